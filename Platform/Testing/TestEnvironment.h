@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Foundation/Clock.h"
+#include "Foundation/RunLoopMode.h"
+
+#include <functional>
+#include <memory>
+
+// The world of one test: a virtual clock, a fresh main run loop, a fresh
+// notification centre, and background queues that run on the test thread.
+// Nothing in a test sleeps; the test moves time itself:
+//
+//   env.fastForwardBy(10.0);   // fires a 10-second time-out, in order
+//   env.runUntilIdle();        // drains everything that is due now
+//
+// Work that another thread posts to the main loop (a network event from a
+// real loopback server) is waited for with runUntil(condition), which pumps
+// the loop without moving the virtual clock and gives up after a real-time
+// bound (a failed expectation, never a hang).
+namespace kit {
+
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    TestEnvironment(const TestEnvironment&) = delete;
+    TestEnvironment& operator=(const TestEnvironment&) = delete;
+
+    static TestEnvironment* current();
+
+    Clock::TimePoint now() const;
+
+    // Runs everything due now: main-loop work of the default mode, main-queue
+    // blocks and background blocks, until nothing is left.
+    void runUntilIdle(Mode mode = Mode::Default);
+
+    // Advances the virtual clock by `seconds` in steps, firing each timer and
+    // delayed block at its own time and draining the queues after each.
+    void fastForwardBy(double seconds, Mode mode = Mode::Default);
+
+    // Pumps until `condition` holds or `realSeconds` of real time passed.
+    bool runUntil(const std::function<bool()>& condition, double realSeconds = 10.0,
+                  Mode mode = Mode::Default);
+};
+
+}
