@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -131,6 +132,26 @@ TEST(BitmapContextTest, CentredTextSitsInTheMiddleOfItsBox)
     EXPECT_EQ(countPixels(*image, Rect(0, 0, 40, 20), isInk), 0);
     EXPECT_EQ(countPixels(*image, Rect(60, 0, 40, 20), isInk), 0);
     EXPECT_GT(countPixels(*image, Rect(44, 0, 12, 20), isInk), 5);
+}
+
+}
+}
+
+namespace kit {
+namespace {
+
+TEST(BitmapContextTest, ZeroOrInvalidTransformDoesNotStopDrawing)
+{
+    BitmapContext context({4, 4}, 1);
+    context.save();
+    context.scaleBy(0, 0);
+    context.translate(std::nan(""), 1);
+    context.fillRect({0, 0, 4, 4}, kRed);
+    context.restore();
+    context.fillRect({0, 0, 1, 1}, kWhite);
+    const auto image = context.makeImage();
+    EXPECT_EQ(image->pixelAt(0, 0), kWhite);
+    EXPECT_EQ(image->pixelAt(3, 3), Color::clear());
 }
 
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -219,6 +220,26 @@ TEST(ImageCodecTest, RefusesPicturesAboveThePixelCap)
     std::copy(std::begin(huge), std::end(huge), forged.begin() + 16);
     std::copy(std::begin(huge), std::end(huge), forged.begin() + 20);
     EXPECT_EQ(Image::decode(forged), nullptr);
+}
+
+TEST(ImageCodecTest, DecodesOnSeveralThreadsAtOnce)
+{
+    constexpr int kThreads = 4;
+    const auto picture = quadrants(64);
+    const Bytes png = picture->pngData();
+    const Bytes jpeg = picture->jpegData(0.9);
+    std::vector<std::shared_ptr<const Image>> decoded(2 * kThreads);
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < decoded.size(); ++index) {
+        threads.emplace_back([&, index] { decoded[index] = Image::decode(index % 2 == 0 ? png : jpeg); });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto& image : decoded) {
+        ASSERT_NE(image, nullptr);
+        expectNear(image->pixelAt(48, 48), kOrange, 12);
+    }
 }
 
 TEST(ImageTest, CropTakesAPixelRectangleRoundedOutwardsAndLimitedToThePicture)
