@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <pthread.h>
 
@@ -18,6 +19,11 @@ namespace {
 
 int runAdmin(const service::AdminOptions& options)
 {
+    // A mistyped path must not quietly create an empty database.
+    if (!std::filesystem::exists(options.database)) {
+        std::cerr << "marvik-service: no database at " << options.database << "\n";
+        return 1;
+    }
     service::AdminCommands commands(service::Database::open(options.database));
     auto outcome = commands.run(options.words);
     (outcome.exitCode == 0 ? std::cout : std::cerr) << outcome.output;
