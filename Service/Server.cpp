@@ -87,7 +87,16 @@ void Server::start(int port, const std::string& host)
     if (bound <= 0)
         throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     m_port = bound;
-    m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    m_listenEnded = false;
+    m_thread = std::thread([this] {
+        m_http->listen_after_bind();
+        m_listenEnded = true;
+    });
+    // httplib's stop() does nothing until its loop runs; waiting here makes a
+    // stop() right after start() reliable. The wait lasts until the thread
+    // has been scheduled once.
+    while (!m_http->is_running() && !m_listenEnded)
+        std::this_thread::yield();
 }
 
 void Server::stop()

@@ -16,6 +16,7 @@
 #include "RequestParser.h"
 #include "ServiceContext.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,6 +55,7 @@ private:
     RequestParser m_parser;
     std::unique_ptr<httplib::Server> m_http;
     std::thread m_thread;
+    std::atomic<bool> m_listenEnded { false };
     int m_port = 0;
 };
 
