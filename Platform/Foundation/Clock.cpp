@@ -43,4 +43,11 @@ void Clock::advanceVirtual(double seconds)
     }
 }
 
+void Clock::advanceVirtualTo(TimePoint date)
+{
+    double current = virtualNow.load();
+    while (current < date && !virtualNow.compare_exchange_weak(current, date)) {
+    }
+}
+
 }

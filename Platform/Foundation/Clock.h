@@ -19,6 +19,9 @@ public:
     static void useReal();
     static bool isVirtual();
     static void advanceVirtual(double seconds);
+    // Moves virtual time to exactly `date` (a fire date the test steps to);
+    // never moves it backwards.
+    static void advanceVirtualTo(TimePoint date);
 };
 
 }

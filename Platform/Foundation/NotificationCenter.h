@@ -9,7 +9,13 @@
 // The default notification centre: a post is delivered synchronously, on the
 // posting thread, to every matching observer in the order they registered.
 // An observer registers for a name (or every name) and a sender (or any) with
-// a weak owner; once the owner is gone its block is skipped and dropped.
+// a weak owner; once the owner is gone its block is skipped and dropped, and
+// while a block runs its owner is kept alive.
+//
+// Delivery runs over a snapshot of the observers, so a block may post, add
+// observers (they hear the next post) and remove observers (a removed one
+// hears nothing more, also not the rest of the post in progress).
+// Registration and removal are safe from any thread.
 namespace kit {
 
 struct Notification {
@@ -24,7 +30,14 @@ public:
 
     static NotificationCenter& defaultCenter();
 
-    // An empty name observes every name; a null sender every sender.
+    NotificationCenter();
+    ~NotificationCenter();
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
+
+    // An empty name observes every name; a null sender every sender. An owner
+    // that is already gone (or empty) registers nothing. Removal goes by the
+    // owner's address, the pointer its shared_ptr holds.
     void addObserver(std::weak_ptr<const void> owner, std::string name, Block block,
                      const void* sender = nullptr);
     void removeObserver(const void* owner);
@@ -32,7 +45,12 @@ public:
 
     void post(const std::string& name, const void* sender = nullptr, Value userInfo = {});
 
+    // Drops every observer; tests call it between cases.
     void reset();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,9 +29,12 @@ public:
 
     Value();
     Value(bool value);
-    Value(int value);
-    Value(long value);
-    Value(long long value);
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    Value(T value)
+        : Value(nlohmann::json(static_cast<long long>(value)))
+    {
+    }
     Value(double value);
     Value(const char* text);
     Value(std::string text);

@@ -17,10 +17,22 @@
 // real loopback server) is waited for with runUntil(condition), which pumps
 // the loop without moving the virtual clock and gives up after a real-time
 // bound (a failed expectation, never a hang).
+//
+// One environment lives at a time, on the thread that runs the test; the
+// main loop adopts that thread. On destruction it drops whatever work is
+// left, empties the notification centre and returns to the real clock.
 namespace kit {
 
 class TestEnvironment {
 public:
+    // The virtual clock starts here: 14 November 2023, 22:13:20 UTC.
+    static constexpr Clock::TimePoint kStartTime = 1700000000.0;
+
+    // Work that keeps queueing more work without end (a block that posts
+    // itself) is a fault of the test's subject; pumping gives up after this
+    // many rounds and throws std::runtime_error instead of hanging.
+    static constexpr int kMaxIdleRounds = 100000;
+
     TestEnvironment();
     ~TestEnvironment();
 
@@ -31,15 +43,17 @@ public:
 
     Clock::TimePoint now() const;
 
-    // Runs everything due now: main-loop work of the default mode, main-queue
-    // blocks and background blocks, until nothing is left.
+    // Runs everything due now: main-loop work of `mode`, main-queue blocks
+    // and background blocks, until nothing is left.
     void runUntilIdle(Mode mode = Mode::Default);
 
     // Advances the virtual clock by `seconds` in steps, firing each timer and
-    // delayed block at its own time and draining the queues after each.
+    // delayed block at its own time and draining the queues after each. The
+    // clock ends exactly `seconds` later.
     void fastForwardBy(double seconds, Mode mode = Mode::Default);
 
-    // Pumps until `condition` holds or `realSeconds` of real time passed.
+    // Pumps until `condition` holds or `realSeconds` of real time passed;
+    // returns whether the condition holds.
     bool runUntil(const std::function<bool()>& condition, double realSeconds = 10.0,
                   Mode mode = Mode::Default);
 };

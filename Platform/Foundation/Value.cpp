@@ -1,0 +1,465 @@
+#include "Foundation/Value.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace kit {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Deeper documents are refused: the writer and the comparisons recurse.
+constexpr int kMaxNestingDepth = 512;
+
+Json nothingJson()
+{
+    return Json(Json::value_t::discarded);
+}
+
+bool nestingWithinLimit(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > kMaxNestingDepth)
+                return false;
+        } else if (c == ']' || c == '}')
+            --depth;
+    }
+    return true;
+}
+
+// The platform's scanner-style integer read of a text: leading blanks, an
+// optional sign, the leading digits; clamped to [minimum, maximum].
+long long scanInteger(const std::string& text, long long minimum, long long maximum)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long result = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        int digit = text[i] - '0';
+        if (!negative) {
+            if (result > (maximum - digit) / 10)
+                return maximum;
+            result = result * 10 + digit;
+        } else {
+            if (result < (minimum + digit) / 10)
+                return minimum;
+            result = result * 10 - digit;
+        }
+    }
+    return result;
+}
+
+long long clampDouble(double value, long long minimum, long long maximum)
+{
+    if (std::isnan(value))
+        return 0;
+    double truncated = std::trunc(value);
+    if (truncated <= static_cast<double>(minimum))
+        return minimum;
+    if (truncated >= static_cast<double>(maximum))
+        return maximum;
+    return static_cast<long long>(truncated);
+}
+
+long long integerRead(const Json& value, long long minimum, long long maximum)
+{
+    switch (value.type()) {
+    case Json::value_t::boolean:
+        return value.get<bool>() ? 1 : 0;
+    case Json::value_t::number_integer:
+        return value.get<long long>();
+    case Json::value_t::number_unsigned: {
+        auto unsignedValue = value.get<unsigned long long>();
+        return unsignedValue > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX
+                                                                           : static_cast<long long>(unsignedValue);
+    }
+    case Json::value_t::number_float:
+        return clampDouble(value.get<double>(), minimum, maximum);
+    case Json::value_t::string:
+        return scanInteger(value.get_ref<const std::string&>(), minimum, maximum);
+    default:
+        return 0;
+    }
+}
+
+std::string base64(const Json::binary_t& bytes)
+{
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        unsigned triple = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        out += kAlphabet[(triple >> 18) & 63];
+        out += kAlphabet[(triple >> 12) & 63];
+        out += kAlphabet[(triple >> 6) & 63];
+        out += kAlphabet[triple & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned triple = bytes[i] << 16;
+        if (i + 1 < bytes.size())
+            triple |= bytes[i + 1] << 8;
+        out += kAlphabet[(triple >> 18) & 63];
+        out += kAlphabet[(triple >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(triple >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+// JSON has no data kind: data is written as its base64 text.
+Json withDataAsText(const Json& value)
+{
+    if (value.is_binary())
+        return base64(value.get_binary());
+    if (value.is_object()) {
+        Json copy = Json::object();
+        for (auto& [key, item] : value.items())
+            copy[key] = withDataAsText(item);
+        return copy;
+    }
+    if (value.is_array()) {
+        Json copy = Json::array();
+        for (auto& item : value)
+            copy.push_back(withDataAsText(item));
+        return copy;
+    }
+    return value;
+}
+
+bool containsData(const Json& value)
+{
+    if (value.is_binary())
+        return true;
+    if (value.is_structured())
+        return std::any_of(value.begin(), value.end(), [](const Json& item) { return containsData(item); });
+    return false;
+}
+
+std::string numberText(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    if (std::isinf(value))
+        return value > 0 ? "inf" : "-inf";
+    char buffer[32];
+    for (int precision = 15; precision <= 17; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+        if (std::strtod(buffer, nullptr) == value)
+            break;
+    }
+    return buffer;
+}
+
+std::string dataDescription(const Json::binary_t& bytes)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "<";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            out += ' ';
+        out += kHex[bytes[i] >> 4];
+        out += kHex[bytes[i] & 15];
+    }
+    return out + ">";
+}
+
+}
+
+Value::Value()
+    : json_(nothingJson())
+{
+}
+
+Value::Value(nlohmann::json json)
+    : json_(std::move(json))
+{
+}
+
+Value::Value(bool value)
+    : json_(value)
+{
+}
+
+Value::Value(double value)
+    : json_(value)
+{
+}
+
+Value::Value(const char* text)
+    : json_(text ? Json(text) : nothingJson())
+{
+}
+
+Value::Value(std::string text)
+    : json_(std::move(text))
+{
+}
+
+Value::Value(std::string_view text)
+    : json_(std::string(text))
+{
+}
+
+Value::Value(Bytes data)
+    : json_(Json::binary(std::move(data)))
+{
+}
+
+Value Value::null()
+{
+    return Value(Json(nullptr));
+}
+
+Value Value::dictionary()
+{
+    return Value(Json::object());
+}
+
+Value Value::list()
+{
+    return Value(Json::array());
+}
+
+Value Value::fromJson(const nlohmann::json& json)
+{
+    return Value(json);
+}
+
+std::optional<Value> Value::parseJson(std::string_view bytes, std::string* error)
+{
+    if (!nestingWithinLimit(bytes)) {
+        if (error)
+            *error = "JSON nesting deeper than " + std::to_string(kMaxNestingDepth);
+        return std::nullopt;
+    }
+    Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (parsed.is_discarded()) {
+        if (error)
+            *error = bytes.empty() ? "empty reply" : "not a JSON text";
+        return std::nullopt;
+    }
+    return Value(std::move(parsed));
+}
+
+std::string Value::jsonText() const
+{
+    if (isNothing())
+        return "null";
+    const Json& writable = containsData(json_) ? withDataAsText(json_) : json_;
+    return writable.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Value::Kind Value::kind() const
+{
+    switch (json_.type()) {
+    case Json::value_t::discarded:
+        return Kind::Nothing;
+    case Json::value_t::null:
+        return Kind::Null;
+    case Json::value_t::boolean:
+        return Kind::Bool;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return Kind::Integer;
+    case Json::value_t::number_float:
+        return Kind::Double;
+    case Json::value_t::string:
+        return Kind::Text;
+    case Json::value_t::binary:
+        return Kind::Data;
+    case Json::value_t::object:
+        return Kind::Dictionary;
+    case Json::value_t::array:
+        return Kind::List;
+    }
+    return Kind::Nothing;
+}
+
+bool Value::isNumber() const
+{
+    Kind k = kind();
+    return k == Kind::Integer || k == Kind::Double || k == Kind::Bool;
+}
+
+Value Value::operator[](std::string_view key) const
+{
+    if (!json_.is_object())
+        return {};
+    auto found = json_.find(std::string(key));
+    return found == json_.end() ? Value() : Value(*found);
+}
+
+bool Value::contains(std::string_view key) const
+{
+    return json_.is_object() && json_.contains(std::string(key));
+}
+
+void Value::set(const std::string& key, Value value)
+{
+    if (!json_.is_object())
+        return;
+    if (value.isNothing())
+        json_.erase(key);
+    else
+        json_[key] = std::move(value.json_);
+}
+
+void Value::remove(const std::string& key)
+{
+    if (json_.is_object())
+        json_.erase(key);
+}
+
+std::vector<std::string> Value::keys() const
+{
+    std::vector<std::string> result;
+    if (json_.is_object())
+        for (auto& item : json_.items())
+            result.push_back(item.key());
+    return result;
+}
+
+std::size_t Value::size() const
+{
+    return json_.is_structured() ? json_.size() : 0;
+}
+
+Value Value::operator[](std::size_t index) const
+{
+    if (!json_.is_array() || index >= json_.size())
+        return {};
+    return Value(json_[index]);
+}
+
+void Value::append(Value value)
+{
+    if (json_.is_array() && !value.isNothing())
+        json_.push_back(std::move(value.json_));
+}
+
+int Value::intValue() const
+{
+    if (json_.is_number_integer() || json_.is_number_unsigned())
+        return static_cast<int>(static_cast<unsigned long long>(integerRead(json_, LLONG_MIN, LLONG_MAX)));
+    return static_cast<int>(integerRead(json_, INT_MIN, INT_MAX));
+}
+
+long long Value::longLongValue() const
+{
+    return integerRead(json_, LLONG_MIN, LLONG_MAX);
+}
+
+double Value::doubleValue() const
+{
+    switch (json_.type()) {
+    case Json::value_t::boolean:
+        return json_.get<bool>() ? 1.0 : 0.0;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return json_.get<double>();
+    case Json::value_t::string: {
+        const std::string& text = json_.get_ref<const std::string&>();
+        return std::strtod(text.c_str(), nullptr);
+    }
+    default:
+        return 0.0;
+    }
+}
+
+bool Value::boolValue() const
+{
+    if (json_.is_boolean())
+        return json_.get<bool>();
+    if (json_.is_number())
+        return doubleValue() != 0.0;
+    if (!json_.is_string())
+        return false;
+    const std::string& text = json_.get_ref<const std::string&>();
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    if (i == text.size())
+        return false;
+    char first = text[i];
+    return first == 'Y' || first == 'y' || first == 'T' || first == 't' || (first >= '1' && first <= '9');
+}
+
+std::string Value::stringValue() const
+{
+    return json_.is_string() ? json_.get<std::string>() : std::string();
+}
+
+Bytes Value::dataValue() const
+{
+    if (!json_.is_binary())
+        return {};
+    const auto& binary = json_.get_binary();
+    return Bytes(binary.begin(), binary.end());
+}
+
+std::string Value::description() const
+{
+    switch (kind()) {
+    case Kind::Nothing:
+        return "(null)";
+    case Kind::Null:
+        return "<null>";
+    case Kind::Bool:
+        return json_.get<bool>() ? "1" : "0";
+    case Kind::Integer:
+        return json_.is_number_unsigned() ? std::to_string(json_.get<unsigned long long>())
+                                          : std::to_string(json_.get<long long>());
+    case Kind::Double:
+        return numberText(json_.get<double>());
+    case Kind::Text:
+        return json_.get<std::string>();
+    case Kind::Data:
+        return dataDescription(json_.get_binary());
+    case Kind::Dictionary:
+    case Kind::List:
+        return jsonText();
+    }
+    return {};
+}
+
+bool operator==(const Value& a, const Value& b)
+{
+    if (a.isNothing() || b.isNothing())
+        return a.isNothing() && b.isNothing();
+    return a.json_ == b.json_;
+}
+
+}

@@ -1,0 +1,92 @@
+#include "Testing/TestEnvironment.h"
+
+#include "Foundation/Dispatch.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
+
+#include <cassert>
+#include <chrono>
+#include <stdexcept>
+
+namespace kit {
+
+namespace {
+
+TestEnvironment* liveEnvironment = nullptr;
+
+void resetSharedInstances()
+{
+    RunLoop::main().reset();
+    NotificationCenter::defaultCenter().reset();
+}
+
+}
+
+TestEnvironment::TestEnvironment()
+{
+    assert(!liveEnvironment);
+    liveEnvironment = this;
+    Clock::useVirtual(kStartTime);
+    dispatch::holdBackgroundWork();
+    resetSharedInstances();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    resetSharedInstances();
+    dispatch::releaseBackgroundWork();
+    Clock::useReal();
+    liveEnvironment = nullptr;
+}
+
+TestEnvironment* TestEnvironment::current()
+{
+    return liveEnvironment;
+}
+
+Clock::TimePoint TestEnvironment::now() const
+{
+    return Clock::now();
+}
+
+void TestEnvironment::runUntilIdle(Mode mode)
+{
+    auto& loop = RunLoop::main();
+    for (int round = 0; round < kMaxIdleRounds; ++round) {
+        bool ranLoopWork = loop.runMode(mode, Clock::now());
+        bool ranBackgroundWork = dispatch::runHeldBackgroundWork() > 0;
+        if (!ranLoopWork && !ranBackgroundWork)
+            return;
+    }
+    throw std::runtime_error("TestEnvironment: queued work keeps queueing more work");
+}
+
+void TestEnvironment::fastForwardBy(double seconds, Mode mode)
+{
+    const Clock::TimePoint end = Clock::now() + seconds;
+    runUntilIdle(mode);
+    Clock::TimePoint next;
+    while (RunLoop::main().nextFireDate(mode, next) && next <= end) {
+        Clock::advanceVirtualTo(next);
+        runUntilIdle(mode);
+    }
+    Clock::advanceVirtualTo(end);
+    runUntilIdle(mode);
+}
+
+bool TestEnvironment::runUntil(const std::function<bool()>& condition, double realSeconds, Mode mode)
+{
+    auto bound = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(realSeconds));
+    const auto realDeadline = std::chrono::steady_clock::now() + bound;
+    while (true) {
+        runUntilIdle(mode);
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() >= realDeadline)
+            return false;
+        RunLoop::main().waitForPost(mode, realDeadline);
+    }
+}
+
+}

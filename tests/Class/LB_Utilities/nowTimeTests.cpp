@@ -1,0 +1,36 @@
+#include "LB_Utilities/nowTime.h"
+
+#include "Foundation/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+TEST(nowTime, WholeSecondsTruncatedTowardZeroInEveryTimeZone)
+{
+    const char* previousZone = std::getenv("TZ");
+    const std::string restoredZone = previousZone ? previousZone : "";
+
+    kit::Clock::useVirtual(1393978150.75);
+    for (const char* zone : {"CST-8", "UTC0", "EST5EDT,M3.2.0,M11.1.0"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        EXPECT_EQ(nowTime::getNowTime(), 1393978150) << zone;
+    }
+    kit::Clock::useVirtual(2214129600.5);   // after 2038
+    EXPECT_EQ(nowTime::getNowTime(), 2214129600);
+    kit::Clock::useVirtual(-1.5);
+    EXPECT_EQ(nowTime::getNowTime(), -1);
+    kit::Clock::useReal();
+
+    if (previousZone)
+        setenv("TZ", restoredZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+}

@@ -1,0 +1,88 @@
+#include "Foundation/DateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace {
+
+using kit::DateTime;
+
+// Sets TZ for one test and puts the process's setting back afterwards. POSIX
+// zone rules need no zone database on the machine.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            previous_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (previous_)
+            setenv("TZ", previous_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+// 2014-03-05 00:09:10 UTC.
+constexpr double kMoment = 1393978150.0;
+
+TEST(DateTime, FormatsInTheZoneOfTheMoment)
+{
+    {
+        ScopedTimeZone zone("CST-8");
+        EXPECT_EQ(DateTime::localOffsetSeconds(kMoment), 28800);
+        EXPECT_EQ(DateTime::localDateTimeText(kMoment), "2014-03-05 08:09:10");
+        EXPECT_EQ(DateTime::localDateText(kMoment - 9 * 3600), "20140304");  // 23:09 the day before
+    }
+    {
+        ScopedTimeZone zone("UTC0");
+        EXPECT_EQ(DateTime::localOffsetSeconds(kMoment), 0);
+        EXPECT_EQ(DateTime::localDateTimeText(kMoment), "2014-03-05 00:09:10");
+        EXPECT_EQ(DateTime::localDateText(kMoment), "20140305");
+    }
+    {
+        // New York: standard time in March before the second Sunday, summer time in July.
+        ScopedTimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+        EXPECT_EQ(DateTime::localOffsetSeconds(kMoment), -5 * 3600);
+        EXPECT_EQ(DateTime::localOffsetSeconds(kMoment + 120 * 86400), -4 * 3600);
+        EXPECT_EQ(DateTime::localDateTimeText(kMoment), "2014-03-04 19:09:10");
+    }
+}
+
+TEST(DateTime, GmtTextIgnoresTheLocalZone)
+{
+    ScopedTimeZone zone("CST-8");
+    EXPECT_EQ(DateTime::gmtText(kMoment), "2014-03-05 00:09:10 +0000");
+    EXPECT_EQ(DateTime::gmtText(0.0), "1970-01-01 00:00:00 +0000");
+}
+
+TEST(DateTime, MomentsPast2038AndFractionsAndOutOfRange)
+{
+    ScopedTimeZone zone("CST-8");
+    // 2040-02-29 12:00:00 UTC, past the 32-bit limit of 2038-01-19.
+    const double leapDay2040 = 2214129600.0;
+    EXPECT_EQ(DateTime::gmtText(leapDay2040), "2040-02-29 12:00:00 +0000");
+    EXPECT_EQ(DateTime::localDateTimeText(leapDay2040), "2040-02-29 20:00:00");
+    EXPECT_EQ(DateTime::localDateText(leapDay2040 + 4 * 3600), "20400301");
+
+    EXPECT_EQ(DateTime::gmtText(59.999), "1970-01-01 00:00:59 +0000");
+    EXPECT_EQ(DateTime::gmtText(-0.5), "1969-12-31 23:59:59 +0000");
+    EXPECT_EQ(DateTime::gmtText(1e300), "9999-12-31 23:59:59 +0000");
+    EXPECT_EQ(DateTime::gmtText(-1e300), "0001-01-01 00:00:00 +0000");
+}
+
+}
