@@ -108,7 +108,7 @@ bool Transfer::configure()
     if (!easy)
         return false;
 
-    const double idle = std::max(limits.idleSeconds, 0.001);
+    const double idle = limits.idleSeconds > 0 ? limits.idleSeconds : URLRequest::kDefaultTimeoutSeconds;
     curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);

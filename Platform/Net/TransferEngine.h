@@ -16,8 +16,9 @@
 // Each transfer follows redirects the way the platform does (POST becomes GET
 // after 301, 302 and 303), verifies TLS peers, sends no "Expect: 100-continue"
 // and no content type of its own, treats only final (non-1xx) status lines as
-// responses, fails when nothing moved for `idleSeconds`, and fails when a
-// response body grows beyond `maxResponseBytes`.
+// responses, fails when nothing moved for `idleSeconds` (the request's default
+// interval when that is not positive), and fails when a response body grows
+// beyond `maxResponseBytes`.
 namespace kit {
 
 class TransferEngine {

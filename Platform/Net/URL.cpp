@@ -57,6 +57,8 @@ std::optional<URL> URL::parse(std::string_view text)
     url.absoluteString_ = input;
     url.scheme_ = lowercased(*scheme);
     url.host_ = lowercased(*host);
+    if (url.host_.size() > 2 && url.host_.front() == '[' && url.host_.back() == ']')
+        url.host_ = url.host_.substr(1, url.host_.size() - 2);
     if (auto port = part(handle.get(), CURLUPART_PORT))
         url.port_ = std::stoi(*port);
     url.path_ = part(handle.get(), CURLUPART_PATH).value_or("/");

@@ -16,6 +16,7 @@ public:
 
     const std::string& absoluteString() const { return absoluteString_; }
     const std::string& scheme() const { return scheme_; }
+    // The host name or address, without the brackets of an IPv6 literal.
     const std::string& host() const { return host_; }
     // The port written in the URL, if any.
     std::optional<int> port() const { return port_; }
