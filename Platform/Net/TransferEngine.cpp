@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -22,6 +23,8 @@ namespace {
 
 constexpr long kMaxRedirects = 16;
 constexpr int kPollMilliseconds = 1000;
+
+using Clock = std::chrono::steady_clock;
 
 std::string_view trimmed(std::string_view text)
 {
@@ -69,6 +72,12 @@ struct Transfer {
     bool readingHead = false;
     std::size_t bodyBytes = 0;
 
+    // The idle watch: libcurl's own low-speed check averages over several
+    // seconds, so a small body sent just before a silence would hold it off.
+    curl_off_t bytesMoved = 0;
+    Clock::time_point lastMoved = Clock::now();
+    bool idleTimedOut = false;
+
     Transfer(TransferEngine::TransferId transferId, URLRequest r, TransferEngine::Limits l,
              std::shared_ptr<TransferObserver> o)
         : id(transferId), request(std::move(r)), limits(l), observer(std::move(o))
@@ -88,12 +97,19 @@ struct Transfer {
     bool configure();
     void onHeaderLine(std::string_view line);
     bool onBody(const char* bytes, std::size_t count);
+    bool onProgress(curl_off_t moved);
+    double idleSeconds() const;
     std::string effectiveURL() const;
 
     static std::size_t headerCallback(char* buffer, std::size_t size, std::size_t count, void* context)
     {
         static_cast<Transfer*>(context)->onHeaderLine(std::string_view(buffer, size * count));
         return size * count;
+    }
+
+    static int progressCallback(void* context, curl_off_t downloaded, curl_off_t, curl_off_t uploaded, curl_off_t)
+    {
+        return static_cast<Transfer*>(context)->onProgress(downloaded + uploaded) ? 0 : 1;
     }
 
     static std::size_t bodyCallback(char* buffer, std::size_t size, std::size_t count, void* context)
@@ -108,7 +124,7 @@ bool Transfer::configure()
     if (!easy)
         return false;
 
-    const double idle = limits.idleSeconds > 0 ? limits.idleSeconds : URLRequest::kDefaultTimeoutSeconds;
+    const double idle = idleSeconds();
     curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
@@ -123,8 +139,9 @@ bool Transfer::configure()
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(idle * 1000)));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(std::ceil(idle))));
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::progressCallback);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxResponseBytes));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::headerCallback);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
@@ -190,6 +207,24 @@ bool Transfer::onBody(const char* bytes, std::size_t count)
     bodyBytes += count;
     observer->transferReceivedData(Bytes(bytes, bytes + count));
     return true;
+}
+
+double Transfer::idleSeconds() const
+{
+    return limits.idleSeconds > 0 ? limits.idleSeconds : URLRequest::kDefaultTimeoutSeconds;
+}
+
+// False (stop the transfer) once nothing has moved for the idle interval.
+bool Transfer::onProgress(curl_off_t moved)
+{
+    const auto now = Clock::now();
+    if (moved != bytesMoved) {
+        bytesMoved = moved;
+        lastMoved = now;
+        return true;
+    }
+    idleTimedOut = now - lastMoved >= std::chrono::duration<double>(idleSeconds());
+    return !idleTimedOut;
 }
 
 std::string Transfer::effectiveURL() const
@@ -296,6 +331,8 @@ void TransferEngine::State::end(CURL* easy, CURLcode result)
     curl_multi_remove_handle(multi, easy);
     if (result == CURLE_OK)
         transfer->observer->transferFinished();
+    else if (transfer->idleTimedOut)
+        transfer->observer->transferFailed(CurlLibrary::errorFor(CURLE_OPERATION_TIMEDOUT, "The request timed out."));
     else
         transfer->observer->transferFailed(CurlLibrary::errorFor(result, transfer->errorText));
 }

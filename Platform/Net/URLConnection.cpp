@@ -42,16 +42,24 @@ public:
     void transferFinished() override
     {
         connection_->post([](URLConnection& c) { c.deliverFinish(); });
-        connection_->completedTransfer_ = true;
+        markCompleted();
     }
 
     void transferFailed(Error error) override
     {
         connection_->post([error = std::move(error)](URLConnection& c) { c.deliverFailure(error); });
-        connection_->completedTransfer_ = true;
+        markCompleted();
     }
 
 private:
+    // After the last event is queued; the wake lets a loop that waits for
+    // other modes' work see the change.
+    void markCompleted()
+    {
+        connection_->completedTransfer_ = true;
+        connection_->loop_->wakeUp();
+    }
+
     std::shared_ptr<URLConnection> connection_;
 };
 
