@@ -2,6 +2,8 @@
 
 #include "Graphics/FixedTextMeasurer.h"
 #include "Graphics/TextMeasurer.h"
+#include "UI/ActionSheet.h"
+#include "UI/AlertView.h"
 #include "UI/Animation.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
@@ -12,11 +14,15 @@ UITestEnvironment::UITestEnvironment(Metrics metrics)
 {
     Screen::main().reset();
     Animation::reset();
+    AlertView::reset();
+    ActionSheet::reset();
     TextMeasurer::install(metrics == Metrics::Fixed ? std::make_shared<const FixedTextMeasurer>() : nullptr);
 }
 
 UITestEnvironment::~UITestEnvironment()
 {
+    AlertView::reset();
+    ActionSheet::reset();
     Screen::main().reset();
     Animation::reset();
     TextMeasurer::install(nullptr);

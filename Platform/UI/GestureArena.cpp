@@ -160,8 +160,8 @@ bool GestureArena::together(GestureRecognizer& a, GestureRecognizer& b)
 {
     const auto delegateA = a.delegate();
     const auto delegateB = b.delegate();
-    return (delegateA && delegateA->gestureRecognizerShouldRecognizeSimultaneously(a, b)) ||
-           (delegateB && delegateB->gestureRecognizerShouldRecognizeSimultaneously(b, a));
+    return (delegateA && delegateA->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(a, b)) ||
+           (delegateB && delegateB->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(b, a));
 }
 
 void GestureArena::withdrawFromViews(Entry& entry)

@@ -54,7 +54,7 @@ public:
     {
         return true;
     }
-    virtual bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer& /*recognizer*/,
+    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer& /*recognizer*/,
                                                                 GestureRecognizer& /*other*/)
     {
         return false;

@@ -178,7 +178,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
         return;
     }
     if (const auto watcher = delegate()) {
-        watcher->navigationControllerWillShowViewController(*this, *controller, animated);
+        watcher->navigationControllerWillShowViewControllerAnimated(*this, *controller, animated);
     }
     if (from) {
         from->viewWillDisappear(animated);
@@ -211,7 +211,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
             }
             controller->didMoveToParentViewController(navigation);
             if (const auto watcher = navigation->delegate()) {
-                watcher->navigationControllerDidShowViewController(*navigation, *controller, animated);
+                watcher->navigationControllerDidShowViewControllerAnimated(*navigation, *controller, animated);
             }
         });
 }
@@ -265,7 +265,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popDownTo(std
         return popped;
     }
     if (const auto watcher = delegate()) {
-        watcher->navigationControllerWillShowViewController(*this, *to, animated);
+        watcher->navigationControllerWillShowViewControllerAnimated(*this, *to, animated);
     }
     from->viewWillDisappear(animated);
     to->viewWillAppear(animated);
@@ -288,7 +288,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popDownTo(std
             const auto navigation = weak.lock();
             const auto watcher = navigation ? navigation->delegate() : nullptr;
             if (watcher) {
-                watcher->navigationControllerDidShowViewController(*navigation, *to, animated);
+                watcher->navigationControllerDidShowViewControllerAnimated(*navigation, *to, animated);
             }
         });
     return popped;
@@ -377,7 +377,7 @@ void NavigationController::beginSwipe()
     swipeFrom_ = stack.back();
     swipeTo_ = stack[stack.size() - 2];
     if (const auto watcher = delegate()) {
-        watcher->navigationControllerWillShowViewController(*this, *swipeTo_, true);
+        watcher->navigationControllerWillShowViewControllerAnimated(*this, *swipeTo_, true);
     }
     swipeFrom_->viewWillDisappear(true);
     swipeTo_->viewWillAppear(true);
@@ -421,7 +421,7 @@ void NavigationController::endSwipe(bool pop, double progress)
                 const auto navigation = weak.lock();
                 const auto watcher = navigation ? navigation->delegate() : nullptr;
                 if (watcher) {
-                    watcher->navigationControllerDidShowViewController(*navigation, *to, true);
+                    watcher->navigationControllerDidShowViewControllerAnimated(*navigation, *to, true);
                 }
             });
         return;

@@ -41,11 +41,11 @@ class NavigationController;
 class NavigationControllerDelegate {
 public:
     virtual ~NavigationControllerDelegate() = default;
-    virtual void navigationControllerWillShowViewController(NavigationController& /*navigation*/,
+    virtual void navigationControllerWillShowViewControllerAnimated(NavigationController& /*navigation*/,
                                                             ViewController& /*controller*/, bool /*animated*/)
     {
     }
-    virtual void navigationControllerDidShowViewController(NavigationController& /*navigation*/,
+    virtual void navigationControllerDidShowViewControllerAnimated(NavigationController& /*navigation*/,
                                                            ViewController& /*controller*/, bool /*animated*/)
     {
     }

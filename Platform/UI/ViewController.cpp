@@ -164,11 +164,21 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     Animation::performWithoutAnimation([&] { shown->setFrame(below(bounds)); });
     window->addSubview(shown);
     presentationMoving_ = true;
+    // The completion holds everything weakly: the moving view's record of
+    // the animation holds the completion.
+    const std::weak_ptr<ViewController> weakSelf = self;
+    const std::weak_ptr<ViewController> weakPresented = controller;
+    const std::weak_ptr<Window> weakWindow = window;
     View::animate(
         kPresentationSeconds, [&] { shown->setFrame(bounds); },
-        [self, controller, window, completion](bool) {
-            self->presentationMoving_ = false;
-            self->finishPresenting(controller, window, true, completion);
+        [weakSelf, weakPresented, weakWindow, completion](bool) {
+            const auto presenter = weakSelf.lock();
+            const auto presented = weakPresented.lock();
+            if (!presenter || !presented) {
+                return;
+            }
+            presenter->presentationMoving_ = false;
+            presenter->finishPresenting(presented, weakWindow.lock(), true, completion);
         });
 }
 
@@ -227,12 +237,18 @@ void ViewController::dismissPresented(bool animated, const Completion& completio
         return;
     }
     presentationMoving_ = true;
-    const auto self = shared_from_this();
+    const std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    const std::weak_ptr<ViewController> weakPresented = presented;
     View::animate(
         kPresentationSeconds, [&] { shown->setFrame(below(window->bounds())); },
-        [self, presented, completion](bool) {
-            self->presentationMoving_ = false;
-            self->finishDismissing(presented, true, completion);
+        [weakSelf, weakPresented, completion](bool) {
+            const auto presenter = weakSelf.lock();
+            const auto dismissed = weakPresented.lock();
+            if (!presenter || !dismissed) {
+                return;
+            }
+            presenter->presentationMoving_ = false;
+            presenter->finishDismissing(dismissed, true, completion);
         });
 }
 

@@ -44,7 +44,7 @@ struct ScriptedDelegate : GestureRecognizerDelegate {
         ++asked;
         return shouldBegin;
     }
-    bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) override
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer&, GestureRecognizer&) override
     {
         return together;
     }

@@ -44,11 +44,11 @@ private:
 class Watcher : public NavigationControllerDelegate {
 public:
     explicit Watcher(Log& log) : log_(log) {}
-    void navigationControllerWillShowViewController(NavigationController&, ViewController& shown, bool) override
+    void navigationControllerWillShowViewControllerAnimated(NavigationController&, ViewController& shown, bool) override
     {
         log_.push_back("willShow " + shown.title());
     }
-    void navigationControllerDidShowViewController(NavigationController&, ViewController& shown, bool) override
+    void navigationControllerDidShowViewControllerAnimated(NavigationController&, ViewController& shown, bool) override
     {
         log_.push_back("didShow " + shown.title());
     }
