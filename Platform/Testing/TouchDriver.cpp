@@ -1,7 +1,9 @@
 #include "Testing/TouchDriver.h"
 
+#include "Foundation/Text.h"
 #include "Testing/TestEnvironment.h"
 #include "UI/Button.h"
+#include "UI/Keyboard.h"
 #include "UI/Screen.h"
 #include "UI/View.h"
 #include "UI/Window.h"
@@ -108,6 +110,28 @@ bool TouchDriver::tapAlertButton(const std::string& title)
     }
     tap(button);
     return true;
+}
+
+bool TouchDriver::typeText(const std::string& text)
+{
+    auto& keyboard = Keyboard::shared();
+    if (!keyboard.activeInput()) {
+        return false;
+    }
+    for (const auto& character : Text::graphemeClusters(text)) {
+        keyboard.insertText(character);
+    }
+    return true;
+}
+
+bool TouchDriver::pressReturnKey()
+{
+    return Keyboard::shared().returnKeyPressed();
+}
+
+bool TouchDriver::pressBackspace()
+{
+    return Keyboard::shared().deleteBackward();
 }
 
 namespace {

@@ -18,7 +18,8 @@
 // sees the speed of the finger.
 //
 // tapAlertButton() taps a button of the alert or action sheet in front by
-// its title.
+// its title. typeText() types on the keyboard into the first responder, one
+// user-perceived character at a time, as a person does.
 namespace kit {
 
 class Button;
@@ -58,6 +59,11 @@ public:
     // that has one; false (and no tap) when none shows.
     bool tapAlertButton(const std::string& title);
     static std::shared_ptr<Button> findAlertButton(const std::string& title);
+
+    // Each returns false when the keyboard has no input to type into.
+    bool typeText(const std::string& text);
+    bool pressReturnKey();
+    bool pressBackspace();
 
     // The centre of a view in screen points.
     static Point centerOf(const View& view);

@@ -5,6 +5,7 @@
 #include "UI/ActionSheet.h"
 #include "UI/AlertView.h"
 #include "UI/Animation.h"
+#include "UI/Keyboard.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
 
@@ -16,6 +17,7 @@ UITestEnvironment::UITestEnvironment(Metrics metrics)
     Animation::reset();
     AlertView::reset();
     ActionSheet::reset();
+    Keyboard::shared().reset();
     TextMeasurer::install(metrics == Metrics::Fixed ? std::make_shared<const FixedTextMeasurer>() : nullptr);
 }
 
@@ -23,6 +25,7 @@ UITestEnvironment::~UITestEnvironment()
 {
     AlertView::reset();
     ActionSheet::reset();
+    Keyboard::shared().reset();
     Screen::main().reset();
     Animation::reset();
     TextMeasurer::install(nullptr);
