@@ -38,7 +38,9 @@ private:
 struct ScriptedDelegate : GestureRecognizerDelegate {
     bool shouldBegin = true;
     bool together = false;
+    bool receives = true;
     int asked = 0;
+    bool gestureRecognizerShouldReceiveTouch(GestureRecognizer&, const Touch&) override { return receives; }
     bool gestureRecognizerShouldBegin(GestureRecognizer&) override
     {
         ++asked;
@@ -271,6 +273,28 @@ TEST_F(GestureRecognizerTest, OnlyOneRecognizerWinsUnlessADelegateAllowsBoth)
     env.fastForwardBy(1);
     touch.release();
     EXPECT_EQ(log, (std::vector<std::string>{"inner.began", "outer.began", "inner.ended", "outer.ended"}));
+}
+
+TEST_F(GestureRecognizerTest, RecognizerThatDoesNotReceiveTheTouchLeavesItToTheView)
+{
+    auto plain = LoggingView::create({0, 0, 320, 568}, log);
+    window->addSubview(plain);
+    auto tap = TapGestureRecognizer::create(logState("tap"));
+    GestureRecognizer::addToView(tap, plain);
+    auto delegate = std::make_shared<ScriptedDelegate>();
+    delegate->receives = false;
+    tap->setDelegate(delegate);
+
+    touch.tap({100, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"view.began", "view.ended"}));
+    EXPECT_EQ(delegate->asked, 0);
+
+    // Without cancelling touches in the view, both see the tap.
+    delegate->receives = true;
+    tap->setCancelsTouchesInView(false);
+    log.clear();
+    touch.tap({100, 100});
+    EXPECT_EQ(log, (std::vector<std::string>{"view.began", "tap.ended", "view.ended"}));
 }
 
 TEST_F(GestureRecognizerTest, ViewKeepsItsRecognizersAndDropsThemWithIt)
