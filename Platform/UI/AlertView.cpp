@@ -147,7 +147,8 @@ void AlertView::buildPanel()
     const double buttonHeight = AlertChrome::kButtonHeightPoints;
     for (std::size_t slot = 0; slot < order.size(); ++slot) {
         const int index = order[slot];
-        const Rect frame = sideBySide ? Rect{kPanelWidthPoints / 2 * double(slot), y, kPanelWidthPoints / 2, buttonHeight}
+        const double halfWidth = kPanelWidthPoints / 2;
+        const Rect frame = sideBySide ? Rect{halfWidth * double(slot), y, halfWidth, buttonHeight}
                                       : Rect{0, y + buttonHeight * double(slot), kPanelWidthPoints, buttonHeight};
         const auto style = index == cancelButtonIndex() ? AlertChrome::ButtonStyle::Cancel
                                                          : AlertChrome::ButtonStyle::Default;

@@ -73,8 +73,8 @@ bool GestureArena::mayBegin(GestureRecognizer& recognizer) const
 {
     for (const auto& entry : entries_) {
         const auto& list = entry->recognizers;
-        const bool watches = std::any_of(list.begin(), list.end(), [&](const auto& r) { return r.get() == &recognizer; });
-        if (!watches) {
+        const auto isIt = [&](const auto& r) { return r.get() == &recognizer; };
+        if (std::none_of(list.begin(), list.end(), isIt)) {
             continue;
         }
         for (const auto& other : list) {

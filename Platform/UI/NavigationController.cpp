@@ -1,6 +1,7 @@
 #include "UI/NavigationController.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/Timer.h"
 #include "UI/Animation.h"
 #include "UI/NavigationBar.h"
 #include "UI/Screen.h"

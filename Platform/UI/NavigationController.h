@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Foundation/Timer.h"
 #include "UI/ScreenEdgePanGestureRecognizer.h"
 #include "UI/ViewController.h"
 

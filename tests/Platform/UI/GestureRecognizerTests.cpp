@@ -46,7 +46,8 @@ struct ScriptedDelegate : GestureRecognizerDelegate {
         ++asked;
         return shouldBegin;
     }
-    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer&, GestureRecognizer&) override
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(GestureRecognizer&,
+                                                                            GestureRecognizer&) override
     {
         return together;
     }
