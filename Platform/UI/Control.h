@@ -2,6 +2,7 @@
 
 #include "UI/View.h"
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,16 +93,29 @@ public:
     void addTarget(const std::shared_ptr<const void>& target, std::string action, ControlEvents events,
                    Handler handler);
 
-    // The same for a member function of the target, named by `action`.
-    template <class T>
-    void addTarget(const std::shared_ptr<T>& target, std::string action, void (T::*method)(Control&),
+    // The same for a member function of the target, named by `action`; the
+    // function may take the sender or nothing.
+    template <class T, class C>
+        requires std::derived_from<T, C>
+    void addTarget(const std::shared_ptr<T>& target, std::string action, void (C::*method)(Control&),
                    ControlEvents events)
     {
-        std::weak_ptr<T> weak = target;
         addTarget(std::shared_ptr<const void>(target), std::move(action), events,
-                  [weak, method](Control& sender) {
+                  [weak = std::weak_ptr<T>(target), method](Control& sender) {
                       if (auto strong = weak.lock()) {
                           ((*strong).*method)(sender);
+                      }
+                  });
+    }
+
+    template <class T, class C>
+        requires std::derived_from<T, C>
+    void addTarget(const std::shared_ptr<T>& target, std::string action, void (C::*method)(), ControlEvents events)
+    {
+        addTarget(std::shared_ptr<const void>(target), std::move(action), events,
+                  [weak = std::weak_ptr<T>(target), method](Control&) {
+                      if (auto strong = weak.lock()) {
+                          ((*strong).*method)();
                       }
                   });
     }

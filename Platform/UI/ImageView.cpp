@@ -4,6 +4,7 @@
 #include "Foundation/RunLoop.h"
 #include "Graphics/BitmapContext.h"
 #include "UI/ContentMode.h"
+#include "UI/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,9 @@ void ImageView::setImage(std::shared_ptr<const Image> image, ImageTransition tra
     if (transition == ImageTransition::Fade) {
         fadingImage_ = displayedImage();
         fadeStart_ = Clock::now();
+        if (window()) {
+            Screen::main().keepRedrawingUntil(fadeStart_ + kFadeSeconds);
+        }
         const unsigned fade = ++fadeCount_;
         std::weak_ptr<ImageView> weak = std::static_pointer_cast<ImageView>(shared_from_this());
         RunLoop::main().perform(

@@ -1,5 +1,6 @@
 #include "UI/Screen.h"
 
+#include "Foundation/Clock.h"
 #include "UI/Animation.h"
 #include "UI/Window.h"
 
@@ -63,7 +64,12 @@ void Screen::layoutIfNeeded()
 
 bool Screen::needsRedraw() const
 {
-    return needsRedraw_ || Animation::inFlightCount() > 0;
+    return needsRedraw_ || Animation::inFlightCount() > 0 || Clock::now() < redrawUntil_;
+}
+
+void Screen::keepRedrawingUntil(double time)
+{
+    redrawUntil_ = std::max(redrawUntil_, time);
 }
 
 void Screen::reset()
@@ -76,6 +82,7 @@ void Screen::reset()
     statusBarStyle_ = StatusBarStyle::Default;
     statusBarHidden_ = false;
     needsRedraw_ = true;
+    redrawUntil_ = 0;
     orderStamps_ = 0;
 }
 

@@ -56,6 +56,9 @@ public:
 
     bool needsRedraw() const;
     void setNeedsRedraw() { needsRedraw_ = true; }
+    // Keeps needsRedraw() true until `time` (a cross-fade that is drawn from
+    // the clock rather than from animated properties).
+    void keepRedrawingUntil(double time);
     void clearNeedsRedraw() { needsRedraw_ = false; }
 
     // Drops every window and touch and returns to the default profile;
@@ -77,6 +80,7 @@ private:
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;
     bool needsRedraw_ = true;
+    double redrawUntil_ = 0;
     unsigned long orderStamps_ = 0;
     TouchDispatcher touches_;
 };

@@ -20,13 +20,6 @@ struct Transform {
 
     constexpr bool isIdentity() const { return *this == identity(); }
 
-    // The transform that applies this one and then `next`.
-    constexpr Transform concatenating(const Transform& next) const
-    {
-        return {scaleX * next.scaleX, scaleY * next.scaleY, translateX * next.scaleX + next.translateX,
-                translateY * next.scaleY + next.translateY};
-    }
-
     // A vector from the view's centre, in the view's points, to the same
     // vector in the superview's points.
     constexpr Point apply(Point v) const { return {v.x * scaleX + translateX, v.y * scaleY + translateY}; }

@@ -90,8 +90,6 @@ public:
     void setAlpha(double alpha);
     bool isHidden() const { return hidden_; }
     virtual void setHidden(bool hidden);
-    bool isOpaque() const { return opaque_; }
-    void setOpaque(bool opaque) { opaque_ = opaque; }
     // Clipping to bounds and masking to bounds are one setting, as on the
     // platform, where the view's flag is its layer's.
     bool clipsToBounds() const { return clipsToBounds_; }
@@ -110,8 +108,6 @@ public:
     // Touch handling.
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
-    bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
-    void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
     // True when the view takes touches now: interactive, shown, visible and
     // not in an animation that keeps touches away.
     bool takesTouches() const;
@@ -250,14 +246,12 @@ private:
     Color backgroundColor_ = Color::clear();
     double alpha_ = 1;
     bool hidden_ = false;
-    bool opaque_ = true;
     bool clipsToBounds_ = false;
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
     Color borderColor_ = Color::black();
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     bool userInteractionEnabled_ = true;
-    bool multipleTouchEnabled_ = false;
     int tag_ = 0;
     Autoresizing autoresizingMask_ = Autoresizing::None;
     bool autoresizesSubviews_ = true;

@@ -199,13 +199,20 @@ TEST_F(ImageViewAnimationTest, EndlessAnimationRunsUntilStopped)
 
 TEST_F(ImageViewAnimationTest, FadeKeepsTheOldPictureForThreeTenths)
 {
+    window->addSubview(view);
     const auto next = Image::withColor(Color::yellow());
     view->setImage(next, ImageTransition::Fade);
     EXPECT_EQ(view->image(), next);
     EXPECT_EQ(view->fadingImage(), still);
     EXPECT_NEAR(view->fadeProgress(env.now() + 0.15), 0.5, 1e-5);
+    // The screen keeps redrawing while the fade runs.
+    env.fastForwardBy(0.125);
+    Screen::main().clearNeedsRedraw();
+    EXPECT_TRUE(Screen::main().needsRedraw());
     env.fastForwardBy(ImageView::kFadeSeconds);
     EXPECT_EQ(view->fadingImage(), nullptr);
+    Screen::main().clearNeedsRedraw();
+    EXPECT_FALSE(Screen::main().needsRedraw());
 }
 
 }

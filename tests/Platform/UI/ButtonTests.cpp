@@ -18,6 +18,7 @@ struct Receiver {
     std::vector<std::string>* log;
     std::string name;
     void onTap(Control&) { log->push_back(name + ".onTap"); }
+    void onDown() { log->push_back(name + ".onDown"); }
 };
 
 class ButtonTest : public ::testing::Test {
@@ -97,9 +98,10 @@ TEST_F(ButtonTest, TargetsRunInRegistrationOrderAndDuplicatesOnce)
     button->addTarget(first, "onTap", &Receiver::onTap, ControlEvents::TouchUpInside);
     // The same action for another event is a separate registration.
     button->addTarget(first, "onTap", &Receiver::onTap, ControlEvents::TouchDown);
+    button->addTarget(second, "onDown", &Receiver::onDown, ControlEvents::TouchDown);
 
     touch.tap(button);
-    EXPECT_EQ(log, (std::vector<std::string>{"first.onTap", "first.onTap", "second.onTap"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first.onTap", "second.onDown", "first.onTap", "second.onTap"}));
     EXPECT_EQ(button->allTargets().size(), 2u);
     EXPECT_EQ(button->actionsForTarget(first.get(), ControlEvents::TouchUpInside),
               (std::vector<std::string>{"onTap"}));
@@ -107,7 +109,7 @@ TEST_F(ButtonTest, TargetsRunInRegistrationOrderAndDuplicatesOnce)
     log.clear();
     button->removeTarget(first.get(), "onTap", ControlEvents::AllEvents);
     touch.tap(button);
-    EXPECT_EQ(log, (std::vector<std::string>{"second.onTap"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"second.onDown", "second.onTap"}));
 
     // A target that is gone is skipped: the button does not keep it alive.
     log.clear();

@@ -268,3 +268,20 @@ TEST_F(ViewTest, WindowsStackByLevelThenByTheOrderTheyWereShown)
 
 }
 }
+
+namespace kit {
+namespace {
+
+TEST(ScreenProfileTest, WindowsCoverTheConfiguredScreen)
+{
+    UITestEnvironment env;
+    EXPECT_EQ(Screen::main().bounds(), Rect(0, 0, 320, 568));
+    EXPECT_EQ(Screen::main().scale(), 2);
+    Screen::main().configure({320, 480}, 2);
+    auto window = env.makeKeyWindow();
+    EXPECT_EQ(window->frame(), Rect(0, 0, 320, 480));
+    EXPECT_EQ(Screen::main().keyWindow(), window);
+}
+
+}
+}
