@@ -1,5 +1,7 @@
 #include "Testing/TestEnvironment.h"
 
+#include <algorithm>
+
 #include "Foundation/Dispatch.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
@@ -66,11 +68,15 @@ void TestEnvironment::fastForwardBy(double seconds, Mode mode)
     const Clock::TimePoint end = Clock::now() + seconds;
     runUntilIdle(mode);
     Clock::TimePoint next;
-    while (RunLoop::main().nextFireDate(mode, next) && next <= end) {
-        Clock::advanceVirtualTo(next);
+    // Virtual time is a double of seconds since 1970, good to a fraction of a
+    // microsecond: forwarding 0.1 + 0.2 + 0.1 may end an ulp short of a date
+    // computed as start + 0.4. Work due within the tolerance counts as due.
+    while (RunLoop::main().nextFireDate(mode, next) && next <= end + kFireToleranceSeconds) {
+        Clock::advanceVirtualTo(std::max(next, Clock::now()));
         runUntilIdle(mode);
     }
-    Clock::advanceVirtualTo(end);
+    if (Clock::now() < end)
+        Clock::advanceVirtualTo(end);
     runUntilIdle(mode);
 }
 

@@ -32,6 +32,8 @@ public:
     // itself) is a fault of the test's subject; pumping gives up after this
     // many rounds and throws std::runtime_error instead of hanging.
     static constexpr int kMaxIdleRounds = 100000;
+    // How close to the end of a fastForwardBy a fire date must be to count as due.
+    static constexpr double kFireToleranceSeconds = 1e-6;
 
     TestEnvironment();
     ~TestEnvironment();

@@ -44,6 +44,18 @@ TEST(TestEnvironment, FastForwardFiresEachDueItemAtItsOwnTime)
     EXPECT_EQ(env.now(), TestEnvironment::kStartTime + 5.0);
 }
 
+TEST(TestEnvironment, ForwardingInSmallStepsReachesADateComputedInOneGo)
+{
+    TestEnvironment env;
+    bool ran = false;
+    RunLoop::main().perform([&] { ran = true; }, 0.4);
+    env.fastForwardBy(0.1);
+    env.fastForwardBy(0.2);
+    EXPECT_FALSE(ran);
+    env.fastForwardBy(0.1);
+    EXPECT_TRUE(ran);
+}
+
 TEST(TestEnvironment, EachEnvironmentStartsFreshAndRestoresTheRealClock)
 {
     EXPECT_EQ(TestEnvironment::current(), nullptr);

@@ -1,0 +1,273 @@
+#include "AdminCommands.h"
+
+#include "BeanLedger.h"
+#include "SessionStore.h"
+#include "Settings.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <charconv>
+
+namespace service {
+
+namespace {
+
+class UsageError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+std::int64_t parseNumber(const std::string& word, const char* what)
+{
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size())
+        throw UsageError(std::string(what) + " must be a whole number, not \"" + word + "\"");
+    return value;
+}
+
+void requireUser(SQLite::Database& connection, std::int64_t userId)
+{
+    SQLite::Statement query(connection, "SELECT 1 FROM users WHERE id = ?");
+    query.bind(1, userId);
+    if (!query.executeStep())
+        throw AdminError("no user " + std::to_string(userId));
+}
+
+void setLocked(SQLite::Database& connection, std::int64_t userId, bool locked)
+{
+    requireUser(connection, userId);
+    SQLite::Statement update(connection, "UPDATE users SET locked = ? WHERE id = ?");
+    update.bind(1, locked ? 1 : 0);
+    update.bind(2, userId);
+    update.exec();
+    if (locked)
+        SessionStore::closeAll(connection, userId);
+}
+
+void insertOperatorMessage(SQLite::Database& connection, std::int64_t userId, const std::string& text, std::int64_t now)
+{
+    SQLite::Statement insert(connection, "INSERT INTO messages (user_id, sender, content, created_at) VALUES (?, 'operator', ?, ?)");
+    insert.bind(1, userId);
+    insert.bind(2, text);
+    insert.bind(3, now);
+    insert.exec();
+}
+
+}
+
+AdminCommands::AdminCommands(std::shared_ptr<Database> database, Clock clock)
+    : m_database(std::move(database))
+    , m_clock(std::move(clock))
+{
+}
+
+std::string AdminCommands::usage()
+{
+    return "admin commands:\n"
+           "  lock-user ID | unlock-user ID\n"
+           "  credit-beans ID N\n"
+           "  approve-screenshot ID | reject-screenshot ID\n"
+           "  deliver-order ID [CODE]\n"
+           "  send-message ID TEXT\n"
+           "  set-setting KEY VALUE\n"
+           "  show-user ID\n";
+}
+
+AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
+{
+    try {
+        if (words.empty())
+            throw UsageError("no command given");
+        const auto& command = words[0];
+        auto expect = [&](std::size_t least, std::size_t most) {
+            if (words.size() - 1 < least || words.size() - 1 > most)
+                throw UsageError(command + ": wrong number of arguments");
+        };
+        auto id = [&] { return parseNumber(words[1], "the id"); };
+
+        if (command == "lock-user" || command == "unlock-user") {
+            expect(1, 1);
+            command == "lock-user" ? lockUser(id()) : unlockUser(id());
+            return { 0, "user " + words[1] + (command == "lock-user" ? " locked\n" : " unlocked\n") };
+        }
+        if (command == "credit-beans") {
+            expect(2, 2);
+            auto balance = creditBeans(id(), parseNumber(words[2], "the number of beans"));
+            return { 0, "user " + words[1] + " balance " + std::to_string(balance) + "\n" };
+        }
+        if (command == "approve-screenshot") {
+            expect(1, 1);
+            auto credited = approveScreenshot(id());
+            return { 0, "screenshot " + words[1] + " approved, " + std::to_string(credited) + " beans credited\n" };
+        }
+        if (command == "reject-screenshot") {
+            expect(1, 1);
+            rejectScreenshot(id());
+            return { 0, "screenshot " + words[1] + " rejected\n" };
+        }
+        if (command == "deliver-order") {
+            expect(1, 2);
+            deliverOrder(id(), words.size() > 2 ? words[2] : std::string());
+            return { 0, "order " + words[1] + " delivered\n" };
+        }
+        if (command == "send-message") {
+            expect(2, 2);
+            sendMessage(id(), words[2]);
+            return { 0, "message sent to user " + words[1] + "\n" };
+        }
+        if (command == "set-setting") {
+            expect(2, 2);
+            setSetting(words[1], words[2]);
+            return { 0, "setting " + words[1] + " changed\n" };
+        }
+        if (command == "show-user") {
+            expect(1, 1);
+            return { 0, showUser(id()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n" };
+        }
+        throw UsageError("unknown command \"" + command + "\"");
+    } catch (const UsageError& error) {
+        return { 2, std::string(error.what()) + "\n" + usage() };
+    } catch (const std::exception& error) {
+        return { 1, std::string(error.what()) + "\n" };
+    }
+}
+
+void AdminCommands::lockUser(std::int64_t userId)
+{
+    m_database->write([&](SQLite::Database& connection) { setLocked(connection, userId, true); });
+}
+
+void AdminCommands::unlockUser(std::int64_t userId)
+{
+    m_database->write([&](SQLite::Database& connection) { setLocked(connection, userId, false); });
+}
+
+std::int64_t AdminCommands::creditBeans(std::int64_t userId, std::int64_t beans)
+{
+    return m_database->write([&](SQLite::Database& connection) {
+        requireUser(connection, userId);
+        auto result = BeanLedger::move(connection, userId, beans, "operator", "", m_clock());
+        if (result.outcome == BeanMoveOutcome::InsufficientBalance)
+            throw AdminError("user " + std::to_string(userId) + " has only " + std::to_string(result.balance) + " beans");
+        if (result.outcome == BeanMoveOutcome::UnknownUser)
+            throw AdminError("user " + std::to_string(userId) + " has no balance");
+        return result.balance;
+    });
+}
+
+std::int64_t AdminCommands::approveScreenshot(std::int64_t screenshotId)
+{
+    return m_database->write([&](SQLite::Database& connection) -> std::int64_t {
+        SQLite::Statement query(connection,
+            "SELECT screenshots.user_id, screenshots.step_id, screenshots.status, task_steps.beans FROM screenshots "
+            "JOIN task_steps ON task_steps.id = screenshots.step_id WHERE screenshots.id = ?");
+        query.bind(1, screenshotId);
+        if (!query.executeStep())
+            throw AdminError("no screenshot " + std::to_string(screenshotId));
+        auto userId = query.getColumn(0).getInt64();
+        auto stepId = query.getColumn(1).getInt64();
+        if (query.getColumn(2).getString() != "pending")
+            throw AdminError("screenshot " + std::to_string(screenshotId) + " was already reviewed");
+        auto beans = query.getColumn(3).getInt64();
+        auto now = m_clock();
+
+        SQLite::Statement review(connection, "UPDATE screenshots SET status = 'approved', reviewed_at = ? WHERE id = ?");
+        review.bind(1, now);
+        review.bind(2, screenshotId);
+        review.exec();
+        SQLite::Statement progress(connection, "INSERT OR IGNORE INTO task_progress (user_id, step_id, completed_at) VALUES (?, ?, ?)");
+        progress.bind(1, userId);
+        progress.bind(2, stepId);
+        progress.bind(3, now);
+        if (progress.exec() == 0 || beans == 0)
+            return 0;
+        BeanLedger::move(connection, userId, beans, "screenshot", "screenshot:" + std::to_string(screenshotId), now);
+        return beans;
+    });
+}
+
+void AdminCommands::rejectScreenshot(std::int64_t screenshotId)
+{
+    m_database->write([&](SQLite::Database& connection) {
+        SQLite::Statement review(connection,
+            "UPDATE screenshots SET status = 'rejected', reviewed_at = ? WHERE id = ? AND status = 'pending'");
+        review.bind(1, m_clock());
+        review.bind(2, screenshotId);
+        if (review.exec() == 0)
+            throw AdminError("no pending screenshot " + std::to_string(screenshotId));
+    });
+}
+
+void AdminCommands::deliverOrder(std::int64_t orderId, const std::string& code)
+{
+    m_database->write([&](SQLite::Database& connection) {
+        SQLite::Statement query(connection,
+            "SELECT orders.user_id, orders.status, prizes.name FROM orders JOIN prizes ON prizes.id = orders.prize_id "
+            "WHERE orders.id = ?");
+        query.bind(1, orderId);
+        if (!query.executeStep())
+            throw AdminError("no order " + std::to_string(orderId));
+        if (query.getColumn(1).getString() != "pending")
+            throw AdminError("order " + std::to_string(orderId) + " is not pending");
+        auto userId = query.getColumn(0).getInt64();
+        auto prizeName = query.getColumn(2).getString();
+        auto now = m_clock();
+
+        SQLite::Statement deliver(connection,
+            "UPDATE orders SET status = 'delivered', delivery_code = ?, delivered_at = ? WHERE id = ?");
+        deliver.bind(1, code);
+        deliver.bind(2, now);
+        deliver.bind(3, orderId);
+        deliver.exec();
+        insertOperatorMessage(connection, userId, "您兑换的“" + prizeName + "”已发放，请在兑换记录中查看。", now);
+    });
+}
+
+void AdminCommands::sendMessage(std::int64_t userId, const std::string& text)
+{
+    if (text.empty())
+        throw AdminError("a message needs a text");
+    m_database->write([&](SQLite::Database& connection) {
+        requireUser(connection, userId);
+        insertOperatorMessage(connection, userId, text, m_clock());
+    });
+}
+
+void AdminCommands::setSetting(const std::string& key, const std::string& value)
+{
+    m_database->write([&](SQLite::Database& connection) {
+        try {
+            Settings::set(connection, key, value);
+        } catch (const std::invalid_argument& error) {
+            throw AdminError(error.what());
+        }
+    });
+}
+
+nlohmann::json AdminCommands::showUser(std::int64_t userId)
+{
+    return m_database->read([&](SQLite::Database& connection) {
+        SQLite::Statement query(connection,
+            "SELECT users.nickname, users.invite_code, users.locked, balances.beans, "
+            "(SELECT COUNT(*) FROM sessions WHERE sessions.user_id = users.id), "
+            "(SELECT COUNT(*) FROM messages WHERE messages.user_id = users.id), "
+            "(SELECT COUNT(*) FROM bean_log WHERE bean_log.user_id = users.id) "
+            "FROM users JOIN balances ON balances.user_id = users.id WHERE users.id = ?");
+        query.bind(1, userId);
+        if (!query.executeStep())
+            throw AdminError("no user " + std::to_string(userId));
+        return nlohmann::json {
+            { "id", userId },
+            { "nickname", query.getColumn(0).getString() },
+            { "inviteCode", query.getColumn(1).getString() },
+            { "locked", query.getColumn(2).getInt() != 0 },
+            { "beans", query.getColumn(3).getInt64() },
+            { "sessions", query.getColumn(4).getInt64() },
+            { "messages", query.getColumn(5).getInt64() },
+            { "beanLogEntries", query.getColumn(6).getInt64() },
+        };
+    });
+}
+
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The negative codes a failed reply carries in "message" ({"flag":2,
+// "message":code}). The client maps the codes it knows to its own texts;
+// these are the service's own, kept in one range so that they never collide
+// with the codes of a single module.
+
+namespace service {
+
+enum class ErrorCode : int {
+    MalformedRequest = -1001,
+    BadSignature = -1002,
+    SessionInvalid = -1003,
+    AccountLocked = -1004,
+    MissingParameter = -1005,
+    UnknownModule = -1006,
+    UnknownMethod = -1007,
+    BodyTooLarge = -1008,
+    InternalError = -1009,
+    BadUpload = -1010,
+};
+
+}

@@ -1,0 +1,56 @@
+#include "ServiceConfig.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+namespace service {
+
+namespace {
+
+std::optional<std::string> environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+template<typename Number>
+std::optional<Number> positiveNumber(const char* name)
+{
+    auto text = environment(name);
+    if (!text)
+        return std::nullopt;
+    Number value {};
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+}
+
+ServiceConfig ServiceConfig::fromEnvironment()
+{
+    ServiceConfig config;
+    if (auto key = environment("ZOMARVIK_SIGN_KEY"))
+        config.signKey = *key;
+    if (auto seconds = positiveNumber<std::int64_t>("ZOMARVIK_SESSION_SECONDS"))
+        config.sessionLifetimeSeconds = *seconds;
+    if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_MAX_BODY_BYTES"))
+        config.maxBodyBytes = *bytes;
+    if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_MAX_IMAGE_BYTES"))
+        config.parseLimits.maxImageBytes = *bytes;
+    return config;
+}
+
+std::int64_t ServiceConfig::systemClock()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}

@@ -1,0 +1,75 @@
+// marvik-service: serves the application's web-service requests over a
+// SQLite database, or runs an operator's command on that database.
+
+#include "AdminCommands.h"
+#include "CommandLine.h"
+#include "Database.h"
+#include "Seeder.h"
+#include "Server.h"
+#include "ServiceConfig.h"
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <pthread.h>
+
+namespace {
+
+int runAdmin(const service::AdminOptions& options)
+{
+    // A mistyped path must not quietly create an empty database.
+    if (!std::filesystem::exists(options.database)) {
+        std::cerr << "marvik-service: no database at " << options.database << "\n";
+        return 1;
+    }
+    service::AdminCommands commands(service::Database::open(options.database));
+    auto outcome = commands.run(options.words);
+    (outcome.exitCode == 0 ? std::cout : std::cerr) << outcome.output;
+    return outcome.exitCode;
+}
+
+int serve(const service::ServeOptions& options)
+{
+    // The worker threads inherit this mask, so SIGINT and SIGTERM reach
+    // only the sigwait below, which stops the server cleanly.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    auto config = service::ServiceConfig::fromEnvironment();
+    auto database = service::Database::open(options.database);
+    service::Seeder::seedOnce(*database, options.seed, options.seedDirectory, config.clock());
+
+    service::Server server(database, config);
+    server.start(options.port, options.host);
+    std::cout << "listening on " << options.host << ":" << server.port() << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.stop();
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto parsed = service::CommandLine::parse(arguments);
+    if (auto* error = std::get_if<service::CommandLineError>(&parsed)) {
+        std::cerr << "marvik-service: " << error->message << "\n" << service::CommandLine::usage();
+        return 2;
+    }
+    try {
+        if (auto* admin = std::get_if<service::AdminOptions>(&parsed))
+            return runAdmin(*admin);
+        return serve(std::get<service::ServeOptions>(parsed));
+    } catch (const std::exception& error) {
+        std::cerr << "marvik-service: " << error.what() << "\n";
+        return 1;
+    }
+}

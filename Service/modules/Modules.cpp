@@ -1,0 +1,14 @@
+#include "modules/Modules.h"
+
+#include "modules/LoginUI.h"
+#include "modules/OtherUI.h"
+
+namespace service {
+
+void Modules::registerAll(Dispatcher& dispatcher)
+{
+    LoginUI::registerIn(dispatcher);
+    OtherUI::registerIn(dispatcher);
+}
+
+}

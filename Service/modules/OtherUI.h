@@ -1,0 +1,18 @@
+#pragma once
+
+// The module "OtherUI": "BaiduPush", the report that the user opened a push
+// ("Act" the payload's value, "Num", "Operate"). The client sends it without
+// "sid" (it may come before the first login of a launch), so the session is
+// optional: the opening is recorded for the session's user when a valid
+// "sid" comes along, and without a user otherwise.
+
+#include "Dispatcher.h"
+
+namespace service {
+
+class OtherUI {
+public:
+    static void registerIn(Dispatcher& dispatcher);
+};
+
+}

@@ -1,0 +1,119 @@
+// The operator's commands on a seeded database, and the command line that reaches them.
+
+#include "ServiceHarness.h"
+
+#include "BeanLedger.h"
+#include "CommandLine.h"
+#include "Schema.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+using service_test::ServiceHarness;
+
+class AdminTest : public ::testing::Test {
+protected:
+    void SetUp() override { harness.start(service::SeedKind::Demo); }
+
+    std::int64_t addPendingScreenshot(std::int64_t userId)
+    {
+        return harness.database()->write([&](SQLite::Database& connection) {
+            SQLite::Statement insert(connection,
+                "INSERT INTO screenshots (user_id, step_id, created_at) "
+                "SELECT ?, id, 0 FROM task_steps WHERE kind = 'screenshot' LIMIT 1");
+            insert.bind(1, userId);
+            insert.exec();
+            return connection.getLastInsertRowid();
+        });
+    }
+
+    ServiceHarness harness;
+};
+
+TEST_F(AdminTest, CreditBeansNeverTakesABalanceBelowZero)
+{
+    auto admin = harness.admin();
+    EXPECT_EQ(admin.run({ "credit-beans", "3", "40" }).output, "user 3 balance 40\n");
+    auto refused = admin.run({ "credit-beans", "3", "-41" });
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(admin.showUser(3)["beans"], 40);
+    EXPECT_EQ(admin.run({ "credit-beans", "3", "-40" }).exitCode, 0);
+    EXPECT_EQ(admin.showUser(3)["beans"], 0);
+    EXPECT_EQ(admin.showUser(3)["beanLogEntries"], 2);
+    EXPECT_EQ(admin.run({ "credit-beans", "999", "5" }).exitCode, 1);
+}
+
+TEST_F(AdminTest, ApprovingAScreenshotPaysItsStepOnce)
+{
+    auto admin = harness.admin();
+    auto first = addPendingScreenshot(3);
+    auto second = addPendingScreenshot(3);
+
+    EXPECT_EQ(admin.approveScreenshot(first), 80);
+    EXPECT_THROW(admin.approveScreenshot(first), service::AdminError);
+    EXPECT_EQ(admin.approveScreenshot(second), 0) << "the step was already paid";
+    EXPECT_EQ(admin.showUser(3)["beans"], 80);
+    EXPECT_THROW(admin.rejectScreenshot(second), service::AdminError);
+}
+
+TEST_F(AdminTest, DeliveringAnOrderTellsTheUser)
+{
+    auto admin = harness.admin();
+    auto pending = harness.database()->read([](SQLite::Database& connection) {
+        return connection.execAndGet("SELECT id FROM orders WHERE status = 'pending' AND user_id = 2").getInt64();
+    });
+    auto messagesBefore = admin.showUser(2)["messages"].get<int>();
+
+    EXPECT_EQ(admin.run({ "deliver-order", std::to_string(pending), "CODE-1" }).exitCode, 0);
+    EXPECT_EQ(admin.run({ "deliver-order", std::to_string(pending) }).exitCode, 1);
+    EXPECT_EQ(admin.showUser(2)["messages"], messagesBefore + 1);
+    EXPECT_EQ(admin.run({ "send-message", "2", "话费已到账 & 100%" }).exitCode, 0);
+    EXPECT_EQ(admin.showUser(2)["messages"], messagesBefore + 2);
+    EXPECT_EQ(admin.run({ "set-setting", "no_such_setting", "1" }).exitCode, 1);
+}
+
+TEST_F(AdminTest, BadUsageIsExplained)
+{
+    auto admin = harness.admin();
+    for (const auto& words : std::vector<std::vector<std::string>> {
+             {}, { "fly"s }, { "lock-user"s }, { "lock-user"s, "x"s }, { "credit-beans"s, "1"s, "1"s, "1"s } }) {
+        auto outcome = admin.run(words);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_NE(outcome.output.find("admin commands"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, ServeAndAdminLines)
+{
+    using service::CommandLine;
+    auto serve = CommandLine::parse({ "--port", "0", "--db", "a.db", "--seed", "empty", "--host", "0.0.0.0" });
+    ASSERT_TRUE(std::holds_alternative<service::ServeOptions>(serve));
+    EXPECT_EQ(std::get<service::ServeOptions>(serve).port, 0);
+    EXPECT_EQ(std::get<service::ServeOptions>(serve).seed, service::SeedKind::Empty);
+    EXPECT_EQ(std::get<service::ServeOptions>(serve).host, "0.0.0.0");
+
+    auto admin = CommandLine::parse({ "admin", "--db", "a.db", "send-message", "1", "你好" });
+    ASSERT_TRUE(std::holds_alternative<service::AdminOptions>(admin));
+    EXPECT_EQ(std::get<service::AdminOptions>(admin).words, (std::vector<std::string> { "send-message", "1", "你好" }));
+
+    for (const auto& bad : std::vector<std::vector<std::string>> {
+             {}, { "--port"s, "80"s }, { "--db"s, "a.db"s }, { "--port"s, "70000"s, "--db"s, "a"s }, { "--port"s, "1x"s, "--db"s, "a"s },
+             { "--port"s, "1"s, "--db"s, "a"s, "--seed"s, "lots"s }, { "--port"s }, { "admin"s, "lock-user"s, "1"s }, { "admin"s, "--db"s, "a"s } })
+        EXPECT_TRUE(std::holds_alternative<service::CommandLineError>(CommandLine::parse(bad)));
+}
+
+TEST(Schema, MigratesOnceAndRefusesANewerFile)
+{
+    SQLite::Database connection(":memory:", SQLite::OPEN_READWRITE);
+    service::Schema::migrate(connection);
+    service::Schema::migrate(connection);
+    EXPECT_EQ(service::Schema::version(connection), service::Schema::latestVersion());
+
+    connection.exec("PRAGMA user_version = " + std::to_string(service::Schema::latestVersion() + 1));
+    EXPECT_THROW(service::Schema::migrate(connection), std::runtime_error);
+}
+
+}

@@ -1,0 +1,181 @@
+#include "ServiceHarness.h"
+
+#include "Crypto.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+namespace service_test {
+
+namespace {
+
+std::string removed(std::string text, char character)
+{
+    text.erase(std::remove(text.begin(), text.end(), character), text.end());
+    return text;
+}
+
+std::string blanked(std::string text, char character)
+{
+    std::replace(text.begin(), text.end(), character, ' ');
+    return text;
+}
+
+class Socket {
+public:
+    explicit Socket(int port)
+        : m_descriptor(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_descriptor < 0 || ::connect(m_descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect to the service");
+    }
+    ~Socket() { ::close(m_descriptor); }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    void sendAll(const std::string& bytes)
+    {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            auto count = ::send(m_descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0)
+                return; // the server may refuse a large body before reading it all
+            sent += static_cast<std::size_t>(count);
+        }
+    }
+
+    std::string receiveAll()
+    {
+        std::string bytes;
+        std::array<char, 16384> buffer {};
+        while (true) {
+            auto count = ::recv(m_descriptor, buffer.data(), buffer.size(), 0);
+            if (count <= 0)
+                return bytes;
+            bytes.append(buffer.data(), static_cast<std::size_t>(count));
+        }
+    }
+
+private:
+    int m_descriptor;
+};
+
+}
+
+nlohmann::json Device::loginParams(const std::string& signKey, bool firstLogin) const
+{
+    auto sign = firstLogin ? service::Crypto::md5Hex(removed(idfa + model + signKey, '-'))
+                           : service::Crypto::md5Hex(blanked(token + model + signKey, '+'));
+    return {
+        { "Mac", "A1B2C3D4E5F6" },
+        { "Version", "1.0" },
+        { "mobel", model },
+        { "chanal", "zomar" },
+        { "vindor", vendorId },
+        { "sys_ver", "7.0" },
+        { "uuid", " " + vendorId },
+        { "idfa", idfa },
+        { "ouuid", sharedId },
+        { "sign", sign },
+        { "token", token },
+    };
+}
+
+HttpReply rawPost(int port, const std::string& target, const std::string& body, const std::string& contentType)
+{
+    Socket socket(port);
+    std::string request = "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        + "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    if (!contentType.empty())
+        request += "Content-Type: " + contentType + "\r\n";
+    socket.sendAll(request + "\r\n" + body);
+    auto response = socket.receiveAll();
+
+    HttpReply reply;
+    auto headerEnd = response.find("\r\n\r\n");
+    auto statusStart = response.find(' ');
+    if (headerEnd == std::string::npos || statusStart == std::string::npos)
+        return reply;
+    reply.status = std::stoi(response.substr(statusStart + 1, 3));
+    reply.body = response.substr(headerEnd + 4);
+    return reply;
+}
+
+ServiceHarness::ServiceHarness()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "marvik-service-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    m_folder = pattern;
+    m_config.signKey = kSignKey;
+    m_config.clock = [this] { return m_now.load(); };
+}
+
+ServiceHarness::~ServiceHarness()
+{
+    stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+void ServiceHarness::start(service::SeedKind seed, std::function<void(service::Server&)> beforeStart)
+{
+    m_database = service::Database::open((m_folder / "service.db").string());
+    service::Seeder::seedOnce(*m_database, seed, service::Seeder::defaultDirectory(), m_now.load());
+    m_server = std::make_unique<service::Server>(m_database, m_config);
+    if (beforeStart)
+        beforeStart(*m_server);
+    m_server->start(0);
+}
+
+void ServiceHarness::stop()
+{
+    m_server.reset();
+    m_database.reset();
+}
+
+service::AdminCommands ServiceHarness::admin() const
+{
+    return service::AdminCommands(m_database, m_config.clock);
+}
+
+HttpReply ServiceHarness::post(const std::string& module, const std::string& method, const std::string& body,
+    const std::string& contentType) const
+{
+    return rawPost(port(), "/index.php?d=api2&c=" + module + "&m=" + method + "&IOS=ios", body, contentType);
+}
+
+HttpReply ServiceHarness::postParams(const std::string& module, const std::string& method, const nlohmann::json& params) const
+{
+    return post(module, method, "PARAM=" + params.dump());
+}
+
+nlohmann::json ServiceHarness::login(const Device& device, bool firstLogin) const
+{
+    auto reply = postParams("LoginUI", "Login", device.loginParams(kSignKey, firstLogin)).json();
+    EXPECT_EQ(reply.value("flag", 0), 1) << reply.dump();
+    return reply.value("body", nlohmann::json::object());
+}
+
+std::int64_t ServiceHarness::countRows(const std::string& table) const
+{
+    // Table names come from the tests themselves, never from a request.
+    return m_database->read([&](SQLite::Database& connection) {
+        return connection.execAndGet("SELECT COUNT(*) FROM " + table).getInt64();
+    });
+}
+
+}

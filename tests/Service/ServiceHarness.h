@@ -1,0 +1,85 @@
+#pragma once
+
+// A marvik-service running in-process on 127.0.0.1 with an ephemeral port,
+// over a database file in a fresh temporary folder, with a clock the test
+// moves by hand. Requests go over a raw socket, byte for byte as given, with
+// no Content-Type unless the test names one, exactly as the phone client
+// sends them.
+
+#include "AdminCommands.h"
+#include "Database.h"
+#include "Seeder.h"
+#include "Server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace service_test {
+
+struct HttpReply {
+    int status = 0;
+    std::string body;
+
+    nlohmann::json json() const { return nlohmann::json::parse(body, nullptr, false); }
+};
+
+// What the client puts into a login, and the two ways it signs it.
+struct Device {
+    std::string idfa = "6D9A1B2C-3E4F-5A6B-7C8D-9E0F1A2B3C4D";
+    std::string vendorId = "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
+    std::string sharedId = "shared-0001";
+    std::string model = "iPhone6,2";
+    // A token as the client makes it: local time, "+0000", a random number.
+    std::string token = "2014-05-01 10:20:30 +00001234567";
+
+    nlohmann::json loginParams(const std::string& signKey, bool firstLogin) const;
+};
+
+class ServiceHarness {
+public:
+    static constexpr std::int64_t kStartTime = 1700000000;
+    static constexpr const char* kSignKey = "zomarvik@2014";
+
+    ServiceHarness();
+    ~ServiceHarness();
+
+    // Opens the database (seeding it once) and starts a server on it;
+    // `beforeStart` may add handlers to the server's dispatcher.
+    void start(service::SeedKind seed = service::SeedKind::Empty,
+        std::function<void(service::Server&)> beforeStart = {});
+    // Stops the server and closes the database, as a process exit would.
+    void stop();
+
+    int port() const { return m_server->port(); }
+    std::shared_ptr<service::Database> database() const { return m_database; }
+    service::AdminCommands admin() const;
+    service::ServiceConfig& config() { return m_config; }
+    void advanceClock(std::int64_t seconds) { m_now += seconds; }
+
+    HttpReply post(const std::string& module, const std::string& method, const std::string& body,
+        const std::string& contentType = {}) const;
+    HttpReply postParams(const std::string& module, const std::string& method, const nlohmann::json& params) const;
+
+    // Logs the device in and returns the reply's body; fails the test when the login fails.
+    nlohmann::json login(const Device& device, bool firstLogin = false) const;
+
+    std::int64_t countRows(const std::string& table) const;
+
+private:
+    std::filesystem::path m_folder;
+    std::atomic<std::int64_t> m_now { kStartTime };
+    service::ServiceConfig m_config;
+    std::shared_ptr<service::Database> m_database;
+    std::unique_ptr<service::Server> m_server;
+};
+
+// Sends raw bytes as one HTTP/1.1 POST with Connection: close.
+HttpReply rawPost(int port, const std::string& target, const std::string& body, const std::string& contentType);
+
+}
