@@ -281,8 +281,21 @@ void TMAlertView::showCodeView()
     presentCentred(kCodePanelHeight);
 }
 
+std::shared_ptr<kit::ViewController> TMAlertView::appRootViewController()
+{
+    const auto window = kit::Screen::main().keyWindow();
+    auto top = window ? std::dynamic_pointer_cast<kit::ViewController>(window->rootController()) : nullptr;
+    while (top && top->presentedViewController()) {
+        top = top->presentedViewController();
+    }
+    return top;
+}
+
 std::shared_ptr<kit::View> TMAlertView::presentingView()
 {
+    if (const auto top = appRootViewController()) {
+        return top->view();
+    }
     return kit::Screen::main().keyWindow();
 }
 

@@ -7,6 +7,7 @@
 #include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/View.h"
+#include "UI/ViewController.h"
 
 #include <functional>
 #include <memory>
@@ -23,10 +24,11 @@
 //   (tag 1) buttons side by side.
 //
 // A caller builds a panel, sets its delegate, calls show() or showCodeView()
-// and may drop its reference: the view it is shown on keeps the panel until
-// one of its buttons closes it. The delegate hears of a button before the
-// panel leaves. Until then a black backdrop at alpha 0.3 lies under the panel
-// and over everything else, so that nothing behind it can be touched.
+// and may drop its reference: the view it is shown on (that of the top-most
+// presented controller) keeps the panel until one of its buttons closes it.
+// The delegate hears of a button before the panel leaves. Until then a black
+// backdrop at alpha 0.3 lies under the panel and over everything else, so
+// that nothing behind it can be touched.
 //
 // The check box exists only when the panel is given both of its pictures.
 // Each tap on the box or its caption stores 1 (ticked) or 0 under
@@ -117,8 +119,10 @@ public:
     // Shows the QR panel, centred on the presenting view.
     void showCodeView();
 
-    // The view panels are shown over: the key window.
-    static std::shared_ptr<kit::View> presentingView();
+    // The controller panels are shown over: the key window's root view
+    // controller, or the controller it presents, and so on to the top-most
+    // presented one. nullptr when the key window has no controller.
+    static std::shared_ptr<kit::ViewController> appRootViewController();
 
     // On arriving in a view: puts up the backdrop and starts the pop-in.
     void willMoveToSuperview(const std::shared_ptr<kit::View>& newSuperview) override;
@@ -180,6 +184,9 @@ private:
     void addCheckBox(const kit::Rect& captionFrame);
     void addCodeButtons(const std::string& okTitle, const std::string& cancelTitle);
     std::shared_ptr<kit::Label> addTipLine(const std::string& text, double y);
+    // The top-most controller's view, or the key window itself when it has
+    // no controller.
+    static std::shared_ptr<kit::View> presentingView();
     void presentCentred(double cardHeight);
     void popIn();
     void close();

@@ -9,6 +9,7 @@
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
+#include "UI/ViewController.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +406,24 @@ TEST_F(TMAlertViewTest, TheShownCodeReadsBackAsTheInvitationLink)
     const auto screen = renderer.renderImage();
     ASSERT_TRUE(screen);
     EXPECT_EQ(readQRCodes(*screen), std::vector<std::string>{kInvitationLink});
+}
+
+TEST_F(TMAlertViewTest, APanelCoversTheTopMostPresentedController)
+{
+    auto root = kit::ViewController::create();
+    root->showAsRootOf(window);
+    auto presented = kit::ViewController::create();
+    root->presentViewController(presented, false);
+    env.runUntilIdle();
+    ASSERT_EQ(TMAlertView::appRootViewController(), presented);
+
+    auto panel = makeNotice();
+    panel->show();
+
+    EXPECT_EQ(panel->superview(), presented->view());
+    EXPECT_EQ(panel->backImageView()->superview(), presented->view());
+    EXPECT_EQ(panel->backImageView()->frame(), presented->view()->bounds());
+    EXPECT_TRUE(root->view()->subviews().empty());
 }
 
 }
