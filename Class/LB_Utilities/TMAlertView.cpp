@@ -116,20 +116,20 @@ std::shared_ptr<TMAlertView> TMAlertView::self()
     return std::static_pointer_cast<TMAlertView>(shared_from_this());
 }
 
-void TMAlertView::addCard(double height)
+void TMAlertView::startPanel(double cardHeight)
 {
-    auto card = kit::View::create({0, 0, kPanelWidth, height});
+    setClipsToBounds(true);
+    setAutoresizingMask(kFlexibleMargins);
+    auto card = kit::View::create({0, 0, kPanelWidth, cardHeight});
     card->setBackgroundColor(kit::Color::white());
     card->setCornerRadius(kCardCornerRadius);
     addSubview(card);
-    setClipsToBounds(true);
-    setAutoresizingMask(kFlexibleMargins);
 }
 
 void TMAlertView::buildTipPanel(const std::string& title, const std::string (&tips)[4], const std::string& caption,
                                 const std::string& okTitle)
 {
-    addCard(kTipCardHeight);
+    startPanel(kTipCardHeight);
     addSubview(DashLine::create(kDashLineFrame));
 
     dengpao_ = kit::ImageView::create(kLightBulbFrame);
@@ -204,7 +204,7 @@ void TMAlertView::addCheckBox(const kit::Rect& captionFrame)
 void TMAlertView::buildCodePanel(const std::string& title, const kit::Bytes& userPic, const std::string& introduce,
                                  const std::string& okTitle, const std::string& cancelTitle)
 {
-    addCard(kCodePanelHeight);
+    startPanel(kCodePanelHeight);
 
     alertViewTitle_ = loadLabelWithFrame(kCodeTitleFrame, title, kit::Font::named(kTitleFontName, kTitleFontSize));
     alertViewTitle_->setTextAlignment(kit::TextAlignment::Center);
@@ -251,17 +251,14 @@ void TMAlertView::addCodeButtons(const std::string& okTitle, const std::string& 
 
 void TMAlertView::remakeContent()
 {
-    if (alertViewTitle_) {
-        alertViewTitle_->setFrame(kRemadeTitleFrame);
+    // Only the tip panel has a light bulb and tip lines.
+    if (!dengpao_) {
+        return;
     }
-    if (dengpao_) {
-        dengpao_->setFrame(kRemadeLightBulbFrame);
-    }
+    alertViewTitle_->setFrame(kRemadeTitleFrame);
+    dengpao_->setFrame(kRemadeLightBulbFrame);
     double y = kFirstTipFrame.origin.y;
     for (const auto& line : {oneContent_, twoContent_, threeContent_, fourContent_}) {
-        if (!line) {
-            continue;
-        }
         const double height = line->sizeThatFits({kRemadeTipWidth, std::numeric_limits<double>::max()}).height;
         line->setFrame({kRemadeTipX, y, kRemadeTipWidth, height});
         y += height + kRemadeTipGap;

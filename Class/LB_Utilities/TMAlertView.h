@@ -180,7 +180,8 @@ private:
                        const std::string& okTitle);
     void buildCodePanel(const std::string& title, const kit::Bytes& userPic, const std::string& introduce,
                         const std::string& okTitle, const std::string& cancelTitle);
-    void addCard(double height);
+    // The panel's clipping and margins, and its white card.
+    void startPanel(double cardHeight);
     void addCheckBox(const kit::Rect& captionFrame);
     void addCodeButtons(const std::string& okTitle, const std::string& cancelTitle);
     std::shared_ptr<kit::Label> addTipLine(const std::string& text, double y);
