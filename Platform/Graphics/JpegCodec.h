@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Graphics/SurfaceHandle.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// JPEG through libjpeg-turbo, from and to memory. Decoding reads the header
+// first and refuses an image of more than maxPixels pixels before anything
+// is allocated; grey, RGB and CMYK pictures decode to an opaque ARGB32
+// surface; bytes that are not a whole JPEG (a damaged file, a download cut
+// short) give nothing. Encoding drops alpha (transparent pixels become black)
+// and takes a quality from 0 (smallest) to 1 (best).
+namespace kit {
+
+class JpegCodec {
+public:
+    static bool hasSignature(std::span<const std::uint8_t> bytes);
+    static SurfaceHandle decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels);
+    static std::vector<std::uint8_t> encode(cairo_surface_t* surface, double quality);
+};
+
+}

@@ -1,0 +1,47 @@
+#include "Graphics/PangoTextMeasurer.h"
+
+#include "Graphics/PangoTextLayout.h"
+
+#include <pango/pangocairo.h>
+
+namespace kit {
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(PangoContext* context) const { g_object_unref(context); }
+};
+
+// pango's default cairo font map is per thread; so is the context made from it.
+PangoContext* threadContext()
+{
+    thread_local const std::unique_ptr<PangoContext, ContextDeleter> context = [] {
+        std::unique_ptr<PangoContext, ContextDeleter> made(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+        PangoTextLayout::configure(made.get());
+        return made;
+    }();
+    return context.get();
+}
+
+}
+
+Size PangoTextMeasurer::sizeOfLine(std::string_view text, const Font& font) const
+{
+    return PangoTextLayout(threadContext(), text, font, std::nullopt).size();
+}
+
+Size PangoTextMeasurer::sizeOfText(std::string_view text, const Font& font, double maxWidth, LineBreakMode mode,
+                                   int maxLines) const
+{
+    return PangoTextLayout(threadContext(), text, font, maxWidth, mode, maxLines).size();
+}
+
+std::vector<std::size_t> PangoTextMeasurer::characterEnds(std::string_view text) const
+{
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        return TextMeasurer::characterEnds(text);
+    }
+    return PangoTextLayout(threadContext(), text, Font::systemFont(1), std::nullopt).characterEnds();
+}
+
+}

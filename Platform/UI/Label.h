@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Graphics/Font.h"
+#include "Graphics/TextStyle.h"
+#include "UI/AttributedText.h"
+#include "UI/View.h"
+
+#include <string>
+
+// A view that shows a text: one font and colour, or an AttributedText of
+// runs. The text is broken into at most numberOfLines lines (0: any number)
+// in the label's width, as lineBreakMode says, and the block of lines is
+// centred vertically in the bounds and aligned horizontally; lines that do
+// not fit in the height are not drawn. With adjustsFontSizeToFitWidth a
+// single-line text shrinks its font until it fits the width (down to
+// minimumScaleFactor of its size when that is set).
+//
+// Sizes come from TextMeasurer::current() and are rounded up to whole points:
+// sizeThatFits() answers the size of the text in one line, or wrapped in the
+// given width when more than one line is allowed. Attributed text is laid
+// out one line per paragraph (no wrapping).
+//
+// A label takes no touches unless asked to. Defaults: system font 17, black,
+// left-aligned, one line, truncating its tail, clear background.
+namespace kit {
+
+class Label : public View {
+public:
+    static constexpr double kDefaultFontSize = 17;
+
+    static std::shared_ptr<Label> create(const Rect& frame = {});
+
+    Label(Token, const Rect& frame);
+
+    const std::string& text() const { return text_; }
+    // Replaces any attributed text.
+    void setText(std::string text);
+    const AttributedText& attributedText() const { return attributedText_; }
+    // Also sets text() to the plain text of the runs.
+    void setAttributedText(AttributedText text);
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    const Color& textColor() const { return textColor_; }
+    void setTextColor(const Color& color);
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment);
+    int numberOfLines() const { return numberOfLines_; }
+    // Negative counts are taken as 0 (any number).
+    void setNumberOfLines(int lines);
+    LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(LineBreakMode mode);
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    double minimumScaleFactor() const { return minimumScaleFactor_; }
+    void setMinimumScaleFactor(double factor);
+
+    Size sizeThatFits(Size size) const override;
+
+    // Where the text draws within `bounds`.
+    Rect textRectForBounds(const Rect& bounds) const;
+    // The font the text is drawn in now (after shrinking to fit).
+    Font drawingFont() const;
+
+    void drawRect(GraphicsContext& context, const Rect& rect) override;
+
+private:
+    // The lines that fit in `height`, within numberOfLines.
+    int visibleLines(double height) const;
+    Size attributedSize(int maxLines) const;
+    void drawAttributed(GraphicsContext& context, const Rect& textRect) const;
+    void textChanged();
+
+    std::string text_;
+    AttributedText attributedText_;
+    Font font_ = Font::systemFont(kDefaultFontSize);
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Left;
+    int numberOfLines_ = 1;
+    LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
+    bool adjustsFontSize_ = false;
+    double minimumScaleFactor_ = 0;
+};
+
+}
