@@ -15,6 +15,25 @@ namespace {
 // Sizes times scales that should be whole pixels may come out a hair above.
 constexpr double kPixelTolerance = 1e-9;
 
+// cairo cannot draw through a transform that cannot be inverted: a scale of 0
+// would put the context in an error state for good. A view shrunk to nothing
+// (an animation starting from scale 0) draws at a vanishing size instead.
+constexpr double kSmallestScaleFactor = 1e-6;
+
+double invertibleFactor(double factor)
+{
+    if (std::abs(factor) >= kSmallestScaleFactor) {
+        return factor;
+    }
+    return std::signbit(factor) ? -kSmallestScaleFactor : kSmallestScaleFactor;
+}
+
+bool isFinite(const Rect& rect)
+{
+    return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width) &&
+           std::isfinite(rect.size.height);
+}
+
 int pixelsFor(double points, double scale)
 {
     const double pixels = std::ceil(points * scale - kPixelTolerance);
@@ -190,17 +209,23 @@ void BitmapContext::restore()
 
 void BitmapContext::translate(double dx, double dy)
 {
-    cairo_translate(cairo_.get(), dx, dy);
+    if (std::isfinite(dx) && std::isfinite(dy)) {
+        cairo_translate(cairo_.get(), dx, dy);
+    }
 }
 
 void BitmapContext::scaleBy(double sx, double sy)
 {
-    cairo_scale(cairo_.get(), sx, sy);
+    if (std::isfinite(sx) && std::isfinite(sy)) {
+        cairo_scale(cairo_.get(), invertibleFactor(sx), invertibleFactor(sy));
+    }
 }
 
 void BitmapContext::rotate(double radians)
 {
-    cairo_rotate(cairo_.get(), radians);
+    if (std::isfinite(radians)) {
+        cairo_rotate(cairo_.get(), radians);
+    }
 }
 
 void BitmapContext::setBlendMode(BlendMode mode)
@@ -276,7 +301,7 @@ void BitmapContext::strokePath(const Path& path, Color color, const StrokeStyle&
 void BitmapContext::drawImage(const Image& image, const Rect& rect, double alpha)
 {
     const Rect destination = rect.standardized();
-    if (destination.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0) {
+    if (!isFinite(destination) || destination.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0) {
         return;
     }
     const EdgeInsets& caps = image.capInsets();

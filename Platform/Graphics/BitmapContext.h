@@ -72,6 +72,9 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
+    // A restore() without its save() is ignored. Transforms with values that
+    // are not finite are ignored, and a scale of 0 draws at a vanishing size,
+    // so that a bad value never stops a context from drawing.
     void save();
     void restore();
     void translate(double dx, double dy);
@@ -99,8 +102,9 @@ public:
 
     // Draws the text broken into lines in rect's width, the first line at
     // rect's top; returns the size it took (as TextMeasurer measures it).
-    // Lines below the rect are drawn too unless maxLines limits them: clip
-    // when that matters.
+    // Nothing is clipped to the rect: lines below it are drawn unless
+    // maxLines limits them, and a Clip line runs past its right edge. Clip
+    // the context when that matters.
     Size drawText(std::string_view text, const Font& font, Color color, const Rect& rect,
                   LineBreakMode mode = LineBreakMode::WordWrap, TextAlignment alignment = TextAlignment::Left,
                   int maxLines = 0);

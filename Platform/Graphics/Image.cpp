@@ -286,6 +286,10 @@ std::shared_ptr<const Image> Image::scaledTo(Size size, double scale) const
 
 std::shared_ptr<const Image> Image::cropped(Rect pixelRect) const
 {
+    if (!std::isfinite(pixelRect.origin.x) || !std::isfinite(pixelRect.origin.y) ||
+        !std::isfinite(pixelRect.size.width) || !std::isfinite(pixelRect.size.height)) {
+        return nullptr;
+    }
     const Rect bounds(0, 0, pixelWidth(), pixelHeight());
     const double left = std::floor(pixelRect.minX());
     const double top = std::floor(pixelRect.minY());

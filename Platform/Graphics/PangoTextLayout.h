@@ -33,7 +33,6 @@ public:
                     TextAlignment alignment = TextAlignment::Left);
 
     Size size() const { return size_; }
-    int lineCount() const { return keptLines_; }
 
     // Draws the kept lines in the cairo context's current source, the top of
     // the first line at origin.y and the lines aligned in the box that

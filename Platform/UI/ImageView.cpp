@@ -12,8 +12,9 @@ namespace kit {
 
 namespace {
 
-// Absorbs the rounding of a clock that has run exactly to a frame boundary.
-constexpr double kClockTolerance = 1e-9;
+// Absorbs the rounding of a clock that has run exactly to a frame boundary:
+// seconds since 1970 as doubles are exact to about a quarter of a microsecond.
+constexpr double kClockToleranceSeconds = 1e-6;
 
 }
 
@@ -120,6 +121,7 @@ void ImageView::startAnimating()
     if (animationImages_.empty() || isAnimating()) {
         return;
     }
+    stopAnimating();
     animationStart_ = Clock::now();
     std::weak_ptr<ImageView> weak = std::static_pointer_cast<ImageView>(shared_from_this());
     timer_ = Timer::create(cycleSeconds() / double(animationImages_.size()), true, [weak](Timer&) {
@@ -141,10 +143,20 @@ void ImageView::stopAnimating()
     setNeedsDisplay();
 }
 
-void ImageView::tick()
+bool ImageView::isAnimating() const
+{
+    return timer_ != nullptr && !hasPlayedAllCycles();
+}
+
+bool ImageView::hasPlayedAllCycles() const
 {
     const double elapsed = Clock::now() - animationStart_;
-    if (animationRepeatCount_ > 0 && elapsed + kClockTolerance >= cycleSeconds() * animationRepeatCount_) {
+    return animationRepeatCount_ > 0 && elapsed + kClockToleranceSeconds >= cycleSeconds() * animationRepeatCount_;
+}
+
+void ImageView::tick()
+{
+    if (hasPlayedAllCycles()) {
         stopAnimating();
         return;
     }
@@ -156,7 +168,7 @@ std::shared_ptr<const Image> ImageView::displayedImage() const
     if (isAnimating()) {
         const double frameSeconds = cycleSeconds() / double(animationImages_.size());
         const double elapsed = Clock::now() - animationStart_;
-        const auto frame = static_cast<std::size_t>(std::floor(elapsed / frameSeconds + kClockTolerance));
+        const auto frame = static_cast<std::size_t>(std::floor((elapsed + kClockToleranceSeconds) / frameSeconds));
         return animationImages_[frame % animationImages_.size()];
     }
     if (highlighted_ && highlightedImage_) {

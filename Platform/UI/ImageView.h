@@ -52,7 +52,7 @@ public:
     void setAnimationRepeatCount(int count);
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return timer_ != nullptr; }
+    bool isAnimating() const;
 
     // The picture that shows now: the animation's current frame, else the
     // highlighted or the plain image.
@@ -66,6 +66,7 @@ public:
 
 private:
     double cycleSeconds() const;
+    bool hasPlayedAllCycles() const;
     void tick();
     void endFade(unsigned fade);
 

@@ -1,0 +1,104 @@
+#include "Graphics/Renderer.h"
+
+#include "Foundation/Clock.h"
+#include "Graphics/Path.h"
+#include "UI/Screen.h"
+#include "UI/View.h"
+#include "UI/Window.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace kit {
+
+namespace {
+
+Path outline(const Rect& rect, double cornerRadius)
+{
+    return cornerRadius > 0 ? Path().addRoundedRect(rect, cornerRadius) : Path().addRect(rect);
+}
+
+}
+
+Renderer::Renderer(Screen& screen) : screen_(screen) {}
+
+const BitmapContext& Renderer::render()
+{
+    screen_.layoutIfNeeded();
+    const Rect bounds = screen_.bounds();
+    if (!context_ || context_->size() != bounds.size || context_->scale() != screen_.scale()) {
+        context_.emplace(bounds.size, screen_.scale());
+    }
+    BitmapContext& context = *context_;
+    context.fillRect(bounds, Color::black());
+    const double now = Clock::now();
+    for (const auto& window : screen_.windows()) {
+        drawView(context, *window, now);
+    }
+    screen_.clearNeedsRedraw();
+    return context;
+}
+
+std::shared_ptr<const Image> Renderer::renderImage()
+{
+    return render().makeImage();
+}
+
+Bytes Renderer::renderPNG()
+{
+    return renderImage()->pngData();
+}
+
+bool Renderer::renderToPNG(const std::filesystem::path& path)
+{
+    const Bytes png = renderPNG();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(file);
+}
+
+void Renderer::drawView(BitmapContext& context, View& view, double now)
+{
+    const View::Presentation shown = view.presentation(now);
+    if (view.isHidden() || shown.alpha < View::kMinimumHitAlpha) {
+        return;
+    }
+    const Rect& bounds = shown.bounds;
+    const Transform& transform = shown.transform;
+    context.save();
+    context.translate(shown.center.x + transform.translateX, shown.center.y + transform.translateY);
+    if (transform.scaleX != 1 || transform.scaleY != 1) {
+        context.scaleBy(transform.scaleX, transform.scaleY);
+    }
+    context.translate(-bounds.midX(), -bounds.midY());
+
+    const bool translucent = shown.alpha < 1;
+    if (translucent) {
+        context.beginTransparencyLayer();
+    }
+    const double radius = view.cornerRadius();
+    if (!shown.backgroundColor.isClear()) {
+        context.fillPath(outline(bounds, radius), shown.backgroundColor);
+    }
+    if (view.clipsToBounds()) {
+        context.clip(outline(bounds, radius));
+    }
+    view.drawRect(context, bounds);
+    const auto subviews = view.subviews();
+    for (const auto& subview : subviews) {
+        drawView(context, *subview, now);
+    }
+    if (view.borderWidth() > 0 && !view.borderColor().isClear()) {
+        const double width = view.borderWidth();
+        StrokeStyle style;
+        style.lineWidth = width;
+        context.strokePath(outline(bounds.insetBy(width / 2, width / 2), std::max(0.0, radius - width / 2)),
+                           view.borderColor(), style);
+    }
+    if (translucent) {
+        context.endTransparencyLayer(shown.alpha);
+    }
+    context.restore();
+}
+
+}

@@ -1,0 +1,107 @@
+#include "Testing/TouchDriver.h"
+
+#include "Testing/TestEnvironment.h"
+#include "UI/Screen.h"
+#include "UI/View.h"
+
+#include <algorithm>
+
+namespace kit {
+
+TouchDriver::TouchDriver() : TouchDriver(Screen::main()) {}
+
+TouchDriver::TouchDriver(Screen& screen) : screen_(screen) {}
+
+Point TouchDriver::centerOf(const View& view)
+{
+    return view.convertPointToScreen(view.bounds().center());
+}
+
+void TouchDriver::tap(Point point)
+{
+    press(point);
+    release();
+}
+
+void TouchDriver::tap(const std::shared_ptr<View>& view)
+{
+    if (view) {
+        tap(centerOf(*view));
+    }
+}
+
+std::shared_ptr<Touch> TouchDriver::press(Point point)
+{
+    if (touch_) {
+        release();
+    }
+    screen_.layoutIfNeeded();
+    location_ = point;
+    touch_ = screen_.touches().touchBegan(point);
+    return touch_;
+}
+
+std::shared_ptr<Touch> TouchDriver::press(const std::shared_ptr<View>& view)
+{
+    return view ? press(centerOf(*view)) : nullptr;
+}
+
+void TouchDriver::move(Point point)
+{
+    if (!touch_) {
+        return;
+    }
+    location_ = point;
+    screen_.touches().touchMoved(touch_, point);
+}
+
+void TouchDriver::release()
+{
+    release(location_);
+}
+
+void TouchDriver::release(Point point)
+{
+    if (!touch_) {
+        return;
+    }
+    const auto touch = std::move(touch_);
+    touch_.reset();
+    screen_.touches().touchEnded(touch, point);
+}
+
+void TouchDriver::cancel()
+{
+    if (!touch_) {
+        return;
+    }
+    const auto touch = std::move(touch_);
+    touch_.reset();
+    screen_.touches().touchCancelled(touch);
+}
+
+void TouchDriver::drag(Point from, Point to, int steps, double seconds)
+{
+    press(from);
+    const int count = std::max(1, steps);
+    for (int step = 1; step <= count; ++step) {
+        advance(seconds / count);
+        const double t = double(step) / count;
+        move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    release(to);
+}
+
+void TouchDriver::fling(Point from, Point to)
+{
+    drag(from, to, kFlingSteps, kFlingSeconds);
+}
+
+void TouchDriver::advance(double seconds)
+{
+    if (auto* environment = TestEnvironment::current()) {
+        environment->fastForwardBy(seconds);
+    }
+}
+
+}
