@@ -9,6 +9,9 @@
 //   kit::ApplicationTestScope app;
 //
 // The settings store and the main screen are reset by their own helpers.
+// Entering the background and terminating write the settings store, so a
+// test that drives the lifecycle points the store at a temporary file first
+// (UserDefaults::resetStandard).
 namespace kit {
 
 class ApplicationTestScope {
