@@ -324,17 +324,6 @@ void TMAlertView::willMoveToSuperview(const std::shared_ptr<kit::View>& newSuper
     popIn();
 }
 
-void TMAlertView::didMoveToSuperview()
-{
-    // addSubview() places the panel where the end of its new superview's
-    // subviews was before willMoveToSuperview() added the backdrop, that is
-    // under it; put the backdrop back under the panel.
-    const auto superview = this->superview();
-    if (superview && backImageView_ && backImageView_->superview() == superview) {
-        superview->insertSubviewBelow(backImageView_, self());
-    }
-}
-
 void TMAlertView::popIn()
 {
     kit::Animation::performWithoutAnimation([this] {

@@ -126,7 +126,6 @@ public:
 
     // On arriving in a view: puts up the backdrop and starts the pop-in.
     void willMoveToSuperview(const std::shared_ptr<kit::View>& newSuperview) override;
-    void didMoveToSuperview() override;
 
     // The actions of the box (and its caption), the tip panel's button and
     // the QR panel's buttons.

@@ -262,7 +262,7 @@ bool RunLoop::runMode(Mode mode, Clock::TimePoint deadline)
         if (state_->stopRequested || now >= deadline)
             return false;
         Clock::TimePoint wakeDate = deadline;
-        Clock::TimePoint fireDate;
+        Clock::TimePoint fireDate = deadline;
         if (state_->nextFireDateLocked(mode, fireDate))
             wakeDate = std::min(wakeDate, fireDate);
         std::chrono::duration<double> wait(std::clamp(wakeDate - now, 0.0, kMaxWaitSeconds));

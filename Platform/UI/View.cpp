@@ -4,6 +4,7 @@
 #include "UI/Window.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace kit {
@@ -230,7 +231,9 @@ std::shared_ptr<Window> View::window() const
 
 void View::addSubview(const std::shared_ptr<View>& view)
 {
-    insertSubview(view, subviews_.size());
+    // The end as it is when the view goes in: a will-move hook may add
+    // siblings first (a panel adds its backdrop), and those stay below it.
+    insertSubview(view, std::numeric_limits<std::size_t>::max());
 }
 
 void View::insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index)

@@ -119,6 +119,29 @@ TEST_F(ViewTest, SuperviewIsAWeakBackReference)
     EXPECT_EQ(child->superview(), nullptr);
 }
 
+// A panel that puts up its backdrop when it arrives somewhere.
+class ViewWithBackdrop : public View {
+public:
+    static std::shared_ptr<ViewWithBackdrop> create() { return std::make_shared<ViewWithBackdrop>(Token{}, Rect{}); }
+
+    using View::View;
+    std::shared_ptr<View> backdrop = View::create(Rect{});
+
+    void willMoveToSuperview(const std::shared_ptr<View>& superview) override
+    {
+        if (superview)
+            superview->addSubview(backdrop);
+    }
+};
+
+TEST_F(ViewTest, ASiblingAddedWhileAViewArrivesStaysBelowIt)
+{
+    auto container = View::create(Rect{0, 0, 100, 100});
+    auto panel = ViewWithBackdrop::create();
+    container->addSubview(panel);
+    EXPECT_EQ(raw(container->subviews()), (std::vector<View*>{panel->backdrop.get(), panel.get()}));
+}
+
 TEST_F(ViewTest, HooksRunAroundMovesBetweenSuperviewsAndWindows)
 {
     std::vector<std::string> log;
