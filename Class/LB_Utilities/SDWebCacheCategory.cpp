@@ -188,19 +188,21 @@ void SDWebCacheCategory::startRead(kit::ImageView& view, const std::string& url,
                                    Options options)
 {
     std::weak_ptr<kit::ImageView> weakView = std::static_pointer_cast<kit::ImageView>(view.shared_from_this());
-    kit::dispatch::global([weakView, url, key, options = std::move(options), fetch = currentFetcher()] {
-        const auto bytes = fetch(url);
-        if (!bytes) {
-            return;
+    // The options (and the finish block the caller's objects live in) always
+    // travel back to the main queue, also when nothing came, so that they
+    // are never let go on the background thread.
+    kit::dispatch::global([weakView, url, key, options = std::move(options), fetch = currentFetcher()]() mutable {
+        std::shared_ptr<const kit::Image> picture;
+        if (const auto bytes = fetch(url)) {
+            picture = kit::Image::decode(*bytes, 1, kMaxDecodedPixels);
         }
-        auto picture = kit::Image::decode(*bytes, 1, kMaxDecodedPixels);
-        if (options.form == Form::Cut) {
+        if (picture && options.form == Form::Cut) {
             picture = CompressImage::imageWithCutImage(picture, options.imageSize);
         }
-        if (!picture) {
-            return;
-        }
-        kit::dispatch::main([weakView, key, options, picture] {
+        kit::dispatch::main([weakView, key, options = std::move(options), picture] {
+            if (!picture) {
+                return;
+            }
             CustomObject::sharedCustomObject().addImage(picture, key);
             auto view = weakView.lock();
             if (view && isLatestKey(*view, key)) {

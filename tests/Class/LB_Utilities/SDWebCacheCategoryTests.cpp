@@ -4,6 +4,7 @@
 #include "Foundation/Dispatch.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/CustomObject.h"
+#include "support/ScriptedServer.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/ImageView.h"
 #include "UI/Window.h"
@@ -384,6 +385,32 @@ TEST_F(SDWebCacheCategoryTest, FinishFormCallsItsBlockOnceThePictureShows)
     SDWebCacheCategory::setImageWithURL(*view, kAddress, RefreshCache::No, NeedSetViewContentMode::No,
                                         NeedBgColor::No, placeholder, finish);
     EXPECT_EQ(finished, 2);
+}
+
+TEST_F(SDWebCacheCategoryTest, DefaultFetcherReadsTheAddressOverHttp)
+{
+    SDWebCacheCategory::setFetcher({});
+    ScriptedServer server;
+    const auto png = pngOf({30, 30}, kit::Color::green());
+    ScriptedServer::Reply picture;
+    picture.body = std::string(png.begin(), png.end());
+    picture.contentType = "image/png";
+    server.enqueue("Picture", "Avatar", picture);
+    const std::string pictureURL = server.urlFor("Picture", "Avatar");
+    const std::string missingURL = server.urlFor("Picture", "Missing");
+    auto view = makeView();
+    auto missing = makeView();
+
+    setAvatar(*view, pictureURL);
+    setAvatar(*missing, missingURL);
+    env.runUntilIdle();
+
+    ASSERT_TRUE(view->image());
+    EXPECT_EQ(view->image()->size(), (kit::Size{30, 30}));
+    EXPECT_EQ(view->image()->pixelAt(15, 15), kit::Color::green());
+    // The server answers an unknown method with a 404 page.
+    EXPECT_EQ(missing->image(), placeholder);
+    EXPECT_FALSE(cache().isExistImage(missingURL));
 }
 
 }
