@@ -1,8 +1,14 @@
 #include "Testing/TouchDriver.h"
 
+#include "Foundation/RunLoop.h"
+#include "Foundation/Text.h"
 #include "Testing/TestEnvironment.h"
+#include "UI/Button.h"
+#include "UI/Keyboard.h"
+#include "UI/RunLoopTracking.h"
 #include "UI/Screen.h"
 #include "UI/View.h"
+#include "UI/Window.h"
 
 #include <algorithm>
 
@@ -85,7 +91,7 @@ void TouchDriver::drag(Point from, Point to, int steps, double seconds)
     press(from);
     const int count = std::max(1, steps);
     for (int step = 1; step <= count; ++step) {
-        advance(seconds / count);
+        wait(seconds / count);
         const double t = double(step) / count;
         move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
@@ -97,10 +103,101 @@ void TouchDriver::fling(Point from, Point to)
     drag(from, to, kFlingSteps, kFlingSeconds);
 }
 
-void TouchDriver::advance(double seconds)
+bool TouchDriver::tapAlertButton(const std::string& title)
 {
-    if (auto* environment = TestEnvironment::current()) {
-        environment->fastForwardBy(seconds);
+    screen_.layoutIfNeeded();
+    const auto button = findAlertButton(title);
+    if (!button) {
+        return false;
+    }
+    tap(button);
+    return true;
+}
+
+bool TouchDriver::typeText(const std::string& text)
+{
+    auto& keyboard = Keyboard::shared();
+    if (!keyboard.activeInput()) {
+        return false;
+    }
+    for (const auto& character : Text::graphemeClusters(text)) {
+        keyboard.insertText(character);
+    }
+    return true;
+}
+
+bool TouchDriver::pressReturnKey()
+{
+    return Keyboard::shared().returnKeyPressed();
+}
+
+bool TouchDriver::pressBackspace()
+{
+    return Keyboard::shared().deleteBackward();
+}
+
+namespace {
+
+std::shared_ptr<Button> findButton(const std::shared_ptr<View>& view, const std::string& title)
+{
+    if (!view->takesTouches()) {
+        return nullptr;
+    }
+    if (auto button = std::dynamic_pointer_cast<Button>(view); button && button->currentTitle() == title) {
+        return button;
+    }
+    for (const auto& subview : view->subviews()) {
+        if (auto found = findButton(subview, title)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}
+
+std::shared_ptr<Button> TouchDriver::findAlertButton(const std::string& title)
+{
+    const auto windows = Screen::main().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->windowLevel() != WindowLevel::Alert || (*it)->isHidden()) {
+            continue;
+        }
+        if (auto button = findButton(*it, title)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void TouchDriver::wait(double seconds)
+{
+    if (!TestEnvironment::current()) {
+        return;
+    }
+    const Clock::TimePoint end = Clock::now() + std::max(0.0, seconds);
+    runDueWork();
+    Clock::TimePoint next;
+    while (RunLoop::main().nextFireDate(RunLoopTracking::mode(), next)
+           && next <= end + TestEnvironment::kFireToleranceSeconds) {
+        Clock::advanceVirtualTo(std::max(next, Clock::now()));
+        runDueWork();
+    }
+    if (Clock::now() < end)
+        Clock::advanceVirtualTo(end);
+    runDueWork();
+}
+
+void TouchDriver::runDueWork()
+{
+    // Work of one mode may end or start a drag's tracking; the work due in
+    // the mode that follows runs too.
+    auto* environment = TestEnvironment::current();
+    for (Mode mode = RunLoopTracking::mode();; mode = RunLoopTracking::mode()) {
+        environment->runUntilIdle(mode);
+        if (RunLoopTracking::mode() == mode) {
+            return;
+        }
     }
 }
 

@@ -1,0 +1,75 @@
+#include "LB_Utilities/LoadingView.h"
+
+#include "UI/Screen.h"
+#include "UI/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+// "loadingView1.png" to "loadingView8.png".
+std::string frameName(int number)
+{
+    return "loadingView" + std::to_string(number) + ".png";
+}
+
+// The front-most window that shows; the animation would not be seen in a
+// hidden one.
+std::shared_ptr<kit::Window> frontWindow()
+{
+    const auto windows = kit::Screen::main().windows();
+    const auto shown = std::find_if(windows.rbegin(), windows.rend(),
+                                    [](const std::shared_ptr<kit::Window>& window) { return !window->isHidden(); });
+    return shown == windows.rend() ? nullptr : *shown;
+}
+
+}
+
+LoadingView& LoadingView::showLoadingView()
+{
+    static LoadingView shared;
+    return shared;
+}
+
+std::vector<std::shared_ptr<const kit::Image>> LoadingView::animationImages()
+{
+    const double scale = kit::Screen::main().scale();
+    std::vector<std::shared_ptr<const kit::Image>> images;
+    for (int number = 1; number <= kFrameCount; ++number) {
+        if (auto image = kit::Image::named(frameName(number), scale)) {
+            images.push_back(std::move(image));
+        }
+    }
+    return images;
+}
+
+void LoadingView::actViewStartAnimation()
+{
+    if (animationView_) {
+        actViewStopAnimation();
+    }
+    const auto images = animationImages();
+    const kit::Size pictureSize = images.empty() ? kit::Size{} : images.front()->size();
+    const kit::Rect screen = kit::Screen::main().bounds();
+    auto view = kit::ImageView::create(kit::Rect{screen.width() / 2 - pictureSize.width / 2,
+                                                 screen.height() / 2 - pictureSize.height / 2, pictureSize.width,
+                                                 pictureSize.height});
+    view->setAnimationImages(images);
+    view->setAnimationDuration(kCycleSeconds);
+    view->setAnimationRepeatCount(0);
+    animationView_ = view;
+    if (auto window = frontWindow()) {
+        window->addSubview(view);
+    }
+    view->startAnimating();
+}
+
+void LoadingView::actViewStopAnimation()
+{
+    if (!animationView_) {
+        return;
+    }
+    animationView_->stopAnimating();
+    animationView_->removeFromSuperview();
+    animationView_.reset();
+}

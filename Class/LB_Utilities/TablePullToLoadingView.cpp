@@ -1,0 +1,33 @@
+#include "LB_Utilities/TablePullToLoadingView.h"
+
+#include "LB_Utilities/LoadingView.h"
+#include "UI/Screen.h"
+
+std::shared_ptr<TablePullToLoadingView> TablePullToLoadingView::create()
+{
+    return create({0, 0, kit::Screen::main().bounds().width(), kDefaultHeight});
+}
+
+std::shared_ptr<TablePullToLoadingView> TablePullToLoadingView::create(const kit::Rect& frame)
+{
+    auto view = std::make_shared<TablePullToLoadingView>(Token{}, frame);
+    view->startAnimation();
+    return view;
+}
+
+TablePullToLoadingView::TablePullToLoadingView(Token token, const kit::Rect& frame) : kit::View(token, frame) {}
+
+void TablePullToLoadingView::startAnimation()
+{
+    const auto images = LoadingView::animationImages();
+    const kit::Size picture = images.empty() ? kit::Size{} : images.front()->size();
+    const double screenWidth = kit::Screen::main().bounds().width();
+    animationView_ = kit::ImageView::create(kit::Rect{screenWidth / 2 - picture.width / 4,
+                                                      bounds().height() / 2 - picture.height / 4, picture.width / 2,
+                                                      picture.height / 2});
+    animationView_->setAnimationImages(images);
+    animationView_->setAnimationDuration(LoadingView::kCycleSeconds);
+    animationView_->setAnimationRepeatCount(0);
+    addSubview(animationView_);
+    animationView_->startAnimating();
+}

@@ -1,0 +1,73 @@
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/StatusBar.h"
+
+#include "Testing/TouchDriver.h"
+#include "Testing/UITestEnvironment.h"
+#include "UI/Button.h"
+#include "UI/Screen.h"
+#include "UI/Window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The toast and the loading animation lie over the screen but never take a
+// touch: a tap on either reaches the button beneath.
+class OverlayTouchTest : public ::testing::Test {
+protected:
+    kit::UITestEnvironment env;
+    kit::TouchDriver touch;
+    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
+    int taps = 0;
+
+    void SetUp() override
+    {
+        StatusBar::sharedView()->dismiss();
+        LoadingView::showLoadingView().actViewStopAnimation();
+    }
+    void TearDown() override
+    {
+        StatusBar::sharedView()->dismiss();
+        LoadingView::showLoadingView().actViewStopAnimation();
+    }
+
+    std::shared_ptr<kit::Button> addButton(const kit::Rect& frame)
+    {
+        auto button = kit::Button::create(frame);
+        button->addAction("tap", kit::ControlEvents::TouchUpInside, [this](kit::Control&) { ++taps; });
+        window->addSubview(button);
+        return button;
+    }
+};
+
+TEST_F(OverlayTouchTest, TapsPassThroughTheToastAndTheLoadingAnimation)
+{
+    // One button under the toast's bar, one under the loading picture.
+    auto underToast = addButton({0, 460, 320, 70});
+    auto underLoading = addButton({60, 234, 200, 100});
+
+    StatusBar::showTipMessageWithStatus("兑换成功", kit::Image::named("icon_yes", 2));
+    LoadingView::showLoadingView().actViewStartAnimation();
+    const auto bar = StatusBar::sharedView()->topBar();
+    const auto picture = LoadingView::showLoadingView().animationView();
+    ASSERT_FALSE(bar->isHidden());
+    ASSERT_EQ(picture->window(), StatusBar::sharedView()->overlayWindow());
+
+    const kit::Point onBar = kit::TouchDriver::centerOf(*bar);
+    const kit::Point onPicture = kit::TouchDriver::centerOf(*picture);
+    EXPECT_EQ(kit::Screen::main().hitTest(onBar), underToast);
+    EXPECT_EQ(kit::Screen::main().hitTest(onPicture), underLoading);
+    touch.tap(onBar);
+    touch.tap(onPicture);
+    EXPECT_EQ(taps, 2);
+
+    // Without the toast the animation lies in the application's window,
+    // still letting the tap through.
+    StatusBar::sharedView()->dismiss();
+    LoadingView::showLoadingView().actViewStartAnimation();
+    ASSERT_EQ(LoadingView::showLoadingView().animationView()->window(), window);
+    touch.tap(onPicture);
+    EXPECT_EQ(taps, 3);
+}
+
+}
