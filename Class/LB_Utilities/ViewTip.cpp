@@ -2,6 +2,7 @@
 
 #include "Device/Device.h"
 #include "Graphics/Font.h"
+#include "LB_Utilities/MarvikLabel.h"
 
 std::shared_ptr<ViewTip> ViewTip::create(const kit::Rect& frame)
 {
@@ -52,11 +53,12 @@ void ViewTip::setViewTipByStringTwo(const std::string& text)
 
 void ViewTip::setViewTipByContent(const std::string& text)
 {
+    constexpr int kAnyNumberOfLines = 0;
     const double width = screenWidth();
     const double top = imageBottom() + kContentGapPoints;
-    auto label = makeLine({0, top, width, kContentFirstHeightPoints}, text);
-    label->setNumberOfLines(0);
-    label->setLineBreakMode(kit::LineBreakMode::WordWrap);
+    auto label = MarvikLabel::create({0, top, width, kContentFirstHeightPoints}, text,
+                                     kit::Font::systemFont(kFontSize), kTextColor, kit::TextAlignment::Center,
+                                     kAnyNumberOfLines);
     label->sizeToFit();
     label->setFrame({0, top, width, label->frame().size.height});
     addSubview(label);

@@ -2,6 +2,7 @@
 
 #include "Device/Device.h"
 #include "Graphics/Image.h"
+#include "LB_Utilities/MarvikLabel.h"
 #include "Testing/UITestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_F(ViewTipTest, ContentWithALineBreakShowsTwoCentredGreyLines)
 
     tip->setViewTipByContent("您还没有晒单\n快去兑换奖品吧");
 
-    auto text = std::dynamic_pointer_cast<kit::Label>(tip->subviews().back());
+    auto text = std::dynamic_pointer_cast<MarvikLabel>(tip->subviews().back());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->frame(), (kit::Rect{0, 252, 320, 34}));
     EXPECT_EQ(text->textAlignment(), kit::TextAlignment::Center);
