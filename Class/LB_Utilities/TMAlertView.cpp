@@ -1,5 +1,7 @@
 #include "LB_Utilities/TMAlertView.h"
 
+#include "LB_Utilities/SDWebCacheCategory.h"
+
 #include "Application/MyUserDefault.h"
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/DashLine.h"
@@ -57,22 +59,11 @@ constexpr kit::Autoresizing kFlexibleMargins =
     kit::Autoresizing::FlexibleLeftMargin | kit::Autoresizing::FlexibleRightMargin |
     kit::Autoresizing::FlexibleTopMargin | kit::Autoresizing::FlexibleBottomMargin;
 
-TMAlertView::RemoteImageLoader& remoteImageLoader()
-{
-    static TMAlertView::RemoteImageLoader loader;
-    return loader;
-}
-
 std::shared_ptr<const kit::Image> namedImage(const char* name)
 {
     return kit::Image::named(name, kit::Screen::main().scale());
 }
 
-}
-
-void TMAlertView::setRemoteImageLoader(RemoteImageLoader loader)
-{
-    remoteImageLoader() = std::move(loader);
 }
 
 std::shared_ptr<TMAlertView> TMAlertView::create(const kit::Rect& frame)
@@ -425,11 +416,9 @@ std::shared_ptr<kit::ImageView> TMAlertView::loadImageViewWithFrame(const kit::R
         view->setImage(std::move(image));
         return view;
     }
-    const auto placeholder = namedImage(kAvatarPlaceholderImage);
-    view->setImage(placeholder);
-    if (const auto& loader = remoteImageLoader()) {
-        loader(view, imageUrl, placeholder);
-    }
+    SDWebCacheCategory::setImageWithURL(*view, imageUrl, SDWebCacheCategory::RefreshCache::No,
+                                        SDWebCacheCategory::NeedSetViewContentMode::No,
+                                        SDWebCacheCategory::NeedBgColor::No, namedImage(kAvatarPlaceholderImage));
     return view;
 }
 

@@ -72,15 +72,6 @@ public:
     static constexpr int kCancelButtonTag = 0;
     static constexpr int kSaveButtonTag = 1;
 
-    // How an image view gets a picture from an address: it shows the
-    // placeholder and then whatever arrives. The application installs its
-    // remote image loader at start-up; until then (and in tests that install
-    // nothing) the placeholder stays.
-    using RemoteImageLoader = std::function<void(const std::shared_ptr<kit::ImageView>& view,
-                                                 const std::string& address,
-                                                 const std::shared_ptr<const kit::Image>& placeholder)>;
-    static void setRemoteImageLoader(RemoteImageLoader loader);
-
     // A plain view with no content.
     static std::shared_ptr<TMAlertView> create(const kit::Rect& frame = {});
 

@@ -1,3 +1,4 @@
+#include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/TMAlertView.h"
 
 #include "Application/MyUserDefault.h"
@@ -64,7 +65,7 @@ protected:
 
     void TearDown() override
     {
-        TMAlertView::setRemoteImageLoader({});
+        SDWebCacheCategory::setFetcher({});
         std::filesystem::remove_all(directory);
     }
 
@@ -371,10 +372,9 @@ TEST_F(TMAlertViewTest, TheAvatarIsTheGivenPictureElseTheUsersRemotePicture)
 {
     MyUserDefault::standardUserDefaults().setUserIconUrlStr(kit::Value("http://img.example/u/7.png"));
     std::vector<std::string> loaded;
-    TMAlertView::setRemoteImageLoader([&](const std::shared_ptr<kit::ImageView>& view, const std::string& address,
-                                          const std::shared_ptr<const kit::Image>& placeholder) {
-        EXPECT_EQ(view->image(), placeholder);
+    SDWebCacheCategory::setFetcher([&](const std::string& address) -> std::optional<kit::Bytes> {
         loaded.push_back(address);
+        return std::nullopt;
     });
     const auto avatarOf = [](const TMAlertView& panel) {
         return std::static_pointer_cast<kit::ImageView>(panel.codeImgView()->subviews()[1]);
@@ -393,6 +393,7 @@ TEST_F(TMAlertViewTest, TheAvatarIsTheGivenPictureElseTheUsersRemotePicture)
     EXPECT_EQ(avatarOf(*withoutPicture)->image(), named("touxiang2.png"));
     auto withBrokenPicture = makeCodePanel("保存", "取消", kit::Bytes{0x89, 'P', 'N', 'G'});
     EXPECT_EQ(avatarOf(*withBrokenPicture)->image(), named("touxiang2.png"));
+    env.runUntilIdle();
     EXPECT_EQ(loaded, (std::vector<std::string>{"http://img.example/u/7.png", "http://img.example/u/7.png"}));
 }
 
