@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Net/TransferObserver.h"
+#include "Net/URLRequest.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The one network thread of the process: libcurl's multi interface, started on
+// first use and stopped at exit. Transfers are handed to it from any thread;
+// it reports each one's events to its observer on the network thread, and
+// drops the observer once the transfer has ended or was cancelled (a cancelled
+// transfer reports nothing more).
+//
+// Each transfer follows redirects the way the platform does (POST becomes GET
+// after 301, 302 and 303), verifies TLS peers, sends no "Expect: 100-continue"
+// and no content type of its own, treats only final (non-1xx) status lines as
+// responses, fails when nothing moved for `idleSeconds` (the request's default
+// interval when that is not positive), and fails when a response body grows
+// beyond `maxResponseBytes`.
+namespace kit {
+
+class TransferEngine {
+public:
+    using TransferId = std::uint64_t;
+
+    struct Limits {
+        double idleSeconds;
+        std::size_t maxResponseBytes;
+    };
+
+    static TransferEngine& shared();
+
+    TransferId start(const URLRequest& request, Limits limits, std::shared_ptr<TransferObserver> observer);
+    void cancel(TransferId id);
+
+    ~TransferEngine();
+    TransferEngine(const TransferEngine&) = delete;
+    TransferEngine& operator=(const TransferEngine&) = delete;
+
+private:
+    TransferEngine();
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}

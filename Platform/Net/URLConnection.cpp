@@ -1,0 +1,152 @@
+#include "Net/URLConnection.h"
+
+#include "Net/TransferEngine.h"
+#include "Net/URL.h"
+
+#include <mutex>
+
+namespace kit {
+
+namespace {
+
+std::mutex idleOverrideMutex;
+std::optional<double> idleOverrideSeconds;
+
+double realIdleInterval(double requested)
+{
+    std::lock_guard lock(idleOverrideMutex);
+    return idleOverrideSeconds.value_or(requested);
+}
+
+}
+
+// Hands the network thread's events to the connection's run loop. The engine
+// holds the relay while the transfer runs, and the relay holds the connection.
+class URLConnection::Relay : public TransferObserver {
+public:
+    explicit Relay(std::shared_ptr<URLConnection> connection)
+        : connection_(std::move(connection))
+    {
+    }
+
+    void transferReceivedResponse(HTTPURLResponse response) override
+    {
+        connection_->post([response = std::move(response)](URLConnection& c) { c.deliverResponse(response); });
+    }
+
+    void transferReceivedData(Bytes data) override
+    {
+        connection_->post([data = std::move(data)](URLConnection& c) { c.deliverData(data); });
+    }
+
+    void transferFinished() override
+    {
+        connection_->post([](URLConnection& c) { c.deliverFinish(); });
+        connection_->completedTransfer_ = true;
+    }
+
+    void transferFailed(Error error) override
+    {
+        connection_->post([error = std::move(error)](URLConnection& c) { c.deliverFailure(error); });
+        connection_->completedTransfer_ = true;
+    }
+
+private:
+    std::shared_ptr<URLConnection> connection_;
+};
+
+std::shared_ptr<URLConnection> URLConnection::create(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate)
+{
+    auto url = URL::parse(request.url());
+    if (!url || !url->isHTTP())
+        return nullptr;
+    return std::make_shared<URLConnection>(Key{}, std::move(request), std::move(delegate));
+}
+
+URLConnection::URLConnection(Key, URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate)
+    : request_(std::move(request))
+    , delegate_(std::move(delegate))
+{
+}
+
+URLConnection::~URLConnection() = default;
+
+void URLConnection::setIdleIntervalOverrideForTesting(std::optional<double> seconds)
+{
+    std::lock_guard lock(idleOverrideMutex);
+    idleOverrideSeconds = seconds;
+}
+
+void URLConnection::scheduleInRunLoop(RunLoop& loop, Mode mode)
+{
+    loop_ = &loop;
+    modes_.insert(mode);
+}
+
+Mode URLConnection::servedMode() const
+{
+    const bool common = modes_.contains(Mode::Common)
+        || (modes_.contains(Mode::Default) && modes_.contains(Mode::Tracking));
+    if (common)
+        return Mode::Common;
+    return modes_.empty() ? Mode::Default : *modes_.begin();
+}
+
+void URLConnection::start()
+{
+    if (started_ || ended_)
+        return;
+    started_ = true;
+    if (!loop_)
+        loop_ = &RunLoop::main();
+    deliveryMode_ = servedMode();
+    const TransferEngine::Limits limits{realIdleInterval(request_.timeoutInterval()), kMaxResponseBytes};
+    transferId_ = TransferEngine::shared().start(request_, limits, std::make_shared<Relay>(shared_from_this()));
+}
+
+void URLConnection::cancel()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    delegate_.reset();
+    if (transferId_)
+        TransferEngine::shared().cancel(*transferId_);
+}
+
+void URLConnection::post(std::function<void(URLConnection&)> event)
+{
+    loop_->perform([self = shared_from_this(), event = std::move(event)] { event(*self); }, 0, deliveryMode_);
+}
+
+void URLConnection::deliverResponse(const HTTPURLResponse& response)
+{
+    if (auto delegate = ended_ ? nullptr : delegate_)
+        delegate->connectionDidReceiveResponse(*this, response);
+}
+
+void URLConnection::deliverData(const Bytes& data)
+{
+    if (auto delegate = ended_ ? nullptr : delegate_)
+        delegate->connectionDidReceiveData(*this, data);
+}
+
+void URLConnection::deliverFinish()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    if (auto delegate = std::move(delegate_))
+        delegate->connectionDidFinishLoading(*this);
+}
+
+void URLConnection::deliverFailure(const Error& error)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    if (auto delegate = std::move(delegate_))
+        delegate->connectionDidFailWithError(*this, error);
+}
+
+}

@@ -1,0 +1,71 @@
+#include "Net/URLReader.h"
+
+#include "Net/CurlLibrary.h"
+#include "Net/URL.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <memory>
+
+namespace kit {
+
+namespace {
+
+constexpr long kMaxRedirects = 16;
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+
+struct Sink {
+    Bytes bytes;
+    std::size_t maxBytes;
+
+    static std::size_t write(char* data, std::size_t size, std::size_t count, void* context)
+    {
+        auto& sink = *static_cast<Sink*>(context);
+        const std::size_t length = size * count;
+        if (sink.bytes.size() + length > sink.maxBytes)
+            return 0;
+        sink.bytes.insert(sink.bytes.end(), data, data + length);
+        return length;
+    }
+};
+
+}
+
+std::optional<Bytes> URLReader::read(const std::string& url, double timeoutSeconds, std::size_t maxBytes)
+{
+    auto parsed = URL::parse(url);
+    if (!parsed || !parsed->isHTTP() || timeoutSeconds <= 0)
+        return std::nullopt;
+
+    CurlLibrary::ensureInitialised();
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy)
+        return std::nullopt;
+
+    Sink sink{{}, maxBytes};
+    CURL* handle = easy.get();
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutSeconds * 1000)));
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Sink::write);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+
+    if (curl_easy_perform(handle) != CURLE_OK)
+        return std::nullopt;
+    return std::move(sink.bytes);
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Foundation/Value.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// What to load: the URL, the method, the header fields, the body bytes and a
+// time-out interval. The interval is an idle interval, as on the platform: the
+// load fails when nothing has moved for that long (connecting included), not
+// when the whole transfer takes longer. Header field names compare without
+// regard to case; setting a field again replaces it.
+namespace kit {
+
+class URLRequest {
+public:
+    static constexpr double kDefaultTimeoutSeconds = 60.0;
+
+    explicit URLRequest(std::string url, double timeoutIntervalSeconds = kDefaultTimeoutSeconds);
+
+    const std::string& url() const { return url_; }
+    void setURL(std::string url) { url_ = std::move(url); }
+
+    const std::string& httpMethod() const { return httpMethod_; }
+    void setHTTPMethod(std::string method) { httpMethod_ = std::move(method); }
+
+    const Bytes& httpBody() const { return httpBody_; }
+    void setHTTPBody(Bytes body) { httpBody_ = std::move(body); }
+
+    double timeoutInterval() const { return timeoutInterval_; }
+    void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
+
+    // Sets (or, with an empty value, removes) a header field.
+    void setValueForHTTPHeaderField(const std::string& value, const std::string& field);
+    std::string valueForHTTPHeaderField(const std::string& field) const;
+    const std::vector<std::pair<std::string, std::string>>& allHTTPHeaderFields() const { return headers_; }
+
+private:
+    std::string url_;
+    std::string httpMethod_ = "GET";
+    Bytes httpBody_;
+    double timeoutInterval_;
+    std::vector<std::pair<std::string, std::string>> headers_;
+};
+
+}

@@ -1,0 +1,34 @@
+#include "Testing/ApplicationTestScope.h"
+
+#include "Device/PushService.h"
+#include "Services/Analytics.h"
+#include "Services/PushChannel.h"
+#include "Services/SocialSharing.h"
+#include "UI/Application.h"
+
+namespace kit {
+
+namespace {
+
+void resetAll()
+{
+    Application::resetShared();
+    PushService::resetShared();
+    PushChannel::resetShared();
+    Analytics::resetShared();
+    SocialSharing::resetShared();
+}
+
+}
+
+ApplicationTestScope::ApplicationTestScope()
+{
+    resetAll();
+}
+
+ApplicationTestScope::~ApplicationTestScope()
+{
+    resetAll();
+}
+
+}
