@@ -1,8 +1,12 @@
 #include "Testing/TouchDriver.h"
 
+#include "Foundation/Text.h"
 #include "Testing/TestEnvironment.h"
+#include "UI/Button.h"
+#include "UI/Keyboard.h"
 #include "UI/Screen.h"
 #include "UI/View.h"
+#include "UI/Window.h"
 
 #include <algorithm>
 
@@ -95,6 +99,73 @@ void TouchDriver::drag(Point from, Point to, int steps, double seconds)
 void TouchDriver::fling(Point from, Point to)
 {
     drag(from, to, kFlingSteps, kFlingSeconds);
+}
+
+bool TouchDriver::tapAlertButton(const std::string& title)
+{
+    screen_.layoutIfNeeded();
+    const auto button = findAlertButton(title);
+    if (!button) {
+        return false;
+    }
+    tap(button);
+    return true;
+}
+
+bool TouchDriver::typeText(const std::string& text)
+{
+    auto& keyboard = Keyboard::shared();
+    if (!keyboard.activeInput()) {
+        return false;
+    }
+    for (const auto& character : Text::graphemeClusters(text)) {
+        keyboard.insertText(character);
+    }
+    return true;
+}
+
+bool TouchDriver::pressReturnKey()
+{
+    return Keyboard::shared().returnKeyPressed();
+}
+
+bool TouchDriver::pressBackspace()
+{
+    return Keyboard::shared().deleteBackward();
+}
+
+namespace {
+
+std::shared_ptr<Button> findButton(const std::shared_ptr<View>& view, const std::string& title)
+{
+    if (!view->takesTouches()) {
+        return nullptr;
+    }
+    if (auto button = std::dynamic_pointer_cast<Button>(view); button && button->currentTitle() == title) {
+        return button;
+    }
+    for (const auto& subview : view->subviews()) {
+        if (auto found = findButton(subview, title)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}
+
+std::shared_ptr<Button> TouchDriver::findAlertButton(const std::string& title)
+{
+    const auto windows = Screen::main().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if ((*it)->windowLevel() != WindowLevel::Alert || (*it)->isHidden()) {
+            continue;
+        }
+        if (auto button = findButton(*it, title)) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 void TouchDriver::advance(double seconds)

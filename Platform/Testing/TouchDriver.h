@@ -4,6 +4,7 @@
 #include "UI/Touch.h"
 
 #include <memory>
+#include <string>
 
 // A finger for tests: touches the screen at a point (in screen points, which
 // are the coordinates of a full-screen window) or on a view (its centre),
@@ -15,8 +16,13 @@
 // moves the driver advances the test environment's clock (in the default
 // run-loop mode), so timers that are due fire on the way, and a scroll view
 // sees the speed of the finger.
+//
+// tapAlertButton() taps a button of the alert or action sheet in front by
+// its title. typeText() types on the keyboard into the first responder, one
+// user-perceived character at a time, as a person does.
 namespace kit {
 
+class Button;
 class Screen;
 class View;
 
@@ -48,6 +54,16 @@ public:
     void drag(Point from, Point to, int steps = kDefaultDragSteps, double seconds = kDefaultDragSeconds);
     // A quick drag that lifts while still moving fast.
     void fling(Point from, Point to);
+
+    // Taps the button titled `title` in the frontmost alert-level window
+    // that has one; false (and no tap) when none shows.
+    bool tapAlertButton(const std::string& title);
+    static std::shared_ptr<Button> findAlertButton(const std::string& title);
+
+    // Each returns false when the keyboard has no input to type into.
+    bool typeText(const std::string& text);
+    bool pressReturnKey();
+    bool pressBackspace();
 
     // The centre of a view in screen points.
     static Point centerOf(const View& view);

@@ -2,7 +2,10 @@
 
 #include "Graphics/FixedTextMeasurer.h"
 #include "Graphics/TextMeasurer.h"
+#include "UI/ActionSheet.h"
+#include "UI/AlertView.h"
 #include "UI/Animation.h"
+#include "UI/Keyboard.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
 
@@ -12,11 +15,17 @@ UITestEnvironment::UITestEnvironment(Metrics metrics)
 {
     Screen::main().reset();
     Animation::reset();
+    AlertView::reset();
+    ActionSheet::reset();
+    Keyboard::shared().reset();
     TextMeasurer::install(metrics == Metrics::Fixed ? std::make_shared<const FixedTextMeasurer>() : nullptr);
 }
 
 UITestEnvironment::~UITestEnvironment()
 {
+    AlertView::reset();
+    ActionSheet::reset();
+    Keyboard::shared().reset();
     Screen::main().reset();
     Animation::reset();
     TextMeasurer::install(nullptr);

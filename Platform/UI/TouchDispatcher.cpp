@@ -9,13 +9,17 @@
 
 namespace kit {
 
+TouchDispatcher::TouchDispatcher() : gestures_([this](const std::shared_ptr<Touch>& touch) { deliver(touch); }) {}
+
 std::shared_ptr<Touch> TouchDispatcher::touchBegan(Point screenPoint)
 {
     const double now = Clock::now();
     auto touch = std::make_shared<Touch>(screenPoint, now, tapCountFor(screenPoint, now),
                                          Screen::main().hitTest(screenPoint));
     active_.push_back(touch);
-    deliver(touch);
+    if (gestures_.touchBegan(touch)) {
+        deliver(touch);
+    }
     return touch;
 }
 
@@ -25,7 +29,9 @@ void TouchDispatcher::touchMoved(const std::shared_ptr<Touch>& touch, Point scre
         return;
     }
     touch->update(TouchPhase::Moved, screenPoint, Clock::now());
-    deliver(touch);
+    if (gestures_.touchChanged(touch)) {
+        deliver(touch);
+    }
 }
 
 void TouchDispatcher::touchEnded(const std::shared_ptr<Touch>& touch, Point screenPoint)
@@ -37,7 +43,9 @@ void TouchDispatcher::touchEnded(const std::shared_ptr<Touch>& touch, Point scre
     lastTapLocation_ = screenPoint;
     lastTapTime_ = touch->timestamp();
     lastTapCount_ = touch->tapCount();
-    deliver(touch);
+    if (gestures_.touchChanged(touch)) {
+        deliver(touch);
+    }
     finish(touch);
 }
 
@@ -48,7 +56,9 @@ void TouchDispatcher::touchCancelled(const std::shared_ptr<Touch>& touch)
     }
     touch->update(TouchPhase::Cancelled, touch->screenLocation(), Clock::now());
     lastTapTime_ = -1;
-    deliver(touch);
+    if (gestures_.touchChanged(touch)) {
+        deliver(touch);
+    }
     finish(touch);
 }
 
@@ -76,6 +86,7 @@ void TouchDispatcher::transferTouch(const std::shared_ptr<Touch>& touch, std::sh
 
 void TouchDispatcher::reset()
 {
+    gestures_.reset();
     active_.clear();
     lastTapTime_ = -1;
     lastTapCount_ = 0;
@@ -130,6 +141,7 @@ void TouchDispatcher::letAncestorsObserve(const std::shared_ptr<Touch>& touch)
 void TouchDispatcher::finish(const std::shared_ptr<Touch>& touch)
 {
     std::erase(active_, touch);
+    gestures_.touchFinished(touch);
 }
 
 int TouchDispatcher::tapCountFor(Point screenPoint, double now) const

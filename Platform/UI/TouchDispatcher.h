@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Geometry.h"
+#include "UI/GestureArena.h"
 #include "UI/Touch.h"
 
 #include <memory>
@@ -16,6 +17,10 @@
 // deciding whether a drag has begun). A touch that begins where no view
 // takes it is still tracked, but reaches no view.
 //
+// Gesture recognisers see each phase of a touch first, through the
+// GestureArena; a recogniser that takes a touch over (or holds back its
+// beginning) keeps that phase, and the ones after it, from the views.
+//
 // Taps that begin within kMultiTapIntervalSeconds and kMultiTapDistance of
 // the previous tap's end count up tapCount().
 //
@@ -29,6 +34,10 @@ public:
     static constexpr double kMultiTapIntervalSeconds = 0.35;
     static constexpr double kMultiTapDistance = 22;
 
+    TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
     std::shared_ptr<Touch> touchBegan(Point screenPoint);
     void touchMoved(const std::shared_ptr<Touch>& touch, Point screenPoint);
     void touchEnded(const std::shared_ptr<Touch>& touch, Point screenPoint);
@@ -41,6 +50,8 @@ public:
 
     const std::vector<std::shared_ptr<Touch>>& activeTouches() const { return active_; }
 
+    GestureArena& gestures() { return gestures_; }
+
     void reset();
 
 private:
@@ -49,6 +60,7 @@ private:
     void finish(const std::shared_ptr<Touch>& touch);
     int tapCountFor(Point screenPoint, double now) const;
 
+    GestureArena gestures_;
     std::vector<std::shared_ptr<Touch>> active_;
     Point lastTapLocation_;
     double lastTapTime_ = -1;

@@ -1,0 +1,224 @@
+#include "UI/TextField.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/Text.h"
+#include "UI/Keyboard.h"
+#include "UI/Touch.h"
+#include "UI/Window.h"
+
+namespace kit {
+
+namespace {
+
+constexpr const char* kBullet = "\u2022";
+constexpr Color kPlaceholderColor = Color::withWhite(0.7);
+
+}
+
+std::shared_ptr<TextField> TextField::create(const Rect& frame)
+{
+    auto field = std::make_shared<TextField>(Token{}, frame);
+    field->addSubview(field->label_);
+    return field;
+}
+
+TextField::TextField(Token token, const Rect& frame) : Control(token, frame), label_(Label::create())
+{
+    label_->setFont(Font::systemFont(kDefaultFontSize));
+    label_->setUserInteractionEnabled(false);
+    setContentVerticalAlignment(ContentVerticalAlignment::Center);
+}
+
+void TextField::setText(std::string text)
+{
+    text_ = std::move(text);
+    updateDisplay();
+}
+
+void TextField::setPlaceholder(std::string placeholder)
+{
+    placeholder_ = std::move(placeholder);
+    updateDisplay();
+}
+
+void TextField::setFont(const Font& font)
+{
+    label_->setFont(font);
+}
+
+void TextField::setTextColor(const Color& color)
+{
+    textColor_ = color;
+    updateDisplay();
+}
+
+void TextField::setTextAlignment(TextAlignment alignment)
+{
+    label_->setTextAlignment(alignment);
+}
+
+void TextField::setSecureTextEntry(bool secure)
+{
+    secure_ = secure;
+    updateDisplay();
+}
+
+void TextField::setBorderStyle(TextBorderStyle style)
+{
+    borderStyle_ = style;
+    const bool rounded = style == TextBorderStyle::RoundedRect;
+    setBorderWidth(style == TextBorderStyle::None ? 0 : rounded ? 0.5 : 1);
+    setBorderColor(rounded ? Color::lightGray() : Color::black());
+    setCornerRadius(rounded ? kRoundedRectCornerRadius : 0);
+    if (rounded) {
+        setBackgroundColor(Color::white());
+    }
+    setNeedsLayout();
+}
+
+bool TextField::becomeFirstResponder()
+{
+    if (editing_) {
+        return true;
+    }
+    const auto ownWindow = window();
+    if (!ownWindow || !isEnabled()) {
+        return false;
+    }
+    const auto self = std::static_pointer_cast<TextField>(shared_from_this());
+    if (const auto watcher = delegate(); watcher && !watcher->textFieldShouldBeginEditing(*this)) {
+        return false;
+    }
+    if (!Keyboard::shared().takeFocus(self, ownWindow)) {
+        return false;
+    }
+    editing_ = true;
+    if (const auto watcher = delegate()) {
+        watcher->textFieldDidBeginEditing(*this);
+    }
+    sendActionsForControlEvents(ControlEvents::EditingDidBegin);
+    if (editing_) {
+        Keyboard::shared().inputBegan();
+    }
+    return editing_;
+}
+
+bool TextField::resignFirstResponder()
+{
+    return endEditing(false);
+}
+
+bool TextField::endEditing(bool force)
+{
+    if (!editing_) {
+        return true;
+    }
+    if (const auto watcher = delegate(); !force && watcher && !watcher->textFieldShouldEndEditing(*this)) {
+        return false;
+    }
+    finishEditing();
+    return true;
+}
+
+void TextField::finishEditing()
+{
+    const auto self = shared_from_this();
+    editing_ = false;
+    if (const auto watcher = delegate()) {
+        watcher->textFieldDidEndEditing(*this);
+    }
+    sendActionsForControlEvents(ControlEvents::EditingDidEnd);
+    Keyboard::shared().inputEnded(*this);
+}
+
+void TextField::insertText(const std::string& text)
+{
+    replace({Text::utf16Length(text_), 0}, text);
+}
+
+void TextField::deleteBackward()
+{
+    const auto clusters = Text::graphemeClustersUtf16(text_);
+    if (clusters.empty()) {
+        return;
+    }
+    const std::size_t length = Text::utf16Length(text_);
+    const std::size_t last = clusters.back().size();
+    replace({length - last, last}, "");
+}
+
+void TextField::returnKeyPressed()
+{
+    if (!editing_) {
+        return;
+    }
+    const auto self = shared_from_this();
+    const auto watcher = delegate();
+    if (!watcher || watcher->textFieldShouldReturn(*this)) {
+        sendActionsForControlEvents(ControlEvents::EditingDidEndOnExit);
+    }
+}
+
+void TextField::replace(TextRange range, const std::string& replacement)
+{
+    if (!editing_) {
+        return;
+    }
+    std::u16string units = Text::toUtf16(text_);
+    if (range.location > units.size() || range.length > units.size() - range.location) {
+        return;
+    }
+    const auto self = shared_from_this();
+    if (const auto watcher = delegate();
+        watcher && !watcher->textFieldShouldChangeCharactersInRangeReplacementString(*this, range, replacement)) {
+        return;
+    }
+    units.replace(range.location, range.length, Text::toUtf16(replacement));
+    setText(Text::fromUtf16(units));
+    sendActionsForControlEvents(ControlEvents::EditingChanged);
+    NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
+}
+
+void TextField::touchesEnded(const Touches& touches)
+{
+    const bool tracked = isTracking();
+    Control::touchesEnded(touches);
+    if (tracked && isTouchInside()) {
+        becomeFirstResponder();
+    }
+}
+
+void TextField::willMoveToWindow(const std::shared_ptr<Window>& newWindow)
+{
+    Control::willMoveToWindow(newWindow);
+    if (editing_ && newWindow != window()) {
+        endEditing(true);
+    }
+}
+
+void TextField::layoutSubviews()
+{
+    const double inset = borderStyle_ == TextBorderStyle::None ? 0 : kRoundedRectInsetPoints;
+    label_->setFrame(bounds().insetBy(inset, 0));
+}
+
+void TextField::updateDisplay()
+{
+    if (text_.empty()) {
+        label_->setText(placeholder_);
+        label_->setTextColor(kPlaceholderColor);
+        return;
+    }
+    if (secure_) {
+        std::string bullets;
+        for (std::size_t count = Text::graphemeClusters(text_).size(); count > 0; --count) {
+            bullets += kBullet;
+        }
+        label_->setText(bullets);
+    } else {
+        label_->setText(text_);
+    }
+    label_->setTextColor(textColor_);
+}
+
+}
