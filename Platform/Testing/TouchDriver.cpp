@@ -1,9 +1,11 @@
 #include "Testing/TouchDriver.h"
 
+#include "Foundation/RunLoop.h"
 #include "Foundation/Text.h"
 #include "Testing/TestEnvironment.h"
 #include "UI/Button.h"
 #include "UI/Keyboard.h"
+#include "UI/RunLoopTracking.h"
 #include "UI/Screen.h"
 #include "UI/View.h"
 #include "UI/Window.h"
@@ -89,7 +91,7 @@ void TouchDriver::drag(Point from, Point to, int steps, double seconds)
     press(from);
     const int count = std::max(1, steps);
     for (int step = 1; step <= count; ++step) {
-        advance(seconds / count);
+        wait(seconds / count);
         const double t = double(step) / count;
         move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
@@ -168,10 +170,32 @@ std::shared_ptr<Button> TouchDriver::findAlertButton(const std::string& title)
     return nullptr;
 }
 
-void TouchDriver::advance(double seconds)
+void TouchDriver::wait(double seconds)
 {
-    if (auto* environment = TestEnvironment::current()) {
-        environment->fastForwardBy(seconds);
+    if (!TestEnvironment::current()) {
+        return;
+    }
+    const Clock::TimePoint end = Clock::now() + std::max(0.0, seconds);
+    runDueWork();
+    Clock::TimePoint next;
+    while (RunLoop::main().nextFireDate(RunLoopTracking::mode(), next) && next <= end) {
+        Clock::advanceVirtualTo(next);
+        runDueWork();
+    }
+    Clock::advanceVirtualTo(end);
+    runDueWork();
+}
+
+void TouchDriver::runDueWork()
+{
+    // Work of one mode may end or start a drag's tracking; the work due in
+    // the mode that follows runs too.
+    auto* environment = TestEnvironment::current();
+    for (Mode mode = RunLoopTracking::mode();; mode = RunLoopTracking::mode()) {
+        environment->runUntilIdle(mode);
+        if (RunLoopTracking::mode() == mode) {
+            return;
+        }
     }
 }
 

@@ -13,9 +13,12 @@
 //
 // tap(), press(), move(), release() and cancel() happen at the current
 // virtual time. drag() and fling() are moves spread over a duration: between
-// moves the driver advances the test environment's clock (in the default
-// run-loop mode), so timers that are due fire on the way, and a scroll view
-// sees the speed of the finger.
+// moves the driver advances the test environment's clock, so timers that are
+// due fire on the way, and a scroll view sees the speed of the finger.
+// wait() lets time pass with the finger where it is (or lifted). Time moves
+// as on the device: the main loop runs in the mode RunLoopTracking asks for,
+// Mode::Tracking while a scroll view is dragged or glides after a drag, so
+// work scheduled only in Mode::Default waits until the scrolling is over.
 //
 // tapAlertButton() taps a button of the alert or action sheet in front by
 // its title. typeText() types on the keyboard into the first responder, one
@@ -65,11 +68,15 @@ public:
     bool pressReturnKey();
     bool pressBackspace();
 
+    // Advances the virtual clock by `seconds`, running each turn of the main
+    // loop in the mode RunLoopTracking gives at that moment.
+    void wait(double seconds);
+
     // The centre of a view in screen points.
     static Point centerOf(const View& view);
 
 private:
-    void advance(double seconds);
+    void runDueWork();
 
     Screen& screen_;
     std::shared_ptr<Touch> touch_;

@@ -1,0 +1,10 @@
+#include "UI/IndexPath.h"
+
+namespace kit {
+
+std::string IndexPath::description() const
+{
+    return std::to_string(section_) + "." + std::to_string(row_);
+}
+
+}
