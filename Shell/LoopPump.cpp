@@ -3,6 +3,7 @@
 #include "Foundation/Clock.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/RunLoop.h"
+#include "UI/RunLoopTracking.h"
 
 #include <chrono>
 
@@ -26,7 +27,7 @@ void runDueWorkUntil(SteadyClock::time_point deadline)
 {
     auto& loop = kit::RunLoop::main();
     while (SteadyClock::now() < deadline) {
-        const bool ranLoopWork = loop.runMode(kit::Mode::Default, kit::Clock::now());
+        const bool ranLoopWork = loop.runMode(kit::RunLoopTracking::mode(), kit::Clock::now());
         const bool ranBackgroundWork = kit::dispatch::runHeldBackgroundWork() > 0;
         if (!ranLoopWork && !ranBackgroundWork)
             return;
@@ -47,9 +48,9 @@ bool LoopPump::runUntil(const std::function<bool()>& condition, double realSecon
         if (remaining <= 0)
             return false;
         if (kit::Clock::isVirtual())
-            loop.waitForPost(kit::Mode::Default, deadline);
+            loop.waitForPost(kit::RunLoopTracking::mode(), deadline);
         else
-            loop.runMode(kit::Mode::Default, kit::Clock::now() + remaining);
+            loop.runMode(kit::RunLoopTracking::mode(), kit::Clock::now() + remaining);
     }
 }
 

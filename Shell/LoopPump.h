@@ -3,7 +3,8 @@
 #include <functional>
 
 // Runs the main run loop on the calling thread until a condition holds, for
-// hosts with no window (the headless tour): the turns that are due run at
+// hosts with no window (the headless tour), each turn in the mode
+// RunLoopTracking asks for: the turns that are due run at
 // once, and between them the loop sleeps until its next fire date or a block
 // posted from another thread, never past a real-time bound. Under the
 // virtual clock of a test, where time only moves when the test moves it, it

@@ -3,6 +3,7 @@
 #include "Foundation/Clock.h"
 #include "Foundation/RunLoop.h"
 #include "ScreenWindow.h"
+#include "UI/RunLoopTracking.h"
 #include "UI/Screen.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ bool ShellLoop::runOnce(double maxWaitSeconds)
     if (quitting_)
         return false;
 
-    const bool ranWork = kit::RunLoop::main().runMode(kit::Mode::Default, kit::Clock::now());
+    const bool ranWork = kit::RunLoop::main().runMode(kit::RunLoopTracking::mode(), kit::Clock::now());
     window_.presentIfNeeded();
     if (ranWork || quitting_)
         return !quitting_;
@@ -73,7 +74,7 @@ double ShellLoop::idleWaitSeconds(double maxWaitSeconds) const
     if (kit::Screen::main().needsRedraw())
         wait = std::min(wait, kFrameIntervalSeconds);
     kit::Clock::TimePoint fireDate;
-    if (kit::RunLoop::main().nextFireDate(kit::Mode::Default, fireDate))
+    if (kit::RunLoop::main().nextFireDate(kit::RunLoopTracking::mode(), fireDate))
         wait = std::min(wait, std::max(0.0, fireDate - kit::Clock::now()));
     return wait;
 }

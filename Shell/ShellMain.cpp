@@ -1,7 +1,9 @@
 #include "ShellMain.h"
 
 #include "Device/Device.h"
+#include "ClipboardMirror.h"
 #include "DesktopBrowser.h"
+#include "KeyboardTextInput.h"
 #include "MouseTouchInput.h"
 #include "ScreenWindow.h"
 #include "ShellCommands.h"
@@ -10,6 +12,7 @@
 #include "UI/Application.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "WheelScrollInput.h"
 
 #include <SDL.h>
 
@@ -97,14 +100,16 @@ int runWindowed(const ShellMain::DelegateFactory& makeDelegate, const std::optio
         err << ShellMain::kProgramName << ": " << error << '\n';
         return 1;
     }
-    // Typing goes to a text field only while one is being edited; until
-    // then the letter keys are the shell's commands.
-    SDL_StopTextInput();
-    MouseTouchInput mouse(kit::Screen::main(), ScreenWindow::kWindowScale);
+    auto& screen = kit::Screen::main();
+    KeyboardTextInput typing(ScreenWindow::kWindowScale);
+    ClipboardMirror clipboard;
     ShellCommands commands(pushPayload);
+    WheelScrollInput wheel(screen, ScreenWindow::kWindowScale);
+    MouseTouchInput mouse(screen, ScreenWindow::kWindowScale);
     ShellLoop loop(*window, [&](const SDL_Event& event) {
-        if (!commands.handle(event))
-            mouse.handle(event);
+        if (typing.handle(event) || commands.handle(event) || clipboard.handle(event) || wheel.handle(event))
+            return;
+        mouse.handle(event);
     });
     if (DesktopBrowser::hasDisplay())
         kit::Application::shared().setWebURLHandler([](const std::string& url) { DesktopBrowser::open(url); });

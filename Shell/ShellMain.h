@@ -19,10 +19,12 @@ class ApplicationDelegate;
 // options) and then either
 //
 //   - shows it in a window (ScreenWindow) and runs the main loop (ShellLoop)
-//     until the window closes: the mouse is a finger (MouseTouchInput), keys
-//     play the home button, a shake and the push (ShellCommands), and web
-//     addresses the application opens go to the desktop's browser
-//     (DesktopBrowser) when there is a display; or
+//     until the window closes: the mouse is a finger (MouseTouchInput) and
+//     its wheel scrolls (WheelScrollInput), typing goes to the text field
+//     being edited (KeyboardTextInput), keys play the home button, a shake
+//     and the push (ShellCommands), the desktop's clipboard mirrors the
+//     pasteboard (ClipboardMirror), and web addresses the application opens
+//     go to the desktop's browser (DesktopBrowser) when there is a display; or
 //   - with --headless --tour DIR, opens no window (SDL's video is never
 //     started) and walks the tour the tour factory makes, writing its
 //     screenshots to DIR. Without a tour factory the tour is one screenshot,

@@ -4,6 +4,8 @@
 #include "ShellTestFixture.h"
 
 #include "UI/Button.h"
+#include "UI/RunLoopTracking.h"
+#include "UI/ScrollView.h"
 #include "UI/Screen.h"
 #include "UI/Touch.h"
 #include "UI/Window.h"
@@ -190,6 +192,43 @@ TEST_F(MouseTouchInputTest, ClickOnAButtonRunsItsAction)
     send(mouseButton(SDL_MOUSEBUTTONDOWN, 320, 292));
     send(mouseButton(SDL_MOUSEBUTTONUP, 320, 292));
     EXPECT_EQ(actions, 1);
+}
+
+TEST_F(MouseTouchInputTest, DragScrollsAScrollViewAndAFastReleaseFlingsIt)
+{
+    auto list = kit::ScrollView::create({{0, 0}, {320, 568}});
+    list->setContentSize({320, 5000});
+    window->addSubview(list);
+
+    // A slow drag up by 150 points (300 window pixels) over half a second.
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 320, 800));
+    for (int step = 1; step <= 10; ++step) {
+        env.fastForwardBy(0.05);
+        send(mouseMotion(320, 800 - 30 * step));
+    }
+    EXPECT_TRUE(list->isDragging());
+    EXPECT_TRUE(kit::RunLoopTracking::isTracking());
+    const double dragged = list->contentOffset().y;
+    EXPECT_GT(dragged, 100);
+    EXPECT_LE(dragged, 150);
+    env.fastForwardBy(0.2);
+    send(mouseButton(SDL_MOUSEBUTTONUP, 320, 500));
+    EXPECT_FALSE(list->isDecelerating());
+    env.fastForwardBy(1.0);
+    EXPECT_EQ(list->contentOffset().y, dragged);
+    EXPECT_FALSE(kit::RunLoopTracking::isTracking());
+
+    // A quick flick: the content glides on after the release.
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 320, 800));
+    for (int step = 1; step <= 4; ++step) {
+        env.fastForwardBy(0.02);
+        send(mouseMotion(320, 800 - 60 * step));
+    }
+    send(mouseButton(SDL_MOUSEBUTTONUP, 320, 560));
+    const double released = list->contentOffset().y;
+    EXPECT_TRUE(list->isDecelerating());
+    env.fastForwardBy(2.0);
+    EXPECT_GT(list->contentOffset().y, released + 100);
 }
 
 }
