@@ -13,7 +13,10 @@
 //
 // A property list has no null: JSON null inside a dictionary removes that
 // entry and inside a list is dropped (withoutNulls), so what is kept and what
-// is read back after a restart are the same. Integers are 64-bit signed.
+// is read back after a restart are the same. For the same reason integers
+// are kept as 64-bit signed numbers (larger ones clamped), and texts and keys
+// as well-formed UTF-8 (an ill-formed sequence reads as U+FFFD) that ends at
+// its first NUL character, as libplist's texts do.
 // Dates and keyed-archive ids, which nothing here writes, are skipped when a
 // file carries them.
 namespace kit {

@@ -26,7 +26,11 @@ protected:
         store = kit::UserDefaults::create(file);
     }
 
-    void TearDown() override { std::filesystem::remove_all(directory); }
+    void TearDown() override
+    {
+        store.reset(); // it writes what is left when it goes
+        std::filesystem::remove_all(directory);
+    }
 
     // The settings as the next run of the application finds them.
     std::shared_ptr<kit::UserDefaults> afterRestart()

@@ -44,6 +44,31 @@ std::vector<std::filesystem::path> damagedCopies(const std::filesystem::path& fi
     return found;
 }
 
+// A binary property list {"k": [[[...[true]...]]]} nesting `levels` lists,
+// written by hand since no writer of ours nests that deep.
+std::string deeplyNestedBinaryPlist(std::uint32_t levels)
+{
+    auto bigEndian = [](std::uint64_t value, int width) {
+        std::string bytes;
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((value >> shift) & 0xFF);
+        return bytes;
+    };
+    std::vector<std::string> objects = {"\xD1" + bigEndian(1, 4) + bigEndian(2, 4), "\x51k"};
+    for (std::uint32_t level = 0; level < levels; ++level)
+        objects.push_back("\xA1" + bigEndian(3 + level, 4));
+    objects.push_back("\x09");
+    std::string file = "bplist00";
+    std::string offsets;
+    for (const std::string& object : objects) {
+        offsets += bigEndian(file.size(), 4);
+        file += object;
+    }
+    std::uint64_t tableOffset = file.size();
+    return file + offsets + std::string(6, '\0') + "\x04\x04" + bigEndian(objects.size(), 8) + bigEndian(0, 8)
+        + bigEndian(tableOffset, 8);
+}
+
 class UserDefaultsTest : public testing::Test {
 protected:
     void SetUp() override
@@ -187,11 +212,26 @@ TEST_F(UserDefaultsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
         std::string bytes;
     };
     constexpr char kGarbage[] = "\x00\x01garbage\xFF not a plist";
+    // {"k": "a\0b"} in the binary format: libplist would abort on reading it.
+    constexpr char kNulInText[] = "bplist00\xd1\x01\x02\x51\x6b\x53\x61\x00\x62\x08\x0b\x0d\x00\x00\x00\x00\x00"
+                                  "\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00"
+                                  "\x00\x00\x00\x00\x00\x00\x00\x00\x11";
+    // Deep enough to overflow the stack of a recursive reader.
+    constexpr std::size_t kDeepNesting = 100000;
+    std::string deepXml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key>";
+    for (std::size_t level = 0; level < kDeepNesting; ++level)
+        deepXml += "<array>";
+    for (std::size_t level = 0; level < kDeepNesting; ++level)
+        deepXml += "</array>";
+    deepXml += "</dict></plist>";
     const std::vector<Case> cases = {
         {"truncated", validBytes.substr(0, validBytes.size() / 2)},
         {"garbage", std::string(kGarbage, sizeof kGarbage - 1)},
         {"empty", ""},
         {"truncated xml", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>sid</key><str"},
+        {"NUL inside a text", std::string(kNulInText, sizeof kNulInText - 1)},
+        {"nested far too deeply", deepXml},
+        {"nested far too deeply, binary", deeplyNestedBinaryPlist(100000)},
         {"list at the root", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>"},
     };
     for (const Case& row : cases) {
@@ -217,6 +257,16 @@ TEST_F(UserDefaultsTest, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty)
         ASSERT_TRUE(store->synchronize());
         EXPECT_EQ(restart()->stringForKey("sid"), "fresh");
     }
+}
+
+TEST_F(UserDefaultsTest, NestingWithinTheLimitIsRead)
+{
+    writeFile(file, deeplyNestedBinaryPlist(kit::PropertyList::kMaxDepth - 1));
+    auto store = UserDefaults::create(file);
+    Value value = store->objectForKey("k");
+    for (int level = 0; level < kit::PropertyList::kMaxDepth - 1; ++level)
+        value = value[0];
+    EXPECT_EQ(value, Value(true));
 }
 
 TEST_F(UserDefaultsTest, AMissingFileGivesAnEmptyStoreSilently)
