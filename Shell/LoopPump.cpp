@@ -53,8 +53,3 @@ bool LoopPump::runUntil(const std::function<bool()>& condition, double realSecon
             loop.runMode(kit::RunLoopTracking::mode(), kit::Clock::now() + remaining);
     }
 }
-
-void LoopPump::runDueWork(double realSeconds)
-{
-    runDueWorkUntil(realDeadlineIn(realSeconds));
-}

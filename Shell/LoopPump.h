@@ -17,7 +17,4 @@ public:
     // returns whether the condition holds. The condition is checked before
     // any waiting, so one that already holds costs no time.
     static bool runUntil(const std::function<bool()>& condition, double realSeconds);
-
-    // Runs the turns that have work due now, for at most `realSeconds`.
-    static void runDueWork(double realSeconds);
 };

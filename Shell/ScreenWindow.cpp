@@ -42,11 +42,6 @@ ScreenWindow::~ScreenWindow()
     SDL_DestroyWindow(window_);
 }
 
-Uint32 ScreenWindow::windowID() const
-{
-    return SDL_GetWindowID(window_);
-}
-
 bool ScreenWindow::presentIfNeeded()
 {
     if (!screen_.needsRedraw())

@@ -40,7 +40,6 @@ public:
 
     // Frames drawn so far.
     long frameCount() const { return frameCount_; }
-    Uint32 windowID() const;
     SDL_Window* window() const { return window_; }
 
 private:

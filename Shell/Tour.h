@@ -57,7 +57,6 @@ public:
     };
 
     Tour& add(Step step);
-    const std::vector<Step>& steps() const { return steps_; }
 
     // Creates `directory` when missing and walks the steps.
     Result run(const std::filesystem::path& directory, std::ostream& out) const;
