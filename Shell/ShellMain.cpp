@@ -131,6 +131,17 @@ public:
     VideoSession& operator=(const VideoSession&) = delete;
     bool started() const { return started_; }
 
+    // Without a display SDL falls back to drivers that draw nowhere; those
+    // count only when asked for by name (SDL_VIDEODRIVER, as tests do).
+    bool showsOnScreen() const
+    {
+        const char* requested = std::getenv("SDL_VIDEODRIVER");
+        if (requested && *requested)
+            return true;
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        return driver != "offscreen" && driver != "dummy";
+    }
+
 private:
     bool started_;
 };
@@ -174,6 +185,10 @@ int ShellMain::run(const std::vector<std::string>& arguments, DelegateFactory ma
         const VideoSession video;
         if (!video.started()) {
             err << kProgramName << ": cannot start SDL video: " << SDL_GetError() << '\n';
+            return 1;
+        }
+        if (!video.showsOnScreen()) {
+            err << kProgramName << ": no display to show the window on; use --headless --tour DIR\n";
             return 1;
         }
         status = runWindowed(makeDelegate, pushPayload, err);

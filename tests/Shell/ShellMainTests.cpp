@@ -110,6 +110,32 @@ TEST_F(ShellMainTest, BadCommandLinesAndPushFilesAreRefusedWithUsage)
     }
 }
 
+// Closes the window as soon as the application has launched.
+class ClosesAtLaunch : public kit::ApplicationDelegate {
+public:
+    bool didFinishLaunching(kit::Application&, const kit::Value&) override
+    {
+        windowOpen = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        return true;
+    }
+    bool windowOpen = false;
+};
+
+TEST_F(ShellMainTest, WindowedRunLaunchesInsideTheWindowAndEndsWhenItCloses)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto delegate = std::make_shared<ClosesAtLaunch>();
+    const int status = ShellMain::run({}, [&] { return delegate; }, {}, out, err);
+
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_TRUE(delegate->windowOpen);
+    EXPECT_TRUE(kit::Application::shared().isTerminated());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
 TEST_F(ShellMainTest, HelpPrintsUsageAndLaunchesNothing)
 {
     EXPECT_EQ(run({"--help"}), 0);
