@@ -64,6 +64,7 @@ struct RunLoop::State {
     std::vector<DelayedBlock> delayed;
     std::deque<QueuedBlock> queued;
     std::vector<std::function<void()>> turnEndObservers;
+    std::shared_ptr<const std::function<void()>> wakeHook;
     std::uint64_t nextOrder = 0;
     // Changes on reset(), so that a turn in progress drops the work it took.
     std::uint64_t generation = 0;
@@ -123,6 +124,19 @@ struct RunLoop::State {
             return true;
         });
         return generation;
+    }
+
+    // Wakes a wait in runMode or waitForPost, and the host through the hook.
+    void notifyWake()
+    {
+        wakeCondition.notify_all();
+        std::shared_ptr<const std::function<void()>> hook;
+        {
+            std::lock_guard lock(mutex);
+            hook = wakeHook;
+        }
+        if (hook)
+            (*hook)();
     }
 
     bool isGeneration(std::uint64_t expected) const
@@ -196,7 +210,7 @@ void RunLoop::addTimer(std::shared_ptr<Timer> timer, Mode mode)
             state_->timers.push_back({std::move(timer), mode, state_->nextOrder++});
         state_->wakeRequested = true;
     }
-    state_->wakeCondition.notify_all();
+    state_->notifyWake();
 }
 
 void RunLoop::perform(std::function<void()> block, double delaySeconds, Mode mode)
@@ -211,7 +225,7 @@ void RunLoop::perform(std::function<void()> block, double delaySeconds, Mode mod
             state_->queued.push_back({mode, std::move(block)});
         state_->wakeRequested = true;
     }
-    state_->wakeCondition.notify_all();
+    state_->notifyWake();
 }
 
 void RunLoop::addTurnEndObserver(std::function<void()> observer)
@@ -299,7 +313,7 @@ void RunLoop::stop()
         std::lock_guard lock(state_->mutex);
         state_->stopRequested = true;
     }
-    state_->wakeCondition.notify_all();
+    state_->notifyWake();
 }
 
 void RunLoop::wakeUp()
@@ -308,7 +322,13 @@ void RunLoop::wakeUp()
         std::lock_guard lock(state_->mutex);
         state_->wakeRequested = true;
     }
-    state_->wakeCondition.notify_all();
+    state_->notifyWake();
+}
+
+void RunLoop::setWakeHook(std::function<void()> hook)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->wakeHook = hook ? std::make_shared<const std::function<void()>>(std::move(hook)) : nullptr;
 }
 
 bool RunLoop::waitForPost(Mode mode, std::chrono::steady_clock::time_point realDeadline)
@@ -351,6 +371,7 @@ void RunLoop::reset()
         delayed.swap(state_->delayed);
         queued.swap(state_->queued);
         observers.swap(state_->turnEndObservers);
+        state_->wakeHook.reset();
         ++state_->generation;
         state_->wakeRequested = false;
         state_->stopRequested = false;

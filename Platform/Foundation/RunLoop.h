@@ -57,6 +57,13 @@ public:
     // Wakes a loop that waits in runMode or waitForPost; safe from any thread.
     void wakeUp();
 
+    // Called, on the calling thread, whenever something may give the loop
+    // work: a block queued, a timer added, wakeUp() or stop(). A host that
+    // waits for its own events instead of in runMode (the desktop shell
+    // waiting for window events) sets it to be woken; it must be quick and
+    // safe from any thread. Dropped by reset().
+    void setWakeHook(std::function<void()> hook);
+
     // Waits in real time, without running anything, until a block for `mode`
     // is queued, wakeUp() or stop() is called, or `realDeadline` passes.
     // Returns true when woken before the deadline.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,28 @@ TEST(RunLoop, ResetDropsWorkAndInvalidatesTimers)
     EXPECT_TRUE(watch.expired());
     kit::Clock::TimePoint next;
     EXPECT_FALSE(loop.nextFireDate(Mode::Default, next));
+}
+
+TEST(RunLoop, WakeHookHearsEverythingThatMayGiveTheLoopWorkUntilReset)
+{
+    TestEnvironment env;
+    auto& loop = RunLoop::main();
+    std::atomic<int> wakes{0};
+    loop.setWakeHook([&] { ++wakes; });
+
+    loop.perform([] {});
+    loop.perform([] {}, 2.0);
+    loop.addTimer(Timer::create(1.0, false, [](Timer&) {}), Mode::Default);
+    loop.wakeUp();
+    std::thread([&] { loop.perform([] {}); }).join();
+    EXPECT_EQ(wakes, 5);
+
+    loop.runMode(Mode::Default, env.now());
+    EXPECT_EQ(wakes, 5);
+
+    loop.reset();
+    loop.perform([] {});
+    EXPECT_EQ(wakes, 5);
 }
 
 // The real-clock loop, outside a test environment: it sleeps on its

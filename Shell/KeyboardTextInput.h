@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+// The desktop keyboard as the phone's keyboard: while a text input is the
+// first responder (kit::Keyboard is up), SDL's text input is on, and what is
+// typed goes to kit::Keyboard: committed text (SDL_TEXTINPUT, which is also
+// how an input method such as a Chinese one delivers the characters it
+// composed), Backspace, Return, and Ctrl+V, which types the pasteboard's
+// text. While an input method is composing (SDL_TEXTEDITING with text),
+// Backspace and Return belong to it and do not reach the text input. The
+// input method's window is placed over the text input's view.
+//
+// While no text input is first responder SDL's text input is off, so the
+// letter keys stay the shell's commands (ShellCommands).
+//
+// Main thread only; one at a time.
+class KeyboardTextInput {
+public:
+    explicit KeyboardTextInput(double windowScale);
+    ~KeyboardTextInput();
+    KeyboardTextInput(const KeyboardTextInput&) = delete;
+    KeyboardTextInput& operator=(const KeyboardTextInput&) = delete;
+
+    // Handles typing; false for events it does not take.
+    bool handle(const SDL_Event& event);
+
+    // Turns SDL's text input on or off to match kit::Keyboard.
+    void follow();
+
+    bool isComposing() const { return composing_; }
+
+private:
+    bool handleKey(const SDL_Keysym& key);
+
+    double windowScale_;
+    bool composing_ = false;
+    // Owns the keyboard notification observers.
+    std::shared_ptr<int> observerToken_ = std::make_shared<int>(0);
+};

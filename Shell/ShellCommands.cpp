@@ -1,0 +1,84 @@
+#include "ShellCommands.h"
+
+#include "Device/Shake.h"
+#include "Foundation/NotificationCenter.h"
+#include "UI/Application.h"
+
+std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode key, bool typingText)
+{
+    switch (key) {
+    case SDLK_F1:
+        return Command::Home;
+    case SDLK_F2:
+        return Command::Shake;
+    case SDLK_F3:
+        return Command::Push;
+    default:
+        break;
+    }
+    if (typingText)
+        return std::nullopt;
+    switch (key) {
+    case SDLK_h:
+        return Command::Home;
+    case SDLK_s:
+        return Command::Shake;
+    case SDLK_p:
+        return Command::Push;
+    default:
+        return std::nullopt;
+    }
+}
+
+ShellCommands::ShellCommands(std::optional<kit::Value> pushPayload) : pushPayload_(std::move(pushPayload)) {}
+
+bool ShellCommands::handle(const SDL_Event& event)
+{
+    if (event.type != SDL_KEYDOWN || event.key.repeat)
+        return false;
+    const auto command = commandForKey(event.key.keysym.sym, SDL_IsTextInputActive() == SDL_TRUE);
+    if (!command)
+        return false;
+    perform(*command);
+    return true;
+}
+
+void ShellCommands::perform(Command command)
+{
+    switch (command) {
+    case Command::Home:
+        pressHome();
+        break;
+    case Command::Shake:
+        shake();
+        break;
+    case Command::Push:
+        deliverPush();
+        break;
+    }
+}
+
+void ShellCommands::pressHome()
+{
+    auto& application = kit::Application::shared();
+    if (application.state() == kit::ApplicationState::Background)
+        application.enterForeground();
+    else
+        application.enterBackground();
+}
+
+void ShellCommands::shake()
+{
+    kit::NotificationCenter::defaultCenter().post(kit::kDeviceShakeNotification);
+}
+
+void ShellCommands::deliverPush()
+{
+    if (!pushPayload_)
+        return;
+    auto& application = kit::Application::shared();
+    if (application.state() == kit::ApplicationState::Background)
+        application.openRemoteNotification(*pushPayload_);
+    else
+        application.receiveRemoteNotification(*pushPayload_);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Tour.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+class ApplicationDelegate;
+}
+
+// The zomarvik program: reads the command line (ShellOptions), sets up the
+// environment the application reads (ZOMARVIK_SERVICE_URL, ZOMARVIK_DATA_DIR,
+// the device profile and the screen it implies), launches the application
+// with the delegate the factory makes (a --push payload in its launch
+// options) and then either
+//
+//   - shows it in a window (ScreenWindow) and runs the main loop (ShellLoop)
+//     until the window closes: the mouse is a finger (MouseTouchInput) and
+//     its wheel scrolls (WheelScrollInput), typing goes to the text field
+//     being edited (KeyboardTextInput), keys play the home button, a shake
+//     and the push (ShellCommands), the desktop's clipboard mirrors the
+//     pasteboard (ClipboardMirror), and web addresses the application opens
+//     go to the desktop's browser (DesktopBrowser) when there is a display; or
+//   - with --headless --tour DIR, opens no window (SDL's video is never
+//     started) and walks the tour the tour factory makes, writing its
+//     screenshots to DIR. Without a tour factory the tour is one screenshot,
+//     "launch", once a window shows.
+//
+// The application is terminated before run() returns. Exit statuses: 0 when
+// all went well, 1 when the window could not open or a tour step did not
+// happen in time, kUsageExitStatus for a bad command line or push file.
+class ShellMain {
+public:
+    using DelegateFactory = std::function<std::shared_ptr<kit::ApplicationDelegate>()>;
+    using TourFactory = std::function<Tour()>;
+
+    static constexpr int kUsageExitStatus = 2;
+    static constexpr const char* kProgramName = "zomarvik";
+
+    static int run(int argc, char** argv, DelegateFactory makeDelegate, TourFactory makeTour = {});
+    // The same with the arguments after the program name and the streams to
+    // report on.
+    static int run(const std::vector<std::string>& arguments, DelegateFactory makeDelegate, TourFactory makeTour,
+                   std::ostream& out, std::ostream& err);
+
+    // The tour used when the program brings none: a screenshot of the first
+    // screen the application shows.
+    static Tour launchTour();
+};

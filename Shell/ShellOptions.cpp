@@ -1,0 +1,87 @@
+#include "ShellOptions.h"
+
+#include "Device/Device.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+ShellOptions::Parsed invalid(std::string error)
+{
+    return {ShellOptions::Outcome::Invalid, std::move(error)};
+}
+
+}
+
+ShellOptions::Parsed ShellOptions::parse(const std::vector<std::string>& arguments, ShellOptions& options)
+{
+    using Setter = std::function<std::optional<std::string>(const std::string&)>;
+    const std::map<std::string, Setter> valued{
+        {"--service",
+         [&](const std::string& url) -> std::optional<std::string> {
+             if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+                 return "--service needs an http:// or https:// address, not '" + url + "'";
+             options.serviceURL = url;
+             return std::nullopt;
+         }},
+        {"--device",
+         [&](const std::string& name) -> std::optional<std::string> {
+             if (!kit::Device::named(name))
+                 return "unknown device '" + name + "' (iphone5 or iphone4)";
+             options.device = name;
+             return std::nullopt;
+         }},
+        {"--data-dir",
+         [&](const std::string& directory) -> std::optional<std::string> {
+             options.dataDirectory = directory;
+             return std::nullopt;
+         }},
+        {"--push",
+         [&](const std::string& file) -> std::optional<std::string> {
+             options.pushFile = file;
+             return std::nullopt;
+         }},
+        {"--tour",
+         [&](const std::string& directory) -> std::optional<std::string> {
+             options.tourDirectory = directory;
+             return std::nullopt;
+         }},
+    };
+
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument == "--help" || argument == "-h")
+            return {Outcome::ShowHelp, {}};
+        if (argument == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        const auto setter = valued.find(argument);
+        if (setter == valued.end())
+            return invalid("unknown argument '" + argument + "'");
+        // A value is never empty and never the next option.
+        if (index + 1 >= arguments.size() || arguments[index + 1].empty() ||
+            arguments[index + 1].rfind("--", 0) == 0)
+            return invalid(argument + " needs a value");
+        if (auto error = setter->second(arguments[++index]))
+            return invalid(*error);
+    }
+    if (options.headless != options.tourDirectory.has_value())
+        return invalid("--headless and --tour DIR go together");
+    return {};
+}
+
+std::string ShellOptions::usage(const std::string& programName)
+{
+    return "usage: " + programName +
+           " [--service URL] [--device iphone5|iphone4] [--data-dir DIR] [--push FILE]"
+           " [--headless --tour DIR]\n"
+           "  --service URL     address of the web service (sets ZOMARVIK_SERVICE_URL)\n"
+           "  --device NAME     screen and system profile: iphone5 (320x568) or iphone4 (320x480)\n"
+           "  --data-dir DIR    where settings and the keychain are kept (sets ZOMARVIK_DATA_DIR)\n"
+           "  --push FILE       a push payload (JSON) to launch with; F3 or P delivers it again\n"
+           "  --headless        no window: runs the tour and writes its screenshots\n"
+           "  --tour DIR        where the tour's NN-name.png screenshots go\n"
+           "keys in the window: F1/H home (background, then back), F2/S shake, F3/P push again\n";
+}

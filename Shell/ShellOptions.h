@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the zomarvik command line asks for:
+//
+//   zomarvik [--service URL] [--device iphone5|iphone4] [--data-dir DIR]
+//            [--push FILE] [--headless --tour DIR]
+//
+// parse() takes the arguments after the program name and either fills the
+// options or says, in one line, what is wrong with them; usage() is the text
+// to print beside that line. Nothing is checked on disk here: the shell reads
+// the push file and creates the tour directory when it starts.
+struct ShellOptions {
+    enum class Outcome { Run, ShowHelp, Invalid };
+
+    struct Parsed {
+        Outcome outcome = Outcome::Run;
+        std::string error;
+    };
+
+    static constexpr const char* kDefaultDevice = "iphone5";
+
+    std::optional<std::string> serviceURL;
+    std::string device = kDefaultDevice;
+    std::optional<std::filesystem::path> dataDirectory;
+    std::optional<std::filesystem::path> pushFile;
+    bool headless = false;
+    std::optional<std::filesystem::path> tourDirectory;
+
+    static Parsed parse(const std::vector<std::string>& arguments, ShellOptions& options);
+    static std::string usage(const std::string& programName);
+};

@@ -1,0 +1,108 @@
+#include "Tour.h"
+
+#include "Graphics/Renderer.h"
+#include "LoopPump.h"
+#include "UI/Animation.h"
+#include "UI/Screen.h"
+#include "UI/View.h"
+#include "UI/Window.h"
+
+#include <cstdio>
+#include <ostream>
+#include <system_error>
+
+namespace {
+
+std::shared_ptr<kit::View> findShown(const std::shared_ptr<kit::View>& view,
+                                     const std::function<bool(const kit::View&)>& matches)
+{
+    if (view->isHidden())
+        return nullptr;
+    if (matches(*view))
+        return view;
+    for (const auto& subview : view->subviews()) {
+        if (auto found = findShown(subview, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+std::string describeSeconds(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
+}
+
+Tour& Tour::add(Step step)
+{
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out) const
+{
+    Result result;
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        result.failure = "cannot create " + directory.string() + ": " + error.message();
+        return result;
+    }
+    kit::Renderer renderer(kit::Screen::main());
+    int ordinal = 0;
+    for (const Step& step : steps_) {
+        if (step.ready && !LoopPump::runUntil(step.ready, step.waitSeconds)) {
+            result.failure = "step '" + step.name + "' did not happen within " +
+                             describeSeconds(step.waitSeconds) + " s";
+            return result;
+        }
+        if (step.action) {
+            step.action();
+            LoopPump::runUntil([] { return kit::Animation::inFlightCount() == 0; }, kSettleSeconds);
+        }
+        if (!step.screenshot)
+            continue;
+        const auto path = directory / screenshotFileName(++ordinal, step.name);
+        if (!renderer.renderToPNG(path)) {
+            result.failure = "cannot write " + path.string();
+            return result;
+        }
+        out << path.string() << '\n';
+        result.screenshots.push_back(path);
+    }
+    return result;
+}
+
+void Tour::tap(kit::Point point)
+{
+    auto& screen = kit::Screen::main();
+    screen.layoutIfNeeded();
+    auto& touches = screen.touches();
+    touches.touchEnded(touches.touchBegan(point), point);
+}
+
+void Tour::tap(const std::shared_ptr<kit::View>& view)
+{
+    if (view)
+        tap(view->convertPointToScreen(view->bounds().center()));
+}
+
+std::shared_ptr<kit::View> Tour::findView(const std::function<bool(const kit::View&)>& matches)
+{
+    const auto windows = kit::Screen::main().windows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if (auto found = findShown(*window, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+std::string Tour::screenshotFileName(int ordinal, const std::string& name)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", ordinal);
+    return std::string(number) + "-" + name + ".png";
+}

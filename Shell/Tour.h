@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Graphics/Geometry.h"
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+class View;
+}
+
+// A walk through the application without a window: a list of steps, each of
+// which waits (in real time, within its bound) until the application is
+// ready for it, acts as a person would (a tap, choosing a tab), lets the
+// loop settle, and takes a screenshot of the whole screen into the tour's
+// directory as NN-name.png (NN counting the screenshots from 01).
+//
+//   Tour tour;
+//   tour.add({.name = "home", .ready = [&] { return homeShown(); }});
+//   tour.add({.name = "prizes", .action = [&] { tabs->setSelectedIndex(1); }});
+//   Tour::Result result = tour.run(directory, std::cout);
+//
+// A step whose condition does not hold in time ends the tour: run() reports
+// which one and what was written before it, and Result::exitCode() is then
+// non-zero. Each screenshot's path is printed on `out` as it is written.
+//
+// Steps run on the main thread, which runs the main run loop (LoopPump)
+// while it waits; the application must be launched before run().
+class Tour {
+public:
+    static constexpr double kDefaultWaitSeconds = 10;
+    // After its action a step lets due work run and animations finish for at
+    // most this long before its screenshot.
+    static constexpr double kSettleSeconds = 2;
+
+    struct Step {
+        // The screenshot's name (NN-name.png) and the step's name in reports.
+        std::string name{};
+        // Waited for before the action; no condition is ready at once.
+        std::function<bool()> ready{};
+        double waitSeconds = kDefaultWaitSeconds;
+        std::function<void()> action{};
+        bool screenshot = true;
+    };
+
+    struct Result {
+        std::vector<std::filesystem::path> screenshots;
+        // Empty when every step happened; else what went wrong.
+        std::string failure;
+
+        bool completed() const { return failure.empty(); }
+        int exitCode() const { return completed() ? 0 : 1; }
+    };
+
+    Tour& add(Step step);
+
+    // Creates `directory` when missing and walks the steps.
+    Result run(const std::filesystem::path& directory, std::ostream& out) const;
+
+    // Helpers for writing steps. A tap at a point in screen points, or at a
+    // view's centre, through the screen's touch delivery (as a mouse click in
+    // the window would); a tap on nothing does nothing.
+    static void tap(kit::Point point);
+    static void tap(const std::shared_ptr<kit::View>& view);
+    // The first shown view, front window first and depth first within one,
+    // that `matches`; nullptr when none does.
+    static std::shared_ptr<kit::View> findView(const std::function<bool(const kit::View&)>& matches);
+
+    // "NN-name.png" for the `ordinal`-th screenshot (from 1).
+    static std::string screenshotFileName(int ordinal, const std::string& name);
+
+private:
+    std::vector<Step> steps_;
+};

@@ -1,0 +1,57 @@
+#include "WheelScrollInput.h"
+
+#include "UI/Screen.h"
+#include "UI/ScrollView.h"
+
+#include <algorithm>
+
+namespace {
+
+bool canScroll(const kit::ScrollView& scrollView, kit::Point delta)
+{
+    if (!scrollView.isScrollEnabled())
+        return false;
+    const kit::Point minimum = scrollView.minimumContentOffset();
+    const kit::Point maximum = scrollView.maximumContentOffset();
+    return (delta.x != 0 && maximum.x > minimum.x) || (delta.y != 0 && maximum.y > minimum.y);
+}
+
+}
+
+WheelScrollInput::WheelScrollInput(kit::Screen& screen, double windowScale)
+    : screen_(screen), windowScale_(windowScale)
+{
+}
+
+bool WheelScrollInput::handle(const SDL_Event& event)
+{
+    if (event.type != SDL_MOUSEWHEEL)
+        return false;
+    const double direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    // Wheel up (positive y) shows what is above: the offset goes down.
+    const kit::Point delta{event.wheel.preciseX * direction * kPointsPerStep,
+                           -event.wheel.preciseY * direction * kPointsPerStep};
+    const kit::Point pointer{event.wheel.mouseX / windowScale_, event.wheel.mouseY / windowScale_};
+    const auto scrollView = scrollViewAt(pointer, delta);
+    if (!scrollView)
+        return true;
+    const kit::Point minimum = scrollView->minimumContentOffset();
+    const kit::Point maximum = scrollView->maximumContentOffset();
+    const kit::Point offset = scrollView->contentOffset();
+    // Not animated: a wheel step stops a glide in progress and moves at once.
+    scrollView->setContentOffset(
+        {std::clamp(offset.x + delta.x, minimum.x, maximum.x), std::clamp(offset.y + delta.y, minimum.y, maximum.y)},
+        kit::Animated::No);
+    return true;
+}
+
+std::shared_ptr<kit::ScrollView> WheelScrollInput::scrollViewAt(kit::Point point, kit::Point delta) const
+{
+    screen_.layoutIfNeeded();
+    for (auto view = screen_.hitTest(point); view; view = view->superview()) {
+        auto scrollView = std::dynamic_pointer_cast<kit::ScrollView>(view);
+        if (scrollView && canScroll(*scrollView, delta))
+            return scrollView;
+    }
+    return nullptr;
+}

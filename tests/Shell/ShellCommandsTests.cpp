@@ -1,0 +1,118 @@
+#include "ShellCommands.h"
+#include "ShellTestFixture.h"
+
+#include "Device/Shake.h"
+#include "Foundation/NotificationCenter.h"
+#include "UI/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Command = ShellCommands::Command;
+
+class PushRecorder : public kit::ApplicationDelegate {
+public:
+    void didReceiveRemoteNotification(kit::Application& application, const kit::Value& payload) override
+    {
+        received.push_back({application.state(), payload});
+    }
+    std::vector<std::pair<kit::ApplicationState, kit::Value>> received;
+};
+
+SDL_Event keyDown(SDL_Keycode key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+class ShellCommandsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        SDL_StopTextInput();
+        payload = kit::Value::dictionary();
+        payload.set("jp", "42");
+        kit::Application::shared().launch(delegate);
+    }
+
+    std::shared_ptr<PushRecorder> delegate = std::make_shared<PushRecorder>();
+    kit::Value payload;
+};
+
+TEST_F(ShellCommandsTest, KeysStandForCommandsLettersOnlyWhileNotTyping)
+{
+    struct Case {
+        SDL_Keycode key;
+        bool typing;
+        std::optional<Command> expected;
+    };
+    const Case cases[] = {
+        {SDLK_F1, false, Command::Home},  {SDLK_h, false, Command::Home},  {SDLK_F2, false, Command::Shake},
+        {SDLK_s, false, Command::Shake},  {SDLK_F3, false, Command::Push}, {SDLK_p, false, Command::Push},
+        {SDLK_F1, true, Command::Home},   {SDLK_F2, true, Command::Shake}, {SDLK_F3, true, Command::Push},
+        {SDLK_h, true, std::nullopt},     {SDLK_s, true, std::nullopt},    {SDLK_p, true, std::nullopt},
+        {SDLK_a, false, std::nullopt},    {SDLK_F4, false, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShellCommands::commandForKey(c.key, c.typing), c.expected) << SDL_GetKeyName(c.key) << c.typing;
+}
+
+TEST_F(ShellCommandsTest, HomeKeySendsTheApplicationToTheBackgroundAndBack)
+{
+    ShellCommands commands;
+    auto& application = kit::Application::shared();
+    ASSERT_EQ(application.state(), kit::ApplicationState::Active);
+
+    EXPECT_TRUE(commands.handle(keyDown(SDLK_F1)));
+    EXPECT_EQ(application.state(), kit::ApplicationState::Background);
+    EXPECT_TRUE(commands.handle(keyDown(SDLK_h)));
+    EXPECT_EQ(application.state(), kit::ApplicationState::Active);
+
+    SDL_Event repeat = keyDown(SDLK_F1);
+    repeat.key.repeat = 1;
+    EXPECT_FALSE(commands.handle(repeat));
+    EXPECT_EQ(application.state(), kit::ApplicationState::Active);
+}
+
+TEST_F(ShellCommandsTest, ShakeKeyPostsTheShakeNotification)
+{
+    int shakes = 0;
+    auto owner = std::make_shared<int>(0);
+    kit::NotificationCenter::defaultCenter().addObserver(owner, kit::kDeviceShakeNotification,
+                                                         [&](const kit::Notification&) { ++shakes; });
+    ShellCommands commands;
+    commands.handle(keyDown(SDLK_F2));
+    commands.handle(keyDown(SDLK_s));
+    EXPECT_EQ(shakes, 2);
+}
+
+TEST_F(ShellCommandsTest, PushKeyDeliversThePayloadReceivedInFrontOpenedFromTheBackground)
+{
+    ShellCommands commands(payload);
+    commands.handle(keyDown(SDLK_p));
+    commands.perform(Command::Home);
+    commands.handle(keyDown(SDLK_F3));
+
+    ASSERT_EQ(delegate->received.size(), 2u);
+    EXPECT_EQ(delegate->received[0].first, kit::ApplicationState::Active);
+    EXPECT_EQ(delegate->received[0].second, payload);
+    // Opened from the notification list: it arrives while the application
+    // comes forward, which then becomes active.
+    EXPECT_EQ(delegate->received[1].first, kit::ApplicationState::Inactive);
+    EXPECT_EQ(kit::Application::shared().state(), kit::ApplicationState::Active);
+}
+
+TEST_F(ShellCommandsTest, PushKeyWithoutAPayloadDoesNothing)
+{
+    ShellCommands commands;
+    EXPECT_TRUE(commands.handle(keyDown(SDLK_F3)));
+    EXPECT_TRUE(delegate->received.empty());
+}
+
+}

@@ -1,0 +1,113 @@
+#include "ShellTestFixture.h"
+#include "Tour.h"
+
+#include "Foundation/RunLoop.h"
+#include "Graphics/Image.h"
+#include "UI/Button.h"
+#include "UI/Label.h"
+#include "UI/Screen.h"
+#include "UI/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using TourTest = ShellTest;
+
+TEST_F(TourTest, StepsWaitActAndWriteScreenshotsOfTheScreensPixelSize)
+{
+    auto window = env.makeKeyWindow();
+    auto label = kit::Label::create({{10, 10}, {200, 30}});
+    window->addSubview(label);
+    // The label's text arrives on a later turn, as a reply would.
+    kit::RunLoop::main().perform([&] { label->setText("ready"); });
+
+    int actions = 0;
+    Tour tour;
+    tour.add({.name = "first", .ready = [&] { return label->text() == "ready"; }, .action = [&] { ++actions; }});
+    tour.add({.name = "hidden-step", .action = [&] { ++actions; }, .screenshot = false});
+    tour.add({.name = "second"});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory / "tour", out);
+
+    ASSERT_TRUE(result.completed()) << result.failure;
+    EXPECT_EQ(result.exitCode(), 0);
+    EXPECT_EQ(actions, 2);
+    const std::vector<std::filesystem::path> expected{directory / "tour" / "01-first.png",
+                                                      directory / "tour" / "02-second.png"};
+    EXPECT_EQ(result.screenshots, expected);
+    EXPECT_EQ(out.str(), expected[0].string() + "\n" + expected[1].string() + "\n");
+    for (const auto& path : expected) {
+        const auto image = kit::Image::fromFile(path);
+        ASSERT_TRUE(image) << path;
+        EXPECT_EQ(image->pixelWidth(), 640);
+        EXPECT_EQ(image->pixelHeight(), 1136);
+    }
+}
+
+TEST_F(TourTest, ScreenshotsFollowTheDeviceProfilesScreen)
+{
+    kit::Screen::main().configure({320, 480}, 2);
+    env.makeKeyWindow();
+    Tour tour;
+    tour.add({.name = "small"});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory, out);
+    ASSERT_EQ(result.screenshots.size(), 1u);
+    const auto image = kit::Image::fromFile(result.screenshots[0]);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 640);
+    EXPECT_EQ(image->pixelHeight(), 960);
+}
+
+TEST_F(TourTest, StepThatDoesNotHappenInTimeEndsTheTourWithAFailure)
+{
+    env.makeKeyWindow();
+    bool laterActionRan = false;
+    Tour tour;
+    tour.add({.name = "before"});
+    tour.add({.name = "never", .ready = [] { return false; }, .waitSeconds = 0.02});
+    tour.add({.name = "after", .action = [&] { laterActionRan = true; }});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory, out);
+
+    EXPECT_FALSE(result.completed());
+    EXPECT_NE(result.exitCode(), 0);
+    EXPECT_NE(result.failure.find("'never'"), std::string::npos) << result.failure;
+    EXPECT_EQ(result.screenshots.size(), 1u);
+    EXPECT_FALSE(laterActionRan);
+    EXPECT_FALSE(std::filesystem::exists(directory / "02-after.png"));
+}
+
+TEST_F(TourTest, TapHelperPressesTheViewThroughTouchDelivery)
+{
+    auto window = env.makeKeyWindow();
+    auto button = kit::Button::create({{40, 200}, {100, 40}});
+    button->setTitle("Go", kit::ControlState::Normal);
+    window->addSubview(button);
+    int taps = 0;
+    auto target = std::make_shared<int>(0);
+    button->addTarget(target, "tap", kit::ControlEvents::TouchUpInside, [&](kit::Control&) { ++taps; });
+
+    const auto found = Tour::findView([](const kit::View& view) {
+        const auto* candidate = dynamic_cast<const kit::Button*>(&view);
+        return candidate && candidate->currentTitle() == "Go";
+    });
+    ASSERT_EQ(found, button);
+    Tour::tap(found);
+    EXPECT_EQ(taps, 1);
+
+    button->setHidden(true);
+    EXPECT_EQ(Tour::findView([](const kit::View& view) { return dynamic_cast<const kit::Button*>(&view); }),
+              nullptr);
+}
+
+TEST_F(TourTest, ScreenshotNamesAreNumberedFromOne)
+{
+    EXPECT_EQ(Tour::screenshotFileName(1, "home"), "01-home.png");
+    EXPECT_EQ(Tour::screenshotFileName(12, "prize-detail"), "12-prize-detail.png");
+}
+
+}
