@@ -1,0 +1,8 @@
+#include "ActivityCentre/TakePartTableView.h"
+
+std::shared_ptr<TakePartTableView> TakePartTableView::create(const kit::Rect& frame)
+{
+    return std::make_shared<TakePartTableView>(Token{}, frame);
+}
+
+TakePartTableView::TakePartTableView(Token token, const kit::Rect& frame) : kit::TableView(token, frame) {}

@@ -1,0 +1,8 @@
+#include "Community/ShowPostsTableView.h"
+
+std::shared_ptr<ShowPostsTableView> ShowPostsTableView::create(const kit::Rect& frame)
+{
+    return std::make_shared<ShowPostsTableView>(Token{}, frame);
+}
+
+ShowPostsTableView::ShowPostsTableView(Token token, const kit::Rect& frame) : kit::TableView(token, frame) {}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "UI/TableView.h"
+
+#include <memory>
+
+// The show-off posts board, in its least form: what the root tab bar asks of
+// it, through the activity centre, when the second tab is entered (whether a
+// page request is under way, and the reload from page 1 of the list last
+// chosen). Its posts, its requests and its cells arrive with the community
+// itself; until then it shows nothing and a reload is only counted.
+//
+// The activity centre creates the list when its view is built and keeps it for
+// its whole life. Main thread only.
+class ShowPostsTableView : public kit::TableView {
+public:
+    static std::shared_ptr<ShowPostsTableView> create(const kit::Rect& frame);
+
+    ShowPostsTableView(Token token, const kit::Rect& frame);
+
+    bool isRequesting() const { return isRequesting_; }
+    void setIsRequesting(bool requesting) { isRequesting_ = requesting; }
+
+    // Reloads the list from page 1; here it counts the reloads asked for.
+    void initObjects() { ++reloadCount_; }
+    int reloadCount() const { return reloadCount_; }
+
+private:
+    bool isRequesting_ = false;
+    int reloadCount_ = 0;
+};

@@ -1,0 +1,476 @@
+#include "Application/RVViewController.h"
+
+#include "ActivityCentre/ActivityCenterViewController.h"
+#include "Application/MyUserDefault.h"
+#include "Application/RvNavigationController.h"
+#include "Device/Device.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/UserDefaults.h"
+#include "LB_Utilities/nowTime.h"
+#include "MyAccount/NewUserCenterController.h"
+#include "PrizeExchange/RewardViewController.h"
+#include "TaskHall/TaskViewController.h"
+#include "Testing/ApplicationTestScope.h"
+#include "Testing/TouchDriver.h"
+#include "Testing/UITestEnvironment.h"
+#include "UI/AlertView.h"
+#include "UI/Application.h"
+#include "UI/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tab = RVViewController::Tab;
+
+constexpr const char* kBuildVersion = "1.0";
+constexpr double kAlertSettleSeconds = 1;
+
+int tabIndex(Tab tab)
+{
+    return static_cast<int>(tab) - 1;
+}
+
+// The application as it stands after launch: the tab bar with its four tab
+// roots under the root navigation controller, in the key window.
+class RootTabBarTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tabbar-test-XXXXXX").string();
+        directory = mkdtemp(pattern.data());
+        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
+        kit::Device device = kit::Device::iPhone5();
+        device.setBuildVersion(kBuildVersion);
+        kit::Device::setCurrent(device);
+        launch();
+    }
+
+    void TearDown() override
+    {
+        kit::Device::resetCurrent();
+        std::filesystem::remove_all(directory);
+    }
+
+    void launch()
+    {
+        tabBar = RVViewController::create();
+        tabBar->setViews();
+        root = RvNavigationController::create(tabBar);
+        root->showAsRootOf(window);
+        env.runUntilIdle();
+    }
+
+    void tapTab(Tab tab) { touch.tap(tabBar->tabButton(tabIndex(tab))); }
+
+    static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
+
+    bool onScreen(const std::shared_ptr<kit::ViewController>& screen) const
+    {
+        return screen->isViewLoaded() && screen->viewIfLoaded()->window() == window;
+    }
+
+    // How often a tab was told to reload (the activity centre: its lists).
+    int reloadsOf(Tab tab) const
+    {
+        switch (tab) {
+        case Tab::TaskHall:
+            return tabBar->task()->reloadCount();
+        case Tab::Prize:
+            return tabBar->reward()->reloadCount();
+        case Tab::Account:
+            return tabBar->user()->reloadCount();
+        case Tab::ActivityCentre: {
+            const auto& centre = *tabBar->active();
+            return centre.takePartTableView()->reloadCount() + centre.showPostsTableView()->reloadCount() +
+                   centre.shareTableView()->reloadCount();
+        }
+        }
+        return 0;
+    }
+
+    bool isRequesting(Tab tab) const
+    {
+        switch (tab) {
+        case Tab::TaskHall:
+            return tabBar->task()->isRequesting();
+        case Tab::Prize:
+            return tabBar->reward()->isRequesting();
+        case Tab::Account:
+            return tabBar->user()->isRequesting();
+        case Tab::ActivityCentre:
+            return tabBar->active()->takePartTableView()->isRequesting();
+        }
+        return false;
+    }
+
+    void setRequesting(Tab tab, bool requesting)
+    {
+        switch (tab) {
+        case Tab::TaskHall:
+            tabBar->task()->setIsRequesting(requesting);
+            break;
+        case Tab::Prize:
+            tabBar->reward()->setIsRequesting(requesting);
+            break;
+        case Tab::Account:
+            tabBar->user()->setIsRequesting(requesting);
+            break;
+        case Tab::ActivityCentre: {
+            const auto& centre = *tabBar->active();
+            centre.takePartTableView()->setIsRequesting(requesting);
+            centre.showPostsTableView()->setIsRequesting(requesting);
+            centre.shareTableView()->setIsRequesting(requesting);
+            break;
+        }
+        }
+    }
+
+    // Fills the lists of the task hall or the prize tab with one entry, or
+    // leaves one of them empty.
+    void setListsFilled(Tab tab, bool filled)
+    {
+        kit::Value one = kit::Value::list();
+        one.append(kit::Value::dictionary());
+        const kit::Value content = filled ? one : kit::Value::list();
+        if (tab == Tab::TaskHall) {
+            tabBar->task()->setJifenAry(one);
+            tabBar->task()->setAppAry(content);
+        } else if (tab == Tab::Prize) {
+            tabBar->reward()->setAllGoodsAry(content);
+        }
+    }
+
+    // Stores the time of the tab's last load `ageSeconds` ago, or removes it.
+    void setLastLoad(Tab tab, std::optional<long long> ageSeconds)
+    {
+        if (tab != Tab::TaskHall && tab != Tab::Prize) {
+            return;
+        }
+        if (!ageSeconds) {
+            kit::UserDefaults::standardUserDefaults().removeObjectForKey(
+                tab == Tab::TaskHall ? "daTingRefreshTime" : "rewordRefreshTime");
+            return;
+        }
+        const long long time = nowTime::getNowTime() - *ageSeconds;
+        tab == Tab::TaskHall ? settings().setDaTingRefreshTime(time) : settings().setRewordRefreshTime(time);
+    }
+
+    static kit::Value offer(int type, const std::string& version, double delay,
+                            const std::string& address = "https://example.com/zomarvik.ipa")
+    {
+        kit::Value update = kit::Value::dictionary();
+        update.set("Type", type);
+        update.set("Content", "修复了一些问题");
+        update.set("Apk", address);
+        update.set("Ver", version);
+        update.set("Delay", delay);
+        return update;
+    }
+
+    // Stores the offer, runs the check and lets the delay pass.
+    void promptFor(const kit::Value& update)
+    {
+        settings().setUpdate(update);
+        tabBar->checkUpdate();
+        env.fastForwardBy(update["Delay"].doubleValue() + kAlertSettleSeconds);
+    }
+
+    static std::vector<std::string> buttonsOf(const kit::AlertView& alert)
+    {
+        std::vector<std::string> titles;
+        for (int index = 0; index < alert.numberOfButtons(); ++index) {
+            titles.push_back(alert.buttonTitleAtIndex(index));
+        }
+        return titles;
+    }
+
+    std::filesystem::path directory;
+    kit::UITestEnvironment env;
+    kit::ApplicationTestScope application;
+    kit::TouchDriver touch;
+    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
+    std::shared_ptr<RVViewController> tabBar;
+    std::shared_ptr<RvNavigationController> root;
+};
+
+TEST_F(RootTabBarTest, TappingATabSelectsItAndShowsItsRoot)
+{
+    const std::vector<std::shared_ptr<kit::ViewController>> roots{tabBar->task(), tabBar->active(), tabBar->reward(),
+                                                                  tabBar->user()};
+    EXPECT_EQ(tabBar->marviktype(), Tab::TaskHall);
+    EXPECT_TRUE(onScreen(tabBar->task()));
+    for (const Tab tab : {Tab::Account, Tab::Prize, Tab::ActivityCentre, Tab::TaskHall, Tab::Prize}) {
+        SCOPED_TRACE(tabIndex(tab));
+        tapTab(tab);
+        EXPECT_EQ(tabBar->selectedIndex(), std::size_t(tabIndex(tab)));
+        EXPECT_EQ(tabBar->marviktype(), tab);
+        for (int index = 0; index < RVViewController::kTabCount; ++index) {
+            const bool chosen = index == tabIndex(tab);
+            EXPECT_EQ(onScreen(roots[std::size_t(index)]), chosen) << index;
+            EXPECT_EQ(tabBar->tabIcon(index)->isHighlighted(), chosen) << index;
+            EXPECT_EQ(tabBar->tabTitle(index)->textColor(),
+                      chosen ? RVViewController::kSelectedTitleColor : RVViewController::kTitleColor)
+                << index;
+        }
+    }
+    // The bar stays in front of whatever tab shows.
+    EXPECT_EQ(tabBar->view()->subviews().back(), tabBar->tabButton(3));
+}
+
+TEST_F(RootTabBarTest, GoBackToMarvikChoosesTheTaskHallAsATapWould)
+{
+    tapTab(Tab::Prize);
+    const int reloads = tabBar->task()->reloadCount();
+
+    kit::NotificationCenter::defaultCenter().post(RVViewController::kGoBackToMarvikNotification);
+
+    EXPECT_EQ(tabBar->selectedIndex(), 0u);
+    EXPECT_EQ(tabBar->marviktype(), Tab::TaskHall);
+    EXPECT_TRUE(onScreen(tabBar->task()));
+    EXPECT_TRUE(tabBar->tabIcon(0)->isHighlighted());
+    EXPECT_FALSE(tabBar->tabIcon(2)->isHighlighted());
+    // Its lists are empty, so the refresh rule reloads it.
+    EXPECT_EQ(tabBar->task()->reloadCount(), reloads + 1);
+}
+
+TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
+{
+    struct Case {
+        const char* what;
+        Tab tab;
+        bool fromAnotherTab;
+        bool listFilled;
+        bool requesting;
+        std::optional<long long> ageSeconds;  // since the last load; nothing when never stored
+        std::optional<int> periodSeconds;     // "ViewFreshTime"; nothing when not stored (30 s)
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"task hall shown, a list empty, requesting", Tab::TaskHall, false, false, true, 5, {}, true},
+        {"task hall shown, filled, idle, long ago", Tab::TaskHall, false, true, false, 100, {}, false},
+        {"task hall shown, stale request after the period", Tab::TaskHall, false, true, true, 31, {}, true},
+        {"task hall shown, request within the period", Tab::TaskHall, false, true, true, 29, {}, false},
+        {"task hall entered, idle, exactly the period", Tab::TaskHall, true, true, false, 30, {}, true},
+        {"task hall entered, idle, within the period", Tab::TaskHall, true, true, false, 29, {}, false},
+        {"task hall entered, idle, never loaded", Tab::TaskHall, true, true, false, {}, {}, true},
+        {"task hall entered, requesting, within the period", Tab::TaskHall, true, true, true, 10, {}, false},
+        {"task hall entered, stale request", Tab::TaskHall, true, true, true, 40, {}, true},
+        {"task hall entered, requesting, never loaded", Tab::TaskHall, true, true, true, {}, {}, true},
+        {"task hall entered, stored period not over", Tab::TaskHall, true, true, false, 50, 60, false},
+        {"task hall entered, stored period over", Tab::TaskHall, true, true, false, 61, 60, true},
+        {"prize tab entered 31 s after its load", Tab::Prize, true, true, false, 31, {}, true},
+        {"prize tab entered within the period", Tab::Prize, true, true, false, 10, {}, false},
+        {"prize tab shown, list empty, requesting", Tab::Prize, false, false, true, 1, {}, true},
+        {"prize tab shown, filled, idle, long ago", Tab::Prize, false, true, false, 100, {}, false},
+        {"prize tab shown, stale request", Tab::Prize, false, true, true, 31, {}, true},
+        {"prize tab entered, stored period over", Tab::Prize, true, true, false, 11, 10, true},
+        {"activity centre entered, idle", Tab::ActivityCentre, true, true, false, {}, {}, true},
+        {"activity centre entered, requesting", Tab::ActivityCentre, true, true, true, {}, {}, false},
+        {"activity centre shown", Tab::ActivityCentre, false, true, false, {}, {}, false},
+        {"account tab entered, idle", Tab::Account, true, true, false, {}, {}, true},
+        {"account tab entered, requesting", Tab::Account, true, true, true, {}, {}, false},
+        {"account tab shown", Tab::Account, false, true, false, {}, {}, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        launch();
+        // Visit the tab once, so that its view is loaded, then leave it when
+        // it is to be entered from another tab.
+        tapTab(row.tab);
+        if (row.fromAnotherTab) {
+            tapTab(row.tab == Tab::TaskHall ? Tab::Account : Tab::TaskHall);
+        }
+        setListsFilled(row.tab, row.listFilled);
+        setRequesting(row.tab, row.requesting);
+        setLastLoad(row.tab, row.ageSeconds);
+        if (row.periodSeconds) {
+            settings().setViewFreshTime(*row.periodSeconds);
+        } else {
+            settings().setViewFreshTime(kit::Value());
+        }
+        const int before = reloadsOf(row.tab);
+
+        tapTab(row.tab);
+
+        EXPECT_EQ(reloadsOf(row.tab), before + (row.reloads ? 1 : 0) * (row.tab == Tab::ActivityCentre ? 3 : 1));
+        // A stale flag is cleared before the reload; a running request is
+        // otherwise left as it is.
+        const bool clearedStale = row.reloads && row.requesting && row.listFilled &&
+                                  (row.tab == Tab::TaskHall || row.tab == Tab::Prize);
+        EXPECT_EQ(isRequesting(row.tab), row.requesting && !clearedStale);
+    }
+}
+
+TEST_F(RootTabBarTest, StoredLoadTimesAtTheEndsOfTheRangeAreReadAsFarAway)
+{
+    setListsFilled(Tab::TaskHall, true);
+    tapTab(Tab::Account);
+
+    // Ages beyond the range count as long past: the hall reloads.
+    settings().setDaTingRefreshTime(std::numeric_limits<long long>::min());
+    tapTab(Tab::TaskHall);
+    EXPECT_EQ(tabBar->task()->reloadCount(), 1);
+
+    // A load far in the future is within any period.
+    tapTab(Tab::Account);
+    settings().setDaTingRefreshTime(std::numeric_limits<long long>::max());
+    tapTab(Tab::TaskHall);
+    EXPECT_EQ(tabBar->task()->reloadCount(), 1);
+}
+
+TEST_F(RootTabBarTest, PrizeTabAsksForTheBalanceUnlessSuchARequestRuns)
+{
+    tabBar->reward()->setIsRequestingWithGold(false);
+    tapTab(Tab::Prize);
+    EXPECT_EQ(tabBar->reward()->beanRequestCount(), 1);
+    tapTab(Tab::Prize);
+    EXPECT_EQ(tabBar->reward()->beanRequestCount(), 2);
+    tabBar->reward()->setIsRequestingWithGold(true);
+    tapTab(Tab::TaskHall);
+    tapTab(Tab::Prize);
+    EXPECT_EQ(tabBar->reward()->beanRequestCount(), 2);
+}
+
+TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)
+{
+    tapTab(Tab::ActivityCentre);
+    tapTab(Tab::TaskHall);
+    const auto& centre = *tabBar->active();
+    centre.showPostsTableView()->setIsRequesting(true);
+
+    tapTab(Tab::ActivityCentre);
+
+    EXPECT_EQ(centre.takePartTableView()->reloadCount(), 1);
+    EXPECT_EQ(centre.showPostsTableView()->reloadCount(), 0);
+    EXPECT_EQ(centre.shareTableView()->reloadCount(), 1);
+}
+
+TEST_F(RootTabBarTest, ForcedOfferShowsAfterItsDelayUnlessItIsTheBuildVersion)
+{
+    settings().setUpdate(offer(0, "2.0", 5));
+    tabBar->checkUpdate();
+    env.fastForwardBy(4.9);
+    EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
+    env.fastForwardBy(0.1 + kAlertSettleSeconds);
+    const auto alert = kit::AlertView::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "重要升级");
+    EXPECT_EQ(alert->message(), "修复了一些问题");
+    EXPECT_EQ(buttonsOf(*alert), std::vector<std::string>{"立即更新"});
+
+    ASSERT_TRUE(touch.tapAlertButton("立即更新"));
+    env.fastForwardBy(kAlertSettleSeconds);
+    EXPECT_EQ(kit::Application::shared().openedURLs(),
+              std::vector<std::string>{"https://example.com/zomarvik.ipa"});
+    EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
+
+    promptFor(offer(0, kBuildVersion, 0));
+    EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
+}
+
+TEST_F(RootTabBarTest, OptionalOfferIsNotOfferedAgainOnceDeclined)
+{
+    promptFor(offer(1, "2.0", 2));
+    const auto alert = kit::AlertView::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "又有新版本啦");
+    EXPECT_EQ(buttonsOf(*alert), (std::vector<std::string>{"取消", "立即更新"}));
+
+    ASSERT_TRUE(touch.tapAlertButton("取消"));
+    env.fastForwardBy(kAlertSettleSeconds);
+    EXPECT_EQ(settings().getAppVersion(), kit::Value("2.0"));
+    EXPECT_TRUE(kit::Application::shared().openedURLs().empty());
+
+    promptFor(offer(1, "2.0", 2));
+    EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
+    // A newer version is offered again.
+    promptFor(offer(1, "2.1", 2));
+    ASSERT_NE(kit::AlertView::visibleAlert(), nullptr);
+    EXPECT_EQ(kit::AlertView::visibleAlert()->title(), "又有新版本啦");
+}
+
+TEST_F(RootTabBarTest, NoOfferOrAnUnknownTypeShowsNothing)
+{
+    tabBar->checkUpdate();
+    EXPECT_FALSE(tabBar->hasPendingUpdatePrompt());
+
+    settings().setUpdate(offer(2, "2.0", 1));
+    tabBar->checkUpdate();
+    EXPECT_FALSE(tabBar->hasPendingUpdatePrompt());
+
+    settings().setUpdate(offer(3, "2.0", 1));
+    tabBar->checkUpdate();
+    EXPECT_TRUE(tabBar->hasPendingUpdatePrompt());
+    env.fastForwardBy(1 + kAlertSettleSeconds);
+    EXPECT_FALSE(tabBar->hasPendingUpdatePrompt());
+    EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
+    EXPECT_TRUE(kit::AlertView::waitingAlerts().empty());
+}
+
+TEST_F(RootTabBarTest, ALaterCheckReplacesThePendingPromptAndTheAlertMatchesItsOffer)
+{
+    settings().setUpdate(offer(0, "2.0", 10));
+    tabBar->checkUpdate();
+    env.fastForwardBy(5);
+    tabBar->checkUpdate();
+    EXPECT_TRUE(tabBar->hasPendingUpdatePrompt());
+    env.fastForwardBy(10 + kAlertSettleSeconds);
+    // One prompt, ten seconds after the later check.
+    ASSERT_NE(kit::AlertView::visibleAlert(), nullptr);
+    EXPECT_TRUE(kit::AlertView::waitingAlerts().empty());
+    EXPECT_EQ(buttonsOf(*kit::AlertView::visibleAlert()), std::vector<std::string>{"立即更新"});
+
+    // The next login brings an optional offer while the forced one still
+    // shows: its own alert, with its own buttons, takes the place.
+    promptFor(offer(1, "3.0", 1, "https://example.com/3.0.ipa"));
+    const auto alert = kit::AlertView::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(kit::AlertView::waitingAlerts().empty());
+    EXPECT_EQ(alert->title(), "又有新版本啦");
+    EXPECT_EQ(buttonsOf(*alert), (std::vector<std::string>{"取消", "立即更新"}));
+    ASSERT_TRUE(touch.tapAlertButton("立即更新"));
+    EXPECT_EQ(kit::Application::shared().openedURLs(), std::vector<std::string>{"https://example.com/3.0.ipa"});
+}
+
+TEST_F(RootTabBarTest, UpdateOpensOnlyWebAndStoreAddresses)
+{
+    struct Case {
+        kit::Value address;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"http://example.com/a.ipa", true},
+        {"HTTPS://example.com/a.ipa", true},
+        {"itms-apps://itunes.apple.com/app/id123456", true},
+        {"itms-services://?action=download-manifest&url=https://example.com/a.plist", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"weixin://dl/business", false},
+        {"", false},
+        {"example.com/a.ipa", false},
+        {kit::Value(12345), false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.address.description());
+        kit::Application::resetShared();
+        // The store claims its schemes and another application claims one
+        // more, which the update still does not open.
+        kit::Application::shared().setInstalledSchemes({"itms-apps", "itms-services", "weixin"});
+        kit::Value update = offer(0, "2.0", 0);
+        update.set("Apk", row.address);
+        promptFor(update);
+        ASSERT_TRUE(touch.tapAlertButton("立即更新"));
+        env.fastForwardBy(kAlertSettleSeconds);
+        EXPECT_EQ(kit::Application::shared().openedURLs().size(), row.opens ? 1u : 0u);
+    }
+}
+
+}
