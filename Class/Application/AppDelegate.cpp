@@ -130,12 +130,10 @@ bool AppDelegate::didFinishLaunching(kit::Application&, const kit::Value& option
     setUpAnalytics();
     initSharePlatform();
 
-    const kit::Value payload = options[kit::kLaunchOptionsRemoteNotificationKey];
-    if (launchPushPending_) {
-        handleLaunchPush(payload);
-        return true;
-    }
-    initBadgeNumber();
+    if (launchPushPending_)
+        handleLaunchPush(options[kit::kLaunchOptionsRemoteNotificationKey]);
+    else
+        initBadgeNumber();
     return true;
 }
 
@@ -182,9 +180,10 @@ void AppDelegate::initSharePlatform()
     sharing.connectQZone(AppConfig::qqAppId(), AppConfig::qZoneAppSecret());
 }
 
-// The device's own launch waits here with the main thread blocked, so nothing
-// else of the launch runs in that second; a delayed block keeps the loop
-// running, and the network reports wait for it instead.
+// The push is handled after a pause, and the badge cleared after it. The
+// pause must not block the main thread; a delayed block keeps the loop
+// running, and the network reports (so the first login) wait for it instead,
+// as they would behind a blocked thread.
 void AppDelegate::handleLaunchPush(const kit::Value& payload)
 {
     kit::RunLoop::main().perform(
