@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -33,6 +34,17 @@ constexpr std::array<const char*, 5> kUpdateAddressSchemes{"http", "https", "itm
 
 enum class Refresh { Nothing, Reload, ClearFlagAndReload };
 
+// now − then, held at the ends of the range when a stored time is so far off
+// that the difference does not fit.
+std::int64_t secondsSince(std::int64_t now, std::int64_t then)
+{
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(now, then, &difference)) {
+        return then < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return difference;
+}
+
 // The task hall's and the prize tab's rule; `lastLoad` is the stored time of
 // their last load, when there is one.
 Refresh refreshOfListTab(bool listEmpty, bool enteredFromAnotherTab, bool requesting,
@@ -41,10 +53,10 @@ Refresh refreshOfListTab(bool listEmpty, bool enteredFromAnotherTab, bool reques
     if (listEmpty) {
         return Refresh::Reload;
     }
-    if (enteredFromAnotherTab && !requesting && (!lastLoad || now - *lastLoad >= period)) {
+    if (enteredFromAnotherTab && !requesting && (!lastLoad || secondsSince(now, *lastLoad) >= period)) {
         return Refresh::Reload;
     }
-    if (now - lastLoad.value_or(0) < period) {
+    if (secondsSince(now, lastLoad.value_or(0)) < period) {
         return Refresh::Nothing;
     }
     return requesting ? Refresh::ClearFlagAndReload : Refresh::Nothing;

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -306,6 +307,23 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
                                   (row.tab == Tab::TaskHall || row.tab == Tab::Prize);
         EXPECT_EQ(isRequesting(row.tab), row.requesting && !clearedStale);
     }
+}
+
+TEST_F(RootTabBarTest, StoredLoadTimesAtTheEndsOfTheRangeAreReadAsFarAway)
+{
+    setListsFilled(Tab::TaskHall, true);
+    tapTab(Tab::Account);
+
+    // Ages beyond the range count as long past: the hall reloads.
+    settings().setDaTingRefreshTime(std::numeric_limits<long long>::min());
+    tapTab(Tab::TaskHall);
+    EXPECT_EQ(tabBar->task()->reloadCount(), 1);
+
+    // A load far in the future is within any period.
+    tapTab(Tab::Account);
+    settings().setDaTingRefreshTime(std::numeric_limits<long long>::max());
+    tapTab(Tab::TaskHall);
+    EXPECT_EQ(tabBar->task()->reloadCount(), 1);
 }
 
 TEST_F(RootTabBarTest, PrizeTabAsksForTheBalanceUnlessSuchARequestRuns)
