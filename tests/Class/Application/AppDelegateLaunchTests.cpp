@@ -150,4 +150,38 @@ TEST_F(AppDelegateLaunchTest, BackgroundStoresTheUseTimeAndEachReturnLogsIn)
     EXPECT_EQ(sent("LoginUI", "Scene").back()["timelong"], kit::Value(125.0));
 }
 
+// Before the first return from the background every login prepares the
+// update prompt; after it only a forced update does.
+TEST_F(AppDelegateLaunchTest, AfterAReturnOnlyAForcedUpdateIsChecked)
+{
+    constexpr double kDelaySeconds = 60;
+    auto loginOffering = [](int type) {
+        return std::string(R"({"flag":1,"body":{"sid":"s","UserNickname":"n","Update":{"Type":)")
+            + std::to_string(type) + R"(,"Ver":"9.9","Content":"新","Apk":"http://example.org/app","Delay":60}}})";
+    };
+    launch(std::nullopt);
+    env.runUntilIdle();
+
+    service.reply("LoginUI", "Login", loginOffering(1));
+    delegate->makeATest();
+    waitForLoginsToEnd(delegate);
+    EXPECT_TRUE(delegate->wel()->hasPendingUpdatePrompt());
+    env.fastForwardBy(kDelaySeconds);
+    ASSERT_TRUE(kit::AlertView::visibleAlert());
+    kit::AlertView::reset();
+
+    service.reply("LoginUI", "Login", loginOffering(1));
+    kit::Application::shared().enterBackground();
+    kit::Application::shared().enterForeground();
+    waitForLoginsToEnd(delegate);
+    EXPECT_FALSE(delegate->wel()->hasPendingUpdatePrompt());
+
+    service.reply("LoginUI", "Login", loginOffering(0));
+    kit::Application::shared().enterBackground();
+    kit::Application::shared().enterForeground();
+    waitForLoginsToEnd(delegate);
+    EXPECT_TRUE(delegate->wel()->hasPendingUpdatePrompt());
+    EXPECT_EQ(service.requestsFor("LoginUI", "Login").size(), 3u);
+}
+
 }
