@@ -23,7 +23,10 @@ namespace kit {
 class View;
 class Window;
 
-enum class StatusBarStyle { Default, LightContent };
+// The status bar's look: dark text on the application's colours, light text
+// (system 7 and later), or the opaque black bar of earlier systems. The
+// values are the platform's style numbers.
+enum class StatusBarStyle { Default = 0, LightContent = 1, BlackOpaque = 2 };
 
 class Screen {
 public:

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +20,9 @@ protected:
     {
         unsetenv("ZOMARVIK_SERVICE_URL");
         unsetenv("ZOMARVIK_WATCHED_HOST");
+        unsetenv("ZOMARVIK_SIGN_KEY");
+        unsetenv("ZOMARVIK_KEYCHAIN_SERVICE");
+        unsetenv("ZOMARVIK_ANALYTICS_KEY");
     }
 };
 
@@ -39,6 +46,50 @@ TEST_F(AppConfigTest, TheSchemeComesFromTheSetting)
 
     setenv("ZOMARVIK_SERVICE_URL", "", 1);
     EXPECT_EQ(AppConfig::serviceBaseURL(), AppConfig::kDefaultServiceBaseURL);
+}
+
+TEST_F(AppConfigTest, TheKeychainServiceFollowsTheSigningConstantUnlessSet)
+{
+    EXPECT_EQ(AppConfig::signKey(), "zomarvik@2014");
+    EXPECT_EQ(AppConfig::signKey().size(), 13u);
+    EXPECT_EQ(AppConfig::keychainService(), "zomarvik@2014");
+
+    setenv("ZOMARVIK_SIGN_KEY", "another@2015x", 1);
+    EXPECT_EQ(AppConfig::keychainService(), "another@2015x");
+
+    setenv("ZOMARVIK_KEYCHAIN_SERVICE", "zomarvik.tokens", 1);
+    EXPECT_EQ(AppConfig::keychainService(), "zomarvik.tokens");
+    EXPECT_EQ(AppConfig::signKey(), "another@2015x");
+}
+
+// The outside clients check the form of what they are given; the invented
+// defaults must pass those checks.
+TEST_F(AppConfigTest, ClientKeysHaveTheFormsTheClientsExpect)
+{
+    struct Row {
+        const char* name;
+        std::function<std::string()> read;
+        const char* form;
+    };
+    const std::vector<Row> rows{
+        {"analytics key", AppConfig::analyticsKey, "[0-9a-f]{24}"},
+        {"sharing key", AppConfig::shareAppKey, "[0-9a-f]{12}"},
+        {"Sina Weibo key", AppConfig::sinaWeiboAppKey, "[0-9]{10}"},
+        {"Sina Weibo secret", AppConfig::sinaWeiboAppSecret, "[0-9a-f]{32}"},
+        {"Tencent Weibo key", AppConfig::tencentWeiboAppKey, "[0-9]{9}"},
+        {"Tencent Weibo secret", AppConfig::tencentWeiboAppSecret, "[0-9a-f]{32}"},
+        {"WeChat id", AppConfig::weChatAppId, "[a-z]{2}[0-9a-f]{16}"},
+        {"QQ id", AppConfig::qqAppId, "[0-9]{9}"},
+        {"QZone secret", AppConfig::qZoneAppSecret, "[0-9a-f]{32}"},
+        {"redirect", AppConfig::shareRedirectURL, "https?://[^ ]+"},
+        {"login channel", AppConfig::loginChannel, "zomar"},
+        {"token channel", AppConfig::tokenChannel, "appstore"},
+    };
+    for (const auto& row : rows)
+        EXPECT_TRUE(std::regex_match(row.read(), std::regex(row.form))) << row.name;
+
+    setenv("ZOMARVIK_ANALYTICS_KEY", "00112233445566778899aabb", 1);
+    EXPECT_EQ(AppConfig::analyticsKey(), "00112233445566778899aabb");
 }
 
 }

@@ -1,0 +1,658 @@
+#include "Application/AppDelegate.h"
+
+#include "Application/AppConfig.h"
+#include "Application/AsynURLConnection.h"
+#include "Application/LoginReply.h"
+#include "Application/LoginRequest.h"
+#include "Application/MyUserDefault.h"
+#include "Application/NetPrompt.h"
+#include "Application/RVViewController.h"
+#include "Application/RvNavigationController.h"
+#include "Application/ServiceAddress.h"
+#include "Application/SharedDeviceIdentifier.h"
+#include "Device/Device.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Keychain.h"
+#include "Foundation/Process.h"
+#include "Foundation/RunLoop.h"
+#include "LB_Utilities/IsEmply.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/md5Code.h"
+#include "LB_Utilities/nowTime.h"
+#include "Services/Analytics.h"
+#include "Services/PushChannel.h"
+#include "Services/SocialSharing.h"
+#include "UI/Application.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Systems from this version on have the light status bar and the swipe-back
+// navigation.
+constexpr double kModernSystemVersion = 7.0;
+
+constexpr int kProcessExitStatus = 0;
+
+// A push's payload keys, in the order they are tested, with the notification
+// each one posts.
+struct PushRoute {
+    const char* key;
+    const char* notification;
+};
+constexpr std::array<PushRoute, 5> kPushRoutes{{
+    {"fh", "PushRewardList"},
+    {"lt", "PushLottery"},
+    {"jp", "PushReward"},
+    {"hd", "PushHuoDong"},
+    {"sd", "PushShow"},
+}};
+
+constexpr int kPushReportCount = 1;
+constexpr const char* kPushReportOperation = "click";
+constexpr int kTokenAcceptedState = 0;
+
+double systemVersionNumber()
+{
+    return std::strtod(kit::Device::current().systemVersion().c_str(), nullptr);
+}
+
+std::string hexText(const kit::Bytes& bytes, const char* digits)
+{
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0xf];
+    }
+    return text;
+}
+
+kit::Value numberOrZero(const kit::Value& value)
+{
+    return value.isNothing() ? kit::Value(0) : value;
+}
+
+void post(const char* name, const kit::Value& userInfo = {})
+{
+    kit::NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
+}
+
+// Reports whose replies nobody reads.
+void sendReport(const std::string& module, const std::string& method, const kit::Value& request)
+{
+    AsynURLConnection::requestWithURL(ServiceAddress::forModule(module, method), request,
+                                      AppDelegate::kRequestTimeoutSeconds, [](const kit::Bytes&) {},
+                                      [](const kit::Error&) {});
+}
+
+LoadingView& loading()
+{
+    return LoadingView::showLoadingView();
+}
+
+}
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate()
+{
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// --- Application lifecycle ---------------------------------------------------
+
+bool AppDelegate::willFinishLaunching(kit::Application&, const kit::Value& options)
+{
+    enterForward_ = true;
+    isFrist_ = true;
+    // The launch push's pause holds back the network reports, so it is known
+    // before the watch starts.
+    launchPushPending_ = options[kit::kLaunchOptionsRemoteNotificationKey].isDictionary();
+    checkNetwork();
+    return true;
+}
+
+bool AppDelegate::didFinishLaunching(kit::Application&, const kit::Value& options)
+{
+    timeOutCount_ = 0;
+    window_ = kit::Window::create(kit::Screen::main().bounds());
+    window_->setBackgroundColor(kit::Color::white());
+    const bool modernSystem = systemVersionNumber() >= kModernSystemVersion;
+    kit::Application::shared().setStatusBarStyle(modernSystem ? kit::StatusBarStyle::LightContent
+                                                              : kit::StatusBarStyle::BlackOpaque);
+    setUpPushChannel(options);
+    buildRootControllers(modernSystem);
+    setUpAnalytics();
+    initSharePlatform();
+
+    if (launchPushPending_)
+        handleLaunchPush(options[kit::kLaunchOptionsRemoteNotificationKey]);
+    else
+        initBadgeNumber();
+    return true;
+}
+
+// The tab bar under a navigation controller, the window's root; the swipe-back
+// navigation only where the system has it.
+void AppDelegate::buildRootControllers(bool modernSystem)
+{
+    wel_ = RVViewController::create();
+    wel_->setViews();
+
+    std::shared_ptr<kit::NavigationController> navigation = modernSystem
+        ? std::static_pointer_cast<kit::NavigationController>(RvNavigationController::create(wel_))
+        : kit::NavigationController::create(wel_);
+    navigation->showAsRootOf(window_);
+    window_->makeKeyAndVisible();
+}
+
+void AppDelegate::setUpPushChannel(const kit::Value& options)
+{
+    auto& channel = kit::PushChannel::shared();
+    channel.setupWithOptions(options);
+    channel.setDelegate(weak_from_this());
+    channel.setTags({kit::Device::current().buildVersion()});
+}
+
+void AppDelegate::setUpAnalytics()
+{
+    auto& analytics = kit::Analytics::shared();
+    analytics.start(AppConfig::analyticsKey(), kit::AnalyticsReportPolicy::BatchAtLaunch, "");
+    analytics.setLogEnabled(true);
+}
+
+void AppDelegate::initSharePlatform()
+{
+    auto& sharing = kit::SocialSharing::shared();
+    sharing.registerApp(AppConfig::shareAppKey());
+    sharing.connectSinaWeibo(AppConfig::sinaWeiboAppKey(), AppConfig::sinaWeiboAppSecret(),
+                             AppConfig::shareRedirectURL());
+    sharing.connectTencentWeibo(AppConfig::tencentWeiboAppKey(), AppConfig::tencentWeiboAppSecret(),
+                                AppConfig::shareRedirectURL());
+    sharing.connectWeChatSession(AppConfig::weChatAppId());
+    sharing.connectWeChatTimeline(AppConfig::weChatAppId());
+    sharing.connectQQ(AppConfig::qqAppId());
+    sharing.connectQZone(AppConfig::qqAppId(), AppConfig::qZoneAppSecret());
+}
+
+// The push is handled after a pause, and the badge cleared after it. The
+// pause must not block the main thread; a delayed block keeps the loop
+// running, and the network reports (so the first login) wait for it instead,
+// as they would behind a blocked thread.
+void AppDelegate::handleLaunchPush(const kit::Value& payload)
+{
+    kit::RunLoop::main().perform(
+        [weak = weak_from_this(), payload] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->receivePushMessage(payload);
+            self->initBadgeNumber();
+            self->launchPushPending_ = false;
+            if (self->reportDeferred_ && self->hostReach_) {
+                self->reportDeferred_ = false;
+                self->updateInterfaceWithReachability(*self->hostReach_);
+            }
+        },
+        kLaunchPushDelaySeconds);
+}
+
+void AppDelegate::initBadgeNumber()
+{
+    auto& application = kit::Application::shared();
+    application.setApplicationIconBadgeNumber(1);
+    application.setApplicationIconBadgeNumber(0);
+    application.cancelAllLocalNotifications();
+}
+
+void AppDelegate::didEnterBackground(kit::Application&)
+{
+    auto& settings = MyUserDefault::standardUserDefaults();
+    const kit::Value loginTime = settings.getLoginTime();
+    if (loginTime.isNothing())
+        return;
+    settings.setAppUseTime(static_cast<double>(nowTime::getNowTime() - loginTime.intValue()));
+}
+
+void AppDelegate::willEnterForeground(kit::Application&)
+{
+    enterForward_ = false;
+    makeATest();
+}
+
+bool AppDelegate::openURL(kit::Application&, const std::string& url, const std::string& sourceApplication,
+                          const kit::Value& annotation)
+{
+    return kit::SocialSharing::shared().handleOpenURL(url, sourceApplication, annotation);
+}
+
+// --- Network watch -----------------------------------------------------------
+
+void AppDelegate::checkNetwork()
+{
+    hostReach_ = Reachability::reachabilityWithHostName(AppConfig::watchedHost());
+    if (hostReach_)
+        hostReach_->startNotifier();
+    if (observesReachability_)
+        return;
+    observesReachability_ = true;
+    kit::NotificationCenter::defaultCenter().addObserver(
+        weak_from_this(), Reachability::kReachabilityChangedNotification,
+        [this](const kit::Notification& notification) { reachabilityChanged(notification); });
+}
+
+void AppDelegate::reachabilityChanged(const kit::Notification& notification)
+{
+    // Only the watcher held now can be read safely: the sender is just an
+    // address, and a watcher that was dropped has stopped reporting.
+    if (!hostReach_ || notification.sender != hostReach_.get())
+        return;
+    if (launchPushPending_) {
+        reportDeferred_ = true;
+        return;
+    }
+    updateInterfaceWithReachability(*hostReach_);
+}
+
+void AppDelegate::updateInterfaceWithReachability(Reachability& reachability)
+{
+    const NetworkStatus status = reachability.currentReachabilityStatus();
+    switch (status) {
+    case NetworkStatus::NotReachable:
+        MyUserDefault::standardUserDefaults().setNetWork(static_cast<int>(status));
+        if (!NetPrompt::isInit())
+            showNetworkAlert(NetPrompt::kNetworkWatchTag);
+        post(kHideKeyboardsNotification);
+        return;
+    case NetworkStatus::ReachableViaWiFi:
+    case NetworkStatus::ReachableViaWWAN:
+    case NetworkStatus::WWANConnectionRequired:
+        MyUserDefault::standardUserDefaults().setNetWork(static_cast<int>(status));
+        makeATest();
+        return;
+    }
+}
+
+void AppDelegate::showNetworkAlert(int tag)
+{
+    auto alert = NetPrompt::showNetAlert();
+    alert->setDelegate(weak_from_this());
+    alert->setTag(tag);
+    alert->show();
+}
+
+void AppDelegate::onClickNetCheckBtn()
+{
+    if (hostReach_)
+        hostReach_->stopNotifier();
+    hostReach_.reset();
+    kit::RunLoop::main().perform(
+        [weak = weak_from_this()] {
+            if (auto self = weak.lock())
+                self->checkNetwork();
+        },
+        kWatchRestartDelaySeconds);
+}
+
+// --- Device login --------------------------------------------------------------
+
+void AppDelegate::makeATest()
+{
+    const kit::Device device = kit::Device::current();
+    LoginRequest::Device facts{
+        .hardwareAddress = macaddress().value_or(""),
+        .buildVersion = device.buildVersion(),
+        .model = getDeviceModel(),
+        .vendorIdentifier = device.identifierForVendor(),
+        .systemVersion = device.systemVersion(),
+        .advertisingIdentifier = device.advertisingIdentifier(),
+        .sharedIdentifier = SharedDeviceIdentifier::value(),
+    };
+    const std::string signKey = AppConfig::signKey();
+    const auto storedToken = kit::Keychain::shared().password(AppConfig::keychainService(), kUserTokenAccount);
+
+    ++loginNumber_;
+    loginAnswered_ = false;
+    timeOutCount_ = 0;
+    if (!storedToken || IsEmply::isEmply(*storedToken)) {
+        const std::string sign = LoginRequest::signatureForNewDevice(facts.advertisingIdentifier, facts.model, signKey);
+        const std::string token = getUserToken();
+        requestToLoginWithoutToken(LoginRequest::dictionary(facts, AppConfig::loginChannel(), sign, token));
+        return;
+    }
+    const std::string sign = LoginRequest::signatureForToken(*storedToken, facts.model, signKey);
+    requestToLoginWithToken(LoginRequest::dictionary(facts, AppConfig::loginChannel(), sign, *storedToken));
+}
+
+std::string AppDelegate::getUserToken()
+{
+    std::string token = LoginRequest::makeToken(kit::Clock::now());
+    kit::Keychain::shared().setPassword(token, AppConfig::keychainService(), kUserTokenAccount);
+    return token;
+}
+
+void AppDelegate::requestToLoginWithoutToken(const kit::Value& request)
+{
+    requestToLogin(request, ServiceAddress::forModule("LoginUI", "Login"));
+}
+
+void AppDelegate::requestToLoginWithToken(const kit::Value& request)
+{
+    requestToLogin(request, ServiceAddress::forModule("LoginUI", "Login"));
+}
+
+void AppDelegate::requestToLogin(const kit::Value& request, const std::string& url)
+{
+    if (isFrist_) {
+        loading().actViewStartAnimation();
+        isFrist_ = false;
+    }
+    const std::uint64_t login = loginNumber_;
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    auto client = AsynURLConnection::requestWithURL(
+        url, request, kRequestTimeoutSeconds,
+        [weak, login](const kit::Bytes& data) {
+            if (auto self = weak.lock()) {
+                --self->loginRequestsInFlight_;
+                self->loginReplied(login, data);
+            }
+        },
+        [weak, login, request](const kit::Error& error) {
+            if (auto self = weak.lock()) {
+                // Only the network's own error ends the connection; the
+                // client's time-out leaves it open.
+                if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+                    --self->loginRequestsInFlight_;
+                self->loginFailed(login, request, error);
+            }
+        });
+    if (client)
+        ++loginRequestsInFlight_;
+}
+
+bool AppDelegate::isCurrentLogin(std::uint64_t login) const
+{
+    return login == loginNumber_ && !loginAnswered_;
+}
+
+void AppDelegate::loginReplied(std::uint64_t login, const kit::Bytes& data)
+{
+    if (!isCurrentLogin(login))
+        return;
+    loginAnswered_ = true;
+    timeOutCount_ = 0;
+    const LoginReply reply = LoginReply::parse(data);
+    switch (reply.outcome()) {
+    case LoginOutcome::Succeeded:
+        loginSucceeded(reply.body());
+        return;
+    case LoginOutcome::Locked:
+        accountLocked();
+        return;
+    case LoginOutcome::Ignored:
+        return;
+    }
+}
+
+void AppDelegate::loginFailed(std::uint64_t login, const kit::Value& request, const kit::Error& error)
+{
+    if (error.code() != AsynURLConnection::kTimeoutErrorCode || !isCurrentLogin(login))
+        return;
+    if (timeOutCount_ < kLoginRetries) {
+        ++timeOutCount_;
+        requestToLoginWithToken(request);
+        return;
+    }
+    timeOutCount_ = 0;
+    if (NetPrompt::isInit())
+        return;
+    loading().actViewStopAnimation();
+    showNetworkAlert(NetPrompt::kLoginTag);
+}
+
+void AppDelegate::loginSucceeded(const kit::Value& body)
+{
+    storeSession(body);
+    runUpdateCheck();
+    requestToSendLastTime();
+    registRemoteNotification();
+    if (body["BannerAD"].intValue() == 1)
+        post(kBannerNotification);
+}
+
+void AppDelegate::storeSession(const kit::Value& body)
+{
+    auto& settings = MyUserDefault::standardUserDefaults();
+    settings.setSid(body["sid"]);
+    if (const kit::Value token = body["Token"]; token.isText() || token.isNumber())
+        kit::Keychain::shared().setPassword(token.description(), AppConfig::keychainService(), kUserTokenAccount);
+
+    settings.setUserNickname(body["UserNickname"]);
+    if (IsEmply::isEmply(body["UserNickname"]))
+        post(kNicknameMissingNotification);
+    settings.setInviteGold(body["InviteGold"].intValue());
+    settings.setUserSetNameGold(body["SetNameGold"].intValue());
+    settings.setUserId(body["UserId"]);
+    settings.setUserInvcode(body["invcode"]);
+
+    const kit::Value offer = body["Update"];
+    if (offer.isDictionary() && !offer.keys().empty()) {
+        settings.setUpdate(offer);
+        settings.setUpdateDelayTime(offer["Delay"].intValue());
+    } else {
+        settings.setUpdate(kit::Value());
+    }
+
+    settings.setLoginTime(nowTime::getNowTime());
+    settings.setLogined(true);
+    settings.setSignFreshTime(body["signFreshTime"]);
+    settings.setViewFreshTime(body["viewFreshTime"]);
+    settings.setUserIconUrlStr(body["userIconUrl"]);
+}
+
+// Before the first return from the background every login shows the offer;
+// after it only a forced update (type 0) does.
+void AppDelegate::runUpdateCheck()
+{
+    if (!wel_)
+        return;
+    if (enterForward_ || MyUserDefault::standardUserDefaults().getUpdate()["Type"].intValue() == 0)
+        wel_->checkUpdate();
+}
+
+void AppDelegate::accountLocked()
+{
+    MyUserDefault::standardUserDefaults().setLogined(false);
+    loading().actViewStopAnimation();
+    showLoackingView();
+}
+
+void AppDelegate::showLoackingView()
+{
+    auto alert = kit::AlertView::create(kLockAlertTitle, kLockAlertMessage, weak_from_this(),
+                                        std::string(kLockAlertButton));
+    alert->setTag(kLockAlertTag);
+    alert->show();
+}
+
+void AppDelegate::exitApplication()
+{
+    kit::Animation::beginAnimations(kExitAnimationName);
+    kit::Animation::setAnimationDuration(kExitAnimationSeconds);
+    kit::Animation::setAnimationDelegate(weak_from_this());
+    if (window_)
+        window_->setBounds(kit::Rect{});
+    kit::Animation::commitAnimations();
+}
+
+void AppDelegate::animationDidStop(const std::string& name, bool)
+{
+    if (name == kExitAnimationName)
+        kit::Process::exit(kProcessExitStatus);
+}
+
+void AppDelegate::requestToSendLastTime()
+{
+    post(kLoggedInNotification);
+    sendScene();
+}
+
+// The previous run's use time, the network type (0 before the watch has
+// reported), this login's time and the session.
+void AppDelegate::sendScene()
+{
+    auto& settings = MyUserDefault::standardUserDefaults();
+    kit::Value request = kit::Value::dictionary();
+    request.set("timelong", numberOrZero(settings.getAppUseTime()));
+    request.set("network", numberOrZero(settings.getNetWork()));
+    request.set("logintime", settings.getLoginTime());
+    request.set("sid", settings.getSid());
+    sendReport("LoginUI", "Scene", request);
+}
+
+std::string AppDelegate::getDeviceModel()
+{
+    return kit::Device::current().modelIdentifier();
+}
+
+std::optional<std::string> AppDelegate::macaddress()
+{
+    kit::Device::HardwareAddressFailure failure{};
+    const auto address = kit::Device::current().hardwareAddress(&failure);
+    if (!address) {
+        const char* line = failure == kit::Device::HardwareAddressFailure::UnknownInterface
+            ? "Error: if_nametoindex error\n"
+            : "Error: sysctl, take 1\n";
+        std::fputs(line, stdout);
+        std::fflush(stdout);
+        return std::nullopt;
+    }
+    return hexText(kit::Bytes(address->begin(), address->end()), "0123456789ABCDEF");
+}
+
+// --- Push notifications --------------------------------------------------------
+
+void AppDelegate::registRemoteNotification()
+{
+    using Types = kit::RemoteNotificationTypes;
+    kit::Application::shared().registerForRemoteNotifications(Types::Badge | Types::Sound | Types::Alert);
+}
+
+void AppDelegate::didRegisterForRemoteNotifications(kit::Application&, const kit::Bytes& deviceToken)
+{
+    const std::string token = hexText(deviceToken, "0123456789abcdef");
+    const std::string digest = md5Code::md5Code(token);
+    auto& settings = MyUserDefault::standardUserDefaults();
+    settings.setUserDeviceToken(token);
+    settings.setUserMd5DeveiceToken(digest);
+    auto& keychain = kit::Keychain::shared();
+    keychain.setPassword(token, AppConfig::keychainService(), kPushTokenAccount);
+    keychain.setPassword(digest, AppConfig::keychainService(), kMd5TokenAccount);
+
+    if (getDeviceModel() == kSimulatorModel)
+        return;
+    auto& channel = kit::PushChannel::shared();
+    channel.registerDeviceToken(deviceToken);
+    channel.bindChannel();
+}
+
+void AppDelegate::onMethod(const std::string& method, const kit::Value& response)
+{
+    if (method != kit::PushChannel::kMethodBind
+        || response[kit::PushChannel::kResponseErrorCodeKey].intValue() != kit::PushChannel::kErrorCodeNone)
+        return;
+    MyUserDefault::standardUserDefaults().setBDUserPushId(response[kit::PushChannel::kResponseUserIdKey]);
+    sendBDPushIdToService();
+}
+
+void AppDelegate::sendBDPushIdToService()
+{
+    auto& settings = MyUserDefault::standardUserDefaults();
+    sendTokenToService(settings.getUserDeviceToken().description(), settings.getUserMd5DeveiceToken().description(),
+                       settings.getBDUserPushId().description());
+}
+
+void AppDelegate::sendTokenToService(const std::string& token, const std::string& md5Token,
+                                     const std::string& userPushId)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", MyUserDefault::standardUserDefaults().getSid());
+    request.set("token", token);
+    request.set("zotoken", md5Token);
+    request.set("bPushId", userPushId);
+    request.set("chanal", AppConfig::tokenChannel());
+    requestToSetToken(request);
+}
+
+// The service accepted the token only when its reply says so: a reply that
+// is not JSON or has no "State" leaves the flag at NO.
+void AppDelegate::requestToSetToken(const kit::Value& request)
+{
+    AsynURLConnection::requestWithURL(
+        ServiceAddress::forModule("LoginUI", "setToken"), request, kRequestTimeoutSeconds,
+        [](const kit::Bytes& data) {
+            const auto reply = kit::Value::parseJson(
+                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+            const kit::Value state = reply ? (*reply)["body"]["State"] : kit::Value();
+            MyUserDefault::standardUserDefaults().setIsRegistRemotion(!state.isNothing() && !state.isNull()
+                                                                      && state.intValue() == kTokenAcceptedState);
+        },
+        [](const kit::Error&) {});
+}
+
+void AppDelegate::didReceiveRemoteNotification(kit::Application& application, const kit::Value& payload)
+{
+    initBadgeNumber();
+    if (application.state() == kit::ApplicationState::Inactive && !payload.isNothing() && !payload.isNull())
+        receivePushMessage(payload);
+}
+
+void AppDelegate::receivePushMessage(const kit::Value& payload)
+{
+    for (const PushRoute& route : kPushRoutes) {
+        if (!payload.contains(route.key))
+            continue;
+        post(route.notification, payload);
+        sendAPushMakerToService(payload[route.key]);
+        return;
+    }
+}
+
+void AppDelegate::sendAPushMakerToService(const kit::Value& value)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("Act", value);
+    request.set("Num", kPushReportCount);
+    request.set("Operate", kPushReportOperation);
+    sendReport("OtherUI", "BaiduPush", request);
+}
+
+// --- Alerts ------------------------------------------------------------------------
+
+void AppDelegate::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
+{
+    switch (alert.tag()) {
+    case NetPrompt::kNetworkWatchTag:
+        alert.dismissWithClickedButtonIndex(0, false);
+        NetPrompt::resetNetAlertNil();
+        loading().actViewStartAnimation();
+        onClickNetCheckBtn();
+        return;
+    case NetPrompt::kLoginTag:
+        alert.dismissWithClickedButtonIndex(0, false);
+        NetPrompt::resetNetAlertNil();
+        loading().actViewStartAnimation();
+        makeATest();
+        return;
+    case kLockAlertTag:
+        exitApplication();
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "Application/Reachability.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/Value.h"
+#include "Services/PushChannelDelegate.h"
+#include "UI/AlertView.h"
+#include "UI/Animation.h"
+#include "UI/ApplicationDelegate.h"
+#include "UI/Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class RVViewController;
+
+// The application itself: it builds the window and the root tab bar at
+// launch, sets up the outside clients (push channel, analytics, sharing),
+// watches the network, logs the device in and keeps the session, registers
+// for pushes after each login and turns an opened push into the notification
+// its screen waits for. It lives, owned by kit::Application, for the whole run.
+//
+// The session follows the network: the watch's first report of a working
+// network logs in, and so does every later such report, every return from
+// the background and the network alert's button; with no network the shared
+// network alert (NetPrompt, tag 300001) offers to restart the watch. A login
+// that times out is sent twice more, then the network alert (tag 300002)
+// offers to log in again. A refused login locks the application: an alert
+// whose one button ends the process once the stores are written.
+//
+// Logins may overlap (a network report while a return from the background
+// is still waiting): only the newest login counts, and the first reply to it
+// is the one applied; an older login's late reply or time-out is dropped.
+//
+// A push that started the application is handled after a pause of
+// kLaunchPushDelaySeconds; until then network reports wait, so no login is
+// sent before the push has been handled.
+//
+// Main thread only, like everything it drives.
+class AppDelegate : public kit::ApplicationDelegate,
+                    public kit::AlertViewDelegate,
+                    public kit::PushChannelDelegate,
+                    public kit::AnimationDelegate,
+                    public std::enable_shared_from_this<AppDelegate> {
+public:
+    static constexpr long kRequestTimeoutSeconds = 10;
+    static constexpr double kWatchRestartDelaySeconds = 10.0;
+    static constexpr double kLaunchPushDelaySeconds = 1.0;
+    static constexpr double kExitAnimationSeconds = 0.5;
+    // Time-outs of one login that are answered by sending it again.
+    static constexpr int kLoginRetries = 2;
+
+    static constexpr int kLockAlertTag = 10010;
+    static constexpr const char* kLockAlertTitle = "温馨提示";
+    static constexpr const char* kLockAlertMessage = "非常抱歉，您的账号已被锁定";
+    static constexpr const char* kLockAlertButton = "退出";
+    static constexpr const char* kExitAnimationName = "exitApplication";
+
+    // The model identifier of the simulator, which cannot receive pushes.
+    static constexpr const char* kSimulatorModel = "x86_64";
+
+    // Keychain accounts, under AppConfig::keychainService().
+    static constexpr const char* kUserTokenAccount = "userToken";
+    static constexpr const char* kPushTokenAccount = "pushToken";
+    static constexpr const char* kMd5TokenAccount = "md5Token";
+
+    // Notifications this class posts (no sender).
+    static constexpr const char* kHideKeyboardsNotification = "hidAllKeyBoard";
+    static constexpr const char* kLoggedInNotification = "requestToSpecialMisson";
+    static constexpr const char* kNicknameMissingNotification = "makeAnickname";
+    static constexpr const char* kBannerNotification = "YouMiAd";
+
+    AppDelegate();
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // --- Application lifecycle --------------------------------------------
+    bool willFinishLaunching(kit::Application& application, const kit::Value& options) override;
+    bool didFinishLaunching(kit::Application& application, const kit::Value& options) override;
+    void didEnterBackground(kit::Application& application) override;
+    void willEnterForeground(kit::Application& application) override;
+    bool openURL(kit::Application& application, const std::string& url, const std::string& sourceApplication,
+                 const kit::Value& annotation) override;
+
+    void initSharePlatform();
+    // Badge 1, then 0, then no local notifications.
+    void initBadgeNumber();
+
+    // --- Network watch ---------------------------------------------------------
+    void checkNetwork();
+    void reachabilityChanged(const kit::Notification& notification);
+    void updateInterfaceWithReachability(Reachability& reachability);
+    // Drops the watch and starts a new one kWatchRestartDelaySeconds later.
+    void onClickNetCheckBtn();
+
+    // --- Device login ------------------------------------------------------------
+    void makeATest();
+    // A fresh login token, stored in the keychain.
+    std::string getUserToken();
+    void requestToLoginWithoutToken(const kit::Value& request);
+    void requestToLoginWithToken(const kit::Value& request);
+    void requestToLogin(const kit::Value& request, const std::string& url);
+    // The hardware model identifier of the device profile.
+    static std::string getDeviceModel();
+    // The profile's network interface's hardware address as 12 upper-case
+    // hexadecimal digits; nothing (and one line on stdout) when unreadable.
+    static std::optional<std::string> macaddress();
+    // "requestToSpecialMisson", then the scene report.
+    void requestToSendLastTime();
+    void showLoackingView();
+    // Shrinks the window away and ends the process when that is done.
+    void exitApplication();
+    void animationDidStop(const std::string& name, bool finished) override;
+
+    // --- Push notifications -------------------------------------------------
+    void registRemoteNotification();
+    void didRegisterForRemoteNotifications(kit::Application& application, const kit::Bytes& deviceToken) override;
+    void onMethod(const std::string& method, const kit::Value& response) override;
+    void sendBDPushIdToService();
+    void sendTokenToService(const std::string& token, const std::string& md5Token, const std::string& userPushId);
+    void requestToSetToken(const kit::Value& request);
+    void didReceiveRemoteNotification(kit::Application& application, const kit::Value& payload) override;
+    // Posts the notification of the payload's first known key and reports it.
+    void receivePushMessage(const kit::Value& payload);
+    void sendAPushMakerToService(const kit::Value& value);
+
+    // --- Alerts ----------------------------------------------------------------------
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
+
+    // --- State, for the shell and tests ------------------------------------------
+    const std::shared_ptr<kit::Window>& window() const { return window_; }
+    const std::shared_ptr<RVViewController>& wel() const { return wel_; }
+    const std::shared_ptr<Reachability>& hostReach() const { return hostReach_; }
+    int timeOutCount() const { return timeOutCount_; }
+    bool enterForward() const { return enterForward_; }
+    // Login requests whose connection is still open, answered or not by the
+    // client's time-out.
+    int loginRequestsInFlight() const { return loginRequestsInFlight_; }
+
+private:
+    void buildRootControllers(bool modernSystem);
+    void setUpPushChannel(const kit::Value& options);
+    void setUpAnalytics();
+    void handleLaunchPush(const kit::Value& payload);
+    void showNetworkAlert(int tag);
+
+    void sendLogin(const kit::Value& request);
+    void loginReplied(std::uint64_t login, const kit::Bytes& data);
+    void loginFailed(std::uint64_t login, const kit::Value& request, const kit::Error& error);
+    bool isCurrentLogin(std::uint64_t login) const;
+    void loginSucceeded(const kit::Value& body);
+    void storeSession(const kit::Value& body);
+    void runUpdateCheck();
+    void accountLocked();
+    void sendScene();
+
+    std::shared_ptr<Reachability> hostReach_;
+    std::shared_ptr<RVViewController> wel_;
+    int timeOutCount_ = 0;
+    bool enterForward_ = true;
+    bool isFrist_ = true;
+    std::shared_ptr<kit::Window> window_;
+
+    bool observesReachability_ = false;
+    // While a launch push waits for its pause, network reports wait too.
+    bool launchPushPending_ = false;
+    bool reportDeferred_ = false;
+    // The newest login, and whether a reply to it has been applied.
+    std::uint64_t loginNumber_ = 0;
+    bool loginAnswered_ = false;
+    int loginRequestsInFlight_ = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "UI/AlertView.h"
+
+#include <memory>
+
+// The one network alert of the whole application: title "提示", message
+// "网络不给力，请再试试吧", one button "点击刷新". Whoever gives up on the
+// network takes it only when none exists (isInit() false), sets itself as
+// its delegate and a tag saying what the button does again, and shows it;
+// the button's handler drops it (resetNetAlertNil()), so that the next
+// failure may show a fresh one. While it exists, nobody else shows one: two
+// screens that time out together bring up a single alert.
+//
+// The platform offered this as an addition to its alert class; here it is a
+// class of its own that holds the alert. Main thread only.
+class NetPrompt {
+public:
+    static constexpr const char* kTitle = "提示";
+    static constexpr const char* kMessage = "网络不给力，请再试试吧";
+    static constexpr const char* kButtonTitle = "点击刷新";
+
+    // What the alert's button does, by the tag its shower sets.
+    static constexpr int kNetworkWatchTag = 300001; // the watch saw no network: restart the watch
+    static constexpr int kLoginTag = 300002;        // the login timed out: log in again
+    static constexpr int kScreenRequestTag = 200001; // a screen's request timed out: send it again
+
+    // The shared alert, made (with no delegate and tag 0) when there is none.
+    static std::shared_ptr<kit::AlertView> showNetAlert();
+    // Whether the shared alert exists.
+    static bool isInit();
+    // Drops the shared alert; the next showNetAlert() makes a new one.
+    static void resetNetAlertNil();
+};

@@ -1,0 +1,128 @@
+#include "AppDelegateFixture.h"
+
+#include "Application/AppConfig.h"
+#include "Application/NetPrompt.h"
+#include "Application/SharedDeviceIdentifier.h"
+#include "Device/Device.h"
+#include "Foundation/Keychain.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/UserDefaults.h"
+#include "LB_Utilities/LoadingView.h"
+#include "UI/Application.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kParamPrefix = "PARAM=";
+
+std::filesystem::path makeTemporaryDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "appdelegate-test-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
+const char* const kSettingsVariables[] = {"ZOMARVIK_SIGN_KEY", "ZOMARVIK_KEYCHAIN_SERVICE", "ZOMARVIK_WATCHED_HOST",
+                                          "ZOMARVIK_CHANNEL", "ZOMARVIK_TOKEN_CHANNEL"};
+
+}
+
+AppDelegateFixture::AppDelegateFixture()
+    : directory(makeTemporaryDirectory())
+    , random_(kit::Random::setSourceForTesting([] { return kRandomValue; }))
+{
+    if (const char* zone = std::getenv("TZ"))
+        previousTimeZone_ = zone;
+    setenv("TZ", "Asia/Shanghai", 1);
+    setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
+    for (const char* name : kSettingsVariables)
+        unsetenv(name);
+
+    kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
+    kit::Keychain::resetShared(directory / kit::Keychain::kFileName);
+    kit::Keychain::shared().setPassword(kSharedIdentifier, SharedDeviceIdentifier::kKeychainService,
+                                        SharedDeviceIdentifier::kKeychainAccount);
+    kit::Device device = kit::Device::iPhone5();
+    device.setIdentifierForVendor(kVendorIdentifier);
+    device.setAdvertisingIdentifier(kAdvertisingIdentifier);
+    device.setHardwareAddress(kit::Device::HardwareAddress{0x00, 0x1b, 0x63, 0x84, 0x45, 0xe6});
+    device.setBuildVersion(kBuildVersion);
+    kit::Device::setCurrent(device);
+    NetPrompt::resetNetAlertNil();
+
+    kit::NotificationCenter::defaultCenter().addObserver(observer_, "", [this](const kit::Notification& notification) {
+        postedNames_.push_back(notification.name);
+        posted_.push_back(notification);
+    });
+}
+
+AppDelegateFixture::~AppDelegateFixture()
+{
+    delegate.reset();
+    kit::Application::resetShared();
+    LoadingView::showLoadingView().actViewStopAnimation();
+    NetPrompt::resetNetAlertNil();
+    kit::Device::resetCurrent();
+    unsetenv("ZOMARVIK_SERVICE_URL");
+    if (previousTimeZone_)
+        setenv("TZ", previousTimeZone_->c_str(), 1);
+    else
+        unsetenv("TZ");
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
+void AppDelegateFixture::launch(std::optional<kit::ReachabilityFlags> flags, const kit::Value& options)
+{
+    network.emplace(flags);
+    delegate = std::make_shared<AppDelegate>();
+    kit::Application::shared().launch(delegate, options);
+}
+
+std::shared_ptr<AppDelegate> AppDelegateFixture::makeDelegate()
+{
+    return std::make_shared<AppDelegate>();
+}
+
+kit::Value AppDelegateFixture::paramsOf(const ScriptedServer::RecordedRequest& request)
+{
+    std::string_view body = request.body;
+    EXPECT_TRUE(body.starts_with(kParamPrefix)) << request.body;
+    body.remove_prefix(std::string_view(kParamPrefix).size());
+    return kit::Value::parseJson(body).value_or(kit::Value());
+}
+
+std::vector<kit::Value> AppDelegateFixture::sent(const std::string& module, const std::string& method) const
+{
+    std::vector<kit::Value> requests;
+    for (const auto& request : service.requestsFor(module, method))
+        requests.push_back(paramsOf(request));
+    return requests;
+}
+
+void AppDelegateFixture::waitForRequests(const std::string& module, const std::string& method, std::size_t count)
+{
+    ASSERT_TRUE(env.runUntil([&] { return service.requestsFor(module, method).size() >= count; }))
+        << module << "/" << method << " requests: " << service.requestsFor(module, method).size();
+}
+
+void AppDelegateFixture::waitForLoginsToEnd(const std::shared_ptr<AppDelegate>& subject)
+{
+    ASSERT_TRUE(env.runUntil([&] { return subject->loginRequestsInFlight() == 0; }));
+}
+
+std::size_t AppDelegateFixture::postCount(const std::string& name) const
+{
+    return static_cast<std::size_t>(std::count(postedNames_.begin(), postedNames_.end(), name));
+}
+
+kit::Value AppDelegateFixture::stored(const std::string& key) const
+{
+    return kit::UserDefaults::standardUserDefaults().objectForKey(key);
+}
+
+std::optional<std::string> AppDelegateFixture::keychainItem(const std::string& account) const
+{
+    return kit::Keychain::shared().password(AppConfig::keychainService(), account);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Application/AppDelegate.h"
+#include "Foundation/Random.h"
+#include "Foundation/Value.h"
+#include "Testing/ApplicationTestScope.h"
+#include "Testing/FakeReachabilityNetwork.h"
+#include "Testing/TouchDriver.h"
+#include "Testing/UITestEnvironment.h"
+#include "support/ScriptedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The application delegate on a fixed device, in Beijing time, with a fixed
+// random source, fresh settings and keychain files, and the web service
+// played by a scripted server. The network is a fake the test sets up at
+// launch (or not at all, for a delegate driven by hand).
+class AppDelegateFixture : public ::testing::Test {
+public:
+    static constexpr const char* kVendorIdentifier = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    static constexpr const char* kAdvertisingIdentifier = "1E2DFA89-496A-47FD-9941-DF1FC4E6484A";
+    static constexpr const char* kSharedIdentifier = "0123456789abcdef0123456789abcdef01234567";
+    static constexpr const char* kModel = "iPhone5,2";
+    static constexpr const char* kBuildVersion = "1.2.0";
+    static constexpr const char* kHardwareAddressText = "001B638445E6";
+    static constexpr std::uint32_t kRandomValue = 1234567890;
+    // The token a first login makes at the test's start time in Beijing.
+    static constexpr const char* kFirstToken = "2023-11-15 06:13:20 +00004567890";
+    static constexpr const char* kSignKey = "zomarvik@2014";
+
+protected:
+
+    AppDelegateFixture();
+    ~AppDelegateFixture() override;
+
+    // Launches the application with a fresh delegate over a fake network
+    // showing `flags` (nothing: the host is never looked up).
+    void launch(std::optional<kit::ReachabilityFlags> flags, const kit::Value& options = kit::Value::dictionary());
+    // A delegate that was not launched, for driving the login by hand.
+    std::shared_ptr<AppDelegate> makeDelegate();
+
+    // The dictionary a request carried after "PARAM=".
+    static kit::Value paramsOf(const ScriptedServer::RecordedRequest& request);
+    std::vector<kit::Value> sent(const std::string& module, const std::string& method) const;
+    void waitForRequests(const std::string& module, const std::string& method, std::size_t count);
+    // Until every login request of `subject` has its reply or its error.
+    void waitForLoginsToEnd(const std::shared_ptr<AppDelegate>& subject);
+
+    // Notifications posted since the fixture began, by name.
+    std::size_t postCount(const std::string& name) const;
+    std::vector<std::string> postedNames() const { return postedNames_; }
+    const std::vector<kit::Notification>& posted() const { return posted_; }
+
+    kit::Value stored(const std::string& key) const;
+    std::optional<std::string> keychainItem(const std::string& account) const;
+
+    kit::UITestEnvironment env;
+    kit::ApplicationTestScope app;
+    ScriptedServer service;
+    kit::TouchDriver touch;
+    std::filesystem::path directory;
+    std::optional<kit::FakeReachabilityNetwork> network;
+    std::shared_ptr<AppDelegate> delegate;
+
+private:
+    std::optional<std::string> previousTimeZone_;
+    kit::Random::SourceGuard random_;
+    std::shared_ptr<int> observer_ = std::make_shared<int>(0);
+    std::vector<std::string> postedNames_;
+    std::vector<kit::Notification> posted_;
+};
