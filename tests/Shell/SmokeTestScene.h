@@ -15,9 +15,8 @@ class Tour;
 
 // The shell's own smoke-test scene: a delegate that shows one window with a
 // title, a button that counts its taps, and a line telling the last thing
-// the shell did to the application (home, shake, push). It lets the shell
-// be run and checked on its own; the zomarvik program hosts it until the
-// application's own delegate is passed to ShellMain::run() instead.
+// the shell did to the application (home, shake, push). It lets the shell's
+// tests run and check the host without the application.
 //
 // Main thread only.
 class SmokeTestScene : public kit::ApplicationDelegate, public std::enable_shared_from_this<SmokeTestScene> {
