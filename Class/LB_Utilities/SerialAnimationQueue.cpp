@@ -29,6 +29,13 @@ void SerialAnimationQueue::animateWithDuration(double duration, double delay, ki
     animate(duration, [delay] { return delay; }, options, std::move(animations), std::move(completion));
 }
 
+void SerialAnimationQueue::animateWithDuration(double duration, double delay, double /*usingSpringWithDamping*/,
+                                               double /*initialSpringVelocity*/, kit::AnimationOptions options,
+                                               Animations animations, Completion completion)
+{
+    animateWithDuration(duration, delay, options, std::move(animations), std::move(completion));
+}
+
 void SerialAnimationQueue::animateWithDurationBlock(double duration, std::function<double()> delayBlock,
                                                     kit::AnimationOptions options, Animations animations,
                                                     Completion completion)

@@ -26,6 +26,13 @@ public:
     void animateWithDuration(double duration, Animations animations, Completion completion);
     void animateWithDuration(double duration, double delay, kit::AnimationOptions options, Animations animations,
                              Completion completion);
+    // The spring form. The kit animates without springs: the views reach the
+    // same end states over the same delay and duration, in the curve that
+    // `options` names, and the damping ratio and initial velocity only shape
+    // the motion in between, which is not drawn as a spring here.
+    void animateWithDuration(double duration, double delay, double usingSpringWithDamping,
+                             double initialSpringVelocity, kit::AnimationOptions options, Animations animations,
+                             Completion completion);
     // The delay is asked of `delayBlock` when the animation's turn comes.
     void animateWithDurationBlock(double duration, std::function<double()> delayBlock, kit::AnimationOptions options,
                                   Animations animations, Completion completion);

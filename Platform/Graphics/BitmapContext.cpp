@@ -344,6 +344,14 @@ Size BitmapContext::drawText(std::string_view text, const Font& font, Color colo
     return layout.size();
 }
 
+Size BitmapContext::drawStyledText(const std::vector<StyledSpan>& spans, const Rect& rect)
+{
+    const Rect box = rect.standardized();
+    const StyledTextLayout layout(textContext(), spans, box.width());
+    layout.draw(cairo_.get(), box.origin, box.height());
+    return layout.size();
+}
+
 void BitmapContext::beginTransparencyLayer()
 {
     cairo_push_group(cairo_.get());

@@ -5,6 +5,7 @@
 #include "Graphics/Geometry.h"
 #include "Graphics/Image.h"
 #include "Graphics/Path.h"
+#include "Graphics/StyledTextLayout.h"
 #include "Graphics/SurfaceHandle.h"
 #include "Graphics/TextStyle.h"
 
@@ -110,6 +111,11 @@ public:
                   int maxLines = 0);
     // Draws the text unwrapped with the top-left of its first line at `origin`.
     Size drawText(std::string_view text, const Font& font, Color color, Point origin);
+
+    // Draws spans of their own colour, font and underline wrapped in rect's
+    // width, the first line at rect's top; lines that would end below rect's
+    // bottom are left out. Returns the size of the whole layout.
+    Size drawStyledText(const std::vector<StyledSpan>& spans, const Rect& rect);
 
     // Everything drawn between these two is composited at once with `alpha`
     // (a view with an alpha below 1 and subviews draws this way).

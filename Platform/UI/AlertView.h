@@ -38,6 +38,8 @@ public:
 
 class AlertView : public std::enable_shared_from_this<AlertView> {
 public:
+    virtual ~AlertView() = default;
+
     static constexpr double kPanelWidthPoints = 270;
     static constexpr double kPanelMarginPoints = 16;
     static constexpr double kPanelCornerRadius = 7;
@@ -86,7 +88,8 @@ public:
     std::shared_ptr<Window> window() const { return window_; }
     std::shared_ptr<View> panel() const { return panel_; }
 
-private:
+protected:
+    // Lets subclasses be made through their own create().
     struct Token {
         explicit Token() = default;
     };

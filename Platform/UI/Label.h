@@ -33,8 +33,9 @@ public:
     Label(Token, const Rect& frame);
 
     const std::string& text() const { return text_; }
-    // Replaces any attributed text.
-    void setText(std::string text);
+    // Replaces any attributed text. Subclasses that keep a text of their own
+    // mirror it here.
+    virtual void setText(std::string text);
     const AttributedText& attributedText() const { return attributedText_; }
     // Also sets text() to the plain text of the runs.
     void setAttributedText(AttributedText text);

@@ -77,6 +77,10 @@ public:
     virtual void viewWillDisappear(bool /*animated*/) {}
     virtual void viewDidDisappear(bool /*animated*/) {}
 
+    // Called when the system runs low on memory; a controller may let go of
+    // what it can make again. Nothing here sends it yet.
+    virtual void didReceiveMemoryWarning() {}
+
     const std::string& title() const { return title_; }
     virtual void setTitle(std::string title);
 

@@ -60,4 +60,23 @@ TEST_F(SerialAnimationQueueTest, DelayBlockSeesTheCallersFlag)
     EXPECT_EQ(log, (std::vector<std::string>{"done"}));
 }
 
+TEST_F(SerialAnimationQueueTest, SpringFormRunsAfterThePreviousAnimationAndCompletes)
+{
+    queue->animateWithDuration(1.0, [this] { view->setAlpha(0.5); }, [this](bool) { log.push_back("first done"); });
+    queue->animateWithDuration(0.5, 0.2, 0.6, 0.8, kit::AnimationOptions::None,
+                               [this] { log.push_back("spring starts"); view->setFrame({20, 30, 10, 10}); },
+                               [this](bool finished) { log.push_back(finished ? "spring done" : "spring cut"); });
+    env.fastForwardBy(0.9);
+    EXPECT_TRUE(log.empty());
+    env.fastForwardBy(0.2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first done", "spring starts"}));
+    // The end state is set at once; completion waits for delay and duration.
+    EXPECT_EQ(view->frame(), (kit::Rect{20, 30, 10, 10}));
+    env.fastForwardBy(0.5);
+    EXPECT_EQ(log.size(), 2u);
+    env.fastForwardBy(0.2);
+    EXPECT_EQ(log.back(), "spring done");
+    EXPECT_FALSE(queue->isRunning());
+}
+
 }
