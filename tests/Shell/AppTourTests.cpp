@@ -120,7 +120,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_EQ(picture->pixelHeight(), 1136);
         EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
         EXPECT_TRUE(near(picture->pixelAt(320, int(barTop * 2)), RVViewController::kBarLineColor));
-        EXPECT_TRUE(near(picture->pixelAt(320, 80), kit::Color::rgb(255, 170, 25)));
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), kit::Color::rgb(255, 170, 25)));
     }
     EXPECT_NE(out.str().find("04-my-account.png"), std::string::npos);
 }

@@ -1,11 +1,11 @@
 #include "Application/AppConfig.h"
 #include "Application/ServiceAddress.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,7 +86,7 @@ TEST_F(AppConfigTest, ClientKeysHaveTheFormsTheClientsExpect)
         {"token channel", AppConfig::tokenChannel, "appstore"},
     };
     for (const auto& row : rows)
-        EXPECT_TRUE(std::regex_match(row.read(), std::regex(row.form))) << row.name;
+        EXPECT_THAT(row.read(), testing::MatchesRegex(row.form)) << row.name;
 
     setenv("ZOMARVIK_ANALYTICS_KEY", "00112233445566778899aabb", 1);
     EXPECT_EQ(AppConfig::analyticsKey(), "00112233445566778899aabb");
