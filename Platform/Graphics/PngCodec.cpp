@@ -78,7 +78,9 @@ SurfaceHandle PngCodec::decode(std::span<const std::uint8_t> bytes, std::int64_t
     }
     const std::int64_t width = readBigEndian32(bytes, kWidthOffset);
     const std::int64_t height = readBigEndian32(bytes, kHeightOffset);
-    if (width == 0 || height == 0 || width * height > maxPixels) {
+    // Each side is below 2^32, so dividing keeps a forged header from
+    // overflowing the product.
+    if (width == 0 || height == 0 || width > maxPixels / height) {
         return nullptr;
     }
     Reader reader{bytes};

@@ -220,6 +220,11 @@ TEST(ImageCodecTest, RefusesPicturesAboveThePixelCap)
     std::copy(std::begin(huge), std::end(huge), forged.begin() + 16);
     std::copy(std::begin(huge), std::end(huge), forged.begin() + 20);
     EXPECT_EQ(Image::decode(forged), nullptr);
+    // Sides near 2^32 must be refused without their product overflowing.
+    const std::uint8_t nearLimit[] = {0xFE, 0x4D, 0x44, 0x07};
+    std::copy(std::begin(nearLimit), std::end(nearLimit), forged.begin() + 16);
+    std::copy(std::begin(nearLimit), std::end(nearLimit), forged.begin() + 20);
+    EXPECT_EQ(Image::decode(forged), nullptr);
 }
 
 TEST(ImageCodecTest, DecodesOnSeveralThreadsAtOnce)
