@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/TableView.h"
+#include "LB_Utilities/ReloadableListView.h"
 
 #include <memory>
 
@@ -12,20 +12,9 @@
 //
 // The activity centre creates the list when its view is built and keeps it for
 // its whole life. Main thread only.
-class ShareTableView : public kit::TableView {
+class ShareTableView : public ReloadableListView {
 public:
     static std::shared_ptr<ShareTableView> create(const kit::Rect& frame);
 
     ShareTableView(Token token, const kit::Rect& frame);
-
-    bool isRequesting() const { return isRequesting_; }
-    void setIsRequesting(bool requesting) { isRequesting_ = requesting; }
-
-    // Reloads the list from page 1; here it counts the reloads asked for.
-    void initObjects() { ++reloadCount_; }
-    int reloadCount() const { return reloadCount_; }
-
-private:
-    bool isRequesting_ = false;
-    int reloadCount_ = 0;
 };

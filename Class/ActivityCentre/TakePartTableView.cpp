@@ -5,4 +5,4 @@ std::shared_ptr<TakePartTableView> TakePartTableView::create(const kit::Rect& fr
     return std::make_shared<TakePartTableView>(Token{}, frame);
 }
 
-TakePartTableView::TakePartTableView(Token token, const kit::Rect& frame) : kit::TableView(token, frame) {}
+TakePartTableView::TakePartTableView(Token token, const kit::Rect& frame) : ReloadableListView(token, frame) {}

@@ -5,4 +5,4 @@ std::shared_ptr<ShowPostsTableView> ShowPostsTableView::create(const kit::Rect& 
     return std::make_shared<ShowPostsTableView>(Token{}, frame);
 }
 
-ShowPostsTableView::ShowPostsTableView(Token token, const kit::Rect& frame) : kit::TableView(token, frame) {}
+ShowPostsTableView::ShowPostsTableView(Token token, const kit::Rect& frame) : ReloadableListView(token, frame) {}
