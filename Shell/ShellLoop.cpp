@@ -56,7 +56,8 @@ bool ShellLoop::runOnce(double maxWaitSeconds)
         return false;
 
     const bool ranWork = kit::RunLoop::main().runMode(kit::RunLoopTracking::mode(), kit::Clock::now());
-    window_.presentIfNeeded();
+    if (window_.presentIfNeeded() && frameObserver_)
+        frameObserver_();
     if (ranWork || quitting_)
         return !quitting_;
 
@@ -91,6 +92,8 @@ void ShellLoop::handle(const SDL_Event& event)
     }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
         window_.present();
+        if (frameObserver_)
+            frameObserver_();
         return;
     }
     if (handler_)

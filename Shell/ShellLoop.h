@@ -43,6 +43,8 @@ public:
     // loop has been asked to quit.
     bool runOnce(double maxWaitSeconds = kLongestWaitSeconds);
     void quit() { quitting_ = true; }
+    // Called right after each frame the loop shows, before it waits again.
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
     bool isQuitting() const { return quitting_; }
 
     // How long a pass that ran nothing may wait now, at most `maxWaitSeconds`.
@@ -55,6 +57,7 @@ private:
 
     ScreenWindow& window_;
     EventHandler handler_;
+    std::function<void()> frameObserver_;
     std::shared_ptr<Wake> wake_;
     bool quitting_ = false;
 };

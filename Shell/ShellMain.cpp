@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -74,25 +75,53 @@ kit::Value launchOptions(const std::optional<kit::Value>& pushPayload)
     return options;
 }
 
-void launch(const ShellMain::DelegateFactory& makeDelegate, const std::optional<kit::Value>& pushPayload)
+void launch(const ShellMain::Program& program, const std::optional<kit::Value>& pushPayload)
 {
-    kit::Application::shared().launch(makeDelegate(), launchOptions(pushPayload));
+    kit::Application::shared().launch(program.makeDelegate(), launchOptions(pushPayload));
 }
 
-int runHeadless(const ShellOptions& options, const ShellMain::DelegateFactory& makeDelegate,
-                const std::optional<kit::Value>& pushPayload, const ShellMain::TourFactory& makeTour,
-                std::ostream& out, std::ostream& err)
+int runHeadless(const ShellOptions& options, const ShellMain::Program& program,
+                const std::optional<kit::Value>& pushPayload, std::ostream& out, std::ostream& err)
 {
-    launch(makeDelegate, pushPayload);
-    const Tour tour = makeTour ? makeTour() : ShellMain::launchTour();
+    launch(program, pushPayload);
+    const Tour tour = program.makeTour ? program.makeTour() : ShellMain::launchTour();
     const Tour::Result result = tour.run(*options.tourDirectory, out);
     if (!result.completed())
         err << ShellMain::kProgramName << ": tour: " << result.failure << '\n';
     return result.exitCode();
 }
 
-int runWindowed(const ShellMain::DelegateFactory& makeDelegate, const std::optional<kit::Value>& pushPayload,
-                std::ostream& err)
+// Runs the loop until the report is complete, the window closes or the real
+// time allowed for the milestones runs out.
+int runReportingLaunch(ShellLoop& loop, LaunchReport& report, std::ostream& err)
+{
+    using SteadyClock = std::chrono::steady_clock;
+    const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                   std::chrono::duration<double>(LaunchReport::kWaitSeconds));
+    loop.setFrameObserver([&] {
+        if (report.frameShown())
+            loop.quit();
+    });
+    bool timedOut = false;
+    while (!loop.isQuitting()) {
+        const double remaining = std::chrono::duration<double>(deadline - SteadyClock::now()).count();
+        if (remaining <= 0) {
+            timedOut = true;
+            break;
+        }
+        loop.runOnce(remaining);
+    }
+    loop.setFrameObserver({});
+    if (report.isComplete())
+        return 0;
+    err << ShellMain::kProgramName << ": launch: \"" << report.pendingName() << "\" was not shown "
+        << (timedOut ? "within " + std::to_string(int(LaunchReport::kWaitSeconds)) + " s" : "before the window closed")
+        << '\n';
+    return 1;
+}
+
+int runWindowed(const ShellOptions& options, const ShellMain::Program& program,
+                const std::optional<kit::Value>& pushPayload, std::ostream& out, std::ostream& err)
 {
     std::string error;
     auto window = ScreenWindow::open(kit::Screen::main(), ShellMain::kProgramName, error);
@@ -113,9 +142,13 @@ int runWindowed(const ShellMain::DelegateFactory& makeDelegate, const std::optio
     });
     if (DesktopBrowser::hasDisplay())
         kit::Application::shared().setWebURLHandler([](const std::string& url) { DesktopBrowser::open(url); });
-    launch(makeDelegate, pushPayload);
-    loop.run();
-    return 0;
+    launch(program, pushPayload);
+    if (!options.reportLaunch) {
+        loop.run();
+        return 0;
+    }
+    LaunchReport report(program.makeMilestones ? program.makeMilestones() : LaunchReport::firstFrameOnly(), out);
+    return runReportingLaunch(loop, report, err);
 }
 
 // SDL's video subsystem for the length of a windowed run.
@@ -148,14 +181,14 @@ private:
 
 }
 
-int ShellMain::run(int argc, char** argv, DelegateFactory makeDelegate, TourFactory makeTour)
+int ShellMain::run(int argc, char** argv, const Program& program)
 {
     std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
-    return run(arguments, std::move(makeDelegate), std::move(makeTour), std::cout, std::cerr);
+    return run(arguments, program, std::cout, std::cerr);
 }
 
-int ShellMain::run(const std::vector<std::string>& arguments, DelegateFactory makeDelegate, TourFactory makeTour,
-                   std::ostream& out, std::ostream& err)
+int ShellMain::run(const std::vector<std::string>& arguments, const Program& program, std::ostream& out,
+                   std::ostream& err)
 {
     ShellOptions options;
     const ShellOptions::Parsed parsed = ShellOptions::parse(arguments, options);
@@ -180,7 +213,7 @@ int ShellMain::run(const std::vector<std::string>& arguments, DelegateFactory ma
 
     int status = 0;
     if (options.headless) {
-        status = runHeadless(options, makeDelegate, pushPayload, makeTour, out, err);
+        status = runHeadless(options, program, pushPayload, out, err);
     } else {
         const VideoSession video;
         if (!video.started()) {
@@ -191,7 +224,7 @@ int ShellMain::run(const std::vector<std::string>& arguments, DelegateFactory ma
             err << kProgramName << ": no display to show the window on; use --headless --tour DIR\n";
             return 1;
         }
-        status = runWindowed(makeDelegate, pushPayload, err);
+        status = runWindowed(options, program, pushPayload, out, err);
     }
     kit::Application::shared().terminate();
     return status;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LaunchReport.h"
 #include "Tour.h"
 
 #include <functional>
@@ -30,22 +31,36 @@ class ApplicationDelegate;
 //     screenshots to DIR. Without a tour factory the tour is one screenshot,
 //     "launch", once a window shows.
 //
+// With --report-launch the windowed run prints "launch <name>" as the frames
+// it shows first reach each of the program's launch milestones (LaunchReport)
+// and quits after the last; it fails when they are not all reached within
+// LaunchReport::kWaitSeconds.
+//
 // The application is terminated before run() returns. Exit statuses: 0 when
 // all went well, 1 when the window could not open or a tour step did not
-// happen in time, kUsageExitStatus for a bad command line or push file.
+// happen in time or the launch was not reported in time, kUsageExitStatus for a bad command line or push file.
 class ShellMain {
 public:
     using DelegateFactory = std::function<std::shared_ptr<kit::ApplicationDelegate>()>;
     using TourFactory = std::function<Tour()>;
+    using MilestonesFactory = std::function<LaunchReport::Milestones()>;
+
+    // What the program hosts: its delegate, and optionally its tour and its
+    // launch milestones.
+    struct Program {
+        DelegateFactory makeDelegate;
+        TourFactory makeTour = {};
+        MilestonesFactory makeMilestones = {};
+    };
 
     static constexpr int kUsageExitStatus = 2;
     static constexpr const char* kProgramName = "zomarvik";
 
-    static int run(int argc, char** argv, DelegateFactory makeDelegate, TourFactory makeTour = {});
+    static int run(int argc, char** argv, const Program& program);
     // The same with the arguments after the program name and the streams to
     // report on.
-    static int run(const std::vector<std::string>& arguments, DelegateFactory makeDelegate, TourFactory makeTour,
-                   std::ostream& out, std::ostream& err);
+    static int run(const std::vector<std::string>& arguments, const Program& program, std::ostream& out,
+                   std::ostream& err);
 
     // The tour used when the program brings none: a screenshot of the first
     // screen the application shows.

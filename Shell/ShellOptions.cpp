@@ -57,6 +57,10 @@ ShellOptions::Parsed ShellOptions::parse(const std::vector<std::string>& argumen
             options.headless = true;
             continue;
         }
+        if (argument == "--report-launch") {
+            options.reportLaunch = true;
+            continue;
+        }
         const auto setter = valued.find(argument);
         if (setter == valued.end())
             return invalid("unknown argument '" + argument + "'");
@@ -69,6 +73,8 @@ ShellOptions::Parsed ShellOptions::parse(const std::vector<std::string>& argumen
     }
     if (options.headless != options.tourDirectory.has_value())
         return invalid("--headless and --tour DIR go together");
+    if (options.reportLaunch && options.headless)
+        return invalid("--report-launch needs the window, not --headless");
     return {};
 }
 
@@ -76,12 +82,13 @@ std::string ShellOptions::usage(const std::string& programName)
 {
     return "usage: " + programName +
            " [--service URL] [--device iphone5|iphone4] [--data-dir DIR] [--push FILE]"
-           " [--headless --tour DIR]\n"
+           " [--headless --tour DIR | --report-launch]\n"
            "  --service URL     address of the web service (sets ZOMARVIK_SERVICE_URL)\n"
            "  --device NAME     screen and system profile: iphone5 (320x568) or iphone4 (320x480)\n"
            "  --data-dir DIR    where settings and the keychain are kept (sets ZOMARVIK_DATA_DIR)\n"
            "  --push FILE       a push payload (JSON) to launch with; F3 or P delivers it again\n"
            "  --headless        no window: runs the tour and writes its screenshots\n"
            "  --tour DIR        where the tour's NN-name.png screenshots go\n"
+           "  --report-launch   print \"launch NAME\" as the window first shows each launch milestone, then quit\n"
            "keys in the window: F1/H home (background, then back), F2/S shake, F3/P push again\n";
 }

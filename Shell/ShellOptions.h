@@ -8,7 +8,7 @@
 // What the zomarvik command line asks for:
 //
 //   zomarvik [--service URL] [--device iphone5|iphone4] [--data-dir DIR]
-//            [--push FILE] [--headless --tour DIR]
+//            [--push FILE] [--headless --tour DIR | --report-launch]
 //
 // parse() takes the arguments after the program name and either fills the
 // options or says, in one line, what is wrong with them; usage() is the text
@@ -30,6 +30,9 @@ struct ShellOptions {
     std::optional<std::filesystem::path> pushFile;
     bool headless = false;
     std::optional<std::filesystem::path> tourDirectory;
+    // Report the launch's milestones on standard output and quit once all
+    // are reached (windowed runs only).
+    bool reportLaunch = false;
 
     static Parsed parse(const std::vector<std::string>& arguments, ShellOptions& options);
     static std::string usage(const std::string& programName);

@@ -1,9 +1,13 @@
 #include "Application/AppDelegate.h"
+#include "Application/AppMilestones.h"
 #include "Application/AppTour.h"
 #include "ShellMain.h"
 
 int main(int argc, char** argv)
 {
     auto delegate = std::make_shared<AppDelegate>();
-    return ShellMain::run(argc, argv, [delegate] { return delegate; }, [delegate] { return AppTour::make(delegate); });
+    return ShellMain::run(argc, argv,
+                          {.makeDelegate = [delegate] { return delegate; },
+                           .makeTour = [delegate] { return AppTour::make(delegate); },
+                           .makeMilestones = [delegate] { return AppMilestones::make(delegate); }});
 }

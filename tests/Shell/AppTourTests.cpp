@@ -7,72 +7,25 @@
 #include "Device/Device.h"
 #include "Foundation/Keychain.h"
 #include "Graphics/Image.h"
+#include "Testing/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <sstream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
-// The local web service as its own process on a free loopback port, the way
-// scripts/run starts it.
-class ServiceProcess {
-public:
-    explicit ServiceProcess(const std::filesystem::path& database)
-    {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        std::vector<std::string> arguments{ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", database.string()};
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        readPort(pipeEnds[0]);
-    }
-
-    ~ServiceProcess()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_)
-            fclose(output_);
-    }
-
-    int port() const { return port_; }
-
-private:
-    void readPort(int fd)
-    {
-        output_ = fdopen(fd, "r");
-        char line[256];
-        while (output_ && fgets(line, sizeof line, output_)) {
-            if (std::sscanf(line, "listening on %*[^:]:%d", &port_) == 1)
-                return;
-        }
-    }
-
-    pid_t pid_ = -1;
-    FILE* output_ = nullptr;
-    int port_ = 0;
-};
+// The port of the local web service started as its own process on a free
+// loopback port, the way scripts/run starts it; 0 when it did not start.
+int listeningPort(kit::ChildProcess& service)
+{
+    constexpr double kStartSeconds = 20;
+    int port = 0;
+    if (const auto line = service.readLineStartingWith("listening on ", kStartSeconds))
+        std::sscanf(line->c_str(), "listening on %*[^:]:%d", &port);
+    return port;
+}
 
 class AppTourTest : public ShellTest {
 protected:
@@ -98,16 +51,18 @@ bool near(kit::Color seen, kit::Color expected)
 
 TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalService)
 {
-    ServiceProcess service(directory / "service.db");
-    ASSERT_GT(service.port(), 0);
+    kit::ChildProcess service({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", (directory / "service.db").string()});
+    const int port = listeningPort(service);
+    ASSERT_GT(port, 0);
     const auto tourDirectory = directory / "tour";
     std::ostringstream out;
     std::ostringstream err;
     auto delegate = std::make_shared<AppDelegate>();
     const int status = ShellMain::run(
-        {"--service", "http://127.0.0.1:" + std::to_string(service.port()) + "/index.php", "--data-dir",
+        {"--service", "http://127.0.0.1:" + std::to_string(port) + "/index.php", "--data-dir",
          (directory / "client").string(), "--headless", "--tour", tourDirectory.string()},
-        [delegate] { return delegate; }, [delegate] { return AppTour::make(delegate); }, out, err);
+        {.makeDelegate = [delegate] { return delegate; }, .makeTour = [delegate] { return AppTour::make(delegate); }},
+        out, err);
     ASSERT_EQ(status, 0) << err.str();
 
     const double barTop = 568 - RVViewController::kBarHeight;

@@ -22,12 +22,17 @@ protected:
         ShellTest::TearDown();
     }
 
-    int run(const std::vector<std::string>& arguments, ShellMain::TourFactory makeTour = {})
+    int run(const std::vector<std::string>& arguments, ShellMain::TourFactory makeTour = {},
+            ShellMain::MilestonesFactory makeMilestones = {})
     {
         out.str({});
         err.str({});
         return ShellMain::run(
-            arguments, [this] { return scene = SmokeTestScene::create(); }, std::move(makeTour), out, err);
+            arguments,
+            {.makeDelegate = [this] { return scene = SmokeTestScene::create(); },
+             .makeTour = std::move(makeTour),
+             .makeMilestones = std::move(makeMilestones)},
+            out, err);
     }
 
     std::filesystem::path writeFile(const std::string& name, const std::string& contents)
@@ -98,6 +103,7 @@ TEST_F(ShellMainTest, BadCommandLinesAndPushFilesAreRefusedWithUsage)
         {{"--service", "ftp://example"}, true},
         {{"--headless"}, true},
         {{"--tour", directory.string()}, true},
+        {{"--headless", "--tour", directory.string(), "--report-launch"}, true},
         {{"--push", (directory / "missing.json").string()}, false},
         {{"--push", notJson.string()}, false},
         {{"--push", list.string()}, false},
@@ -128,12 +134,45 @@ TEST_F(ShellMainTest, WindowedRunLaunchesInsideTheWindowAndEndsWhenItCloses)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     auto delegate = std::make_shared<ClosesAtLaunch>();
-    const int status = ShellMain::run({}, [&] { return delegate; }, {}, out, err);
+    const int status = ShellMain::run({}, {.makeDelegate = [&] { return delegate; }}, out, err);
 
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_TRUE(delegate->windowOpen);
     EXPECT_TRUE(kit::Application::shared().isTerminated());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST_F(ShellMainTest, ReportLaunchPrintsEachMilestoneOnceAFrameShowsItThenQuits)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto milestones = [this]() -> LaunchReport::Milestones {
+        return {{"window", [this] { return scene && kit::Screen::main().keyWindow(); }},
+                {"title", [this] { return scene && !scene->tapCountLabel()->text().empty(); }}};
+    };
+    const int status = run({"--report-launch"}, {}, milestones);
+
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(out.str(), "launch window\nlaunch title\n");
+    EXPECT_TRUE(kit::Application::shared().isTerminated());
+}
+
+TEST_F(ShellMainTest, ReportLaunchFailsNamingTheMilestoneWhenTheWindowClosesFirst)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto milestones = []() -> LaunchReport::Milestones {
+        return {{"first-frame", [] { return true; }},
+                {"task-list", [] {
+                     SDL_Event quit{};
+                     quit.type = SDL_QUIT;
+                     SDL_PushEvent(&quit);
+                     return false;
+                 }}};
+    };
+    const int status = run({"--report-launch"}, {}, milestones);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out.str(), "launch first-frame\n");
+    EXPECT_NE(err.str().find("\"task-list\" was not shown before the window closed"), std::string::npos) << err.str();
 }
 
 TEST_F(ShellMainTest, HelpPrintsUsageAndLaunchesNothing)

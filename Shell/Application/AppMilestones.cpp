@@ -1,0 +1,29 @@
+#include "Application/AppMilestones.h"
+
+#include "Application/AppDelegate.h"
+#include "Application/RVViewController.h"
+#include "UI/Button.h"
+#include "UI/Window.h"
+
+namespace {
+
+bool showsInKeyWindow(const std::shared_ptr<kit::View>& view)
+{
+    if (!view)
+        return false;
+    const auto window = view->window();
+    return window && window->isKeyWindow() && !window->isHidden();
+}
+
+}
+
+LaunchReport::Milestones AppMilestones::make(std::shared_ptr<AppDelegate> delegate)
+{
+    return {
+        {"tab-bar",
+         [delegate] {
+             const auto tabBar = delegate->wel();
+             return tabBar && tabBar->isViewLoaded() && showsInKeyWindow(tabBar->tabButton(0));
+         }},
+    };
+}
