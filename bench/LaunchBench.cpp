@@ -5,6 +5,7 @@
 // first device login. Without a display the window uses SDL's dummy video
 // driver: the frame is drawn and handed to SDL all the same.
 #include "Testing/ChildProcess.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,21 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
 
 constexpr double kServiceStartSeconds = 20;
 constexpr double kMilestoneWaitSeconds = 30;
-
-std::filesystem::path makeTemporaryDirectory()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "zomarvik-launch-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        return {};
-    return pattern;
-}
 
 bool hasDisplay()
 {
@@ -42,25 +34,20 @@ bool hasDisplay()
 class LocalService {
 public:
     LocalService()
-        : directory_(makeTemporaryDirectory()),
+        : directory_("zomarvik-launch"),
           process_({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", (directory_ / "service.db").string()})
     {
         if (const auto line = process_.readLineStartingWith("listening on ", kServiceStartSeconds))
             std::sscanf(line->c_str(), "listening on %*[^:]:%d", &port_);
     }
-    ~LocalService()
-    {
-        process_.terminate();
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
+    ~LocalService() { process_.terminate(); }
 
     bool isRunning() const { return port_ > 0; }
     std::string address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/index.php"; }
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return directory_.path(); }
 
 private:
-    std::filesystem::path directory_;
+    kit::TemporaryDirectory directory_;
     kit::ChildProcess process_;
     int port_ = 0;
 };

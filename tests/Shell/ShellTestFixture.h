@@ -2,6 +2,7 @@
 
 #include "Foundation/UserDefaults.h"
 #include "Testing/ApplicationTestScope.h"
+#include "Testing/TemporaryDirectory.h"
 #include "Testing/UITestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,18 @@ class ShellTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shell-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
     }
 
     void TearDown() override
     {
         kit::UserDefaults::resetStandard(directory / "after" / kit::UserDefaults::kFileName);
-        std::filesystem::remove_all(directory);
     }
 
     kit::UITestEnvironment env;
     kit::ApplicationTestScope application;
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"shell-test"};
+    const std::filesystem::path directory = temporary.path();
 };
 
 // The same with SDL's video on the dummy driver, so that windows and events

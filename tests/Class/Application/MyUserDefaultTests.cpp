@@ -1,4 +1,5 @@
 #include "Application/MyUserDefault.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@ class MyUserDefaultTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "myuserdefault-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         file = directory / kit::UserDefaults::kFileName;
         store = kit::UserDefaults::create(file);
     }
@@ -29,7 +28,6 @@ protected:
     void TearDown() override
     {
         store.reset(); // it writes what is left when it goes
-        std::filesystem::remove_all(directory);
     }
 
     // The settings as the next run of the application finds them.
@@ -39,7 +37,8 @@ protected:
         return kit::UserDefaults::create(file);
     }
 
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"myuserdefault-test"};
+    const std::filesystem::path directory = temporary.path();
     std::filesystem::path file;
     std::shared_ptr<kit::UserDefaults> store;
 };

@@ -12,6 +12,7 @@
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
 #include "UI/Window.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -58,15 +59,12 @@ class TMAlertViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tmalertview-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
     }
 
     void TearDown() override
     {
         SDWebCacheCategory::setFetcher({});
-        std::filesystem::remove_all(directory);
     }
 
     static std::shared_ptr<const kit::Image> named(const char* name)
@@ -102,7 +100,8 @@ protected:
     kit::UITestEnvironment env;
     kit::TouchDriver touch;
     std::shared_ptr<kit::Window> window = env.makeKeyWindow();
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"tmalertview-test"};
+    const std::filesystem::path directory = temporary.path();
 };
 
 TEST_F(TMAlertViewTest, NoticeIsCentredOverABackdropAndPopsIn)

@@ -1,6 +1,7 @@
 #include "Device/Device.h"
 #include "Foundation/Keychain.h"
 #include "Foundation/Random.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,7 @@ TEST(Device, TheCurrentProfileFollowsTheSettingUnlessOneIsSet)
 
 TEST(Device, IdentifiersAreMadeOnceAndKeptAcrossRuns)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "device-test-XXXXXX").string();
-    std::filesystem::path directory = mkdtemp(pattern.data());
+    const kit::TemporaryDirectory directory("device-test");
     std::filesystem::path keychainFile = directory / kit::Keychain::kFileName;
     kit::Keychain::resetShared(keychainFile);
 
@@ -91,7 +91,6 @@ TEST(Device, IdentifiersAreMadeOnceAndKeptAcrossRuns)
 
     device.setIdentifierForVendor("00000000-0000-0000-0000-000000000001");
     EXPECT_EQ(device.identifierForVendor(), "00000000-0000-0000-0000-000000000001");
-    std::filesystem::remove_all(directory);
 }
 
 TEST(Device, HardwareAddressIsTheProfilesOrTheSystemsOrSaysWhyNot)

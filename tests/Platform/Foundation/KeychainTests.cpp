@@ -1,5 +1,6 @@
 #include "Foundation/Keychain.h"
 #include "Foundation/UserDefaults.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,11 @@ class KeychainTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keychain-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         file = directory / Keychain::kFileName;
     }
 
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"keychain-test"};
+    const std::filesystem::path directory = temporary.path();
     std::filesystem::path file;
 };
 

@@ -1,6 +1,7 @@
 #include "Foundation/Keychain.h"
 #include "Foundation/Process.h"
 #include "Foundation/UserDefaults.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@ namespace {
 
 TEST(Process, ExitWritesTheSettingsAndTheKeychainFirst)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "process-test-XXXXXX").string();
-    std::filesystem::path directory = mkdtemp(pattern.data());
+    const kit::TemporaryDirectory directory("process-test");
     kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
     kit::Keychain::resetShared(directory / kit::Keychain::kFileName);
     kit::UserDefaults::standardUserDefaults().setObject("abc", "sid");
@@ -31,7 +31,6 @@ TEST(Process, ExitWritesTheSettingsAndTheKeychainFirst)
     EXPECT_EQ(exitStatus, 3);
     EXPECT_EQ(sidAtExit, "abc");
     EXPECT_EQ(kit::Keychain::create(directory / kit::Keychain::kFileName)->password("service", "account"), "token");
-    std::filesystem::remove_all(directory);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "Foundation/PropertyList.h"
 #include "Foundation/UserDefaults.h"
 #include "Testing/TestEnvironment.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -73,17 +74,14 @@ class UserDefaultsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "settings-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         file = directory / UserDefaults::kFileName;
     }
-
-    void TearDown() override { std::filesystem::remove_all(directory); }
 
     // A new store over the same file, as after a restart of the application.
     std::shared_ptr<UserDefaults> restart() const { return UserDefaults::create(file); }
 
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"settings-test"};
+    const std::filesystem::path directory = temporary.path();
     std::filesystem::path file;
 };
 

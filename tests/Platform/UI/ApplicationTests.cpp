@@ -4,6 +4,7 @@
 #include "Testing/ApplicationTestScope.h"
 #include "Testing/TestEnvironment.h"
 #include "UI/Application.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,6 @@ class ApplicationTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "application-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
 
         owner = std::make_shared<int>(0);
@@ -113,7 +112,6 @@ protected:
     void TearDown() override
     {
         kit::UserDefaults::resetStandard(directory / "after" / kit::UserDefaults::kFileName);
-        std::filesystem::remove_all(directory);
     }
 
     Application& app() { return Application::shared(); }
@@ -126,7 +124,8 @@ protected:
 
     kit::TestEnvironment env;
     kit::ApplicationTestScope scope;
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"application-test"};
+    const std::filesystem::path directory = temporary.path();
     std::shared_ptr<int> owner;
     std::vector<std::string> log;
     std::shared_ptr<RecordingDelegate> delegate;
