@@ -3,6 +3,7 @@
 #include "BeanLedger.h"
 #include "SessionStore.h"
 #include "Settings.h"
+#include "TaskProgress.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -68,6 +69,7 @@ std::string AdminCommands::usage()
            "  lock-user ID | unlock-user ID\n"
            "  credit-beans ID N\n"
            "  approve-screenshot ID | reject-screenshot ID\n"
+           "  complete-step USER TASK STEP\n"
            "  deliver-order ID [CODE]\n"
            "  send-message ID TEXT\n"
            "  set-setting KEY VALUE\n"
@@ -105,6 +107,11 @@ AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
             expect(1, 1);
             rejectScreenshot(id());
             return { 0, "screenshot " + words[1] + " rejected\n" };
+        }
+        if (command == "complete-step") {
+            expect(3, 3);
+            auto credited = completeStep(id(), parseNumber(words[2], "the task"), parseNumber(words[3], "the step"));
+            return { 0, "step " + words[3] + " of task " + words[2] + " done, " + std::to_string(credited) + " beans credited\n" };
         }
         if (command == "deliver-order") {
             expect(1, 2);
@@ -196,6 +203,31 @@ void AdminCommands::rejectScreenshot(std::int64_t screenshotId)
         review.bind(2, screenshotId);
         if (review.exec() == 0)
             throw AdminError("no pending screenshot " + std::to_string(screenshotId));
+    });
+}
+
+std::int64_t AdminCommands::completeStep(std::int64_t userId, std::int64_t taskId, std::int64_t stepNumber)
+{
+    return m_database->write([&](SQLite::Database& connection) -> std::int64_t {
+        requireUser(connection, userId);
+        SQLite::Statement step(connection, "SELECT id, beans FROM task_steps WHERE task_id = ? AND step_order = ?");
+        step.bind(1, taskId);
+        step.bind(2, stepNumber);
+        if (!step.executeStep())
+            throw AdminError("task " + std::to_string(taskId) + " has no step " + std::to_string(stepNumber));
+        auto stepId = step.getColumn(0).getInt64();
+        auto beans = step.getColumn(1).getInt64();
+        auto now = m_clock();
+
+        TaskProgress::join(connection, userId, taskId, now);
+        SQLite::Statement progress(connection, "INSERT OR IGNORE INTO task_progress (user_id, step_id, completed_at) VALUES (?, ?, ?)");
+        progress.bind(1, userId);
+        progress.bind(2, stepId);
+        progress.bind(3, now);
+        if (progress.exec() == 0 || beans == 0)
+            return 0;
+        BeanLedger::move(connection, userId, beans, "task_step", "step:" + std::to_string(stepId), now);
+        return beans;
     });
 }
 

@@ -9,6 +9,7 @@
 //   lock-user ID              unlock-user ID
 //   credit-beans ID N         (N may be negative; a balance never goes below 0)
 //   approve-screenshot ID     reject-screenshot ID
+//   complete-step USER TASK STEP   (an install confirmed, as a network's report would)
 //   deliver-order ID [CODE]   send-message ID TEXT
 //   set-setting KEY VALUE     show-user ID
 
@@ -52,6 +53,10 @@ public:
     // Approving credits the step's beans unless the user already has them for that step.
     std::int64_t approveScreenshot(std::int64_t screenshotId);
     void rejectScreenshot(std::int64_t screenshotId);
+    // Marks step `stepNumber` of the task done for the user, who joins the
+    // task if needed, and credits the step's beans; returns the beans
+    // credited (0 when the step was done before).
+    std::int64_t completeStep(std::int64_t userId, std::int64_t taskId, std::int64_t stepNumber);
     void deliverOrder(std::int64_t orderId, const std::string& code);
     void sendMessage(std::int64_t userId, const std::string& text);
     void setSetting(const std::string& key, const std::string& value);

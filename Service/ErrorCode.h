@@ -18,6 +18,15 @@ enum class ErrorCode : int {
     BodyTooLarge = -1008,
     InternalError = -1009,
     BadUpload = -1010,
+    // A page number beyond the list's pages.
+    PageOutOfRange = -1011,
+    // No active task, or no such step of it.
+    UnknownTask = -1012,
+    // The task's sign-in of the day has been taken already.
+    AlreadySignedIn = -1013,
+    // The step cannot be done now: an earlier step is missing, it is done or
+    // under review, or the task has no sign-in open today.
+    TaskStepNotOpen = -1014,
 };
 
 }

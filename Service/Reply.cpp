@@ -12,6 +12,16 @@ Reply Reply::success(nlohmann::json body)
     return Reply({{"flag", 1}, {"body", std::move(body)}});
 }
 
+Reply Reply::success(nlohmann::json body, const nlohmann::json& siblings)
+{
+    auto reply = success(std::move(body));
+    for (const auto& [key, value] : siblings.items()) {
+        if (key != "flag" && key != "body")
+            reply.m_document[key] = value;
+    }
+    return reply;
+}
+
 Reply Reply::failure(ErrorCode code)
 {
     return Reply({{"flag", 2}, {"message", static_cast<int>(code)}});

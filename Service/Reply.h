@@ -2,6 +2,7 @@
 
 // A reply of the service in the envelope every client reads: success is
 // {"flag":1,"body":...}, failure is {"flag":2,"message":<negative code>}.
+// A few replies carry lists beside "body" at the top level.
 
 #include "ErrorCode.h"
 
@@ -14,6 +15,8 @@ namespace service {
 class Reply {
 public:
     static Reply success(nlohmann::json body);
+    // `siblings` is an object whose keys go beside "flag" and "body".
+    static Reply success(nlohmann::json body, const nlohmann::json& siblings);
     static Reply failure(ErrorCode code);
 
     bool isSuccess() const { return m_document.at("flag") == 1; }

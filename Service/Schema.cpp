@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Transaction.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -244,7 +245,91 @@ CREATE TABLE push_opens (
 );
 )sql";
 
-constexpr std::array kMigrations { kVersion1 };
+// Version 2: what the task hall shows of a task and what a user has done
+// with it. Tasks gain their one-line information, introduction, size, score,
+// second tracking address and daily sign-in beans; steps gain the proof text
+// and tip of a screenshot step, the number of pictures, the review request
+// and a list of sample pictures (the single sample address moves there).
+// Users join tasks, report downloads and sign in once a day; offer walls
+// gain their new-offer count and advertised beans, and every tap on a wall
+// is counted by its statistics name, with or without a user. Settings: the
+// install route, the two entry flags and the six featured cards.
+constexpr const char* kVersion2 = R"sql(
+ALTER TABLE tasks ADD COLUMN info TEXT NOT NULL DEFAULT '';
+ALTER TABLE tasks ADD COLUMN introduce TEXT NOT NULL DEFAULT '';
+ALTER TABLE tasks ADD COLUMN app_size INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE tasks ADD COLUMN app_score INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE tasks ADD COLUMN verify_url TEXT NOT NULL DEFAULT '';
+ALTER TABLE tasks ADD COLUMN sign_in_beans INTEGER NOT NULL DEFAULT 0 CHECK (sign_in_beans >= 0);
+
+ALTER TABLE task_steps ADD COLUMN proof_text TEXT NOT NULL DEFAULT '';
+ALTER TABLE task_steps ADD COLUMN proof_tip TEXT NOT NULL DEFAULT '';
+ALTER TABLE task_steps ADD COLUMN picture_count INTEGER NOT NULL DEFAULT 1 CHECK (picture_count >= 0);
+ALTER TABLE task_steps ADD COLUMN asks_review INTEGER NOT NULL DEFAULT 0 CHECK (asks_review IN (0, 1));
+UPDATE task_steps SET proof_text = description WHERE kind = 'screenshot';
+
+CREATE TABLE task_step_examples (
+    step_id  INTEGER NOT NULL REFERENCES task_steps(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    url      TEXT NOT NULL,
+    width    INTEGER NOT NULL DEFAULT 640 CHECK (width > 0),
+    height   INTEGER NOT NULL DEFAULT 1136 CHECK (height > 0),
+    PRIMARY KEY (step_id, position)
+);
+INSERT INTO task_step_examples (step_id, position, url)
+    SELECT id, 0, example_image_url FROM task_steps WHERE example_image_url <> '';
+ALTER TABLE task_steps DROP COLUMN example_image_url;
+
+CREATE TABLE task_joins (
+    user_id   INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    task_id   INTEGER NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+    joined_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, task_id)
+);
+
+CREATE TABLE task_downloads (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    task_id    INTEGER NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+    status     TEXT NOT NULL DEFAULT '',
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX task_downloads_by_task ON task_downloads (task_id, id);
+
+CREATE TABLE task_sign_ins (
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    task_id    INTEGER NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+    day        INTEGER NOT NULL,
+    beans      INTEGER NOT NULL CHECK (beans > 0),
+    step_id    INTEGER REFERENCES task_steps(id) ON DELETE SET NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, task_id, day)
+);
+
+ALTER TABLE offer_walls ADD COLUMN new_offers INTEGER NOT NULL DEFAULT 0 CHECK (new_offers >= 0);
+ALTER TABLE offer_walls ADD COLUMN bonus_beans INTEGER NOT NULL DEFAULT 0 CHECK (bonus_beans >= 0);
+
+CREATE TABLE wall_clicks (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    name       TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX wall_clicks_by_name ON wall_clicks (name);
+
+INSERT INTO settings (key, value) VALUES
+    ('app_open', '0'),
+    ('duty_view', '0'),
+    ('activity_view', '1'),
+    ('featured_ad', '0'),
+    ('featured_dc', '0'),
+    ('featured_fl', '0'),
+    ('featured_qd', '0'),
+    ('featured_sd', '0'),
+    ('featured_xt', '0');
+)sql";
+
+constexpr std::array kMigrations { kVersion1, kVersion2 };
 
 }
 
@@ -260,11 +345,16 @@ int Schema::version(SQLite::Database& connection)
 
 void Schema::migrate(SQLite::Database& connection)
 {
+    migrateTo(connection, latestVersion());
+}
+
+void Schema::migrateTo(SQLite::Database& connection, int targetVersion)
+{
     int current = version(connection);
     if (current > latestVersion())
         throw std::runtime_error("database schema version " + std::to_string(current)
             + " is newer than this program's " + std::to_string(latestVersion()));
-    for (int next = current + 1; next <= latestVersion(); ++next) {
+    for (int next = current + 1; next <= std::min(targetVersion, latestVersion()); ++next) {
         SQLite::Transaction transaction(connection, SQLite::TransactionBehavior::IMMEDIATE);
         // Another process may have migrated the file while this one waited.
         if (version(connection) >= next)

@@ -16,6 +16,9 @@ public:
     static int version(SQLite::Database& connection);
     // Throws std::runtime_error for a file newer than latestVersion().
     static void migrate(SQLite::Database& connection);
+    // Applies the missing migrations up to `targetVersion` only, as an older
+    // program would have left the file.
+    static void migrateTo(SQLite::Database& connection, int targetVersion);
 };
 
 }

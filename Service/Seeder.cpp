@@ -63,33 +63,61 @@ void seedUsers(SQLite::Database& connection, const json& users, std::int64_t now
     }
 }
 
+void seedStepExamples(SQLite::Database& connection, std::int64_t stepId, const json& examples)
+{
+    int position = 0;
+    for (const auto& example : examples) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO task_step_examples (step_id, position, url, width, height) VALUES (?, ?, ?, ?, ?)");
+        insert.bind(1, stepId);
+        insert.bind(2, position++);
+        insert.bind(3, text(example, "url"));
+        insert.bind(4, number(example, "width", 640));
+        insert.bind(5, number(example, "height", 1136));
+        insert.exec();
+    }
+}
+
+void seedSteps(SQLite::Database& connection, std::int64_t taskId, const json& steps)
+{
+    for (const auto& step : steps) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO task_steps (task_id, step_order, kind, description, beans, day_offset, proof_text, proof_tip, "
+            "picture_count, asks_review) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, taskId);
+        insert.bind(2, number(step, "step_order"));
+        insert.bind(3, text(step, "kind"));
+        insert.bind(4, text(step, "description"));
+        insert.bind(5, number(step, "beans"));
+        insert.bind(6, number(step, "day_offset"));
+        insert.bind(7, text(step, "proof_text"));
+        insert.bind(8, text(step, "proof_tip"));
+        insert.bind(9, number(step, "picture_count", 1));
+        insert.bind(10, flag(step, "asks_review", false));
+        insert.exec();
+        seedStepExamples(connection, connection.getLastInsertRowid(), step.value("examples", json::array()));
+    }
+}
+
 void seedTasks(SQLite::Database& connection, const json& tasks)
 {
     for (const auto& task : tasks) {
         SQLite::Statement insert(connection,
             "INSERT INTO tasks (id, kind, title, description, icon_url, page_url, url_scheme, download_url, store_id, "
-            "click_url, beans, sort_order, active) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "click_url, info, introduce, verify_url, beans, sort_order, active, app_size, app_score, sign_in_beans) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         int column = 1;
         insert.bind(column++, number(task, "id"));
-        for (const char* key : { "kind", "title", "description", "icon_url", "page_url", "url_scheme", "download_url", "store_id", "click_url" })
+        for (const char* key : { "kind", "title", "description", "icon_url", "page_url", "url_scheme", "download_url", "store_id",
+                 "click_url", "info", "introduce", "verify_url" })
             insert.bind(column++, text(task, key));
         insert.bind(column++, number(task, "beans"));
         insert.bind(column++, number(task, "sort_order"));
-        insert.bind(column, flag(task, "active", true));
+        insert.bind(column++, flag(task, "active", true));
+        for (const char* key : { "app_size", "app_score", "sign_in_beans" })
+            insert.bind(column++, number(task, key));
         insert.exec();
-        for (const auto& step : task.value("steps", json::array())) {
-            SQLite::Statement addStep(connection,
-                "INSERT INTO task_steps (task_id, step_order, kind, description, beans, day_offset, example_image_url) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)");
-            addStep.bind(1, number(task, "id"));
-            addStep.bind(2, number(step, "step_order"));
-            addStep.bind(3, text(step, "kind"));
-            addStep.bind(4, text(step, "description"));
-            addStep.bind(5, number(step, "beans"));
-            addStep.bind(6, number(step, "day_offset"));
-            addStep.bind(7, text(step, "example_image_url"));
-            addStep.exec();
-        }
+        seedSteps(connection, number(task, "id"), task.value("steps", json::array()));
     }
 }
 
@@ -97,7 +125,8 @@ void seedOfferWalls(SQLite::Database& connection, const json& walls)
 {
     for (const auto& wall : walls) {
         SQLite::Statement insert(connection,
-            "INSERT INTO offer_walls (id, code, name, description, icon_url, sort_order, enabled) VALUES (?, ?, ?, ?, ?, ?, ?)");
+            "INSERT INTO offer_walls (id, code, name, description, icon_url, sort_order, enabled, new_offers, bonus_beans) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         insert.bind(1, number(wall, "id"));
         insert.bind(2, text(wall, "code"));
         insert.bind(3, text(wall, "name"));
@@ -105,6 +134,8 @@ void seedOfferWalls(SQLite::Database& connection, const json& walls)
         insert.bind(5, text(wall, "icon_url"));
         insert.bind(6, number(wall, "sort_order"));
         insert.bind(7, flag(wall, "enabled", true));
+        insert.bind(8, number(wall, "new_offers"));
+        insert.bind(9, number(wall, "bonus_beans"));
         insert.exec();
     }
 }

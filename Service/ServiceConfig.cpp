@@ -38,6 +38,8 @@ ServiceConfig ServiceConfig::fromEnvironment()
     ServiceConfig config;
     if (auto key = environment("ZOMARVIK_SIGN_KEY"))
         config.signKey = *key;
+    if (auto key = environment("ZOMARVIK_SIGN_IN_KEY"))
+        config.signInKey = *key;
     if (auto seconds = positiveNumber<std::int64_t>("ZOMARVIK_SESSION_SECONDS"))
         config.sessionLifetimeSeconds = *seconds;
     if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_MAX_BODY_BYTES"))

@@ -2,6 +2,7 @@
 
 #include "modules/LoginUI.h"
 #include "modules/OtherUI.h"
+#include "modules/QuenmoorUI.h"
 
 namespace service {
 
@@ -9,6 +10,7 @@ void Modules::registerAll(Dispatcher& dispatcher)
 {
     LoginUI::registerIn(dispatcher);
     OtherUI::registerIn(dispatcher);
+    QuenmoorUI::registerIn(dispatcher);
 }
 
 }

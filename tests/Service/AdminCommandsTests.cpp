@@ -59,6 +59,17 @@ TEST_F(AdminTest, ApprovingAScreenshotPaysItsStepOnce)
     EXPECT_THROW(admin.rejectScreenshot(second), service::AdminError);
 }
 
+TEST_F(AdminTest, CompletingAStepJoinsTheTaskAndPaysOnce)
+{
+    auto admin = harness.admin();
+    EXPECT_EQ(admin.run({ "complete-step", "3", "1", "1" }).output, "step 1 of task 1 done, 200 beans credited\n");
+    EXPECT_EQ(admin.completeStep(3, 1, 1), 0) << "the step was already paid";
+    EXPECT_EQ(admin.showUser(3)["beans"], 200);
+    EXPECT_EQ(harness.countRows("task_joins"), 1);
+    EXPECT_EQ(admin.run({ "complete-step", "3", "1", "9" }).exitCode, 1);
+    EXPECT_EQ(admin.run({ "complete-step", "3", "1" }).exitCode, 2);
+}
+
 TEST_F(AdminTest, DeliveringAnOrderTellsTheUser)
 {
     auto admin = harness.admin();

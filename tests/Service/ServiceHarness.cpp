@@ -94,6 +94,24 @@ nlohmann::json Device::loginParams(const std::string& signKey, bool firstLogin) 
     };
 }
 
+std::string clientUploadBody(const std::string& paramJson, const std::string& fixedFormat,
+    const std::vector<std::pair<int, std::string>>& images)
+{
+    std::string b = kClientUploadBoundary;
+    std::string body = "\n--" + b + "\n";
+    body += "Content-Disposition:form-data;name='PARAM';value='" + paramJson + "'\n\n";
+    body += fixedFormat;
+    body += "\n--" + b + "\n";
+    for (const auto& [index, bytes] : images) {
+        body += "\n--" + b + "\n";
+        body += "Content-Disposition:form-data;name='userfile_" + std::to_string(index) + "';filename='userfile.jpg'\n";
+        body += "Content-Type:image/jpg\n\n";
+        body += bytes;
+        body += "\n--" + b + "--\n";
+    }
+    return body;
+}
+
 HttpReply rawPost(int port, const std::string& target, const std::string& body, const std::string& contentType)
 {
     Socket socket(port);

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace service_test {
 
@@ -78,6 +80,15 @@ private:
     std::shared_ptr<service::Database> m_database;
     std::unique_ptr<service::Server> m_server;
 };
+
+constexpr const char* kClientUploadBoundary = "0xKhTmLbOuNdArY";
+constexpr const char* kClientUploadType = "multipart/form-data;boundary=0xKhTmLbOuNdArY";
+
+// An upload body exactly as the phone client lays it out: the parameter part
+// with the dictionary in its header and `fixedFormat` as its content, an
+// empty part, then each picture (its index, its bytes) closed on its own.
+std::string clientUploadBody(const std::string& paramJson, const std::string& fixedFormat,
+    const std::vector<std::pair<int, std::string>>& images);
 
 // Sends raw bytes as one HTTP/1.1 POST with Connection: close.
 HttpReply rawPost(int port, const std::string& target, const std::string& body, const std::string& contentType);

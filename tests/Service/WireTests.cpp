@@ -13,8 +13,9 @@ namespace {
 using service_test::Device;
 using service_test::ServiceHarness;
 
-constexpr const char* kBoundary = "0xKhTmLbOuNdArY";
-constexpr const char* kUploadType = "multipart/form-data;boundary=0xKhTmLbOuNdArY";
+using service_test::clientUploadBody;
+using service_test::kClientUploadType;
+constexpr const char* kUploadType = kClientUploadType;
 
 // Echoes what the parser made of a request and keeps its pictures, the way
 // an upload handler would.
@@ -50,25 +51,6 @@ std::string pictureBytes(std::string_view signature)
         bytes.push_back(static_cast<char>((i * 37 + 11) % 256));
     bytes += "\n--";
     return bytes;
-}
-
-// The body exactly as the client lays it out, with an empty place at 1.
-std::string clientUploadBody(const std::string& paramJson, const std::string& fixedFormat,
-    const std::vector<std::pair<int, std::string>>& images)
-{
-    std::string b = kBoundary;
-    std::string body = "\n--" + b + "\n";
-    body += "Content-Disposition:form-data;name='PARAM';value='" + paramJson + "'\n\n";
-    body += fixedFormat;
-    body += "\n--" + b + "\n";
-    for (const auto& [index, bytes] : images) {
-        body += "\n--" + b + "\n";
-        body += "Content-Disposition:form-data;name='userfile_" + std::to_string(index) + "';filename='userfile.jpg'\n";
-        body += "Content-Type:image/jpg\n\n";
-        body += bytes;
-        body += "\n--" + b + "--\n";
-    }
-    return body;
 }
 
 class WireTest : public ::testing::Test {

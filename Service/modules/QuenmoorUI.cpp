@@ -1,0 +1,205 @@
+#include "modules/QuenmoorUI.h"
+
+#include "Crypto.h"
+#include "Settings.h"
+#include "TaskBoard.h"
+#include "TaskProgress.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace service {
+
+namespace {
+
+constexpr std::size_t kMostStatisticsNameBytes = 64;
+
+constexpr std::array<std::pair<const char*, const char*>, 8> kFlagSettings { {
+    { "Mz", "duty_view" },
+    { "Hd", "activity_view" },
+    { "Ad", "featured_ad" },
+    { "Dc", "featured_dc" },
+    { "Fl", "featured_fl" },
+    { "Qd", "featured_qd" },
+    { "Sd", "featured_sd" },
+    { "Xt", "featured_xt" },
+} };
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+nlohmann::json offerWalls(SQLite::Database& connection)
+{
+    SQLite::Statement query(connection,
+        "SELECT description, bonus_beans, icon_url, name, code, new_offers FROM offer_walls "
+        "WHERE enabled = 1 ORDER BY sort_order, id");
+    auto walls = nlohmann::json::array();
+    while (query.executeStep()) {
+        auto bonus = query.getColumn(1).getInt64();
+        walls.push_back({
+            { "content", query.getColumn(0).getString() },
+            { "gold", std::to_string(bonus) },
+            { "icon", query.getColumn(2).getString() },
+            { "name", query.getColumn(3).getString() },
+            { "nick", query.getColumn(4).getString() },
+            { "add_ad", query.getColumn(5).getInt64() },
+            { "add_gold", bonus },
+        });
+    }
+    return walls;
+}
+
+Reply specalMission(const Request&, ServiceContext& context)
+{
+    return context.database->read([&](SQLite::Database& connection) {
+        nlohmann::json body = nlohmann::json::object();
+        for (const auto& [key, setting] : kFlagSettings)
+            body[key] = Settings::integer(connection, setting, 0);
+        return Reply::success(std::move(body), { { "jf", offerWalls(connection) } });
+    });
+}
+
+Reply getApps1(const Request& request, ServiceContext& context)
+{
+    auto page = request.params().integer("PageNum");
+    if (!page)
+        return Reply::failure(ErrorCode::MissingParameter);
+    auto today = context.config.today();
+    return context.database->read([&](SQLite::Database& connection) {
+        auto total = TaskBoard::taskCount(connection);
+        auto pages = TaskBoard::pageCount(total);
+        if (*page < 1 || *page > pages)
+            return Reply::failure(ErrorCode::PageOutOfRange);
+        return Reply::success({
+            { "Apps", TaskBoard::page(connection, request.session->userId, *page, today, context.config.utcOffsetSeconds) },
+            { "AppOpen", Settings::integer(connection, "app_open", 0) },
+            { "MaxNum", total },
+            { "CurPage", *page },
+            { "MaxPage", pages },
+        });
+    });
+}
+
+Reply appdown(const Request& request, ServiceContext& context)
+{
+    auto taskId = request.params().integer("Tid");
+    if (!taskId)
+        return Reply::failure(ErrorCode::MissingParameter);
+    auto userId = request.session->userId;
+    auto today = context.config.today();
+    auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        auto offset = context.config.utcOffsetSeconds;
+        if (!UserTask::load(connection, userId, *taskId, today, offset))
+            return Reply::failure(ErrorCode::UnknownTask);
+        TaskProgress::join(connection, userId, *taskId, now);
+        TaskProgress::recordDownload(connection, userId, *taskId, request.params().textOrEmpty("Status"), now);
+        auto task = UserTask::load(connection, userId, *taskId, today, offset);
+        return Reply::success({ { "MissionState", static_cast<int>(task->missionState()) } });
+    });
+}
+
+// Every candidate day is computed and compared, so the time taken tells nothing.
+bool signInIsSigned(const std::string& appId, const std::string& sign, CalendarDay today, const std::string& key)
+{
+    bool matched = false;
+    for (auto day : { today.plusDays(-1), today, today.plusDays(1) })
+        matched |= Crypto::equalInConstantTime(sign, Crypto::md5Hex(appId + day.text() + key));
+    return matched;
+}
+
+Reply setSign(const Request& request, ServiceContext& context)
+{
+    const auto& params = request.params();
+    auto appIdText = params.text("AppId");
+    auto taskId = params.integer("AppId");
+    if (!appIdText || !taskId)
+        return Reply::failure(ErrorCode::MissingParameter);
+    auto today = context.config.today();
+    if (!signInIsSigned(*appIdText, lowercase(params.textOrEmpty("Sign")), today, context.config.signInKey))
+        return Reply::failure(ErrorCode::BadSignature);
+
+    auto userId = request.session->userId;
+    auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        auto task = UserTask::load(connection, userId, *taskId, today, context.config.utcOffsetSeconds);
+        if (!task)
+            return Reply::failure(ErrorCode::UnknownTask);
+        auto outcome = TaskProgress::signIn(connection, userId, *task, today, now);
+        if (auto* error = std::get_if<ErrorCode>(&outcome))
+            return Reply::failure(*error);
+        return Reply::success({ { "SignIn", std::get<std::int64_t>(outcome) } });
+    });
+}
+
+Reply jfqClick(const Request& request, ServiceContext& context)
+{
+    const auto& params = request.params();
+    std::string name;
+    if (params.hasDictionary()) {
+        name = params.textOrEmpty("name");
+        if (name.empty())
+            return Reply::failure(ErrorCode::MissingParameter);
+        if (name.size() > kMostStatisticsNameBytes)
+            return Reply::failure(ErrorCode::MalformedRequest);
+    }
+    auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        SQLite::Statement insert(connection, "INSERT INTO wall_clicks (user_id, name, created_at) VALUES (?, ?, ?)");
+        if (request.session)
+            insert.bind(1, request.session->userId);
+        else
+            insert.bind(1);
+        insert.bind(2, name);
+        insert.bind(3, now);
+        insert.exec();
+        SQLite::Statement count(connection, "SELECT COUNT(*) FROM wall_clicks WHERE name = ?");
+        count.bind(1, name);
+        count.executeStep();
+        return Reply::success({ { "Clicks", count.getColumn(0).getInt64() } });
+    });
+}
+
+Reply joinScreenShotMission(const Request& request, ServiceContext& context)
+{
+    const auto& params = request.params();
+    auto taskId = params.integer("Tid");
+    auto stepNumber = params.integer("Listorder");
+    if (!taskId || !stepNumber)
+        return Reply::failure(ErrorCode::MissingParameter);
+    auto userId = request.session->userId;
+    auto today = context.config.today();
+    auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        auto task = UserTask::load(connection, userId, *taskId, today, context.config.utcOffsetSeconds);
+        const auto* step = task ? task->stepNumbered(*stepNumber) : nullptr;
+        if (!step || step->kind != StepKind::Screenshot)
+            return Reply::failure(ErrorCode::UnknownTask);
+        auto outcome = TaskProgress::submitScreenshot(connection, userId, *task, *step, request.body.images, now);
+        if (auto* error = std::get_if<ErrorCode>(&outcome))
+            return Reply::failure(*error);
+        return Reply::success({ { "State", static_cast<int>(StepState::UnderReview) } });
+    });
+}
+
+}
+
+void QuenmoorUI::registerIn(Dispatcher& dispatcher)
+{
+    dispatcher.add("QuenmoorUI", "SpecalMission", SessionPolicy::Required, specalMission);
+    dispatcher.add("QuenmoorUI", "GetApps1", SessionPolicy::Required, getApps1);
+    dispatcher.add("QuenmoorUI", "Appdown", SessionPolicy::Required, appdown);
+    dispatcher.add("QuenmoorUI", "SetSign", SessionPolicy::Required, setSign);
+    dispatcher.add("QuenmoorUI", "jfqClick", SessionPolicy::Optional, jfqClick);
+    dispatcher.add("QuenmoorUI", "JoinScreenShotMission", SessionPolicy::Required, joinScreenShotMission);
+}
+
+}
