@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -361,6 +363,34 @@ TEST_F(TaskHallTest, DailySignInFollowsTheServiceCalendarDay)
     EXPECT_EQ(appOf(6)["SignInState"], 1);
     EXPECT_EQ(appOf(6)["GetBeanNum"], 140);
     EXPECT_EQ(appOf(6, otherSid)["SignInState"], 0) << "another user's sign-in is their own";
+}
+
+TEST_F(TaskHallTest, SignInsSentAtOnceStillPayOnce)
+{
+    constexpr int kClients = 12;
+    addTask(6, { { 1, "install", 100 } }, 20);
+    call("Appdown", { { "Tid", 6 } });
+    completeStep(6, 1);
+    auto before = balance();
+
+    std::atomic<int> accepted { 0 };
+    std::atomic<int> refusedAsRepeated { 0 };
+    std::vector<std::thread> clients;
+    for (int client = 0; client < kClients; ++client) {
+        clients.emplace_back([&] {
+            auto reply = signIn(6);
+            if (reply["flag"] == 1)
+                ++accepted;
+            else if (reply["message"] == code(ErrorCode::AlreadySignedIn))
+                ++refusedAsRepeated;
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+
+    EXPECT_EQ(accepted.load(), 1);
+    EXPECT_EQ(refusedAsRepeated.load(), kClients - 1);
+    EXPECT_EQ(balance(), before + 20);
 }
 
 TEST_F(TaskHallTest, SignInNeedsTheDigestOfTheTaskTheDayAndTheKey)
