@@ -4,6 +4,8 @@
 #include "Application/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
+#include "Graphics/Font.h"
+#include "Graphics/TextMeasurer.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
@@ -293,10 +295,63 @@ TEST_F(TaskHallTest, FirstLoginLoadsPageOneAndFilesTasksIntoSections)
     EXPECT_EQ(screen->localPageNumber(), 2);
     EXPECT_FALSE(settings().getDaTingRefreshTime().isNothing());
     EXPECT_EQ(settings().getIsNeedDutyView(), kit::Value(1));
+    // Only the walls' last row carries the line beneath them.
+    const auto lineOf = [&](int row) {
+        reveal(IndexPath::indexPathForRowInSection(row, 0));
+        const auto cell = table().cellForRowAtIndexPath(IndexPath::indexPathForRowInSection(row, 0));
+        for (const auto& view : cell->contentView()->subviews()) {
+            if (view->frame() == kit::Rect{0, 75, 320, 0.5}) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(lineOf(0));
+    EXPECT_FALSE(lineOf(1));
+    EXPECT_TRUE(lineOf(2));
     // No featured card: the pull-down hint sits above the first row.
     ASSERT_NE(screen->topView(), nullptr);
     EXPECT_EQ(screen->topView()->superview(), screen->tableView());
     EXPECT_LT(screen->topView()->frame().origin.y, 0);
+}
+
+TEST_F(TaskHallTest, AReplyWithoutWallsKeepsThePreviousOnesAndAnEmptyListEmptiesThem)
+{
+    loadFirstPage(specialReply(3), appsReply(tasks(1, 1, 1), 1, 1));
+    ASSERT_EQ(screen->jifenAry().size(), 3u);
+
+    service.reply(kModule, kSpecial, R"({"flag":1,"body":{}})");
+    service.reply(kModule, kApps, appsReply(tasks(1, 1, 1), 1, 1));
+    screen->initWithObjects();
+    waitUntilIdle();
+    EXPECT_EQ(screen->jifenAry().size(), 3u);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 2);
+
+    service.reply(kModule, kSpecial, R"({"flag":1,"body":{},"jf":[]})");
+    service.reply(kModule, kApps, appsReply(tasks(1, 1, 1), 1, 1));
+    screen->initWithObjects();
+    waitUntilIdle();
+    EXPECT_EQ(screen->jifenAry().size(), 0u);
+    ASSERT_EQ(table().numberOfSections(), 1);
+    EXPECT_EQ(headerOf(0), "已参与");
+}
+
+TEST_F(TaskHallTest, StepRowsAreAsHighAsTheirWrappedText)
+{
+    struct Case {
+        const char* step;
+        double width;
+        double extra;
+    };
+    const std::string text = "打开应用并注册一个新的账号，然后完成新手引导，再回到这里领取奖励";
+    const kit::Font font = kit::Font::systemFont(11);
+    for (const Case& row : {Case{"3", 244, 0}, Case{"12", 188, 0}, Case{"11", 244, 5}}) {
+        SCOPED_TRACE(row.step);
+        const double lines = kit::TextMeasurer::current()->sizeOfText(text, font, row.width).height;
+        EXPECT_GT(lines, font.lineHeight());
+        EXPECT_DOUBLE_EQ(TaskViewController::getCellHighWithStr(text, row.step), lines + 12 + row.extra);
+    }
+    EXPECT_DOUBLE_EQ(TaskViewController::getCellHighWithStr("", "1"), 12);
 }
 
 TEST_F(TaskHallTest, ScrollingToTheBottomAsksForTheNextPageAndInsertsItsRows)
