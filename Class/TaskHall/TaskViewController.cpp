@@ -11,14 +11,18 @@
 #include "Graphics/TextMeasurer.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/IsEmply.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/nowTime.h"
 #include "TaskHall/GameGroup.h"
+#include "TaskHall/JFQClass.h"
 #include "TaskHall/NewJFQCell.h"
+#include "TaskHall/OfferWallLauncher.h"
 #include "TaskHall/TBFootView.h"
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskAppSubCell.h"
+#include "TaskHall/TaskHallBanner.h"
 #include "TaskHall/TaskTableView.h"
 #include "UI/Animation.h"
 #include "UI/Application.h"
@@ -166,6 +170,10 @@ void TaskViewController::viewDidLoad()
     footer_->setHidden(true);
     tableView_->setTableFooterView(footer_);
 
+    offerWallLauncher_ = OfferWallLauncher::create(self());
+    offerWallLauncher_->setNoticeDelegate(std::weak_ptr<TMAlertViewDelegate>(self()));
+    hallBanner_ = TaskHallBanner::create(self());
+
     observeNotifications();
 }
 
@@ -197,6 +205,11 @@ void TaskViewController::observeNotifications()
     center.addObserver(weak, "requestToSpecialMisson", [weak](const kit::Notification& notification) {
         if (const auto screen = weak.lock()) {
             screen->requestToSpecialMissonNotification(notification);
+        }
+    });
+    center.addObserver(weak, kYouMiAdNotification, [weak](const kit::Notification&) {
+        if (const auto screen = weak.lock()) {
+            screen->showYouMiAd();
         }
     });
 }
@@ -850,9 +863,62 @@ void TaskViewController::jumpToAppStoreAction(kit::Control& /*sender*/) {}
 
 void TaskViewController::handOverScreenshotStep(const kit::IndexPath& /*indexPath*/, const kit::Value& /*step*/) {}
 
-void TaskViewController::initShowJiFenWallCell(NewJFQCell& /*cell*/, const kit::Value& /*walls*/,
-                                               const kit::IndexPath& /*indexPath*/)
+void TaskViewController::initShowJiFenWallCell(NewJFQCell& cell, const kit::Value& walls,
+                                               const kit::IndexPath& indexPath)
 {
+    const int row = indexPath.row();
+    const int leftWall = 2 * row;
+    cell.setLeftJFQ(JFQClass::initWithDictionary(walls[leftWall]));
+    cell.setIsDouble(false);
+    cell.loadWithCellContent();
+    showWallTile(*cell.leftImage(), *cell.leftButton(), *cell.leftJFQ(), leftWall);
+
+    const int count = int(walls.size());
+    if (count % 2 == 1 && row >= count / 2) {
+        return;
+    }
+    const int rightWall = leftWall + 1;
+    cell.setRightJFQ(JFQClass::initWithDictionary(walls[rightWall]));
+    cell.setIsDouble(true);
+    cell.loadWithCellContent();
+    showWallTile(*cell.rightImage(), *cell.rightButton(), *cell.rightJFQ(), rightWall);
+}
+
+void TaskViewController::showWallTile(kit::ImageView& icon, kit::Button& button, const JFQClass& wall, int place)
+{
+    SDWebCacheCategory::setImageWithURL(icon, wall.icon().value_or(""), SDWebCacheCategory::RefreshCache::No,
+                                        SDWebCacheCategory::NeedSetViewContentMode::No,
+                                        SDWebCacheCategory::NeedBgColor::No,
+                                        kit::Image::named(kWallPlaceholderImage, kit::Screen::main().scale()));
+    button.setTag(place);
+    button.addTarget(self(), "showTipAction", &TaskViewController::showTipAction, kit::ControlEvents::TouchUpInside);
+}
+
+// --- Offer walls and the banner ----------------------------------------------------------------
+
+void TaskViewController::showTipAction(kit::Control& sender)
+{
+    offerWallLauncher_->showTipAction(temporaryJifenAry_[sender.tag()]["name"].stringValue());
+}
+
+void TaskViewController::onClickedTMAlerViewButton()
+{
+    offerWallLauncher_->onClickedTMAlerViewButton();
+}
+
+void TaskViewController::showJFQ(const std::string& name)
+{
+    offerWallLauncher_->showJFQ(name);
+}
+
+void TaskViewController::requestToSumJFQClick(const kit::Value& dic)
+{
+    OfferWallLauncher::requestToSumJFQClick(dic);
+}
+
+void TaskViewController::showYouMiAd()
+{
+    hallBanner_->showYouMiAd(tableView_, tableHeightAtSetUp_);
 }
 
 // --- Taps --------------------------------------------------------------------------------------

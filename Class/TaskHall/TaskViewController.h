@@ -4,9 +4,11 @@
 #include "Foundation/Dispatch.h"
 #include "Foundation/Value.h"
 #include "Graphics/Geometry.h"
+#include "LB_Utilities/TMAlertViewDelegate.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "TaskHall/TaskHallRow.h"
 #include "UI/AlertView.h"
+#include "UI/Button.h"
 #include "UI/Control.h"
 #include "UI/ImageView.h"
 #include "UI/IndexPath.h"
@@ -24,10 +26,13 @@
 
 class GameGroup;
 class Guise;
+class JFQClass;
 class HeadToolBar;
 class NewJFQCell;
+class OfferWallLauncher;
 class TablePullToLoadingView;
 class TaskAppSubCell;
+class TaskHallBanner;
 class TaskTableView;
 
 // The task hall, the root screen of the first tab: under the top bar
@@ -53,12 +58,18 @@ class TaskTableView;
 // goes again, the third time the shared network alert shows (tags 200001 and
 // 200002), and its button sends the request once more.
 //
+// Offer walls. A wall's tile opens its network's wall through the screen's
+// OfferWallLauncher, after the notice panel unless the user silenced it;
+// the panel's button comes back here (onClickedTMAlerViewButton). On
+// "YouMiAd" the screen's TaskHallBanner shows the banner above the tab bar.
+//
 // Created once by the root tab bar and kept for the whole run. Main thread
 // only.
 class TaskViewController : public kit::ViewController,
                            public kit::TableViewDataSource,
                            public kit::TableViewDelegate,
-                           public kit::AlertViewDelegate {
+                           public kit::AlertViewDelegate,
+                           public TMAlertViewDelegate {
 public:
     // The lists of the table, by their index, which also names their section
     // flag "ArrayTag1" to "ArrayTag5".
@@ -78,6 +89,8 @@ public:
     static constexpr const char* kTitle = "任务大厅";
     static constexpr const char* kPullDownImage = "pullDown";
     static constexpr const char* kMergeQueueLabel = "SendMessageViewController";
+    static constexpr const char* kYouMiAdNotification = "YouMiAd";
+    static constexpr const char* kWallPlaceholderImage = "appIcon.png";
 
     static constexpr double kTabBarHeight = 51;
     static constexpr double kStatusBarHeight = 20;
@@ -143,6 +156,20 @@ public:
     void handOverScreenshotStep(const kit::IndexPath& indexPath, const kit::Value& step);
     // Fills offer-wall row `indexPath.row()` of `cell` from `walls`.
     void initShowJiFenWallCell(NewJFQCell& cell, const kit::Value& walls, const kit::IndexPath& indexPath);
+
+    // --- Offer walls and the banner -------------------------------------------
+    // A wall's tile button was tapped; its tag is the wall's place in the list.
+    void showTipAction(kit::Control& sender);
+    // The notice's button: opens the wall of the tile tapped last.
+    void onClickedTMAlerViewButton() override;
+    // Opens the wall named `name` and reports the opening.
+    void showJFQ(const std::string& name);
+    // Sends the report of an opening; `dic` may be nothing.
+    void requestToSumJFQClick(const kit::Value& dic);
+    // Shows the banner ("YouMiAd").
+    void showYouMiAd();
+    const std::shared_ptr<OfferWallLauncher>& offerWallLauncher() const { return offerWallLauncher_; }
+    const std::shared_ptr<TaskHallBanner>& hallBanner() const { return hallBanner_; }
 
     // --- The table and the alert ---------------------------------------------
     int numberOfSectionsInTableView(kit::TableView& tableView) override;
@@ -227,6 +254,8 @@ private:
     std::shared_ptr<kit::TableViewCell> taskCell(kit::TableView& tableView, const kit::IndexPath& indexPath,
                                                  int list);
     double taskRowHeight(const TaskHallRow& row) const;
+    // Loads a wall's icon and makes its tile button open the wall at `place`.
+    void showWallTile(kit::ImageView& icon, kit::Button& button, const JFQClass& wall, int place);
     void tapFeaturedCard(int row);
 
     std::shared_ptr<HeadToolBar> headToolBar_;
@@ -235,6 +264,8 @@ private:
     std::shared_ptr<kit::ImageView> topView_;
     std::shared_ptr<kit::dispatch::SerialQueue> queue_;
     double tableHeightAtSetUp_ = 0;
+    std::shared_ptr<OfferWallLauncher> offerWallLauncher_;
+    std::shared_ptr<TaskHallBanner> hallBanner_;
 
     bool isRequesting_ = false;
     bool isFrist_ = false;
