@@ -47,8 +47,10 @@ struct NotificationCenter::State {
 
 NotificationCenter& NotificationCenter::defaultCenter()
 {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: observers leave it from their destructors, which can run
+    // while the process's other shared objects are being destroyed at exit.
+    static NotificationCenter* const center = new NotificationCenter;
+    return *center;
 }
 
 NotificationCenter::NotificationCenter()

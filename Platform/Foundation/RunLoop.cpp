@@ -184,8 +184,10 @@ struct RunLoop::State {
 
 RunLoop& RunLoop::main()
 {
-    static RunLoop mainLoop;
-    return mainLoop;
+    // Never destroyed: blocks still queued when the process exits hold objects
+    // whose destructors use other shared services, which may be gone by then.
+    static RunLoop* const mainLoop = new RunLoop;
+    return *mainLoop;
 }
 
 RunLoop::RunLoop()
