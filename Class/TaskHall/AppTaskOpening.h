@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Foundation/Value.h"
-
-#include <string>
+class GameGroup;
 
 // The first thing the install row's button tries: opening the task's
 // application through its URL scheme ("<scheme>://"). When there is no scheme
@@ -14,6 +12,5 @@ class AppTaskOpening {
 public:
     enum class Outcome { Install, Opened, OpenedForSignIn };
 
-    // `steps` and `signInState` are the task's.
-    static Outcome open(const std::string& scheme, const kit::Value& steps, int signInState);
+    static Outcome open(const GameGroup& task);
 };

@@ -1,6 +1,8 @@
 #include "TaskHall/InstallButtonStyle.h"
 
 #include "LB_Utilities/ColorChangeTo.h"
+#include "TaskHall/GameGroup.h"
+#include "UI/Application.h"
 
 namespace {
 
@@ -29,6 +31,12 @@ InstallButtonStyle InstallButtonStyle::forTask(int missionState, int signIn, int
         return {Kind::SignIn, signInTitle(signIn)};
     }
     return {Kind::Install, kInstallTitle};
+}
+
+InstallButtonStyle InstallButtonStyle::forGroup(const GameGroup& task)
+{
+    const bool schemeOpens = kit::Application::shared().canOpenURL(schemeAddress(task.schemes().value_or("")));
+    return forTask(task.missionState(), task.signIn(), task.signInState(), schemeOpens);
 }
 
 kit::Color InstallButtonStyle::color() const

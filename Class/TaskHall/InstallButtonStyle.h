@@ -5,6 +5,8 @@
 
 #include <string>
 
+class GameGroup;
+
 // The look of an open app task's install button, chosen each time its row is
 // drawn. While today's sign-in of a joined or finished task is still open and
 // its application is installed (its scheme opens), the button is the orange
@@ -22,6 +24,8 @@ public:
 
     // `missionState`, `signIn` and `signInState` as the task carries them.
     static InstallButtonStyle forTask(int missionState, int signIn, int signInState, bool schemeOpens);
+    // The same for a task, asking the platform whether its scheme opens.
+    static InstallButtonStyle forGroup(const GameGroup& task);
 
     Kind kind() const { return kind_; }
     const std::string& title() const { return title_; }

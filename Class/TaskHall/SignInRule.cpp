@@ -2,9 +2,9 @@
 
 #include "Application/MyUserDefault.h"
 
-bool SignInRule::opensForSignIn(const kit::Value& steps, int signInState)
+bool SignInRule::opensForSignIn(const std::vector<kit::Value>& steps, int signInState)
 {
-    return steps.size() > 0 && steps[0]["State"].intValue() == kDoneStepState && signInState == kSignInStateOpen;
+    return !steps.empty() && steps.front()["State"].intValue() == kDoneStepState && signInState == kSignInStateOpen;
 }
 
 int SignInRule::requiredSeconds()

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // When opening a task application earns a sign-in, and what the task hall
 // does each time this application becomes active again.
@@ -26,8 +27,8 @@ public:
     static constexpr int kDoneStepState = 2;
     static constexpr int kSignInStateOpen = 0;
 
-    // `steps` is the task's list of step dictionaries.
-    static bool opensForSignIn(const kit::Value& steps, int signInState);
+    // `steps` are the task's step dictionaries.
+    static bool opensForSignIn(const std::vector<kit::Value>& steps, int signInState);
 
     enum class Action { ReloadTable, SendSignIn, Nothing };
     struct Decision {

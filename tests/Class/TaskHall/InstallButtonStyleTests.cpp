@@ -1,6 +1,9 @@
 #include "TaskHall/InstallButtonStyle.h"
 
+#include "TaskHall/GameGroup.h"
+#include "Testing/ApplicationTestScope.h"
 #include "Testing/UITestEnvironment.h"
+#include "UI/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,23 @@ TEST(InstallButtonStyleTest, TitlesAndBackgroundsOfBothButtons)
     EXPECT_EQ(button->title(kit::ControlState::Normal), "安装/打开");
     EXPECT_EQ(button->backgroundImage(kit::ControlState::Normal)->pixelAt(0, 0), kit::Color::rgb(112, 166, 35));
     EXPECT_EQ(button->backgroundImage(kit::ControlState::Highlighted)->pixelAt(0, 0), kit::Color::rgb(160, 210, 90));
+}
+
+TEST(InstallButtonStyleTest, AJoinedTaskShowsTheSignInButtonOnlyWhenItsApplicationIsInstalled)
+{
+    kit::UITestEnvironment env;
+    kit::ApplicationTestScope app;
+    GameGroup task;
+    task.setMissionState(1);
+    task.setSignIn(5);
+    task.setSignInState(0);
+    task.setSchemes("signinapp");
+
+    EXPECT_EQ(InstallButtonStyle::forGroup(task).title(), "安装/打开");
+    kit::Application::shared().addInstalledScheme("signinapp");
+    EXPECT_EQ(InstallButtonStyle::forGroup(task).title(), "签到 +5金豆");
+    task.setSchemes(std::nullopt);
+    EXPECT_EQ(InstallButtonStyle::forGroup(task).title(), "安装/打开");
 }
 
 }

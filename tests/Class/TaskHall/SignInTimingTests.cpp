@@ -2,6 +2,7 @@
 
 #include "Application/MyUserDefault.h"
 #include "TaskHall/AppTaskOpening.h"
+#include "TaskHall/GameGroup.h"
 #include "TaskHall/SchemeTimeCounter.h"
 #include "TaskHall/SignInRule.h"
 #include "UI/Application.h"
@@ -157,8 +158,10 @@ TEST_F(SignInTimingTest, OnlyATaskWithItsFirstStepDoneAndTodaysSignInOpenIsOpene
     };
     for (const Case& row : cases) {
         settings.setIsOpenApp(false);
-        const kit::Value task = appTask(kAppId, row.scheme, 1, 5, row.signInState, row.stepStates);
-        EXPECT_EQ(AppTaskOpening::open(row.scheme, task["Tasks"], row.signInState), row.outcome) << row.name;
+        const kit::Value reply = appTask(kAppId, row.scheme, 1, 5, row.signInState, row.stepStates);
+        const auto task = GameGroup::initGameAllInfor(reply, false);
+        task->appendSteps(reply["Tasks"]);
+        EXPECT_EQ(AppTaskOpening::open(*task), row.outcome) << row.name;
         EXPECT_EQ(settings.getIsOpenApp(), row.outcome == Outcome::OpenedForSignIn) << row.name;
     }
     EXPECT_EQ(kit::Application::shared().openedURLs(),
