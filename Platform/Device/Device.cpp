@@ -24,6 +24,8 @@ constexpr double kRetinaScale = 2;
 constexpr double kScreenWidthPoints = 320;
 constexpr double kTallScreenHeightPoints = 568;
 constexpr double kShortScreenHeightPoints = 480;
+constexpr double kTabletScreenWidthPoints = 768;
+constexpr double kTabletScreenHeightPoints = 1024;
 
 struct CurrentDevice {
     std::mutex mutex;
@@ -112,6 +114,24 @@ Device Device::iPhone4()
     device.systemVersion_ = "6.1";
     device.screenHeight_ = kShortScreenHeightPoints;
     return device;
+}
+
+Device Device::iPad()
+{
+    Device device = iPhone5();
+    device.modelIdentifier_ = "iPad3,4";
+    device.screenWidth_ = kTabletScreenWidthPoints;
+    device.screenHeight_ = kTabletScreenHeightPoints;
+    return device;
+}
+
+std::string Device::model() const
+{
+    if (modelIdentifier_.starts_with("iPad"))
+        return "iPad";
+    if (modelIdentifier_.starts_with("iPod"))
+        return "iPod touch";
+    return "iPhone";
 }
 
 std::optional<Device> Device::named(std::string_view name)

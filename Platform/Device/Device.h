@@ -25,6 +25,9 @@ public:
     static Device iPhone5();
     // 320 × 480 points at scale 2, system "6.1", model "iPhone3,1".
     static Device iPhone4();
+    // 768 × 1024 points at scale 2, system "7.0", model "iPad3,4"; for tests
+    // of the tablet's layout rules (the shell offers the phones only).
+    static Device iPad();
     // The profile named "iphone5" or "iphone4"; nothing for any other name.
     static std::optional<Device> named(std::string_view name);
 
@@ -38,6 +41,9 @@ public:
     // The hardware model identifier (the machine field of uname on the phone).
     const std::string& modelIdentifier() const { return modelIdentifier_; }
     void setModelIdentifier(std::string model) { modelIdentifier_ = std::move(model); }
+    // The kind of device as the platform names it to people, from the model
+    // identifier: "iPad", "iPod touch" or "iPhone".
+    std::string model() const;
 
     const std::string& systemVersion() const { return systemVersion_; }
     void setSystemVersion(std::string version) { systemVersion_ = std::move(version); }
