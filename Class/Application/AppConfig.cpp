@@ -2,6 +2,7 @@
 
 #include "Net/URL.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -16,6 +17,52 @@ std::string setting(const char* name, const std::string& fallback)
 {
     std::string configured = environmentValue(name);
     return configured.empty() ? fallback : configured;
+}
+
+// Listed in the order of AdNetworkSetting, so that a setting is its own index.
+struct AdNetworkSettingEntry {
+    AdNetworkSetting setting;
+    const char* variable;
+    const char* fallback;
+};
+
+constexpr std::array kAdNetworkSettings = {
+    AdNetworkSettingEntry{AdNetworkSetting::YoumiAppId, "ZOMARVIK_YOUMI_APP_ID", "3b9f0c27a1d84e65"},
+    AdNetworkSettingEntry{AdNetworkSetting::YoumiAppSecret, "ZOMARVIK_YOUMI_APP_SECRET", "e0a4c7128f5b93d6"},
+    AdNetworkSettingEntry{AdNetworkSetting::DianruAppKey, "ZOMARVIK_DIANRU_APP_KEY", "7C1E94A03B2F58D6"},
+    AdNetworkSettingEntry{AdNetworkSetting::DuomengPublisherId, "ZOMARVIK_DUOMENG_PUBLISHER_ID", "96ZJ2bRgzeLtQjP8Kx"},
+    AdNetworkSettingEntry{AdNetworkSetting::YijifenAppKey, "ZOMARVIK_YIJIFEN_APP_KEY", "Q7M2K9ZT4X1B8N6C3V5R0L2W9H4J7D1F8G"},
+    AdNetworkSettingEntry{AdNetworkSetting::YijifenUserAppId, "ZOMARVIK_YIJIFEN_USER_APP_ID", "10482"},
+    AdNetworkSettingEntry{AdNetworkSetting::YijifenDeveloperId, "ZOMARVIK_YIJIFEN_DEVELOPER_ID", "20931"},
+    AdNetworkSettingEntry{AdNetworkSetting::LimeiAdUnitId, "ZOMARVIK_LIMEI_AD_UNIT_ID", "5d2e8c1a9f4b07e36a1c9d2f8b4e0a73"},
+    AdNetworkSettingEntry{AdNetworkSetting::WanpuAppId, "ZOMARVIK_WANPU_APP_ID", "a18f3c6e0d2b47958c1e6f3a9b0d4c27"},
+    AdNetworkSettingEntry{AdNetworkSetting::MidiPublisherId, "ZOMARVIK_MIDI_PUBLISHER_ID", "17351"},
+    AdNetworkSettingEntry{AdNetworkSetting::MidiAppSecret, "ZOMARVIK_MIDI_APP_SECRET", "k3m9x2p7q1w8z4t6"},
+    AdNetworkSettingEntry{AdNetworkSetting::AipuSiteId, "ZOMARVIK_AIPU_SITE_ID", "4721"},
+    AdNetworkSettingEntry{AdNetworkSetting::AipuSiteKey, "ZOMARVIK_AIPU_SITE_KEY", "c0e9b3a7d6f14285e9b0a3c7d1f62e48"},
+    AdNetworkSettingEntry{AdNetworkSetting::AipuMediaId, "ZOMARVIK_AIPU_MEDIA_ID", "318"},
+    AdNetworkSettingEntry{AdNetworkSetting::AidePublisherId, "ZOMARVIK_AIDE_PUBLISHER_ID", "f4a7d0c3e9b2186a5c0f3e7d2b9a1c64"},
+    AdNetworkSettingEntry{AdNetworkSetting::ChukongKey, "ZOMARVIK_CHUKONG_KEY", "802715394-3F9A0C-B1E7-4D2A-8C6E1F0B3"},
+    AdNetworkSettingEntry{AdNetworkSetting::AnwoPublisherId, "ZOMARVIK_ANWO_PUBLISHER_ID", "9e2b7d4a1c8f03e65b9a2d7c4e1f8b06"},
+    AdNetworkSettingEntry{AdNetworkSetting::QumiAppId, "ZOMARVIK_QUMI_APP_ID", "6c1f9e3a0b7d2584"},
+    AdNetworkSettingEntry{AdNetworkSetting::QumiSecretKey, "ZOMARVIK_QUMI_SECRET_KEY", "d95a2e7c4b0f1836"},
+    AdNetworkSettingEntry{AdNetworkSetting::BannerPublisherId, "ZOMARVIK_BANNER_PUBLISHER_ID", "56OJyRq4MuZt8WdxHk"},
+    AdNetworkSettingEntry{AdNetworkSetting::BannerPlacementId, "ZOMARVIK_BANNER_PLACEMENT_ID", "16TLwLkvApnd2NUEPkBm3Gks"},
+};
+
+constexpr bool listedInOrder()
+{
+    for (std::size_t index = 0; index < kAdNetworkSettings.size(); ++index) {
+        if (static_cast<std::size_t>(kAdNetworkSettings[index].setting) != index)
+            return false;
+    }
+    return true;
+}
+static_assert(listedInOrder());
+
+const AdNetworkSettingEntry& adNetworkEntry(AdNetworkSetting setting)
+{
+    return kAdNetworkSettings[static_cast<std::size_t>(setting)];
 }
 
 }
@@ -108,4 +155,43 @@ std::string AppConfig::qqAppId()
 std::string AppConfig::qZoneAppSecret()
 {
     return setting("ZOMARVIK_QZONE_SECRET", "e6b20f9c4a7d18e35c0b2a9f6d41e7c8");
+}
+
+std::string AppConfig::shoppingSiteHost()
+{
+    return setting("ZOMARVIK_SHOPPING_HOST", "shop.zomarvik.example");
+}
+
+std::string AppConfig::surveySiteHost()
+{
+    return setting("ZOMARVIK_SURVEY_HOST", "survey.zomarvik.example");
+}
+
+std::string AppConfig::socialSiteHost()
+{
+    return setting("ZOMARVIK_SOCIAL_HOST", "social.zomarvik.example");
+}
+
+std::string AppConfig::webSiteHost()
+{
+    std::string configured = environmentValue("ZOMARVIK_WEB_SITE_HOST");
+    if (!configured.empty())
+        return configured;
+    auto url = kit::URL::parse(serviceBaseURL());
+    if (!url)
+        url = kit::URL::parse(kDefaultServiceBaseURL);
+    // An IPv6 address keeps its brackets inside an address.
+    const std::string host = url->host().find(':') == std::string::npos ? url->host() : "[" + url->host() + "]";
+    return url->port() ? host + ":" + std::to_string(*url->port()) : host;
+}
+
+std::string AppConfig::adNetworkSetting(AdNetworkSetting setting)
+{
+    const auto& entry = adNetworkEntry(setting);
+    return ::setting(entry.variable, entry.fallback);
+}
+
+const char* AppConfig::adNetworkSettingVariable(AdNetworkSetting setting)
+{
+    return adNetworkEntry(setting).variable;
 }

@@ -30,12 +30,71 @@
 //   ZOMARVIK_QQ_APP_ID          the QQ application id (9 digits)
 //   ZOMARVIK_QZONE_SECRET       the QZone secret (32 lower-case hex digits)
 //
+// The pages the featured tasks open, each a host (and port) reached over
+// plain HTTP:
+//
+//   ZOMARVIK_SHOPPING_HOST      the shopping site, default "shop.zomarvik.example"
+//   ZOMARVIK_SURVEY_HOST        the survey site, default "survey.zomarvik.example"
+//   ZOMARVIK_SOCIAL_HOST        the social site, default "social.zomarvik.example"
+//   ZOMARVIK_WEB_SITE_HOST      the service's own web site, default the host
+//                               (and port) of the service address
+//
+// The identifiers and keys of the offer-wall networks and the banner, read
+// through adNetworkSetting(); each default has the form the network issues:
+//
+//   ZOMARVIK_YOUMI_APP_ID          the 有米 app id (16 lower-case hex digits)
+//   ZOMARVIK_YOUMI_APP_SECRET      its app secret (16 lower-case hex digits)
+//   ZOMARVIK_DIANRU_APP_KEY        the 点入 application key (16 upper-case hex digits)
+//   ZOMARVIK_DUOMENG_PUBLISHER_ID  the 多盟 publisher id (18 Base64 characters)
+//   ZOMARVIK_YIJIFEN_APP_KEY       the 易积分 app key (34 upper-case letters and digits)
+//   ZOMARVIK_YIJIFEN_USER_APP_ID   its user app id (5 digits)
+//   ZOMARVIK_YIJIFEN_DEVELOPER_ID  its user developer id (5 digits)
+//   ZOMARVIK_LIMEI_AD_UNIT_ID      the 力美 ad unit id (32 lower-case hex digits)
+//   ZOMARVIK_WANPU_APP_ID          the 万普 app id (32 lower-case hex digits)
+//   ZOMARVIK_MIDI_PUBLISHER_ID     the 米迪 publisher id (5 digits)
+//   ZOMARVIK_MIDI_APP_SECRET       its app secret (16 lower-case letters and digits)
+//   ZOMARVIK_AIPU_SITE_ID          the 爱普 site id (4 digits)
+//   ZOMARVIK_AIPU_SITE_KEY         its site key (32 lower-case hex digits)
+//   ZOMARVIK_AIPU_MEDIA_ID         its media id (3 digits)
+//   ZOMARVIK_AIDE_PUBLISHER_ID     the 艾德 publisher id (32 lower-case hex digits)
+//   ZOMARVIK_CHUKONG_KEY           the 触控 key (9 digits, then 6, 4, 4 and 9 upper-case hex digits, joined by hyphens)
+//   ZOMARVIK_ANWO_PUBLISHER_ID     the 安沃 publisher id (32 lower-case hex digits)
+//   ZOMARVIK_QUMI_APP_ID           the 趣米 app id (16 lower-case hex digits)
+//   ZOMARVIK_QUMI_SECRET_KEY       its secret key (16 lower-case hex digits)
+//   ZOMARVIK_BANNER_PUBLISHER_ID   the banner's publisher id (18 Base64 characters)
+//   ZOMARVIK_BANNER_PLACEMENT_ID   its placement id (24 letters and digits)
+//
 // The keys and secrets of the outside clients default to values of the right
 // form that no real service issued. Secrets are handed only to the clients
 // that need them; nothing here prints them.
 //
 // An empty variable counts as unset. Values are read at each call, so a test
 // may change them between requests.
+// The offer-wall networks' and the banner's identifiers and keys.
+enum class AdNetworkSetting {
+    YoumiAppId,
+    YoumiAppSecret,
+    DianruAppKey,
+    DuomengPublisherId,
+    YijifenAppKey,
+    YijifenUserAppId,
+    YijifenDeveloperId,
+    LimeiAdUnitId,
+    WanpuAppId,
+    MidiPublisherId,
+    MidiAppSecret,
+    AipuSiteId,
+    AipuSiteKey,
+    AipuMediaId,
+    AidePublisherId,
+    ChukongKey,
+    AnwoPublisherId,
+    QumiAppId,
+    QumiSecretKey,
+    BannerPublisherId,
+    BannerPlacementId,
+};
+
 class AppConfig {
 public:
     static constexpr const char* kDefaultServiceBaseURL = "http://127.0.0.1:8360/index.php";
@@ -61,4 +120,13 @@ public:
     static std::string weChatAppId();
     static std::string qqAppId();
     static std::string qZoneAppSecret();
+
+    static std::string shoppingSiteHost();
+    static std::string surveySiteHost();
+    static std::string socialSiteHost();
+    static std::string webSiteHost();
+
+    static std::string adNetworkSetting(AdNetworkSetting setting);
+    // The variable that sets it.
+    static const char* adNetworkSettingVariable(AdNetworkSetting setting);
 };

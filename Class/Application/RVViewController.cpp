@@ -298,7 +298,7 @@ void RVViewController::showTaskView()
 {
     if (task_) {
         const auto decision = refreshOfListTab(
-            isEmptyList(task_->jifenAry()) || isEmptyList(task_->appAry()), marviktype_ != Tab::TaskHall,
+            isEmptyList(task_->jifenAry()) || task_->appAry().empty(), marviktype_ != Tab::TaskHall,
             task_->isRequesting(), storedTime(MyUserDefault::standardUserDefaults().getDaTingRefreshTime()),
             nowTime::getNowTime(), refreshPeriod());
         if (decision == Refresh::ClearFlagAndReload) {

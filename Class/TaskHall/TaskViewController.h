@@ -1,41 +1,281 @@
 #pragma once
 
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/Dispatch.h"
 #include "Foundation/Value.h"
+#include "Graphics/Geometry.h"
+#include "LB_Utilities/TimeoutRetry.h"
+#include "TaskHall/TaskHallRow.h"
+#include "UI/AlertView.h"
+#include "UI/Control.h"
+#include "UI/ImageView.h"
+#include "UI/IndexPath.h"
+#include "UI/TableView.h"
+#include "UI/TableViewDataSource.h"
+#include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
 
+#include <array>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
-// The root screen of the first tab, the task hall, in its least form: the top
-// bar "任务大厅" and what the root tab bar reads and sets when the tab is
-// chosen (whether a load is under way, the offer-wall list, the app-task list
-// and the reload from page 1). The task lists, their requests, their rows and
-// the offer walls arrive with the task hall itself; until then both lists stay
-// empty unless set, and a reload is only counted.
+class GameGroup;
+class Guise;
+class HeadToolBar;
+class NewJFQCell;
+class TablePullToLoadingView;
+class TaskAppSubCell;
+class TaskTableView;
+
+// The task hall, the root screen of the first tab: under the top bar
+// "任务大厅" one table of up to five sections, each shown only while its list
+// holds something, in this order: the featured cards, the offer walls (two to
+// a row), and the app tasks the user has not joined, has joined and has
+// finished. Tapping a task's head row opens it: its steps, its description
+// and its install row come in under it; only one task is open at a time.
 //
-// The root tab bar creates the screen once and keeps it for the whole run.
-// Main thread only.
-class TaskViewController : public kit::ViewController {
+// Loading. The content comes from two requests of QuenmoorUI, always as a
+// pair: SpecalMission (featured flags, offer walls), whose reply sends
+// GetApps1 (one page of app tasks). The first login after start-up
+// ("requestToSpecialMisson") loads page 1; a later login reloads only when
+// the user has just opened a task application for a sign-in ("IsOpenApp").
+// The root tab bar reloads through initWithObjects(). Page 1 replaces the
+// lists when its reply arrives; when a scroll comes to rest at the bottom the
+// next page is asked for, with the list's footer animation meanwhile, and
+// its tasks are filed and inserted. A reply whose "CurPage" is not the page
+// asked for is dropped. Groups are built on the screen's own serial queue, in
+// reply order; the lists the table reads change on the main thread only.
+//
+// Time-outs (code 300) of either request share one count: twice the request
+// goes again, the third time the shared network alert shows (tags 200001 and
+// 200002), and its button sends the request once more.
+//
+// Created once by the root tab bar and kept for the whole run. Main thread
+// only.
+class TaskViewController : public kit::ViewController,
+                           public kit::TableViewDataSource,
+                           public kit::TableViewDelegate,
+                           public kit::AlertViewDelegate {
 public:
+    // The lists of the table, by their index, which also names their section
+    // flag "ArrayTag1" to "ArrayTag5".
+    static constexpr int kFeaturedList = 1;
+    static constexpr int kWallList = 2;
+    static constexpr int kNotJoinedList = 3;
+    static constexpr int kJoinedList = 4;
+    static constexpr int kFinishedList = 5;
+    static constexpr int kNoList = 6;
+
+    static constexpr const char* kModule = "QuenmoorUI";
+    static constexpr const char* kSpecialMissionMethod = "SpecalMission";
+    static constexpr const char* kAppsMethod = "GetApps1";
+    static constexpr long kRequestTimeoutSeconds = 10;
+    static constexpr int kSpecialMissionAlertTag = 200001;
+    static constexpr int kAppsAlertTag = 200002;
+    static constexpr const char* kTitle = "任务大厅";
+    static constexpr const char* kPullDownImage = "pullDown";
+    static constexpr const char* kMergeQueueLabel = "SendMessageViewController";
+
+    static constexpr double kTabBarHeight = 51;
+    static constexpr double kStatusBarHeight = 20;
+    static constexpr double kFooterHeight = 20;
+    static constexpr double kFeaturedHeaderHeight = 29;
+    static constexpr double kTaskHeaderHeight = 30;
+    static constexpr double kFeaturedRowHeight = 80;
+    static constexpr double kWallRowHeight = 75;
+    static constexpr double kHeadRowHeight = 75;
+    static constexpr double kInstallRowHeight = 58;
+    static constexpr double kWallLineHeight = 0.5;
+    static constexpr double kStepFontSize = 11;
+    static constexpr double kStepTextMargin = 76;
+    static constexpr double kScreenshotBadgeWidth = 56;
+    static constexpr double kStepPadding = 12;
+    static constexpr double kBlankStepExtra = 5;
+    static constexpr double kDescriptionShortening = 5;
+    static constexpr double kFirstOpeningDelaySeconds = 0.05;
+    static constexpr double kRevealSeconds = 0.4;
+
     static std::shared_ptr<TaskViewController> create();
+    ~TaskViewController() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
+    // --- What the root tab bar reads and sets --------------------------------
     bool isRequesting() const { return isRequesting_; }
     void setIsRequesting(bool requesting) { isRequesting_ = requesting; }
-
-    // The offer walls and the app tasks, each a list.
+    // The offer walls of the last SpecalMission reply (dictionaries).
     const kit::Value& jifenAry() const { return jifenAry_; }
     void setJifenAry(kit::Value walls) { jifenAry_ = std::move(walls); }
-    const kit::Value& appAry() const { return appAry_; }
-    void setAppAry(kit::Value tasks) { appAry_ = std::move(tasks); }
+    // Every app task loaded since the last page 1.
+    const std::vector<std::shared_ptr<GameGroup>>& appAry() const { return appAry_; }
+    void setAppAry(std::vector<std::shared_ptr<GameGroup>> tasks) { appAry_ = std::move(tasks); }
+    // Resets the paging and, except on its first call, loads page 1.
+    void initWithObjects();
 
-    // Reloads the tab from page 1; here it counts the reloads asked for.
-    void initWithObjects() { ++reloadCount_; }
-    int reloadCount() const { return reloadCount_; }
+    // --- Loading and paging ---------------------------------------------------
+    void requestToSpecialMissonNotification(const kit::Notification& notification);
+    void requestToSpecialMisson();
+    void requestToApp();
+    // Rebuilds the featured cards from a reply's "body"; true when any.
+    bool judgeIsNeedToShowGarnishedView(const kit::Value& body);
+    // The app tasks of a page, each with its steps, filed by nothing yet.
+    static std::vector<std::shared_ptr<GameGroup>> reinitAppAryObjects(const kit::Value& apps);
+    void showTimeoutAlertView(int tag);
+    std::shared_ptr<TaskTableView> loadTableViewWithFrame(const kit::Rect& frame);
+
+    // --- Sections -------------------------------------------------------------
+    int getDataIndexWithSection(int section) const;
+    int getCurrentSectionWithIndex(int index) const;
+    int getDataCountWithIndex(int index) const;
+    static double getHeaderHeightWithIndex(int index);
+    static double getCellHighWithStr(const std::string& text, const std::string& step);
+
+    // --- Seams of the install row, the screenshot steps and the walls --------
+    // The install row's button (a touch that ends inside).
+    void jumpToAppStoreAction(kit::Control& sender);
+    // The install row is about to show: sets its button's look.
+    void configureInstallButton(TaskAppSubCell& cell);
+    // A screenshot step (a step with "Info1") in state 1 was tapped at `indexPath`.
+    void handOverScreenshotStep(const kit::IndexPath& indexPath, const kit::Value& step);
+    // Fills offer-wall row `indexPath.row()` of `cell` from `walls`.
+    void initShowJiFenWallCell(NewJFQCell& cell, const kit::Value& walls, const kit::IndexPath& indexPath);
+
+    // --- The table and the alert ---------------------------------------------
+    int numberOfSectionsInTableView(kit::TableView& tableView) override;
+    int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
+                                                                      const kit::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    double tableViewHeightForHeaderInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::View> tableViewViewForHeaderInSection(kit::TableView& tableView, int section) override;
+    void tableViewDidSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
+
+    // --- What shows -------------------------------------------------------------
+    const std::shared_ptr<HeadToolBar>& headToolBar() const { return headToolBar_; }
+    const std::shared_ptr<TaskTableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
+    const std::shared_ptr<kit::ImageView>& topView() const { return topView_; }
+    const std::vector<std::shared_ptr<Guise>>& garnishedAry() const { return garnishedAry_; }
+    const kit::Value& temporaryJifenAry() const { return temporaryJifenAry_; }
+    // The rows an app-task list shows now (kNotJoinedList to kFinishedList).
+    const std::vector<TaskHallRow>& shownRows(int index) const;
+    int localPageNumber() const { return localPageNumber_; }
+    int appOpenState() const { return appOpenState_; }
+
+    // --- The open task ----------------------------------------------------------
+    const std::optional<kit::IndexPath>& oldIndexPath() const { return oldIndexPath_; }
+    const std::vector<kit::IndexPath>& insertRowsAry() const { return insertRowsAry_; }
+    const std::shared_ptr<GameGroup>& installGroup() const { return installGroup_; }
+    int selectAppId() const { return selectAppId_; }
+    const std::string& appUrl() const { return appUrl_; }
+    bool isHadFinishTask() const { return isHadFinishTask_; }
+    void setIsHadFinishTask(bool hadFinishTask) { isHadFinishTask_ = hadFinishTask; }
 
 private:
+    // What a GetApps1 reply said, read on a background queue.
+    struct AppsPage {
+        bool parsed = false;
+        kit::Value apps;
+        int appOpen = 0;
+        int maxNumber = 0;
+        int currentPage = 0;
+        int maxPage = 0;
+    };
+
+    std::shared_ptr<TaskViewController> self();
+    void observeNotifications();
+
+    void specialMissionReplied(const kit::Bytes& data);
+    void applySpecialMission(const kit::Value& reply);
+    void appsReplied(const AppsPage& page);
+    void mergePage(std::vector<std::shared_ptr<GameGroup>> groups, bool firstPage);
+    void requestTimedOut(int alertTag);
+    void closeOpenTaskBeforeFirstPage();
+    void placePullDownHint();
+    void startLoadingAnimationWhenEmpty();
+
+    std::vector<std::shared_ptr<GameGroup>>& progressList(int index);
+    std::vector<TaskHallRow>& shownList(int index);
+    const TaskHallRow* rowAt(const kit::IndexPath& indexPath) const;
+    bool sectionFlag(int index) const { return sectionDic_[std::size_t(index)]; }
+    void setSectionFlag(int index, bool shown) { sectionDic_[std::size_t(index)] = shown; }
+    int wallRowCount() const;
+
+    static std::string openKey(const kit::IndexPath& indexPath);
+    bool isOpenAt(const std::optional<kit::IndexPath>& indexPath) const;
+    // Removes the open task's rows after `head` from `list` and, when its rows
+    // are recorded, from the table.
+    void removeOpenRows(const kit::IndexPath& head, int list, kit::TableViewRowAnimation animation);
+    void closeOpenTaskFromItsRow();
+    void tapHeadRow(kit::IndexPath tapped, int list);
+    void openTask(const std::shared_ptr<GameGroup>& group, const kit::IndexPath& tapped, int list, double delay);
+    // Puts the rows of the task at oldIndexPath_ under its head row, in the
+    // list and in the table, and records them.
+    void insertOpenedRows();
+    // Keeps the open task's index paths on its list when sections before it
+    // appear or go.
+    void followOpenTaskSection();
+
+    std::shared_ptr<kit::TableViewCell> featuredCell(kit::TableView& tableView, const kit::IndexPath& indexPath);
+    std::shared_ptr<kit::TableViewCell> wallCell(kit::TableView& tableView, const kit::IndexPath& indexPath);
+    std::shared_ptr<kit::TableViewCell> taskCell(kit::TableView& tableView, const kit::IndexPath& indexPath,
+                                                 int list);
+    double taskRowHeight(const TaskHallRow& row) const;
+    void tapFeaturedCard(int row);
+
+    std::shared_ptr<HeadToolBar> headToolBar_;
+    std::shared_ptr<TaskTableView> tableView_;
+    std::shared_ptr<TablePullToLoadingView> footer_;
+    std::shared_ptr<kit::ImageView> topView_;
+    std::shared_ptr<kit::dispatch::SerialQueue> queue_;
+    double tableHeightAtSetUp_ = 0;
+
     bool isRequesting_ = false;
+    bool isFrist_ = false;
+    bool isFristInit_ = false;
+    TimeoutRetry timeOutCount_;
+    int localPageNumber_ = 1;
+    int temporaryLocalPageNumner_ = 0;
+    int serviceCurrentPage_ = 0;
+    int serviceMaxNumber_ = 0;
+    int serviceMaxPage_ = 0;
+    int appOpenState_ = 0;
+
     kit::Value jifenAry_ = kit::Value::list();
-    kit::Value appAry_ = kit::Value::list();
-    int reloadCount_ = 0;
+    kit::Value temporaryJifenAry_ = kit::Value::list();
+    std::vector<std::shared_ptr<Guise>> garnishedAry_;
+    bool isNeedShowGarnishedView_ = false;
+    std::vector<std::shared_ptr<GameGroup>> appAry_;
+    std::vector<std::shared_ptr<GameGroup>> appUnParticipateAry_;
+    std::vector<std::shared_ptr<GameGroup>> appParticipateAry_;
+    std::vector<std::shared_ptr<GameGroup>> appFinishAry_;
+    std::vector<std::shared_ptr<GameGroup>> temporaryAppAry_;
+    std::vector<TaskHallRow> temporaryAppUnParticipateAry_;
+    std::vector<TaskHallRow> temporaryAppParticipateAry_;
+    std::vector<TaskHallRow> temporaryAppFinishAry_;
+
+    // "ArrayTag1" to "ArrayTag5" at indices 1 to 5.
+    std::array<bool, kNoList> sectionDic_{};
+    std::optional<kit::IndexPath> oldIndexPath_;
+    // The list whose section oldIndexPath_ lies in.
+    int oldList_ = 0;
+    std::vector<kit::IndexPath> insertRowsAry_;
+    std::map<std::string, bool> appIsOpenDic_;
+    int cellWithoutGroud_ = 0;
+    // An opening waits for its delay; taps on app tasks wait with it. A
+    // page 1 cancels it (the generation moves on).
+    bool openingPending_ = false;
+    int openingGeneration_ = 0;
+    // A page's groups are being built; the page is not asked for or taken again.
+    bool mergePending_ = false;
+    std::shared_ptr<GameGroup> installGroup_;
+    int selectAppId_ = 0;
+    std::string appUrl_;
+    bool isHadFinishTask_ = false;
 };

@@ -1,6 +1,7 @@
 #include "Testing/ApplicationTestScope.h"
 
 #include "Device/PushService.h"
+#include "Services/AdNetworks.h"
 #include "Services/Analytics.h"
 #include "Services/PushChannel.h"
 #include "Services/SocialSharing.h"
@@ -17,6 +18,7 @@ void resetAll()
     PushChannel::resetShared();
     Analytics::resetShared();
     SocialSharing::resetShared();
+    AdNetworks::resetShared();
 }
 
 }

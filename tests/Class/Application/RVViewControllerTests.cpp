@@ -9,6 +9,7 @@
 #include "LB_Utilities/nowTime.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "PrizeExchange/RewardViewController.h"
+#include "TaskHall/GameGroup.h"
 #include "TaskHall/TaskViewController.h"
 #include "Testing/ApplicationTestScope.h"
 #include "Testing/TouchDriver.h"
@@ -16,6 +17,7 @@
 #include "UI/AlertView.h"
 #include "UI/Application.h"
 #include "UI/Window.h"
+#include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,8 @@ using Tab = RVViewController::Tab;
 
 constexpr const char* kBuildVersion = "1.0";
 constexpr double kAlertSettleSeconds = 1;
+// How long a request that ought not to come is given to show up.
+constexpr double kQuietSeconds = 0.2;
 
 int tabIndex(Tab tab)
 {
@@ -47,6 +51,10 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "tabbar-test-XXXXXX").string();
         directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
+        setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
+        service.replyAlways("QuenmoorUI", "SpecalMission", R"({"flag":1,"body":{},"jf":[{"name":"有米"}]})");
+        service.replyAlways("QuenmoorUI", "GetApps1",
+                            R"({"flag":1,"body":{"Apps":[{"AppId":1,"MissionState":1}],"CurPage":1,"MaxPage":1}})");
         kit::Device device = kit::Device::iPhone5();
         device.setBuildVersion(kBuildVersion);
         kit::Device::setCurrent(device);
@@ -56,6 +64,7 @@ protected:
     void TearDown() override
     {
         kit::Device::resetCurrent();
+        unsetenv("ZOMARVIK_SERVICE_URL");
         std::filesystem::remove_all(directory);
     }
 
@@ -77,12 +86,29 @@ protected:
         return screen->isViewLoaded() && screen->viewIfLoaded()->window() == window;
     }
 
+    // Lets a load of the task hall that is under way come to its end.
+    void settleTaskHall()
+    {
+        env.runUntil([&] { return !tabBar->task()->isRequesting(); });
+        env.runUntilIdle();
+    }
+
+    // How often the task hall loaded its lists: its first request reaching
+    // the service. Waits for `expected` loads, then a moment for any more.
+    int taskHallLoads(std::size_t expected)
+    {
+        const auto loads = [&] { return service.requestsFor("QuenmoorUI", "SpecalMission").size(); };
+        env.runUntil([&] { return loads() >= expected; });
+        env.runUntil([&] { return loads() > expected; }, kQuietSeconds);
+        return int(loads());
+    }
+
     // How often a tab was told to reload (the activity centre: its lists).
-    int reloadsOf(Tab tab) const
+    int reloadsOf(Tab tab)
     {
         switch (tab) {
         case Tab::TaskHall:
-            return tabBar->task()->reloadCount();
+            return taskHallLoads(0);
         case Tab::Prize:
             return tabBar->reward()->reloadCount();
         case Tab::Account:
@@ -142,7 +168,8 @@ protected:
         const kit::Value content = filled ? one : kit::Value::list();
         if (tab == Tab::TaskHall) {
             tabBar->task()->setJifenAry(one);
-            tabBar->task()->setAppAry(content);
+            tabBar->task()->setAppAry(filled ? std::vector{std::make_shared<GameGroup>()}
+                                             : std::vector<std::shared_ptr<GameGroup>>{});
         } else if (tab == Tab::Prize) {
             tabBar->reward()->setAllGoodsAry(content);
         }
@@ -194,6 +221,7 @@ protected:
 
     std::filesystem::path directory;
     kit::UITestEnvironment env;
+    ScriptedServer service;
     kit::ApplicationTestScope application;
     kit::TouchDriver touch;
     std::shared_ptr<kit::Window> window = env.makeKeyWindow();
@@ -228,7 +256,7 @@ TEST_F(RootTabBarTest, TappingATabSelectsItAndShowsItsRoot)
 TEST_F(RootTabBarTest, GoBackToMarvikChoosesTheTaskHallAsATapWould)
 {
     tapTab(Tab::Prize);
-    const int reloads = tabBar->task()->reloadCount();
+    const int reloads = reloadsOf(Tab::TaskHall);
 
     kit::NotificationCenter::defaultCenter().post(RVViewController::kGoBackToMarvikNotification);
 
@@ -238,7 +266,7 @@ TEST_F(RootTabBarTest, GoBackToMarvikChoosesTheTaskHallAsATapWould)
     EXPECT_TRUE(tabBar->tabIcon(0)->isHighlighted());
     EXPECT_FALSE(tabBar->tabIcon(2)->isHighlighted());
     // Its lists are empty, so the refresh rule reloads it.
-    EXPECT_EQ(tabBar->task()->reloadCount(), reloads + 1);
+    EXPECT_EQ(taskHallLoads(std::size_t(reloads) + 1), reloads + 1);
 }
 
 TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
@@ -288,6 +316,7 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         if (row.fromAnotherTab) {
             tapTab(row.tab == Tab::TaskHall ? Tab::Account : Tab::TaskHall);
         }
+        settleTaskHall();
         setListsFilled(row.tab, row.listFilled);
         setRequesting(row.tab, row.requesting);
         setLastLoad(row.tab, row.ageSeconds);
@@ -300,12 +329,20 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
 
         tapTab(row.tab);
 
-        EXPECT_EQ(reloadsOf(row.tab), before + (row.reloads ? 1 : 0) * (row.tab == Tab::ActivityCentre ? 3 : 1));
         // A stale flag is cleared before the reload; a running request is
-        // otherwise left as it is.
+        // otherwise left as it is. The task hall's reload is a request of
+        // its own.
         const bool clearedStale = row.reloads && row.requesting && row.listFilled &&
                                   (row.tab == Tab::TaskHall || row.tab == Tab::Prize);
-        EXPECT_EQ(isRequesting(row.tab), row.requesting && !clearedStale);
+        const bool reloadRequests = row.reloads && row.tab == Tab::TaskHall;
+        EXPECT_EQ(isRequesting(row.tab), reloadRequests || (row.requesting && !clearedStale));
+        const int expected = before + (row.reloads ? 1 : 0) * (row.tab == Tab::ActivityCentre ? 3 : 1);
+        if (row.tab == Tab::TaskHall) {
+            EXPECT_EQ(taskHallLoads(std::size_t(expected)), expected);
+        } else {
+            EXPECT_EQ(reloadsOf(row.tab), expected);
+        }
+        settleTaskHall();
     }
 }
 
@@ -315,15 +352,17 @@ TEST_F(RootTabBarTest, StoredLoadTimesAtTheEndsOfTheRangeAreReadAsFarAway)
     tapTab(Tab::Account);
 
     // Ages beyond the range count as long past: the hall reloads.
+    const int loads = reloadsOf(Tab::TaskHall);
     settings().setDaTingRefreshTime(std::numeric_limits<long long>::min());
     tapTab(Tab::TaskHall);
-    EXPECT_EQ(tabBar->task()->reloadCount(), 1);
+    EXPECT_EQ(taskHallLoads(std::size_t(loads) + 1), loads + 1);
 
     // A load far in the future is within any period.
     tapTab(Tab::Account);
+    tabBar->task()->setIsRequesting(false);
     settings().setDaTingRefreshTime(std::numeric_limits<long long>::max());
     tapTab(Tab::TaskHall);
-    EXPECT_EQ(tabBar->task()->reloadCount(), 1);
+    EXPECT_EQ(taskHallLoads(std::size_t(loads) + 1), loads + 1);
 }
 
 TEST_F(RootTabBarTest, PrizeTabAsksForTheBalanceUnlessSuchARequestRuns)

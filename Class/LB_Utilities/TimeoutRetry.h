@@ -1,0 +1,21 @@
+#pragma once
+
+// The rule by which a screen answers its requests' time-outs (error code 300
+// of AsynURLConnection): the first two time-outs in a row send the request
+// again; the third gives up, and the screen shows the network alert. Any
+// reply that arrives puts the count back to 0. One counter may serve several
+// requests of a screen, so that their time-outs count together.
+class TimeoutRetry {
+public:
+    static constexpr int kRetriesBeforeGivingUp = 2;
+
+    // Counts one time-out. True: send the request again. False: give up; the
+    // count starts again from 0.
+    bool shouldRetryAfterTimeout();
+    // A reply came: the next time-out is the first of a new row.
+    void reset() { count_ = 0; }
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+};

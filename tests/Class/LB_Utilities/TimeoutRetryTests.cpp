@@ -1,0 +1,29 @@
+#include "LB_Utilities/TimeoutRetry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TimeoutRetryTest, TwoTimeOutsSendAgainAndTheThirdGivesUpAndStartsAfresh)
+{
+    TimeoutRetry retry;
+    EXPECT_TRUE(retry.shouldRetryAfterTimeout());
+    EXPECT_TRUE(retry.shouldRetryAfterTimeout());
+    EXPECT_FALSE(retry.shouldRetryAfterTimeout());
+    EXPECT_EQ(retry.count(), 0);
+    // After giving up, the next row of time-outs is retried again.
+    EXPECT_TRUE(retry.shouldRetryAfterTimeout());
+}
+
+TEST(TimeoutRetryTest, AReplyBetweenTimeOutsStartsANewRow)
+{
+    TimeoutRetry retry;
+    EXPECT_TRUE(retry.shouldRetryAfterTimeout());
+    EXPECT_TRUE(retry.shouldRetryAfterTimeout());
+    retry.reset();
+    EXPECT_TRUE(retry.shouldRetryAfterTimeout());
+    EXPECT_TRUE(retry.shouldRetryAfterTimeout());
+    EXPECT_FALSE(retry.shouldRetryAfterTimeout());
+}
+
+}
