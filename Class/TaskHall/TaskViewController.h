@@ -6,10 +6,12 @@
 #include "Graphics/Geometry.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "TaskHall/TaskHallRow.h"
+#include "TaskHall/UploadImageSuccessDelegate.h"
 #include "UI/AlertView.h"
 #include "UI/Control.h"
 #include "UI/ImageView.h"
 #include "UI/IndexPath.h"
+#include "UI/StoreProductViewController.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
@@ -26,6 +28,7 @@ class GameGroup;
 class Guise;
 class HeadToolBar;
 class NewJFQCell;
+class SchemeTimeCounter;
 class TablePullToLoadingView;
 class TaskAppSubCell;
 class TaskTableView;
@@ -53,12 +56,23 @@ class TaskTableView;
 // goes again, the third time the shared network alert shows (tags 200001 and
 // 200002), and its button sends the request once more.
 //
+// App tasks. The install row of the open task opens the task's application
+// through its scheme, or offers it for installing (in the store sheet or the
+// browser, with the download report and the task's two tracking requests).
+// An opening that counts toward today's sign-in makes the screen time the
+// next stays in the background (SchemeTimeCounter); at every activation the
+// sign-in rule either reloads the table or sends the sign-in, and an accepted
+// sign-in reloads the hall from page 1. A screenshot step to do goes to the
+// upload screen, and an accepted upload shows the step as under review.
+//
 // Created once by the root tab bar and kept for the whole run. Main thread
 // only.
 class TaskViewController : public kit::ViewController,
                            public kit::TableViewDataSource,
                            public kit::TableViewDelegate,
-                           public kit::AlertViewDelegate {
+                           public kit::AlertViewDelegate,
+                           public kit::StoreProductViewControllerDelegate,
+                           public UploadImageSuccessDelegate {
 public:
     // The lists of the table, by their index, which also names their section
     // flag "ArrayTag1" to "ArrayTag5".
@@ -141,6 +155,25 @@ public:
     void configureInstallButton(TaskAppSubCell& cell);
     // A screenshot step (a step with "Info1") in state 1 was tapped at `indexPath`.
     void handOverScreenshotStep(const kit::IndexPath& indexPath, const kit::Value& step);
+    // --- App tasks: install, open and sign-in ---------------------------------
+    // Offers installGroup()'s application (browser or store sheet, as
+    // `openState`, the "AppOpen" flag, and its address say) and reports the
+    // download.
+    void jumpeToAppDownloadPageWithOpenState(int openState);
+    void sendDownStatus(const GameGroup& group);
+    void requestToAppdown(const kit::Value& request);
+    void requestToSendAdUrlJumpMessage(const std::string& address);
+    void requestToSendUDIDUrlMessage(const std::string& address);
+    // Presents the store sheet for the item id.
+    void openWithIdentifier(const std::string& itemIdentifier, const GameGroup& group);
+    void productViewControllerDidFinish(kit::StoreProductViewController& controller) override;
+    // Observed from the first opening for a sign-in on: times installGroup().
+    void didEnterBackgroundEvent(const kit::Notification& notification);
+    // Observed from set-up on: the sign-in rule.
+    void didEnterForegroundEvent(const kit::Notification& notification);
+    void requestToSendSignType(const std::string& appId);
+    void uploadImageSuccess() override;
+
     // Fills offer-wall row `indexPath.row()` of `cell` from `walls`.
     void initShowJiFenWallCell(NewJFQCell& cell, const kit::Value& walls, const kit::IndexPath& indexPath);
 
@@ -228,6 +261,8 @@ private:
                                                  int list);
     double taskRowHeight(const TaskHallRow& row) const;
     void tapFeaturedCard(int row);
+    void installApplication();
+    void observeEnteringBackground();
 
     std::shared_ptr<HeadToolBar> headToolBar_;
     std::shared_ptr<TaskTableView> tableView_;
@@ -278,4 +313,12 @@ private:
     int selectAppId_ = 0;
     std::string appUrl_;
     bool isHadFinishTask_ = false;
+
+    std::shared_ptr<SchemeTimeCounter> schemeTimeCounter_;
+    bool observesEnteringBackground_ = false;
+    // The screenshot step handed to the upload screen: its row, the step as
+    // it was handed over and its task.
+    std::optional<kit::IndexPath> uploadPhotoPath_;
+    kit::Value uploadStep_;
+    std::shared_ptr<GameGroup> uploadGroup_;
 };
