@@ -19,6 +19,9 @@
 #include "TaskHall/AppTaskOpening.h"
 #include "TaskHall/AppdownRequest.h"
 #include "TaskHall/GameGroup.h"
+#include "TaskHall/GarnishedCell.h"
+#include "TaskHall/GarnishedDetailController.h"
+#include "TaskHall/Guise.h"
 #include "TaskHall/InstallButtonStyle.h"
 #include "TaskHall/NewJFQCell.h"
 #include "TaskHall/SchemeTimeCounter.h"
@@ -298,8 +301,10 @@ void TaskViewController::applySpecialMission(const kit::Value& reply)
     requestToApp();
 }
 
-bool TaskViewController::judgeIsNeedToShowGarnishedView(const kit::Value& /*body*/)
+bool TaskViewController::judgeIsNeedToShowGarnishedView(const kit::Value& body)
 {
+    const auto cards = Guise::featuredCardsForFlags(body);
+    garnishedAry_.assign(cards.begin(), cards.end());
     return !garnishedAry_.empty();
 }
 
@@ -749,10 +754,18 @@ std::shared_ptr<kit::TableViewCell> TaskViewController::tableViewCellForRowAtInd
     }
 }
 
-std::shared_ptr<kit::TableViewCell> TaskViewController::featuredCell(kit::TableView& /*tableView*/,
-                                                                    const kit::IndexPath& /*indexPath*/)
+std::shared_ptr<kit::TableViewCell> TaskViewController::featuredCell(kit::TableView& tableView,
+                                                                    const kit::IndexPath& indexPath)
 {
-    return kit::TableViewCell::create("");
+    auto cell = std::dynamic_pointer_cast<GarnishedCell>(
+        tableView.dequeueReusableCellWithIdentifier(GarnishedCell::kReuseIdentifier));
+    if (!cell) {
+        cell = GarnishedCell::create();
+    }
+    if (std::size_t(indexPath.row()) < garnishedAry_.size()) {
+        cell->showGarnishContent(*garnishedAry_[std::size_t(indexPath.row())]);
+    }
+    return cell;
 }
 
 std::shared_ptr<kit::TableViewCell> TaskViewController::wallCell(kit::TableView& tableView,
@@ -1091,7 +1104,17 @@ void TaskViewController::tableViewDidSelectRowAtIndexPath(kit::TableView& /*tabl
     }
 }
 
-void TaskViewController::tapFeaturedCard(int /*row*/) {}
+void TaskViewController::tapFeaturedCard(int row)
+{
+    if (row < 0 || std::size_t(row) >= garnishedAry_.size()) {
+        return;
+    }
+    const auto window = kit::Screen::main().keyWindow();
+    const auto root = window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
+    if (root) {
+        root->pushViewController(GarnishedDetailController::initWithGuise(garnishedAry_[std::size_t(row)]), true);
+    }
+}
 
 std::string TaskViewController::openKey(const kit::IndexPath& indexPath)
 {

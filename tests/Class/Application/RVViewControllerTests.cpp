@@ -63,6 +63,8 @@ protected:
 
     void TearDown() override
     {
+        // No request of the task hall is left under way when the service stops.
+        settleTaskHall();
         kit::Device::resetCurrent();
         unsetenv("ZOMARVIK_SERVICE_URL");
         std::filesystem::remove_all(directory);

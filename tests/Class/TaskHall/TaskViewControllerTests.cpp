@@ -10,6 +10,9 @@
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "TaskHall/GameGroup.h"
+#include "TaskHall/GarnishedCell.h"
+#include "TaskHall/GarnishedDetailController.h"
+#include "TaskHall/Guise.h"
 #include "TaskHall/TBFootView.h"
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskAppSubCell.h"
@@ -352,6 +355,42 @@ TEST_F(TaskHallTest, StepRowsAreAsHighAsTheirWrappedText)
         EXPECT_DOUBLE_EQ(TaskViewController::getCellHighWithStr(text, row.step), lines + 12 + row.extra);
     }
     EXPECT_DOUBLE_EQ(TaskViewController::getCellHighWithStr("", "1"), 12);
+}
+
+TEST_F(TaskHallTest, FeaturedCardsComeFirstAndTakeThePullDownHintAway)
+{
+    loadFirstPage(specialReply(0), appsReply(tasks(1, 2, 1), 1, 1));
+    ASSERT_NE(screen->topView(), nullptr);
+    const auto hint = screen->topView();
+
+    kit::Value flags = kit::Value::dictionary();
+    flags.set("Ad", 1);
+    flags.set("Dc", "1");
+    flags.set("Fl", "2");
+    service.reply(kModule, kSpecial, specialReply(0, flags));
+    service.reply(kModule, kApps, appsReply(tasks(1, 2, 1), 1, 1));
+    screen->initWithObjects();
+    waitUntilIdle();
+
+    ASSERT_EQ(screen->garnishedAry().size(), 2u);
+    ASSERT_EQ(table().numberOfSections(), 2);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 2);
+    EXPECT_EQ(headerOf(0), "最热门任务");
+    EXPECT_EQ(headerOf(1), "已参与");
+    EXPECT_EQ(table().rectForRowAtIndexPath(IndexPath::indexPathForRowInSection(0, 0)).size.height, 80);
+    const auto card = std::dynamic_pointer_cast<GarnishedCell>(
+        table().cellForRowAtIndexPath(IndexPath::indexPathForRowInSection(1, 0)));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->titleLab()->text(), screen->garnishedAry()[1]->guise_titleStr());
+    EXPECT_EQ(screen->topView(), nullptr);
+    EXPECT_EQ(hint->superview(), nullptr);
+
+    // Tapping a card opens its detail on the root navigation controller.
+    tapRow(0, 0);
+    touch.wait(1);
+    const auto detail = std::dynamic_pointer_cast<GarnishedDetailController>(navigation->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->guise(), screen->garnishedAry()[0]);
 }
 
 TEST_F(TaskHallTest, ScrollingToTheBottomAsksForTheNextPageAndInsertsItsRows)
