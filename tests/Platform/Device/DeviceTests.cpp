@@ -29,20 +29,24 @@ TEST(Device, ProfilesCarryThePhonesValues)
     struct Case {
         Device device;
         const char* model;
+        const char* kind;
         const char* system;
+        double width;
         double height;
     };
     const std::vector<Case> cases = {
-        {Device::iPhone5(), "iPhone5,2", "7.0", 568},
-        {Device::iPhone4(), "iPhone3,1", "6.1", 480},
-        {*Device::named("iphone5"), "iPhone5,2", "7.0", 568},
-        {*Device::named("iphone4"), "iPhone3,1", "6.1", 480},
+        {Device::iPhone5(), "iPhone5,2", "iPhone", "7.0", 320, 568},
+        {Device::iPhone4(), "iPhone3,1", "iPhone", "6.1", 320, 480},
+        {*Device::named("iphone5"), "iPhone5,2", "iPhone", "7.0", 320, 568},
+        {*Device::named("iphone4"), "iPhone3,1", "iPhone", "6.1", 320, 480},
+        {Device::iPad(), "iPad3,4", "iPad", "7.0", 768, 1024},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.model);
         EXPECT_EQ(row.device.modelIdentifier(), row.model);
+        EXPECT_EQ(row.device.model(), row.kind);
         EXPECT_EQ(row.device.systemVersion(), row.system);
-        EXPECT_EQ(row.device.screenWidth(), 320);
+        EXPECT_EQ(row.device.screenWidth(), row.width);
         EXPECT_EQ(row.device.screenHeight(), row.height);
         EXPECT_EQ(row.device.screenScale(), 2);
         EXPECT_EQ(row.device.hardwareAddressInterface(), "en0");
