@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* kParamPrefix = "PARAM=";
-constexpr double kSettleRealSeconds = 0.3;
 
 std::filesystem::path makeTemporaryDirectory()
 {
@@ -76,11 +75,6 @@ void AppTaskFixture::waitForRequests(const std::string& module, const std::strin
 {
     ASSERT_TRUE(env.runUntil([&] { return service.requestsFor(module, method).size() >= count; }))
         << module << "/" << method << " requests: " << service.requestsFor(module, method).size();
-}
-
-void AppTaskFixture::settleNetwork()
-{
-    env.runUntil([] { return false; }, kSettleRealSeconds);
 }
 
 kit::Value AppTaskFixture::appTask(int appId, const std::string& scheme, int missionState, int signIn,

@@ -30,9 +30,6 @@ protected:
     void waitForRequestCount(std::size_t count);
     // Pumps until the server has seen `count` requests of a module and method.
     void waitForRequests(const std::string& module, const std::string& method, std::size_t count);
-    // Lets the network settle: a short real wait for requests that should not
-    // come, so that a test can say none came.
-    void settleNetwork();
 
     // An app-task dictionary as the service sends it in "Apps".
     static kit::Value appTask(int appId, const std::string& scheme, int missionState, int signIn, int signInState,
