@@ -87,6 +87,11 @@ std::string AppConfig::signKey()
     return setting("ZOMARVIK_SIGN_KEY", kDefaultSignKey);
 }
 
+std::string AppConfig::signInKey()
+{
+    return setting("ZOMARVIK_SIGN_IN_KEY", kDefaultSignInKey);
+}
+
 std::string AppConfig::keychainService()
 {
     return setting("ZOMARVIK_KEYCHAIN_SERVICE", signKey());

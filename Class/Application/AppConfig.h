@@ -12,6 +12,9 @@
 //   ZOMARVIK_SIGN_KEY           the 13-character constant that signs the device
 //                               login, default "zomarvik@2014" (the local service
 //                               uses the same default)
+//   ZOMARVIK_SIGN_IN_KEY        the 8-character constant that signs the daily
+//                               sign-ins of task applications, default
+//                               "zmk#sign" (the local service uses the same)
 //   ZOMARVIK_KEYCHAIN_SERVICE   the keychain service of the login and push
 //                               tokens, default the signing constant
 //   ZOMARVIK_CHANNEL            the distribution channel the login reports, "zomar"
@@ -96,11 +99,13 @@ class AppConfig {
 public:
     static constexpr const char* kDefaultServiceBaseURL = "http://127.0.0.1:8360/index.php";
     static constexpr const char* kDefaultSignKey = "zomarvik@2014";
+    static constexpr const char* kDefaultSignInKey = "zmk#sign";
 
     static std::string serviceBaseURL();
     static std::string watchedHost();
 
     static std::string signKey();
+    static std::string signInKey();
     static std::string keychainService();
     static std::string loginChannel();
     static std::string tokenChannel();

@@ -13,20 +13,31 @@
 #include "LB_Utilities/IsEmply.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/StatusBar.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/nowTime.h"
+#include "TaskHall/AppInstallOffer.h"
+#include "TaskHall/AppTaskOpening.h"
+#include "TaskHall/AppdownRequest.h"
 #include "TaskHall/GameGroup.h"
 #include "TaskHall/GarnishedCell.h"
 #include "TaskHall/GarnishedDetailController.h"
 #include "TaskHall/Guise.h"
+#include "TaskHall/InstallButtonStyle.h"
 #include "TaskHall/JFQClass.h"
 #include "TaskHall/NewJFQCell.h"
 #include "TaskHall/OfferWallLauncher.h"
+#include "TaskHall/SchemeTimeCounter.h"
+#include "TaskHall/ScreenshotStep.h"
+#include "TaskHall/SetSignRequest.h"
+#include "TaskHall/SignInRule.h"
 #include "TaskHall/TBFootView.h"
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskAppSubCell.h"
 #include "TaskHall/TaskHallBanner.h"
 #include "TaskHall/TaskTableView.h"
+#include "TaskHall/TrackingRequest.h"
+#include "TaskHall/UploadViewController.h"
 #include "UI/Animation.h"
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
@@ -215,6 +226,12 @@ void TaskViewController::observeNotifications()
             screen->showYouMiAd();
         }
     });
+    center.addObserver(weak, kit::kApplicationDidBecomeActiveNotification,
+                       [weak](const kit::Notification& notification) {
+                           if (const auto screen = weak.lock()) {
+                               screen->didEnterForegroundEvent(notification);
+                           }
+                       });
 }
 
 // --- Reset and the login ------------------------------------------------------
@@ -870,11 +887,50 @@ std::shared_ptr<kit::TableViewCell> TaskViewController::taskCell(kit::TableView&
 
 // --- Seams -----------------------------------------------------------------------------------
 
-void TaskViewController::configureInstallButton(TaskAppSubCell& /*cell*/) {}
+void TaskViewController::configureInstallButton(TaskAppSubCell& cell)
+{
+    const auto style = installGroup_ ? InstallButtonStyle::forGroup(*installGroup_)
+                                     : InstallButtonStyle::forTask(0, 0, 0, false);
+    style.applyTo(*cell.installBtn());
+}
 
-void TaskViewController::jumpToAppStoreAction(kit::Control& /*sender*/) {}
+void TaskViewController::jumpToAppStoreAction(kit::Control& /*sender*/)
+{
+    if (!installGroup_) {
+        return;
+    }
+    switch (AppTaskOpening::open(*installGroup_)) {
+    case AppTaskOpening::Outcome::Install:
+        installApplication();
+        break;
+    case AppTaskOpening::Outcome::OpenedForSignIn:
+        observeEnteringBackground();
+        break;
+    case AppTaskOpening::Outcome::Opened:
+        break;
+    }
+}
 
-void TaskViewController::handOverScreenshotStep(const kit::IndexPath& /*indexPath*/, const kit::Value& /*step*/) {}
+void TaskViewController::handOverScreenshotStep(const kit::IndexPath& indexPath, const kit::Value& step)
+{
+    if (!isHadFinishTask_) {
+        StatusBar::showTipMessageWithStatus(ScreenshotStep::kFirstTaskFirstTip,
+                                            kit::Image::named(ScreenshotStep::kTipImageName, kit::Screen::main().scale()),
+                                            StatusBar::TipPosition::Bottom);
+        return;
+    }
+    uploadPhotoPath_ = indexPath;
+    uploadStep_ = step;
+    uploadGroup_ = installGroup_;
+    auto upload = UploadViewController::create();
+    upload->setDelegate(std::weak_ptr<UploadImageSuccessDelegate>(self()));
+    upload->setTaskPhoto(ScreenshotStep::taskPhotoFor(step, selectAppId_, appUrl_));
+    std::shared_ptr<kit::ViewController> presenter;
+    if (const auto window = kit::Application::shared().keyWindow()) {
+        presenter = std::dynamic_pointer_cast<kit::ViewController>(window->rootController());
+    }
+    (presenter ? presenter : self())->presentViewController(upload, true);
+}
 
 void TaskViewController::initShowJiFenWallCell(NewJFQCell& cell, const kit::Value& walls,
                                                const kit::IndexPath& indexPath)
@@ -932,6 +988,144 @@ void TaskViewController::requestToSumJFQClick(const kit::Value& dic)
 void TaskViewController::showYouMiAd()
 {
     hallBanner_->showYouMiAd(tableView_, tableHeightAtSetUp_);
+}
+
+// --- App tasks: install, open and sign-in ---------------------------------------------------
+
+void TaskViewController::installApplication()
+{
+    const auto group = installGroup_;
+    jumpeToAppDownloadPageWithOpenState(appOpenState_);
+    requestToSendAdUrlJumpMessage(group->adUrl().value_or(""));
+    requestToSendUDIDUrlMessage(group->udidUrl().value_or(""));
+}
+
+void TaskViewController::jumpeToAppDownloadPageWithOpenState(int openState)
+{
+    if (!installGroup_) {
+        return;
+    }
+    const auto group = installGroup_;
+    const auto offer = AppInstallOffer::forAddress(group->appUrl().value_or(""), openState);
+    if (offer.destination() == AppInstallOffer::Destination::StoreSheet) {
+        openWithIdentifier(offer.itemIdentifier(), *group);
+    } else {
+        kit::Application::shared().openURL(offer.browserAddress());
+    }
+    sendDownStatus(*group);
+}
+
+void TaskViewController::sendDownStatus(const GameGroup& group)
+{
+    requestToAppdown(AppdownRequest::requestFor(group.appId()));
+}
+
+void TaskViewController::requestToAppdown(const kit::Value& request)
+{
+    AppdownRequest::send(request);
+}
+
+void TaskViewController::requestToSendAdUrlJumpMessage(const std::string& address)
+{
+    TrackingRequest::send(address);
+}
+
+void TaskViewController::requestToSendUDIDUrlMessage(const std::string& address)
+{
+    TrackingRequest::send(address);
+}
+
+void TaskViewController::openWithIdentifier(const std::string& itemIdentifier, const GameGroup& /*group*/)
+{
+    auto sheet = kit::StoreProductViewController::create();
+    sheet->setDelegate(std::weak_ptr<kit::StoreProductViewControllerDelegate>(self()));
+    presentViewController(sheet, true);
+    kit::Value parameters = kit::Value::dictionary();
+    parameters.set(kit::StoreProductViewController::kParameterITunesItemIdentifier, itemIdentifier);
+    sheet->loadProductWithParameters(parameters);
+}
+
+void TaskViewController::productViewControllerDidFinish(kit::StoreProductViewController& controller)
+{
+    controller.dismissViewController(true);
+}
+
+void TaskViewController::observeEnteringBackground()
+{
+    if (observesEnteringBackground_) {
+        return;
+    }
+    observesEnteringBackground_ = true;
+    const std::weak_ptr<TaskViewController> weak = self();
+    kit::NotificationCenter::defaultCenter().addObserver(
+        weak, kit::kApplicationDidEnterBackgroundNotification, [weak](const kit::Notification& notification) {
+            if (const auto screen = weak.lock()) {
+                screen->didEnterBackgroundEvent(notification);
+            }
+        });
+}
+
+void TaskViewController::didEnterBackgroundEvent(const kit::Notification& /*notification*/)
+{
+    // A task without a scheme can be neither opened nor timed.
+    if (!installGroup_ || IsEmply::isEmply(installGroup_->schemes().value_or(""))) {
+        return;
+    }
+    if (!schemeTimeCounter_) {
+        schemeTimeCounter_ = SchemeTimeCounter::create();
+    }
+    schemeTimeCounter_->start(*installGroup_->schemes(), installGroup_->appId());
+}
+
+void TaskViewController::didEnterForegroundEvent(const kit::Notification& /*notification*/)
+{
+    std::optional<std::string> installScheme;
+    if (installGroup_ && installGroup_->schemes()) {
+        installScheme = *installGroup_->schemes();
+    }
+    const auto decision = SignInRule::atActivation(installScheme);
+    switch (decision.action) {
+    case SignInRule::Action::ReloadTable:
+        if (tableView_) {
+            tableView_->reloadData();
+        }
+        break;
+    case SignInRule::Action::SendSignIn:
+        requestToSendSignType(decision.appId);
+        break;
+    case SignInRule::Action::Nothing:
+        break;
+    }
+}
+
+void TaskViewController::requestToSendSignType(const std::string& appId)
+{
+    // An accepted sign-in reloads the hall from page 1, as a login does.
+    const auto me = self();
+    SetSignRequest::send(appId, [me] { me->initWithObjects(); });
+}
+
+void TaskViewController::uploadImageSuccess()
+{
+    if (!uploadGroup_ || !uploadPhotoPath_) {
+        return;
+    }
+    const kit::Value reviewed = ScreenshotStep::underReview(uploadStep_);
+    auto& steps = uploadGroup_->subCells();
+    if (const auto found = std::find(steps.begin(), steps.end(), uploadStep_); found != steps.end()) {
+        *found = reviewed;
+    }
+    // The row shows the step as under review when it still shows that step.
+    const kit::IndexPath path = *uploadPhotoPath_;
+    const int list = getDataIndexWithSection(path.section());
+    const TaskHallRow* row = isProgressList(list) ? rowAt(path) : nullptr;
+    if (row && row->kind() == TaskHallRow::Kind::Step && row->stepDictionary() == uploadStep_) {
+        shownList(list)[std::size_t(path.row())] = TaskHallRow::step(reviewed);
+        tableView_->reloadRowsAtIndexPaths({path}, kit::TableViewRowAnimation::None);
+    }
+    uploadPhotoPath_.reset();
+    uploadStep_ = kit::Value();
+    uploadGroup_.reset();
 }
 
 // --- Taps --------------------------------------------------------------------------------------

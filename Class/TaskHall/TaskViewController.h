@@ -7,11 +7,13 @@
 #include "LB_Utilities/TMAlertViewDelegate.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "TaskHall/TaskHallRow.h"
+#include "TaskHall/UploadImageSuccessDelegate.h"
 #include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/Control.h"
 #include "UI/ImageView.h"
 #include "UI/IndexPath.h"
+#include "UI/StoreProductViewController.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
@@ -30,6 +32,7 @@ class JFQClass;
 class HeadToolBar;
 class NewJFQCell;
 class OfferWallLauncher;
+class SchemeTimeCounter;
 class TablePullToLoadingView;
 class TaskAppSubCell;
 class TaskHallBanner;
@@ -63,13 +66,24 @@ class TaskTableView;
 // the panel's button comes back here (onClickedTMAlerViewButton). On
 // "YouMiAd" the screen's TaskHallBanner shows the banner above the tab bar.
 //
+// App tasks. The install row of the open task opens the task's application
+// through its scheme, or offers it for installing (in the store sheet or the
+// browser, with the download report and the task's two tracking requests).
+// An opening that counts toward today's sign-in makes the screen time the
+// next stays in the background (SchemeTimeCounter); at every activation the
+// sign-in rule either reloads the table or sends the sign-in, and an accepted
+// sign-in reloads the hall from page 1. A screenshot step to do goes to the
+// upload screen, and an accepted upload shows the step as under review.
+//
 // Created once by the root tab bar and kept for the whole run. Main thread
 // only.
 class TaskViewController : public kit::ViewController,
                            public kit::TableViewDataSource,
                            public kit::TableViewDelegate,
                            public kit::AlertViewDelegate,
-                           public TMAlertViewDelegate {
+                           public TMAlertViewDelegate,
+                           public kit::StoreProductViewControllerDelegate,
+                           public UploadImageSuccessDelegate {
 public:
     // The lists of the table, by their index, which also names their section
     // flag "ArrayTag1" to "ArrayTag5".
@@ -154,6 +168,25 @@ public:
     void configureInstallButton(TaskAppSubCell& cell);
     // A screenshot step (a step with "Info1") in state 1 was tapped at `indexPath`.
     void handOverScreenshotStep(const kit::IndexPath& indexPath, const kit::Value& step);
+    // --- App tasks: install, open and sign-in ---------------------------------
+    // Offers installGroup()'s application (browser or store sheet, as
+    // `openState`, the "AppOpen" flag, and its address say) and reports the
+    // download.
+    void jumpeToAppDownloadPageWithOpenState(int openState);
+    void sendDownStatus(const GameGroup& group);
+    void requestToAppdown(const kit::Value& request);
+    void requestToSendAdUrlJumpMessage(const std::string& address);
+    void requestToSendUDIDUrlMessage(const std::string& address);
+    // Presents the store sheet for the item id.
+    void openWithIdentifier(const std::string& itemIdentifier, const GameGroup& group);
+    void productViewControllerDidFinish(kit::StoreProductViewController& controller) override;
+    // Observed from the first opening for a sign-in on: times installGroup().
+    void didEnterBackgroundEvent(const kit::Notification& notification);
+    // Observed from set-up on: the sign-in rule.
+    void didEnterForegroundEvent(const kit::Notification& notification);
+    void requestToSendSignType(const std::string& appId);
+    void uploadImageSuccess() override;
+
     // Fills offer-wall row `indexPath.row()` of `cell` from `walls`.
     void initShowJiFenWallCell(NewJFQCell& cell, const kit::Value& walls, const kit::IndexPath& indexPath);
 
@@ -257,6 +290,8 @@ private:
     // Loads a wall's icon and makes its tile button open the wall at `place`.
     void showWallTile(kit::ImageView& icon, kit::Button& button, const JFQClass& wall, int place);
     void tapFeaturedCard(int row);
+    void installApplication();
+    void observeEnteringBackground();
 
     std::shared_ptr<HeadToolBar> headToolBar_;
     std::shared_ptr<TaskTableView> tableView_;
@@ -309,4 +344,12 @@ private:
     int selectAppId_ = 0;
     std::string appUrl_;
     bool isHadFinishTask_ = false;
+
+    std::shared_ptr<SchemeTimeCounter> schemeTimeCounter_;
+    bool observesEnteringBackground_ = false;
+    // The screenshot step handed to the upload screen: its row, the step as
+    // it was handed over and its task.
+    std::optional<kit::IndexPath> uploadPhotoPath_;
+    kit::Value uploadStep_;
+    std::shared_ptr<GameGroup> uploadGroup_;
 };

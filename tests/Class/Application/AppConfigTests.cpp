@@ -21,6 +21,7 @@ protected:
         unsetenv("ZOMARVIK_SERVICE_URL");
         unsetenv("ZOMARVIK_WATCHED_HOST");
         unsetenv("ZOMARVIK_SIGN_KEY");
+        unsetenv("ZOMARVIK_SIGN_IN_KEY");
         unsetenv("ZOMARVIK_KEYCHAIN_SERVICE");
         unsetenv("ZOMARVIK_ANALYTICS_KEY");
     }
@@ -60,6 +61,16 @@ TEST_F(AppConfigTest, TheKeychainServiceFollowsTheSigningConstantUnlessSet)
     setenv("ZOMARVIK_KEYCHAIN_SERVICE", "zomarvik.tokens", 1);
     EXPECT_EQ(AppConfig::keychainService(), "zomarvik.tokens");
     EXPECT_EQ(AppConfig::signKey(), "another@2015x");
+}
+
+TEST_F(AppConfigTest, TheSignInConstantIsEightCharactersUnlessSetOtherwise)
+{
+    EXPECT_EQ(AppConfig::signInKey(), "zmk#sign");
+    EXPECT_EQ(AppConfig::signInKey().size(), 8u);
+
+    setenv("ZOMARVIK_SIGN_IN_KEY", "abc12345", 1);
+    EXPECT_EQ(AppConfig::signInKey(), "abc12345");
+    EXPECT_EQ(AppConfig::signKey(), "zomarvik@2014");
 }
 
 // The outside clients check the form of what they are given; the invented

@@ -1,0 +1,105 @@
+#include "AppTaskFixture.h"
+
+#include "Application/MyUserDefault.h"
+#include "Foundation/UserDefaults.h"
+#include "UI/Application.h"
+#include "UI/ApplicationDelegate.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr const char* kParamPrefix = "PARAM=";
+
+std::filesystem::path makeTemporaryDirectory()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "apptask-test-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
+}
+
+AppTaskFixture::AppTaskFixture()
+    : directory(makeTemporaryDirectory())
+{
+    if (const char* zone = std::getenv("TZ")) {
+        previousTimeZone_ = zone;
+    }
+    setenv("TZ", "Asia/Shanghai", 1);
+    setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
+    unsetenv("ZOMARVIK_SIGN_IN_KEY");
+    kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
+    MyUserDefault::standardUserDefaults().setSid(kSid);
+    kit::Application::shared().launch(std::make_shared<kit::ApplicationDelegate>());
+    env.runUntilIdle();
+}
+
+AppTaskFixture::~AppTaskFixture()
+{
+    kit::Application::resetShared();
+    unsetenv("ZOMARVIK_SERVICE_URL");
+    if (previousTimeZone_) {
+        setenv("TZ", previousTimeZone_->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
+kit::Value AppTaskFixture::paramsOf(const ScriptedServer::RecordedRequest& request)
+{
+    std::string_view body = request.body;
+    EXPECT_TRUE(body.starts_with(kParamPrefix)) << request.body;
+    body.remove_prefix(std::string_view(kParamPrefix).size());
+    return kit::Value::parseJson(body).value_or(kit::Value());
+}
+
+std::vector<kit::Value> AppTaskFixture::sent(const std::string& module, const std::string& method) const
+{
+    std::vector<kit::Value> requests;
+    for (const auto& request : service.requestsFor(module, method)) {
+        requests.push_back(paramsOf(request));
+    }
+    return requests;
+}
+
+void AppTaskFixture::waitForRequestCount(std::size_t count)
+{
+    ASSERT_TRUE(env.runUntil([&] { return service.requestCount() >= count; }))
+        << "requests: " << service.requestCount();
+}
+
+void AppTaskFixture::waitForRequests(const std::string& module, const std::string& method, std::size_t count)
+{
+    ASSERT_TRUE(env.runUntil([&] { return service.requestsFor(module, method).size() >= count; }))
+        << module << "/" << method << " requests: " << service.requestsFor(module, method).size();
+}
+
+kit::Value AppTaskFixture::appTask(int appId, const std::string& scheme, int missionState, int signIn,
+                                   int signInState, const std::vector<int>& stepStates)
+{
+    kit::Value steps = kit::Value::list();
+    int number = 1;
+    for (int state : stepStates) {
+        kit::Value step = kit::Value::dictionary();
+        step.set("Step", std::to_string(number++));
+        step.set("State", state);
+        step.set("GiftBean", 10);
+        step.set("Info", "下载并打开应用");
+        steps.append(step);
+    }
+    kit::Value task = kit::Value::dictionary();
+    task.set("AppId", appId);
+    task.set("AppName", "任务应用");
+    task.set("AppUrl", "https://itunes.apple.com/cn/app/task/id" + std::to_string(appId) + "?mt=8");
+    task.set("Schemes", scheme);
+    task.set("MissionState", missionState);
+    task.set("SignIn", signIn);
+    task.set("SignInState", signInState);
+    task.set("UrlJump", "");
+    task.set("UrlVerify", "");
+    task.set("Tasks", steps);
+    return task;
+}

@@ -1,0 +1,93 @@
+#include "AppTaskFixture.h"
+
+#include "Application/AsynURLConnection.h"
+#include "Application/MyUserDefault.h"
+#include "TaskHall/AppdownRequest.h"
+#include "TaskHall/SetSignRequest.h"
+#include "TaskHall/TrackingRequest.h"
+#include "Testing/TestEnvironment.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SignInRequestsTest : public AppTaskFixture {};
+
+// The test starts on 15 November 2023 in Beijing (22:13:20 UTC the day before).
+TEST_F(SignInRequestsTest, TheSignInDigestMixesAppIdLocalDateAndTheSharedConstant)
+{
+    const double now = kit::TestEnvironment::kStartTime;
+    EXPECT_EQ(SetSignRequest::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
+
+    setenv("ZOMARVIK_SIGN_IN_KEY", "abc12345", 1);
+    EXPECT_EQ(SetSignRequest::signFor("4711", now), "045a3874f288c45e88cf7b3fa8e971ce");
+    unsetenv("ZOMARVIK_SIGN_IN_KEY");
+
+    // In UTC the day has not turned yet.
+    setenv("TZ", "UTC", 1);
+    EXPECT_NE(SetSignRequest::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
+}
+
+TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
+{
+    struct Case {
+        std::string reply;
+        bool notJSON;
+        int acceptedRuns;
+    };
+    const std::vector<Case> cases{
+        {R"({"flag":1,"body":{}})", false, 1},
+        {R"({"flag":"1"})", false, 1},
+        {R"({"flag":2,"message":-1})", false, 0},
+        {R"({"body":{}})", false, 0},
+        {"<html>busy</html>", true, 0},
+    };
+    for (const Case& row : cases) {
+        if (row.notJSON) {
+            service.replyNotJSON("QuenmoorUI", "SetSign", row.reply);
+        } else {
+            service.reply("QuenmoorUI", "SetSign", row.reply);
+        }
+        int accepted = 0;
+        const auto client = SetSignRequest::send("4711", [&] { ++accepted; });
+        ASSERT_NE(client, nullptr);
+        ASSERT_TRUE(env.runUntil([&] { return client->connection() == nullptr; })) << row.reply;
+        env.runUntilIdle();
+        EXPECT_EQ(accepted, row.acceptedRuns) << row.reply;
+    }
+
+    const auto requests = sent("QuenmoorUI", "SetSign");
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.front()["AppId"], kit::Value("4711"));
+    EXPECT_EQ(requests.front()["sid"], kit::Value(kSid));
+    EXPECT_EQ(requests.front()["Sign"], kit::Value("508eac38fc9613ed66fd6b1130f67dc7"));
+}
+
+TEST_F(SignInRequestsTest, TheDownloadReportCarriesTheTaskIdAsANumber)
+{
+    AppdownRequest::send(AppdownRequest::requestFor(4711));
+    waitForRequests("QuenmoorUI", "Appdown", 1);
+
+    const kit::Value request = sent("QuenmoorUI", "Appdown").front();
+    EXPECT_EQ(request["sid"], kit::Value(kSid));
+    EXPECT_TRUE(request["Tid"].isNumber());
+    EXPECT_EQ(request["Tid"].intValue(), 4711);
+    EXPECT_EQ(request["Status"], kit::Value("0"));
+}
+
+TEST_F(SignInRequestsTest, TrackingAddressesArePostedWithoutDictionaryAndEmptyOnesNotAtAll)
+{
+    const std::string jump = service.baseURL() + "?d=api2&c=Track&m=Jump";
+    EXPECT_FALSE(TrackingRequest::send(""));
+    EXPECT_TRUE(TrackingRequest::send(jump));
+    waitForRequestCount(1);
+
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().action, "Jump");
+    EXPECT_EQ(requests.front().body, "PARAM=(null)");
+}
+
+}
