@@ -91,6 +91,12 @@ void BM_LaunchToTabBar(benchmark::State& state)
     launchUntil(state, "tab-bar");
 }
 
+void BM_LaunchToTaskList(benchmark::State& state)
+{
+    launchUntil(state, "task-list");
+}
+
 }
 
 BENCHMARK(BM_LaunchToTabBar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LaunchToTaskList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -2,6 +2,8 @@
 
 #include "Application/AppDelegate.h"
 #include "Application/RVViewController.h"
+#include "TaskHall/TaskTableView.h"
+#include "TaskHall/TaskViewController.h"
 #include "UI/Button.h"
 #include "UI/Window.h"
 
@@ -25,5 +27,15 @@ LaunchReport::Milestones AppMilestones::make(std::shared_ptr<AppDelegate> delega
              const auto tabBar = delegate->wel();
              return tabBar && tabBar->isViewLoaded() && showsInKeyWindow(tabBar->tabButton(0));
          }},
+        {"task-list", [delegate] { return showsLoadedTaskList(*delegate); }},
     };
+}
+
+bool AppMilestones::showsLoadedTaskList(const AppDelegate& delegate)
+{
+    const auto tabBar = delegate.wel();
+    const auto taskHall = tabBar ? tabBar->task() : nullptr;
+    if (!taskHall || !taskHall->isViewLoaded() || taskHall->isRequesting() || taskHall->appAry().empty())
+        return false;
+    return showsInKeyWindow(taskHall->tableView()) && !taskHall->tableView()->visibleCells().empty();
 }

@@ -7,9 +7,11 @@
 class AppDelegate;
 
 // The headless tour of the application: waits for the device login and the
-// root tab bar, then visits each of the four tabs as a person would, by
-// tapping its button on the tab bar, and takes one screenshot per tab
-// (01-task-hall.png ... 04-my-account.png). It grows as screens land.
+// task hall's first list, opens the first featured card and comes back,
+// opens the first task not joined yet, then visits the other three tabs by
+// tapping their buttons on the tab bar, taking one screenshot at each stop
+// (01-task-hall.png, 02-featured-task.png, 03-task-hall-open-task.png,
+// 04-activity-centre.png ... 06-my-account.png). It grows as screens land.
 class AppTour {
 public:
     // How long the login against the local service may take in real time.

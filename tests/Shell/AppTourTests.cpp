@@ -5,6 +5,7 @@
 #include "ShellTestFixture.h"
 
 #include "Device/Device.h"
+#include "Foundation/Clock.h"
 #include "Foundation/Keychain.h"
 #include "Graphics/Image.h"
 #include "Testing/ChildProcess.h"
@@ -33,6 +34,10 @@ protected:
     {
         ShellTest::SetUp();
         kit::Keychain::resetShared(directory / "keychain.plist");
+        // The tour talks to a real service process and waits in real time, as
+        // the program does, so the application's own delays run on the real
+        // clock too.
+        kit::Clock::useReal();
     }
 
     void TearDown() override
@@ -66,18 +71,25 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     ASSERT_EQ(status, 0) << err.str();
 
     const double barTop = 568 - RVViewController::kBarHeight;
-    for (const char* name : {"01-task-hall.png", "02-activity-centre.png", "03-prize-exchange.png",
-                             "04-my-account.png"}) {
-        SCOPED_TRACE(name);
-        const auto picture = kit::Image::fromFile(tourDirectory / name);
+    struct Shot {
+        const char* name;
+        bool showsTabBar;
+    };
+    for (const Shot& shot : {Shot{"01-task-hall.png", true}, Shot{"02-featured-task.png", false},
+                             Shot{"03-task-hall-open-task.png", true}, Shot{"04-activity-centre.png", true},
+                             Shot{"05-prize-exchange.png", true}, Shot{"06-my-account.png", true}}) {
+        SCOPED_TRACE(shot.name);
+        const auto picture = kit::Image::fromFile(tourDirectory / shot.name);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->pixelWidth(), 640);
         EXPECT_EQ(picture->pixelHeight(), 1136);
-        EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
-        EXPECT_TRUE(near(picture->pixelAt(320, int(barTop * 2)), RVViewController::kBarLineColor));
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kit::Color::rgb(255, 170, 25)));
+        if (shot.showsTabBar) {
+            EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
+            EXPECT_TRUE(near(picture->pixelAt(320, int(barTop * 2)), RVViewController::kBarLineColor));
+        }
     }
-    EXPECT_NE(out.str().find("04-my-account.png"), std::string::npos);
+    EXPECT_NE(out.str().find("06-my-account.png"), std::string::npos);
 }
 
 }
