@@ -17,20 +17,13 @@ namespace {
 
 constexpr const char* kParamPrefix = "PARAM=";
 
-std::filesystem::path makeTemporaryDirectory()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "appdelegate-test-XXXXXX").string();
-    return mkdtemp(pattern.data());
-}
-
 const char* const kSettingsVariables[] = {"ZOMARVIK_SIGN_KEY", "ZOMARVIK_KEYCHAIN_SERVICE", "ZOMARVIK_WATCHED_HOST",
                                           "ZOMARVIK_CHANNEL", "ZOMARVIK_TOKEN_CHANNEL"};
 
 }
 
 AppDelegateFixture::AppDelegateFixture()
-    : directory(makeTemporaryDirectory())
-    , random_(kit::Random::setSourceForTesting([] { return kRandomValue; }))
+    : random_(kit::Random::setSourceForTesting([] { return kRandomValue; }))
 {
     if (const char* zone = std::getenv("TZ"))
         previousTimeZone_ = zone;
@@ -69,8 +62,6 @@ AppDelegateFixture::~AppDelegateFixture()
         setenv("TZ", previousTimeZone_->c_str(), 1);
     else
         unsetenv("TZ");
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
 }
 
 void AppDelegateFixture::launch(std::optional<kit::ReachabilityFlags> flags, const kit::Value& options)

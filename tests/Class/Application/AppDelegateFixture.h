@@ -8,6 +8,7 @@
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "support/ScriptedServer.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ protected:
     kit::ApplicationTestScope app;
     ScriptedServer service;
     kit::TouchDriver touch;
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"appdelegate-test"};
+    const std::filesystem::path directory = temporary.path();
     std::optional<kit::FakeReachabilityNetwork> network;
     std::shared_ptr<AppDelegate> delegate;
 

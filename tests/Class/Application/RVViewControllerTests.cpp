@@ -18,6 +18,7 @@
 #include "UI/Application.h"
 #include "UI/Window.h"
 #include "support/ScriptedServer.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,6 @@ class RootTabBarTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tabbar-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
         setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
         service.replyAlways("QuenmoorUI", "SpecalMission", R"({"flag":1,"body":{},"jf":[{"name":"有米"}]})");
@@ -67,7 +66,6 @@ protected:
         settleTaskHall();
         kit::Device::resetCurrent();
         unsetenv("ZOMARVIK_SERVICE_URL");
-        std::filesystem::remove_all(directory);
     }
 
     void launch()
@@ -221,7 +219,8 @@ protected:
         return titles;
     }
 
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"tabbar-test"};
+    const std::filesystem::path directory = temporary.path();
     kit::UITestEnvironment env;
     ScriptedServer service;
     kit::ApplicationTestScope application;

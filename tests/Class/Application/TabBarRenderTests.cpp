@@ -8,6 +8,7 @@
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,6 @@ class TabBarRenderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tabbar-render-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
         kit::Device::setCurrent(kit::Device::iPhone5());
     }
@@ -61,10 +60,10 @@ protected:
     void TearDown() override
     {
         kit::Device::resetCurrent();
-        std::filesystem::remove_all(directory);
     }
 
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"tabbar-render"};
+    const std::filesystem::path directory = temporary.path();
     kit::UITestEnvironment env{kit::UITestEnvironment::Metrics::Pango};
     std::shared_ptr<kit::Window> window = env.makeKeyWindow();
 };

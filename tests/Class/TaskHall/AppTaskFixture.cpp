@@ -12,16 +12,9 @@ namespace {
 
 constexpr const char* kParamPrefix = "PARAM=";
 
-std::filesystem::path makeTemporaryDirectory()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "apptask-test-XXXXXX").string();
-    return mkdtemp(pattern.data());
-}
-
 }
 
 AppTaskFixture::AppTaskFixture()
-    : directory(makeTemporaryDirectory())
 {
     if (const char* zone = std::getenv("TZ")) {
         previousTimeZone_ = zone;
@@ -44,8 +37,6 @@ AppTaskFixture::~AppTaskFixture()
     } else {
         unsetenv("TZ");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
 }
 
 kit::Value AppTaskFixture::paramsOf(const ScriptedServer::RecordedRequest& request)

@@ -5,6 +5,7 @@
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "support/ScriptedServer.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ protected:
     kit::ApplicationTestScope app;
     ScriptedServer service;
     kit::TouchDriver touch;
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"apptask-test"};
+    const std::filesystem::path directory = temporary.path();
 
 private:
     std::optional<std::string> previousTimeZone_;

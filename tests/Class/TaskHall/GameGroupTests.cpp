@@ -1,6 +1,7 @@
 #include "TaskHall/GameGroup.h"
 
 #include "Application/MyUserDefault.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,13 @@ class GameGroupTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gamegroup-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
     }
 
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
 
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"game-group-test"};
+    const std::filesystem::path directory = temporary.path();
 };
 
 TEST_F(GameGroupTest, ReadsEveryFieldOfAnAppTask)

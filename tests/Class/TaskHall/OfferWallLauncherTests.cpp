@@ -11,6 +11,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Window.h"
 #include "support/ScriptedServer.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ protected:
     kit::ApplicationTestScope app;
     ScriptedServer service;
     kit::TouchDriver touch;
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"offer-wall-test"};
+    const std::filesystem::path directory = temporary.path();
     std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     std::shared_ptr<kit::ViewController> screen = kit::ViewController::create();
     std::shared_ptr<kit::NavigationController> navigation = kit::NavigationController::create(screen);
@@ -54,8 +56,6 @@ protected:
 
     OfferWallLauncherTest()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "offerwall-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
         setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
         service.replyAlways("QuenmoorUI", "jfqClick", R"({"flag":1})");
@@ -68,7 +68,6 @@ protected:
     ~OfferWallLauncherTest() override
     {
         unsetenv("ZOMARVIK_SERVICE_URL");
-        std::filesystem::remove_all(directory);
     }
 
     // The body of each jfqClick the service received, once `count` arrived.

@@ -5,6 +5,7 @@
 #include "TaskHall/GameGroup.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@ class TaskAppCellTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "taskappcell-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
         SDWebCacheCategory::setFetcher([](const std::string&) { return std::optional<kit::Bytes>(); });
     }
@@ -32,7 +31,6 @@ protected:
     void TearDown() override
     {
         SDWebCacheCategory::setFetcher({});
-        std::filesystem::remove_all(directory);
     }
 
     static std::shared_ptr<GameGroup> group(const std::string& fields, const std::string& steps = "[]")
@@ -45,7 +43,8 @@ protected:
     static double width() { return kit::Screen::main().bounds().size.width; }
 
     kit::UITestEnvironment env;
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"task-cell-test"};
+    const std::filesystem::path directory = temporary.path();
 };
 
 TEST_F(TaskAppCellTest, ShowsTheBeansOfTheStepsNotDoneYet)

@@ -25,6 +25,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Window.h"
 #include "support/ScriptedServer.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -126,8 +127,6 @@ class TaskHallTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "taskhall-test-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
         setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
         NetPrompt::resetNetAlertNil();
@@ -141,7 +140,6 @@ protected:
         LoadingView::showLoadingView().actViewStopAnimation();
         NetPrompt::resetNetAlertNil();
         unsetenv("ZOMARVIK_SERVICE_URL");
-        std::filesystem::remove_all(directory);
     }
 
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
@@ -233,7 +231,8 @@ protected:
         }
     }
 
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"task-hall-test"};
+    const std::filesystem::path directory = temporary.path();
     kit::UITestEnvironment env;
     kit::ApplicationTestScope application;
     ScriptedServer service;

@@ -19,6 +19,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Window.h"
 #include "support/ScriptedServer.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,6 @@ class TaskHallWallTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "taskhall-walls-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
         setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
         SDWebCacheCategory::setFetcher([](const std::string&) { return std::optional<kit::Bytes>(); });
@@ -82,7 +81,6 @@ protected:
         NetPrompt::resetNetAlertNil();
         SDWebCacheCategory::setFetcher({});
         unsetenv("ZOMARVIK_SERVICE_URL");
-        std::filesystem::remove_all(directory);
     }
 
     void loadWalls(const std::vector<std::string>& names)
@@ -121,7 +119,8 @@ protected:
         return bodies;
     }
 
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"task-hall-wall-test"};
+    const std::filesystem::path directory = temporary.path();
     kit::UITestEnvironment env;
     kit::ApplicationTestScope application;
     ScriptedServer service;

@@ -19,6 +19,7 @@
 #include "UI/Screen.h"
 #include "UI/Window.h"
 #include "support/ScriptedServer.h"
+#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ Upload readUpload(const std::string& body)
 // The members are public so that the rows of a table can script the service.
 class UploadViewControllerTest : public ::testing::Test {
 public:
-    UploadViewControllerTest() : directory(makeDirectory())
+    UploadViewControllerTest()
     {
         setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
@@ -118,14 +119,6 @@ public:
         kit::PhotoLibrary::resetShared();
         kit::Device::resetCurrent();
         unsetenv("ZOMARVIK_SERVICE_URL");
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
-    }
-
-    static std::filesystem::path makeDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "upload-test-XXXXXX").string();
-        return mkdtemp(pattern.data());
     }
 
     std::shared_ptr<UploadViewController> open(std::shared_ptr<TaskPhoto> task)
@@ -202,7 +195,8 @@ public:
     }
     void endToast() { StatusBar::sharedView()->dismiss(); }
 
-    std::filesystem::path directory;
+    kit::TemporaryDirectory temporary{"upload-test"};
+    const std::filesystem::path directory = temporary.path();
     kit::UITestEnvironment env;
     std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     kit::ApplicationTestScope application;
