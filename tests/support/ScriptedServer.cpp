@@ -2,6 +2,7 @@
 
 #include "Foundation/RunLoop.h"
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <strings.h>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -291,6 +293,20 @@ std::vector<ScriptedServer::RecordedRequest> ScriptedServer::requestsFor(const s
             matching.push_back(std::move(request));
     }
     return matching;
+}
+
+std::vector<kit::Value> ScriptedServer::paramsFor(const std::string& module, const std::string& method) const
+{
+    constexpr std::string_view kParamPrefix = "PARAM=";
+    std::vector<kit::Value> params;
+    for (const auto& request : requestsFor(module, method)) {
+        std::string_view body = request.body;
+        EXPECT_TRUE(body.starts_with(kParamPrefix)) << request.body;
+        if (body.starts_with(kParamPrefix))
+            body.remove_prefix(kParamPrefix.size());
+        params.push_back(kit::Value::parseJson(body).value_or(kit::Value()));
+    }
+    return params;
 }
 
 std::size_t ScriptedServer::requestCount() const

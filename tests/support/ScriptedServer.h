@@ -96,6 +96,9 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsFor(const std::string& module, const std::string& method) const;
+    // The dictionaries those requests carried after "PARAM=", in order (null
+    // for one that is not JSON); a body without the prefix fails the test.
+    std::vector<kit::Value> paramsFor(const std::string& module, const std::string& method) const;
     std::size_t requestCount() const;
     // Replies still queued for a module and method.
     std::size_t pendingReplies(const std::string& module, const std::string& method) const;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr const char* kParamPrefix = "PARAM=";
-
 const char* const kSettingsVariables[] = {"ZOMARVIK_SIGN_KEY", "ZOMARVIK_KEYCHAIN_SERVICE", "ZOMARVIK_WATCHED_HOST",
                                           "ZOMARVIK_CHANNEL", "ZOMARVIK_TOKEN_CHANNEL"};
 
@@ -74,22 +72,6 @@ void AppDelegateFixture::launch(std::optional<kit::ReachabilityFlags> flags, con
 std::shared_ptr<AppDelegate> AppDelegateFixture::makeDelegate()
 {
     return std::make_shared<AppDelegate>();
-}
-
-kit::Value AppDelegateFixture::paramsOf(const ScriptedServer::RecordedRequest& request)
-{
-    std::string_view body = request.body;
-    EXPECT_TRUE(body.starts_with(kParamPrefix)) << request.body;
-    body.remove_prefix(std::string_view(kParamPrefix).size());
-    return kit::Value::parseJson(body).value_or(kit::Value());
-}
-
-std::vector<kit::Value> AppDelegateFixture::sent(const std::string& module, const std::string& method) const
-{
-    std::vector<kit::Value> requests;
-    for (const auto& request : service.requestsFor(module, method))
-        requests.push_back(paramsOf(request));
-    return requests;
 }
 
 void AppDelegateFixture::waitForRequests(const std::string& module, const std::string& method, std::size_t count)

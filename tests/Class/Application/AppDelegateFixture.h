@@ -46,9 +46,6 @@ protected:
     // A delegate that was not launched, for driving the login by hand.
     std::shared_ptr<AppDelegate> makeDelegate();
 
-    // The dictionary a request carried after "PARAM=".
-    static kit::Value paramsOf(const ScriptedServer::RecordedRequest& request);
-    std::vector<kit::Value> sent(const std::string& module, const std::string& method) const;
     void waitForRequests(const std::string& module, const std::string& method, std::size_t count);
     // Until every login request of `subject` has its reply or its error.
     void waitForLoginsToEnd(const std::shared_ptr<AppDelegate>& subject);

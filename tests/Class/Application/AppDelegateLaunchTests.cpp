@@ -135,8 +135,8 @@ TEST_F(AppDelegateLaunchTest, BackgroundStoresTheUseTimeAndEachReturnLogsIn)
     EXPECT_EQ(stored("LoginTime"), kit::Value(static_cast<long long>(kit::TestEnvironment::kStartTime)));
     // The watch has not reported: the scene report says network 0.
     waitForRequests("LoginUI", "Scene", 1);
-    EXPECT_EQ(sent("LoginUI", "Scene").front()["network"], kit::Value(0));
-    EXPECT_EQ(sent("LoginUI", "Scene").front()["timelong"], kit::Value(0));
+    EXPECT_EQ(service.paramsFor("LoginUI", "Scene").front()["network"], kit::Value(0));
+    EXPECT_EQ(service.paramsFor("LoginUI", "Scene").front()["timelong"], kit::Value(0));
 
     env.fastForwardBy(125.0);
     kit::Application::shared().enterBackground();
@@ -147,7 +147,7 @@ TEST_F(AppDelegateLaunchTest, BackgroundStoresTheUseTimeAndEachReturnLogsIn)
     waitForLoginsToEnd(delegate);
     EXPECT_EQ(service.requestsFor("LoginUI", "Login").size(), 2u);
     waitForRequests("LoginUI", "Scene", 2);
-    EXPECT_EQ(sent("LoginUI", "Scene").back()["timelong"], kit::Value(125.0));
+    EXPECT_EQ(service.paramsFor("LoginUI", "Scene").back()["timelong"], kit::Value(125.0));
 }
 
 // Before the first return from the background every login prepares the

@@ -48,7 +48,7 @@ TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
     waitForRequests("LoginUI", "Login", 1);
     const auto tokenWhenSent = keychainItem(AppDelegate::kUserTokenAccount);
 
-    const kit::Value request = sent("LoginUI", "Login").front();
+    const kit::Value request = service.paramsFor("LoginUI", "Login").front();
     expectDeviceKeys(request);
     EXPECT_EQ(request["sign"], kit::Value("53369d6fbfa0e95efaa13cfc58713dff"));
     EXPECT_EQ(request["token"], kit::Value(kFirstToken));
@@ -84,7 +84,7 @@ TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
               std::find(names.begin(), names.end(), AppDelegate::kBannerNotification));
 
     waitForRequests("LoginUI", "Scene", 1);
-    const kit::Value scene = sent("LoginUI", "Scene").front();
+    const kit::Value scene = service.paramsFor("LoginUI", "Scene").front();
     EXPECT_EQ(scene["sid"], kit::Value("s-1"));
     EXPECT_EQ(scene["network"], kit::Value(1));
     EXPECT_EQ(scene["timelong"], kit::Value(0));
@@ -99,7 +99,7 @@ TEST_F(AppDelegateLoginTest, LaterLoginSignsTheStoredTokenWithItsPlusAsABlank)
            | kit::kReachabilityFlagIsWWAN);
     waitForRequests("LoginUI", "Login", 1);
 
-    const kit::Value request = sent("LoginUI", "Login").front();
+    const kit::Value request = service.paramsFor("LoginUI", "Login").front();
     expectDeviceKeys(request);
     EXPECT_EQ(request["sign"], kit::Value("bb2896957c57bbdb695eeeca802a4ca4"));
     EXPECT_EQ(request["token"], kit::Value(kStoredToken));
@@ -110,7 +110,7 @@ TEST_F(AppDelegateLoginTest, LaterLoginSignsTheStoredTokenWithItsPlusAsABlank)
     EXPECT_EQ(postCount(AppDelegate::kNicknameMissingNotification), 1u);
     EXPECT_EQ(postCount(AppDelegate::kBannerNotification), 0u);
     waitForRequests("LoginUI", "Scene", 1);
-    EXPECT_EQ(sent("LoginUI", "Scene").front()["network"], kit::Value(3));
+    EXPECT_EQ(service.paramsFor("LoginUI", "Scene").front()["network"], kit::Value(3));
 }
 
 TEST_F(AppDelegateLoginTest, TheKeychainServiceIsASettingOfItsOwn)
@@ -122,7 +122,7 @@ TEST_F(AppDelegateLoginTest, TheKeychainServiceIsASettingOfItsOwn)
     subject->makeATest();
     waitForLoginsToEnd(subject);
 
-    EXPECT_EQ(sent("LoginUI", "Login").front()["token"], kit::Value(kStoredToken));
+    EXPECT_EQ(service.paramsFor("LoginUI", "Login").front()["token"], kit::Value(kStoredToken));
     EXPECT_EQ(kit::Keychain::shared().password("zomarvik.tokens", AppDelegate::kUserTokenAccount), "T-2");
     EXPECT_FALSE(kit::Keychain::shared().password(kSignKey, AppDelegate::kUserTokenAccount));
     unsetenv("ZOMARVIK_KEYCHAIN_SERVICE");
@@ -265,7 +265,7 @@ TEST_F(AppDelegateLoginTest, ThreeTimeOutsBringUpTheNetworkAlertOnce)
     EXPECT_FALSE(NetPrompt::isInit());
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
     waitForRequests("LoginUI", "Login", 4);
-    EXPECT_EQ(sent("LoginUI", "Login").back()["token"], kit::Value(kFirstToken));
+    EXPECT_EQ(service.paramsFor("LoginUI", "Login").back()["token"], kit::Value(kFirstToken));
     // The held first attempts answer at last; they belong to an older login.
     for (auto& hold : holds)
         hold->release();

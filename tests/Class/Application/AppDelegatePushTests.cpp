@@ -80,7 +80,7 @@ TEST_F(AppDelegatePushTest, LaunchPushIsHandledAfterThePauseBeforeAnyLogin)
     // The deferred network report logs in once the push has been handled.
     waitForRequests("LoginUI", "Login", 1);
     waitForRequests("OtherUI", "BaiduPush", 1);
-    const kit::Value report = sent("OtherUI", "BaiduPush").front();
+    const kit::Value report = service.paramsFor("OtherUI", "BaiduPush").front();
     EXPECT_EQ(report["Act"], kit::Value("42"));
     EXPECT_EQ(report["Num"], kit::Value(1));
     EXPECT_EQ(report["Operate"], kit::Value("click"));
@@ -126,7 +126,7 @@ TEST_F(AppDelegatePushTest, TheFirstKnownKeyOfAnOpenedPushDecides)
         }
         EXPECT_EQ(pushes, std::vector<std::string>{*row.notification});
         waitForRequests("OtherUI", "BaiduPush", ++reports);
-        EXPECT_EQ(sent("OtherUI", "BaiduPush").back()["Act"], row.act);
+        EXPECT_EQ(service.paramsFor("OtherUI", "BaiduPush").back()["Act"], row.act);
     }
 
     // A push that arrives while the application is in use only clears the badge.
@@ -158,7 +158,7 @@ TEST_F(AppDelegatePushTest, EachLoginRegistersAndTheBoundTokenIsReported)
     EXPECT_EQ(kit::PushChannel::shared().deviceToken(), sequentialToken());
     EXPECT_EQ(settings.getBDUserPushId(), kit::Value(kPushUserId));
 
-    const kit::Value report = sent("LoginUI", "setToken").front();
+    const kit::Value report = service.paramsFor("LoginUI", "setToken").front();
     EXPECT_EQ(report["sid"], kit::Value("s-1"));
     EXPECT_EQ(report["token"], kit::Value(token));
     EXPECT_EQ(report["zotoken"], kit::Value(digest));

@@ -8,12 +8,6 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
-
-constexpr const char* kParamPrefix = "PARAM=";
-
-}
-
 AppTaskFixture::AppTaskFixture()
 {
     if (const char* zone = std::getenv("TZ")) {
@@ -37,23 +31,6 @@ AppTaskFixture::~AppTaskFixture()
     } else {
         unsetenv("TZ");
     }
-}
-
-kit::Value AppTaskFixture::paramsOf(const ScriptedServer::RecordedRequest& request)
-{
-    std::string_view body = request.body;
-    EXPECT_TRUE(body.starts_with(kParamPrefix)) << request.body;
-    body.remove_prefix(std::string_view(kParamPrefix).size());
-    return kit::Value::parseJson(body).value_or(kit::Value());
-}
-
-std::vector<kit::Value> AppTaskFixture::sent(const std::string& module, const std::string& method) const
-{
-    std::vector<kit::Value> requests;
-    for (const auto& request : service.requestsFor(module, method)) {
-        requests.push_back(paramsOf(request));
-    }
-    return requests;
 }
 
 void AppTaskFixture::waitForRequestCount(std::size_t count)

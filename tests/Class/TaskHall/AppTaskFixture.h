@@ -24,9 +24,6 @@ protected:
     AppTaskFixture();
     ~AppTaskFixture() override;
 
-    // The dictionary a request carried after "PARAM=".
-    static kit::Value paramsOf(const ScriptedServer::RecordedRequest& request);
-    std::vector<kit::Value> sent(const std::string& module, const std::string& method) const;
     // Pumps until the server has seen `count` requests in all.
     void waitForRequestCount(std::size_t count);
     // Pumps until the server has seen `count` requests of a module and method.

@@ -58,7 +58,7 @@ TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
         EXPECT_EQ(accepted, row.acceptedRuns) << row.reply;
     }
 
-    const auto requests = sent("QuenmoorUI", "SetSign");
+    const auto requests = service.paramsFor("QuenmoorUI", "SetSign");
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.front()["AppId"], kit::Value("4711"));
     EXPECT_EQ(requests.front()["sid"], kit::Value(kSid));
@@ -70,7 +70,7 @@ TEST_F(SignInRequestsTest, TheDownloadReportCarriesTheTaskIdAsANumber)
     AppdownRequest::send(AppdownRequest::requestFor(4711));
     waitForRequests("QuenmoorUI", "Appdown", 1);
 
-    const kit::Value request = sent("QuenmoorUI", "Appdown").front();
+    const kit::Value request = service.paramsFor("QuenmoorUI", "Appdown").front();
     EXPECT_EQ(request["sid"], kit::Value(kSid));
     EXPECT_TRUE(request["Tid"].isNumber());
     EXPECT_EQ(request["Tid"].intValue(), 4711);

@@ -168,7 +168,7 @@ TEST_F(TaskHallAppTaskTest, AnInstallTapOffersTheStoreSheetAndSendsOneReportAndB
     waitForRequests("Track", "Jump", 1);
     waitForRequests("Track", "Verify", 1);
     EXPECT_EQ(service.requestCount(), 2u + 3u);
-    const kit::Value report = sent(kModule, "Appdown").front();
+    const kit::Value report = service.paramsFor(kModule, "Appdown").front();
     EXPECT_EQ(report["sid"], kit::Value(kSid));
     EXPECT_EQ(report["Tid"], kit::Value(kAppId));
     EXPECT_EQ(report["Status"], kit::Value("0"));
@@ -230,13 +230,13 @@ TEST_F(TaskHallAppTaskTest, TwentyNineSecondsOnlyReloadThirtySignInAndAnAccepted
     service.reply(kModule, "GetApps1", appsReply({signInTask()}, 0));
     stayInTheTaskApplication(1);
     waitForRequests(kModule, "SetSign", 1);
-    const kit::Value signIn = sent(kModule, "SetSign").front();
+    const kit::Value signIn = service.paramsFor(kModule, "SetSign").front();
     EXPECT_EQ(signIn["AppId"], kit::Value("4711"));
     EXPECT_EQ(signIn["sid"], kit::Value(kSid));
     EXPECT_EQ(signIn["Sign"], kit::Value(kSign));
 
     waitForRequests(kModule, "GetApps1", 2);
-    EXPECT_EQ(sent(kModule, "GetApps1").back()["PageNum"], kit::Value("1"));
+    EXPECT_EQ(service.paramsFor(kModule, "GetApps1").back()["PageNum"], kit::Value("1"));
     // The reload came a round trip after the sign-in: a sign-in sent at 29
     // seconds would have reached the service by now.
     EXPECT_EQ(service.requestsFor(kModule, "SetSign").size(), 1u);

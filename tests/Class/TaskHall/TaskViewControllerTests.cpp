@@ -144,20 +144,6 @@ protected:
 
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
 
-    static kit::Value paramsOf(const ScriptedServer::RecordedRequest& request)
-    {
-        return kit::Value::parseJson(request.body.substr(std::string("PARAM=").size())).value_or(kit::Value());
-    }
-
-    std::vector<kit::Value> sent(const char* method) const
-    {
-        std::vector<kit::Value> params;
-        for (const auto& request : service.requestsFor(kModule, method)) {
-            params.push_back(paramsOf(request));
-        }
-        return params;
-    }
-
     void waitForRequests(const char* method, std::size_t count)
     {
         ASSERT_TRUE(env.runUntil([&] { return service.requestsFor(kModule, method).size() >= count; }))
@@ -270,12 +256,12 @@ TEST_F(TaskHallTest, FirstLoginLoadsPageOneAndFilesTasksIntoSections)
     waitUntilIdle();
 
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
-    ASSERT_EQ(sent(kSpecial).size(), 1u);
-    EXPECT_EQ(sent(kSpecial)[0]["sid"], kit::Value("s-123"));
-    ASSERT_EQ(sent(kApps).size(), 1u);
-    EXPECT_EQ(sent(kApps)[0]["PageNum"], kit::Value("1"));
-    EXPECT_EQ(sent(kApps)[0]["Join"], kit::Value("0"));
-    EXPECT_EQ(sent(kApps)[0]["sid"], kit::Value("s-123"));
+    ASSERT_EQ(service.paramsFor(kModule, kSpecial).size(), 1u);
+    EXPECT_EQ(service.paramsFor(kModule, kSpecial)[0]["sid"], kit::Value("s-123"));
+    ASSERT_EQ(service.paramsFor(kModule, kApps).size(), 1u);
+    EXPECT_EQ(service.paramsFor(kModule, kApps)[0]["PageNum"], kit::Value("1"));
+    EXPECT_EQ(service.paramsFor(kModule, kApps)[0]["Join"], kit::Value("0"));
+    EXPECT_EQ(service.paramsFor(kModule, kApps)[0]["sid"], kit::Value("s-123"));
 
     // Walls (5 in 3 rows, no header), not joined (0 and 3), joined, finished;
     // the task in state 4 is kept but shown nowhere.
@@ -400,7 +386,7 @@ TEST_F(TaskHallTest, ScrollingToTheBottomAsksForTheNextPageAndInsertsItsRows)
     service.reply(kModule, kApps, appsReply(tasks(20, 2, 0), 2, 2));
     scrollToTheBottom();
     waitForRequests(kApps, 2);
-    EXPECT_EQ(sent(kApps)[1]["PageNum"], kit::Value("2"));
+    EXPECT_EQ(service.paramsFor(kModule, kApps)[1]["PageNum"], kit::Value("2"));
     waitUntilIdle();
 
     EXPECT_TRUE(screen->footer()->isHidden());
@@ -477,7 +463,7 @@ TEST_F(TaskHallTest, ThreeTimeOutsInARowShowTheNetworkAlertWhoseButtonAsksAgain)
     ASSERT_TRUE(touch.tapAlertButton("点击刷新"));
     waitForRequests(kApps, 4);
     waitUntilIdle();
-    EXPECT_EQ(sent(kApps)[3]["PageNum"], kit::Value("1"));
+    EXPECT_EQ(service.paramsFor(kModule, kApps)[3]["PageNum"], kit::Value("1"));
     EXPECT_EQ(table().numberOfRowsInSection(1), 1);
     EXPECT_FALSE(NetPrompt::isInit());
 }
@@ -599,7 +585,7 @@ TEST_F(TaskHallTest, OnlyTheFirstLoginOrOneAfterOpeningATaskAppReloads)
             waitUntilIdle();
         }
         EXPECT_EQ(service.requestsFor(kModule, kSpecial).size(), loads);
-        EXPECT_EQ(sent(kApps).back()["PageNum"], kit::Value("1"));
+        EXPECT_EQ(service.paramsFor(kModule, kApps).back()["PageNum"], kit::Value("1"));
         EXPECT_FALSE(settings().getIsOpenApp());
     }
 }
