@@ -183,14 +183,8 @@ std::int64_t AdminCommands::approveScreenshot(std::int64_t screenshotId)
         review.bind(1, now);
         review.bind(2, screenshotId);
         review.exec();
-        SQLite::Statement progress(connection, "INSERT OR IGNORE INTO task_progress (user_id, step_id, completed_at) VALUES (?, ?, ?)");
-        progress.bind(1, userId);
-        progress.bind(2, stepId);
-        progress.bind(3, now);
-        if (progress.exec() == 0 || beans == 0)
-            return 0;
-        BeanLedger::move(connection, userId, beans, "screenshot", "screenshot:" + std::to_string(screenshotId), now);
-        return beans;
+        return TaskProgress::completeStep(connection, userId, stepId, beans, "screenshot",
+            "screenshot:" + std::to_string(screenshotId), now);
     });
 }
 
@@ -220,14 +214,8 @@ std::int64_t AdminCommands::completeStep(std::int64_t userId, std::int64_t taskI
         auto now = m_clock();
 
         TaskProgress::join(connection, userId, taskId, now);
-        SQLite::Statement progress(connection, "INSERT OR IGNORE INTO task_progress (user_id, step_id, completed_at) VALUES (?, ?, ?)");
-        progress.bind(1, userId);
-        progress.bind(2, stepId);
-        progress.bind(3, now);
-        if (progress.exec() == 0 || beans == 0)
-            return 0;
-        BeanLedger::move(connection, userId, beans, "task_step", "step:" + std::to_string(stepId), now);
-        return beans;
+        return TaskProgress::completeStep(connection, userId, stepId, beans, "task_step",
+            "step:" + std::to_string(stepId), now);
     });
 }
 

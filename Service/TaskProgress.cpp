@@ -52,6 +52,19 @@ void TaskProgress::recordDownload(SQLite::Database& connection, std::int64_t use
     insert.exec();
 }
 
+std::int64_t TaskProgress::completeStep(SQLite::Database& connection, std::int64_t userId, std::int64_t stepId,
+    std::int64_t beans, const std::string& reason, const std::string& reference, std::int64_t now)
+{
+    SQLite::Statement progress(connection, "INSERT OR IGNORE INTO task_progress (user_id, step_id, completed_at) VALUES (?, ?, ?)");
+    progress.bind(1, userId);
+    progress.bind(2, stepId);
+    progress.bind(3, now);
+    if (progress.exec() == 0 || beans == 0)
+        return 0;
+    BeanLedger::move(connection, userId, beans, reason, reference, now);
+    return beans;
+}
+
 std::variant<std::int64_t, ErrorCode> TaskProgress::signIn(SQLite::Database& connection, std::int64_t userId,
     const UserTask& task, CalendarDay today, std::int64_t now)
 {

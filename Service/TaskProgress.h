@@ -28,6 +28,11 @@ public:
     static void recordDownload(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId,
         const std::string& status, std::int64_t now);
 
+    // Records a step as done, once: the first time it pays the step's beans
+    // under `reason` and `reference` and returns them; later it returns 0.
+    static std::int64_t completeStep(SQLite::Database& connection, std::int64_t userId, std::int64_t stepId,
+        std::int64_t beans, const std::string& reason, const std::string& reference, std::int64_t now);
+
     // Credits the open sign-in of `task` for `today`; returns the beans.
     static std::variant<std::int64_t, ErrorCode> signIn(SQLite::Database& connection, std::int64_t userId,
         const UserTask& task, CalendarDay today, std::int64_t now);
