@@ -1,6 +1,7 @@
 #include "ShellLoop.h"
 
 #include "Foundation/Clock.h"
+#include "Foundation/Dispatch.h"
 #include "Foundation/RunLoop.h"
 #include "ScreenWindow.h"
 #include "UI/RunLoopTracking.h"
@@ -55,7 +56,8 @@ bool ShellLoop::runOnce(double maxWaitSeconds)
     if (quitting_)
         return false;
 
-    const bool ranWork = kit::RunLoop::main().runMode(kit::RunLoopTracking::mode(), kit::Clock::now());
+    const bool ranLoopWork = kit::RunLoop::main().runMode(kit::RunLoopTracking::mode(), kit::Clock::now());
+    const bool ranWork = kit::dispatch::runHeldBackgroundWork() > 0 || ranLoopWork;
     if (window_.presentIfNeeded() && frameObserver_)
         frameObserver_();
     if (ranWork || quitting_)

@@ -10,8 +10,9 @@ class ScreenWindow;
 // The desktop shell's main loop: kit's main run loop, with the window's
 // events as one more source. Each pass handles the window events that are
 // waiting, runs one turn of the run loop in the mode RunLoopTracking asks for
-// (Tracking while a scroll view is dragged or glides), draws a frame if the screen needs
-// one, and then waits in SDL_WaitEventTimeout (SDL wants its events pumped on
+// (Tracking while a scroll view is dragged or glides) and the background
+// blocks a test environment holds for this thread, draws a frame if the
+// screen needs one, and then waits in SDL_WaitEventTimeout (SDL wants its events pumped on
 // the main thread) until the next timer's fire date, a window event, or a
 // block that another thread queues on the run loop: the run loop's wake hook
 // pushes one SDL event to end the wait. While an animation is in flight the

@@ -1,6 +1,8 @@
 #include "Application/AppDelegate.h"
+#include "Application/AppMilestones.h"
 #include "Application/AppTour.h"
 #include "Application/RVViewController.h"
+#include "TaskHall/TaskViewController.h"
 #include "ShellMain.h"
 #include "ShellTestFixture.h"
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -90,6 +93,28 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         }
     }
     EXPECT_NE(out.str().find("06-my-account.png"), std::string::npos);
+}
+
+TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)
+{
+    kit::ChildProcess service({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", (directory / "service.db").string()});
+    const int port = listeningPort(service);
+    ASSERT_GT(port, 0);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::ostringstream out;
+    std::ostringstream err;
+    auto delegate = std::make_shared<AppDelegate>();
+    const int status = ShellMain::run(
+        {"--service", "http://127.0.0.1:" + std::to_string(port) + "/index.php", "--data-dir",
+         (directory / "client").string(), "--report-launch"},
+        {.makeDelegate = [delegate] { return delegate; },
+         .makeMilestones = [delegate] { return AppMilestones::make(delegate); }},
+        out, err);
+    unsetenv("SDL_VIDEODRIVER");
+
+    ASSERT_EQ(status, 0) << err.str();
+    EXPECT_EQ(out.str(), "launch tab-bar\nlaunch task-list\n");
+    EXPECT_FALSE(delegate->wel()->task()->appAry().empty());
 }
 
 }
