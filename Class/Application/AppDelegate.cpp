@@ -2,13 +2,11 @@
 
 #include "Application/AppConfig.h"
 #include "Application/AsynURLConnection.h"
-#include "Application/LoginReply.h"
 #include "Application/LoginRequest.h"
 #include "Application/MyUserDefault.h"
 #include "Application/NetPrompt.h"
 #include "Application/RVViewController.h"
 #include "Application/RvNavigationController.h"
-#include "Application/ServiceAddress.h"
 #include "Application/SharedDeviceIdentifier.h"
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
@@ -17,6 +15,7 @@
 #include "Foundation/RunLoop.h"
 #include "LB_Utilities/IsEmply.h"
 #include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/md5Code.h"
 #include "LB_Utilities/nowTime.h"
 #include "Services/Analytics.h"
@@ -25,16 +24,14 @@
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/LoginUI.h"
+#include "Wire/OtherUI.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// Systems from this version on have the light status bar and the swipe-back
-// navigation.
-constexpr double kModernSystemVersion = 7.0;
 
 constexpr int kProcessExitStatus = 0;
 
@@ -52,14 +49,6 @@ constexpr std::array<PushRoute, 5> kPushRoutes{{
     {"sd", "PushShow"},
 }};
 
-constexpr int kPushReportCount = 1;
-constexpr const char* kPushReportOperation = "click";
-constexpr int kTokenAcceptedState = 0;
-
-double systemVersionNumber()
-{
-    return std::strtod(kit::Device::current().systemVersion().c_str(), nullptr);
-}
 
 std::string hexText(const kit::Bytes& bytes, const char* digits)
 {
@@ -72,22 +61,9 @@ std::string hexText(const kit::Bytes& bytes, const char* digits)
     return text;
 }
 
-kit::Value numberOrZero(const kit::Value& value)
-{
-    return value.isNothing() ? kit::Value(0) : value;
-}
-
 void post(const char* name, const kit::Value& userInfo = {})
 {
     kit::NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
-}
-
-// Reports whose replies nobody reads.
-void sendReport(const std::string& module, const std::string& method, const kit::Value& request)
-{
-    AsynURLConnection::requestWithURL(ServiceAddress::forModule(module, method), request,
-                                      AppDelegate::kRequestTimeoutSeconds, [](const kit::Bytes&) {},
-                                      [](const kit::Error&) {});
 }
 
 LoadingView& loading()
@@ -119,10 +95,10 @@ bool AppDelegate::willFinishLaunching(kit::Application&, const kit::Value& optio
 
 bool AppDelegate::didFinishLaunching(kit::Application&, const kit::Value& options)
 {
-    timeOutCount_ = 0;
+    loginTimeouts_.reset();
     window_ = kit::Window::create(kit::Screen::main().bounds());
     window_->setBackgroundColor(kit::Color::white());
-    const bool modernSystem = systemVersionNumber() >= kModernSystemVersion;
+    const bool modernSystem = ScreenMetrics::isModernSystem();
     kit::Application::shared().setStatusBarStyle(modernSystem ? kit::StatusBarStyle::LightContent
                                                               : kit::StatusBarStyle::BlackOpaque);
     setUpPushChannel(options);
@@ -265,8 +241,7 @@ void AppDelegate::updateInterfaceWithReachability(Reachability& reachability)
     switch (status) {
     case NetworkStatus::NotReachable:
         MyUserDefault::standardUserDefaults().setNetWork(static_cast<int>(status));
-        if (!NetPrompt::isInit())
-            showNetworkAlert(NetPrompt::kNetworkWatchTag);
+        NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kNetworkWatchTag);
         post(kHideKeyboardsNotification);
         return;
     case NetworkStatus::ReachableViaWiFi:
@@ -276,14 +251,6 @@ void AppDelegate::updateInterfaceWithReachability(Reachability& reachability)
         makeATest();
         return;
     }
-}
-
-void AppDelegate::showNetworkAlert(int tag)
-{
-    auto alert = NetPrompt::showNetAlert();
-    alert->setDelegate(weak_from_this());
-    alert->setTag(tag);
-    alert->show();
 }
 
 void AppDelegate::onClickNetCheckBtn()
@@ -318,15 +285,15 @@ void AppDelegate::makeATest()
 
     ++loginNumber_;
     loginAnswered_ = false;
-    timeOutCount_ = 0;
+    loginTimeouts_.reset();
     if (!storedToken || IsEmply::isEmply(*storedToken)) {
         const std::string sign = LoginRequest::signatureForNewDevice(facts.advertisingIdentifier, facts.model, signKey);
         const std::string token = getUserToken();
-        requestToLoginWithoutToken(LoginRequest::dictionary(facts, AppConfig::loginChannel(), sign, token));
+        requestToLoginWithoutToken(LoginUI::login(facts, AppConfig::loginChannel(), sign, token));
         return;
     }
     const std::string sign = LoginRequest::signatureForToken(*storedToken, facts.model, signKey);
-    requestToLoginWithToken(LoginRequest::dictionary(facts, AppConfig::loginChannel(), sign, *storedToken));
+    requestToLoginWithToken(LoginUI::login(facts, AppConfig::loginChannel(), sign, *storedToken));
 }
 
 std::string AppDelegate::getUserToken()
@@ -336,17 +303,17 @@ std::string AppDelegate::getUserToken()
     return token;
 }
 
-void AppDelegate::requestToLoginWithoutToken(const kit::Value& request)
+void AppDelegate::requestToLoginWithoutToken(const ServiceRequest& request)
 {
-    requestToLogin(request, ServiceAddress::forModule("LoginUI", "Login"));
+    requestToLogin(request);
 }
 
-void AppDelegate::requestToLoginWithToken(const kit::Value& request)
+void AppDelegate::requestToLoginWithToken(const ServiceRequest& request)
 {
-    requestToLogin(request, ServiceAddress::forModule("LoginUI", "Login"));
+    requestToLogin(request);
 }
 
-void AppDelegate::requestToLogin(const kit::Value& request, const std::string& url)
+void AppDelegate::requestToLogin(const ServiceRequest& request)
 {
     if (isFrist_) {
         loading().actViewStartAnimation();
@@ -354,8 +321,7 @@ void AppDelegate::requestToLogin(const kit::Value& request, const std::string& u
     }
     const std::uint64_t login = loginNumber_;
     std::weak_ptr<AppDelegate> weak = weak_from_this();
-    auto client = AsynURLConnection::requestWithURL(
-        url, request, kRequestTimeoutSeconds,
+    auto client = request.send(
         [weak, login](const kit::Bytes& data) {
             if (auto self = weak.lock()) {
                 --self->loginRequestsInFlight_;
@@ -370,7 +336,8 @@ void AppDelegate::requestToLogin(const kit::Value& request, const std::string& u
                     --self->loginRequestsInFlight_;
                 self->loginFailed(login, request, error);
             }
-        });
+        },
+        kRequestTimeoutSeconds);
     if (client)
         ++loginRequestsInFlight_;
 }
@@ -385,34 +352,30 @@ void AppDelegate::loginReplied(std::uint64_t login, const kit::Bytes& data)
     if (!isCurrentLogin(login))
         return;
     loginAnswered_ = true;
-    timeOutCount_ = 0;
-    const LoginReply reply = LoginReply::parse(data);
-    switch (reply.outcome()) {
-    case LoginOutcome::Succeeded:
-        loginSucceeded(reply.body());
+    loginTimeouts_.reset();
+    const LoginUI::LoginResult reply = LoginUI::readLogin(ServiceReply::parse(data));
+    switch (reply.outcome) {
+    case LoginUI::LoginOutcome::Succeeded:
+        loginSucceeded(reply.body);
         return;
-    case LoginOutcome::Locked:
+    case LoginUI::LoginOutcome::Locked:
         accountLocked();
         return;
-    case LoginOutcome::Ignored:
+    case LoginUI::LoginOutcome::Ignored:
         return;
     }
 }
 
-void AppDelegate::loginFailed(std::uint64_t login, const kit::Value& request, const kit::Error& error)
+void AppDelegate::loginFailed(std::uint64_t login, const ServiceRequest& request, const kit::Error& error)
 {
     if (error.code() != AsynURLConnection::kTimeoutErrorCode || !isCurrentLogin(login))
         return;
-    if (timeOutCount_ < kLoginRetries) {
-        ++timeOutCount_;
+    if (loginTimeouts_.shouldRetryAfterTimeout()) {
         requestToLoginWithToken(request);
         return;
     }
-    timeOutCount_ = 0;
-    if (NetPrompt::isInit())
-        return;
-    loading().actViewStopAnimation();
-    showNetworkAlert(NetPrompt::kLoginTag);
+    if (NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kLoginTag))
+        loading().actViewStopAnimation();
 }
 
 void AppDelegate::loginSucceeded(const kit::Value& body)
@@ -507,12 +470,7 @@ void AppDelegate::requestToSendLastTime()
 void AppDelegate::sendScene()
 {
     auto& settings = MyUserDefault::standardUserDefaults();
-    kit::Value request = kit::Value::dictionary();
-    request.set("timelong", numberOrZero(settings.getAppUseTime()));
-    request.set("network", numberOrZero(settings.getNetWork()));
-    request.set("logintime", settings.getLoginTime());
-    request.set("sid", settings.getSid());
-    sendReport("LoginUI", "Scene", request);
+    LoginUI::scene(settings.getAppUseTime(), settings.getNetWork(), settings.getLoginTime()).sendAndForget();
 }
 
 std::string AppDelegate::getDeviceModel()
@@ -580,29 +538,19 @@ void AppDelegate::sendBDPushIdToService()
 void AppDelegate::sendTokenToService(const std::string& token, const std::string& md5Token,
                                      const std::string& userPushId)
 {
-    kit::Value request = kit::Value::dictionary();
-    request.set("sid", MyUserDefault::standardUserDefaults().getSid());
-    request.set("token", token);
-    request.set("zotoken", md5Token);
-    request.set("bPushId", userPushId);
-    request.set("chanal", AppConfig::tokenChannel());
-    requestToSetToken(request);
+    requestToSetToken(LoginUI::setToken(token, md5Token, userPushId, AppConfig::tokenChannel()));
 }
 
 // The service accepted the token only when its reply says so: a reply that
 // is not JSON or has no "State" leaves the flag at NO.
-void AppDelegate::requestToSetToken(const kit::Value& request)
+void AppDelegate::requestToSetToken(const ServiceRequest& request)
 {
-    AsynURLConnection::requestWithURL(
-        ServiceAddress::forModule("LoginUI", "setToken"), request, kRequestTimeoutSeconds,
+    request.send(
         [](const kit::Bytes& data) {
-            const auto reply = kit::Value::parseJson(
-                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-            const kit::Value state = reply ? (*reply)["body"]["State"] : kit::Value();
-            MyUserDefault::standardUserDefaults().setIsRegistRemotion(!state.isNothing() && !state.isNull()
-                                                                      && state.intValue() == kTokenAcceptedState);
+            MyUserDefault::standardUserDefaults().setIsRegistRemotion(
+                LoginUI::readSetTokenAccepted(ServiceReply::parse(data)));
         },
-        [](const kit::Error&) {});
+        [](const kit::Error&) {}, kRequestTimeoutSeconds);
 }
 
 void AppDelegate::didReceiveRemoteNotification(kit::Application& application, const kit::Value& payload)
@@ -625,11 +573,7 @@ void AppDelegate::receivePushMessage(const kit::Value& payload)
 
 void AppDelegate::sendAPushMakerToService(const kit::Value& value)
 {
-    kit::Value request = kit::Value::dictionary();
-    request.set("Act", value);
-    request.set("Num", kPushReportCount);
-    request.set("Operate", kPushReportOperation);
-    sendReport("OtherUI", "BaiduPush", request);
+    OtherUI::baiduPush(value).sendAndForget();
 }
 
 // --- Alerts ------------------------------------------------------------------------

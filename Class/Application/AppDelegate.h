@@ -3,11 +3,13 @@
 #include "Application/Reachability.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Value.h"
+#include "LB_Utilities/TimeoutRetry.h"
 #include "Services/PushChannelDelegate.h"
 #include "UI/AlertView.h"
 #include "UI/Animation.h"
 #include "UI/ApplicationDelegate.h"
 #include "UI/Window.h"
+#include "Wire/ServiceRequest.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,8 +51,6 @@ public:
     static constexpr double kWatchRestartDelaySeconds = 10.0;
     static constexpr double kLaunchPushDelaySeconds = 1.0;
     static constexpr double kExitAnimationSeconds = 0.5;
-    // Time-outs of one login that are answered by sending it again.
-    static constexpr int kLoginRetries = 2;
 
     static constexpr int kLockAlertTag = 10010;
     static constexpr const char* kLockAlertTitle = "温馨提示";
@@ -100,9 +100,9 @@ public:
     void makeATest();
     // A fresh login token, stored in the keychain.
     std::string getUserToken();
-    void requestToLoginWithoutToken(const kit::Value& request);
-    void requestToLoginWithToken(const kit::Value& request);
-    void requestToLogin(const kit::Value& request, const std::string& url);
+    void requestToLoginWithoutToken(const ServiceRequest& request);
+    void requestToLoginWithToken(const ServiceRequest& request);
+    void requestToLogin(const ServiceRequest& request);
     // The hardware model identifier of the device profile.
     static std::string getDeviceModel();
     // The profile's network interface's hardware address as 12 upper-case
@@ -121,7 +121,7 @@ public:
     void onMethod(const std::string& method, const kit::Value& response) override;
     void sendBDPushIdToService();
     void sendTokenToService(const std::string& token, const std::string& md5Token, const std::string& userPushId);
-    void requestToSetToken(const kit::Value& request);
+    void requestToSetToken(const ServiceRequest& request);
     void didReceiveRemoteNotification(kit::Application& application, const kit::Value& payload) override;
     // Posts the notification of the payload's first known key and reports it.
     void receivePushMessage(const kit::Value& payload);
@@ -134,7 +134,7 @@ public:
     const std::shared_ptr<kit::Window>& window() const { return window_; }
     const std::shared_ptr<RVViewController>& wel() const { return wel_; }
     const std::shared_ptr<Reachability>& hostReach() const { return hostReach_; }
-    int timeOutCount() const { return timeOutCount_; }
+    int timeOutCount() const { return loginTimeouts_.count(); }
     bool enterForward() const { return enterForward_; }
     // Login requests whose connection is still open, answered or not by the
     // client's time-out.
@@ -145,11 +145,10 @@ private:
     void setUpPushChannel(const kit::Value& options);
     void setUpAnalytics();
     void handleLaunchPush(const kit::Value& payload);
-    void showNetworkAlert(int tag);
 
     void sendLogin(const kit::Value& request);
     void loginReplied(std::uint64_t login, const kit::Bytes& data);
-    void loginFailed(std::uint64_t login, const kit::Value& request, const kit::Error& error);
+    void loginFailed(std::uint64_t login, const ServiceRequest& request, const kit::Error& error);
     bool isCurrentLogin(std::uint64_t login) const;
     void loginSucceeded(const kit::Value& body);
     void storeSession(const kit::Value& body);
@@ -159,7 +158,7 @@ private:
 
     std::shared_ptr<Reachability> hostReach_;
     std::shared_ptr<RVViewController> wel_;
-    int timeOutCount_ = 0;
+    TimeoutRetry loginTimeouts_;
     bool enterForward_ = true;
     bool isFrist_ = true;
     std::shared_ptr<kit::Window> window_;

@@ -5,9 +5,10 @@
 
 #include <string>
 
-// The device login's request: the eleven keys the service expects, the
-// signature over them and the login token the device keeps. The service
-// checks the signature in one of two ways, so the device signs:
+// What the device login is made of (LoginUI builds the request): the facts
+// the device tells about itself, the signature and the login token the device
+// keeps. The service checks the signature in one of two ways, so the device
+// signs:
 //
 //   - on its first login (no token yet): MD5 of advertising identifier,
 //     model and signing constant, every "-" removed;
@@ -37,11 +38,6 @@ public:
                                              const std::string& signKey);
     static std::string signatureForToken(const std::string& token, const std::string& model,
                                          const std::string& signKey);
-
-    // "Mac", "Version", "mobel", "chanal", "vindor", "sys_ver", "uuid",
-    // "idfa", "ouuid", "sign" and "token".
-    static kit::Value dictionary(const Device& device, const std::string& channel, const std::string& sign,
-                                 const std::string& token);
 
     // A fresh token for the moment `now`.
     static std::string makeToken(kit::Clock::TimePoint now);

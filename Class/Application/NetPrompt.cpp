@@ -18,6 +18,17 @@ std::shared_ptr<kit::AlertView> NetPrompt::showNetAlert()
     return alert;
 }
 
+bool NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate> delegate, int tag)
+{
+    if (isInit())
+        return false;
+    auto alert = showNetAlert();
+    alert->setDelegate(std::move(delegate));
+    alert->setTag(tag);
+    alert->show();
+    return true;
+}
+
 bool NetPrompt::isInit()
 {
     return sharedAlert() != nullptr;

@@ -27,6 +27,9 @@ public:
 
     // The shared alert, made (with no delegate and tag 0) when there is none.
     static std::shared_ptr<kit::AlertView> showNetAlert();
+    // Makes the shared alert with `delegate` and `tag` and shows it, unless
+    // one exists already; true when it was shown.
+    static bool showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate> delegate, int tag);
     // Whether the shared alert exists.
     static bool isInit();
     // Drops the shared alert; the next showNetAlert() makes a new one.

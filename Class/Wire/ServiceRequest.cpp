@@ -1,0 +1,49 @@
+#include "Wire/ServiceRequest.h"
+
+#include "Application/MultipartBody.h"
+#include "Application/ServiceAddress.h"
+
+ServiceRequest::ServiceRequest(std::string module, std::string method, kit::Value dictionary, bool isUpload,
+                               kit::Bytes body)
+    : module_(std::move(module))
+    , method_(std::move(method))
+    , dictionary_(std::move(dictionary))
+    , isUpload_(isUpload)
+    , uploadBody_(std::move(body))
+{
+}
+
+ServiceRequest ServiceRequest::json(std::string module, std::string method, kit::Value dictionary)
+{
+    return ServiceRequest(std::move(module), std::move(method), std::move(dictionary), false, {});
+}
+
+ServiceRequest ServiceRequest::upload(std::string module, std::string method, kit::Value parameters,
+                                      kit::Bytes body)
+{
+    return ServiceRequest(std::move(module), std::move(method), std::move(parameters), true, std::move(body));
+}
+
+std::string ServiceRequest::address() const
+{
+    return ServiceAddress::forModule(module_, method_);
+}
+
+std::shared_ptr<AsynURLConnection> ServiceRequest::send(AsynURLConnection::SuccessBlock success,
+                                                        AsynURLConnection::FailBlock fail,
+                                                        long timeOutSeconds) const
+{
+    if (isUpload_) {
+        return AsynURLConnection::requestWithURLToSendJSONL(address(), MultipartBody::kBoundary,
+                                                            dictionary_.jsonText(), uploadBody_,
+                                                            double(timeOutSeconds), std::move(success),
+                                                            std::move(fail));
+    }
+    return AsynURLConnection::requestWithURL(address(), dictionary_, timeOutSeconds, std::move(success),
+                                             std::move(fail));
+}
+
+void ServiceRequest::sendAndForget() const
+{
+    send([](const kit::Bytes&) {}, [](const kit::Error&) {});
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Application/AsynURLConnection.h"
+#include "Foundation/Dispatch.h"
+#include "Foundation/Value.h"
+#include "Wire/ServiceReply.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+// One request to a method of the web service, as a module's wire class
+// builds it: the module and method it goes to and what it carries, either a
+// request dictionary (posted as "PARAM=" and its JSON text; nothing posts
+// "PARAM=(null)") or a multipart upload body. Sending makes a new
+// AsynURLConnection each time, so a request may be sent again after a
+// time-out. Main thread.
+class ServiceRequest {
+public:
+    static constexpr long kTimeOutSeconds = 10;
+
+    static ServiceRequest json(std::string module, std::string method, kit::Value dictionary);
+    // `parameters` are the upload's "PARAM" dictionary, already inside `body`.
+    static ServiceRequest upload(std::string module, std::string method, kit::Value parameters, kit::Bytes body);
+
+    const std::string& module() const { return module_; }
+    const std::string& method() const { return method_; }
+    const kit::Value& dictionary() const { return dictionary_; }
+    bool isUpload() const { return isUpload_; }
+    const kit::Bytes& uploadBody() const { return uploadBody_; }
+
+    // "<base>?d=api2&c=<module>&m=<method>&IOS=ios".
+    std::string address() const;
+
+    // Sends the request; nothing when no connection could be made, in which
+    // case no block ever runs. An upload has the client's fixed time-out.
+    std::shared_ptr<AsynURLConnection> send(AsynURLConnection::SuccessBlock success,
+                                            AsynURLConnection::FailBlock fail,
+                                            long timeOutSeconds = kTimeOutSeconds) const;
+    // Sends a report whose reply and failures nobody reads.
+    void sendAndForget() const;
+
+    // Sends the request; its reply is parsed and read by `read` on a global
+    // background queue, and what `read` made reaches `done` on the main
+    // thread. Failures reach `fail` as they come.
+    template <class Read, class Done>
+    std::shared_ptr<AsynURLConnection> sendReadInBackground(Read read, Done done, AsynURLConnection::FailBlock fail,
+                                                            long timeOutSeconds = kTimeOutSeconds) const
+    {
+        return send(
+            [read = std::move(read), done = std::move(done)](const kit::Bytes& data) {
+                kit::dispatch::global([read, done, data] {
+                    auto result = read(ServiceReply::parse(data));
+                    kit::dispatch::main([done, result = std::move(result)] { done(result); });
+                });
+            },
+            std::move(fail), timeOutSeconds);
+    }
+
+private:
+    ServiceRequest(std::string module, std::string method, kit::Value dictionary, bool isUpload, kit::Bytes body);
+
+    std::string module_;
+    std::string method_;
+    kit::Value dictionary_;
+    bool isUpload_ = false;
+    kit::Bytes uploadBody_;
+};
