@@ -1,9 +1,9 @@
 #include "AdminCommands.h"
 
-#include "BeanLedger.h"
-#include "SessionStore.h"
-#include "Settings.h"
-#include "TaskProgress.h"
+#include "domain/BeanLedger.h"
+#include "domain/SessionStore.h"
+#include "domain/TaskProgress.h"
+#include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
 

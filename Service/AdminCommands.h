@@ -13,8 +13,8 @@
 //   deliver-order ID [CODE]   send-message ID TEXT
 //   set-setting KEY VALUE     show-user ID
 
-#include "Database.h"
 #include "ServiceConfig.h"
+#include "store/Database.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,7 @@
 //   marvik-service admin --db FILE <command> [arguments...]
 // parse() never throws; a bad line gives its reason and the usage text.
 
-#include "Seeder.h"
+#include "store/Seeder.h"
 
 #include <filesystem>
 #include <string>

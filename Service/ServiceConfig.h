@@ -6,8 +6,8 @@
 // clock and the zone of the service's calendar day are here too, so that
 // tests can move time instead of waiting for it.
 
-#include "CalendarDay.h"
-#include "RequestParser.h"
+#include "domain/CalendarDay.h"
+#include "http/RequestParser.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // What a request handler works with: the database and the configuration
 // (with its clock). One context lives as long as the server that owns it.
 
-#include "Database.h"
 #include "ServiceConfig.h"
+#include "store/Database.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,10 +3,10 @@
 
 #include "AdminCommands.h"
 #include "CommandLine.h"
-#include "Database.h"
-#include "Seeder.h"
-#include "Server.h"
 #include "ServiceConfig.h"
+#include "http/Server.h"
+#include "store/Database.h"
+#include "store/Seeder.h"
 
 #include <csignal>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // to the first line feed); the rest is the body. The parser must refuse or
 // accept without crashing, and what it accepts must read safely.
 
-#include "RequestParser.h"
+#include "http/RequestParser.h"
 
 #include <cstddef>
 #include <cstdint>

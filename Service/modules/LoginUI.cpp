@@ -1,8 +1,8 @@
 #include "modules/LoginUI.h"
 
-#include "Crypto.h"
-#include "SessionStore.h"
-#include "Settings.h"
+#include "domain/Crypto.h"
+#include "domain/SessionStore.h"
+#include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -145,6 +145,13 @@ nlohmann::json loginBody(SQLite::Database& connection, const UserRow& user, cons
     return body;
 }
 
+bool isDeviceToken(const std::string& token)
+{
+    return token.size() == kDeviceTokenHexDigits
+        && std::all_of(token.begin(), token.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+// "Login": the device login, which finds or creates the device's user and opens its session.
 Reply login(const Request& request, ServiceContext& context)
 {
     const auto& params = request.params();
@@ -167,6 +174,7 @@ Reply login(const Request& request, ServiceContext& context)
     });
 }
 
+// "Scene": the report of the last use (its length, the network and the login time).
 Reply scene(const Request& request, ServiceContext& context)
 {
     const auto& params = request.params();
@@ -183,12 +191,7 @@ Reply scene(const Request& request, ServiceContext& context)
     return Reply::success(nlohmann::json::object());
 }
 
-bool isDeviceToken(const std::string& token)
-{
-    return token.size() == kDeviceTokenHexDigits
-        && std::all_of(token.begin(), token.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
-
+// "setToken": the device's push token with its digest and push channel.
 // The token is accepted ("State" 0) when it is a device token and "zotoken"
 // is its MD5, so that a garbled report never replaces a good token.
 Reply setToken(const Request& request, ServiceContext& context)

@@ -11,7 +11,7 @@
 // top-level failure {"flag":2,"message":AccountLocked}, which the client
 // treats as the lock; no session is opened for it.
 
-#include "Dispatcher.h"
+#include "http/Dispatcher.h"
 
 namespace service {
 

@@ -2,7 +2,7 @@
 
 // Registers the handlers of every module the service answers.
 
-#include "Dispatcher.h"
+#include "http/Dispatcher.h"
 
 namespace service {
 

@@ -6,6 +6,7 @@ namespace service {
 
 namespace {
 
+// "BaiduPush": the report that the user opened a push, kept with its user when a session came along.
 Reply baiduPush(const Request& request, ServiceContext& context)
 {
     const auto& params = request.params();

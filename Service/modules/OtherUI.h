@@ -6,7 +6,7 @@
 // optional: the opening is recorded for the session's user when a valid
 // "sid" comes along, and without a user otherwise.
 
-#include "Dispatcher.h"
+#include "http/Dispatcher.h"
 
 namespace service {
 

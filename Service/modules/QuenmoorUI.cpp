@@ -1,9 +1,9 @@
 #include "modules/QuenmoorUI.h"
 
-#include "Crypto.h"
-#include "Settings.h"
-#include "TaskBoard.h"
-#include "TaskProgress.h"
+#include "domain/Crypto.h"
+#include "domain/TaskBoard.h"
+#include "domain/TaskProgress.h"
+#include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -57,6 +57,16 @@ nlohmann::json offerWalls(SQLite::Database& connection)
     return walls;
 }
 
+// Every candidate day is computed and compared, so the time taken tells nothing.
+bool signInIsSigned(const std::string& appId, const std::string& sign, CalendarDay today, const std::string& key)
+{
+    bool matched = false;
+    for (auto day : { today.plusDays(-1), today, today.plusDays(1) })
+        matched |= Crypto::equalInConstantTime(sign, Crypto::md5Hex(appId + day.text() + key));
+    return matched;
+}
+
+// "SpecalMission": the entry and featured-card flags, and the enabled offer walls beside the body.
 Reply specalMission(const Request&, ServiceContext& context)
 {
     return context.database->read([&](SQLite::Database& connection) {
@@ -67,6 +77,7 @@ Reply specalMission(const Request&, ServiceContext& context)
     });
 }
 
+// "GetApps1": one page of the app tasks as the user stands with them.
 Reply getApps1(const Request& request, ServiceContext& context)
 {
     auto page = request.params().integer("PageNum");
@@ -88,6 +99,7 @@ Reply getApps1(const Request& request, ServiceContext& context)
     });
 }
 
+// "Appdown": the user's download of a task, which joins it.
 Reply appdown(const Request& request, ServiceContext& context)
 {
     auto taskId = request.params().integer("Tid");
@@ -107,15 +119,7 @@ Reply appdown(const Request& request, ServiceContext& context)
     });
 }
 
-// Every candidate day is computed and compared, so the time taken tells nothing.
-bool signInIsSigned(const std::string& appId, const std::string& sign, CalendarDay today, const std::string& key)
-{
-    bool matched = false;
-    for (auto day : { today.plusDays(-1), today, today.plusDays(1) })
-        matched |= Crypto::equalInConstantTime(sign, Crypto::md5Hex(appId + day.text() + key));
-    return matched;
-}
-
+// "SetSign": the daily sign-in of a task, paid once a day.
 Reply setSign(const Request& request, ServiceContext& context)
 {
     const auto& params = request.params();
@@ -140,6 +144,7 @@ Reply setSign(const Request& request, ServiceContext& context)
     });
 }
 
+// "jfqClick": a tap on an offer wall, counted by the wall's statistics name.
 Reply jfqClick(const Request& request, ServiceContext& context)
 {
     const auto& params = request.params();
@@ -168,6 +173,7 @@ Reply jfqClick(const Request& request, ServiceContext& context)
     });
 }
 
+// "JoinScreenShotMission": the uploaded pictures of a screenshot step, which put it under review.
 Reply joinScreenShotMission(const Request& request, ServiceContext& context)
 {
     const auto& params = request.params();

@@ -24,7 +24,7 @@
 //
 // Every request but "jfqClick" needs a session.
 
-#include "Dispatcher.h"
+#include "http/Dispatcher.h"
 
 namespace service {
 

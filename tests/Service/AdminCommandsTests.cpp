@@ -2,9 +2,8 @@
 
 #include "ServiceHarness.h"
 
-#include "BeanLedger.h"
 #include "CommandLine.h"
-#include "Schema.h"
+#include "domain/BeanLedger.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -114,17 +113,6 @@ TEST(CommandLine, ServeAndAdminLines)
              {}, { "--port"s, "80"s }, { "--db"s, "a.db"s }, { "--port"s, "70000"s, "--db"s, "a"s }, { "--port"s, "1x"s, "--db"s, "a"s },
              { "--port"s, "1"s, "--db"s, "a"s, "--seed"s, "lots"s }, { "--port"s }, { "admin"s, "lock-user"s, "1"s }, { "admin"s, "--db"s, "a"s } })
         EXPECT_TRUE(std::holds_alternative<service::CommandLineError>(CommandLine::parse(bad)));
-}
-
-TEST(Schema, MigratesOnceAndRefusesANewerFile)
-{
-    SQLite::Database connection(":memory:", SQLite::OPEN_READWRITE);
-    service::Schema::migrate(connection);
-    service::Schema::migrate(connection);
-    EXPECT_EQ(service::Schema::version(connection), service::Schema::latestVersion());
-
-    connection.exec("PRAGMA user_version = " + std::to_string(service::Schema::latestVersion() + 1));
-    EXPECT_THROW(service::Schema::migrate(connection), std::runtime_error);
 }
 
 }

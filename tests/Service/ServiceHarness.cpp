@@ -1,6 +1,6 @@
 #include "ServiceHarness.h"
 
-#include "Crypto.h"
+#include "domain/Crypto.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 // sends them.
 
 #include "AdminCommands.h"
-#include "Database.h"
-#include "Seeder.h"
-#include "Server.h"
+#include "http/Server.h"
+#include "store/Database.h"
+#include "store/Seeder.h"
 
 #include <nlohmann/json.hpp>
 

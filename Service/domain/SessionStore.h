@@ -1,0 +1,35 @@
+#pragma once
+
+// Sessions: a login opens one with a fresh random "sid" that lives for the
+// configured lifetime from its opening (it is not extended by use; the client
+// logs in again at every launch, return and regained connection). Every
+// other request names its session by "sid"; an unknown or expired one is
+// refused, and a locked user's sessions are closed. All functions run on a
+// connection the caller holds (see Database).
+
+#include "domain/Session.h"
+#include "http/ErrorCode.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace service {
+
+class SessionStore {
+public:
+    static constexpr std::size_t kSidBytes = 16;
+
+    // Opens a session for the user and drops the user's expired ones.
+    static Session open(SQLite::Database& connection, std::int64_t userId, std::int64_t now, std::int64_t lifetimeSeconds);
+
+    // The session of `sid`, or SessionInvalid (unknown or expired) or
+    // AccountLocked (the user has been locked since the login).
+    static std::variant<Session, ErrorCode> resolve(SQLite::Database& connection, const std::string& sid, std::int64_t now);
+
+    static void closeAll(SQLite::Database& connection, std::int64_t userId);
+};
+
+}

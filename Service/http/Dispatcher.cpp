@@ -1,0 +1,44 @@
+#include "http/Dispatcher.h"
+
+#include "domain/SessionStore.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace service {
+
+void Dispatcher::add(const std::string& module, const std::string& method, SessionPolicy policy, Handler handler)
+{
+    m_routes[{ module, method }] = Route { policy, std::move(handler) };
+}
+
+bool Dispatcher::knowsModule(const std::string& module) const
+{
+    auto candidate = m_routes.lower_bound({ module, std::string() });
+    return candidate != m_routes.end() && candidate->first.first == module;
+}
+
+Reply Dispatcher::dispatch(Request& request, ServiceContext& context) const
+{
+    auto route = m_routes.find({ request.module, request.method });
+    if (route == m_routes.end())
+        return Reply::failure(knowsModule(request.module) ? ErrorCode::UnknownMethod : ErrorCode::UnknownModule);
+
+    try {
+        auto sid = request.params().textOrEmpty("sid");
+        auto resolved = context.database->read([&](SQLite::Database& connection) {
+            return SessionStore::resolve(connection, sid, context.now());
+        });
+        if (auto* session = std::get_if<Session>(&resolved))
+            request.session = *session;
+        else if (route->second.policy == SessionPolicy::Required)
+            return Reply::failure(std::get<ErrorCode>(resolved));
+        return route->second.handler(request, context);
+    } catch (const std::exception& error) {
+        // The message names the failing statement or step, never a request's values.
+        std::fprintf(stderr, "marvik-service: %s/%s failed: %s\n", request.module.c_str(), request.method.c_str(), error.what());
+        return Reply::failure(ErrorCode::InternalError);
+    }
+}
+
+}

@@ -1,0 +1,145 @@
+#include "http/RequestParser.h"
+
+#include "http/MultipartBody.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace service {
+
+namespace {
+
+constexpr std::string_view kEnvelopePrefix = "PARAM=";
+constexpr std::string_view kMissingDictionary = "(null)";
+constexpr std::string_view kParamPartName = "PARAM";
+constexpr std::string_view kImagePartPrefix = "userfile";
+
+std::string_view trimmedEnd(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A dictionary, JSON null, or nothing when the text is neither.
+std::optional<nlohmann::json> dictionaryFromText(std::string_view text)
+{
+    text = trimmedEnd(text);
+    if (text == kMissingDictionary)
+        return nlohmann::json();
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_null()))
+        return std::nullopt;
+    return parsed;
+}
+
+bool isImagePart(const MultipartPart& part)
+{
+    return part.hasFilename() || part.name().starts_with(kImagePartPrefix);
+}
+
+// "userfile_3" and "userfile3" are position 3; a name without digits takes
+// the position of the part among the pictures.
+int imageIndex(const std::string& name, int fallback)
+{
+    auto digits = name.find_last_not_of("0123456789");
+    digits = digits == std::string::npos ? 0 : digits + 1;
+    int index = 0;
+    auto [end, error] = std::from_chars(name.data() + digits, name.data() + name.size(), index);
+    if (digits == name.size() || error != std::errc() || end != name.data() + name.size())
+        return fallback;
+    return index;
+}
+
+std::optional<nlohmann::json> dictionaryOfParamPart(const MultipartPart& part)
+{
+    auto value = part.disposition.find("value");
+    if (value != part.disposition.end()) {
+        if (auto dictionary = dictionaryFromText(value->second))
+            return dictionary;
+    }
+    std::string_view content = part.content;
+    if (content.starts_with(kEnvelopePrefix))
+        content.remove_prefix(kEnvelopePrefix.size());
+    return dictionaryFromText(content);
+}
+
+}
+
+RequestParser::RequestParser(ParseLimits limits)
+    : m_limits(limits)
+{
+}
+
+bool RequestParser::isUpload(std::string_view contentType)
+{
+    return MultipartBody::boundaryFromContentType(contentType).has_value();
+}
+
+ParseResult RequestParser::parse(std::string_view contentType, std::string_view body) const
+{
+    if (isUpload(contentType))
+        return parseUpload(contentType, body);
+    return parseEnvelope(body);
+}
+
+ParseResult RequestParser::parseEnvelope(std::string_view body) const
+{
+    if (body.size() > m_limits.maxEnvelopeBytes)
+        return ErrorCode::BodyTooLarge;
+    if (!body.starts_with(kEnvelopePrefix))
+        return ErrorCode::MalformedRequest;
+    auto dictionary = dictionaryFromText(body.substr(kEnvelopePrefix.size()));
+    if (!dictionary)
+        return ErrorCode::MalformedRequest;
+    return RequestBody { Params(std::move(*dictionary)), {} };
+}
+
+ParseResult RequestParser::parseUpload(std::string_view contentType, std::string_view body) const
+{
+    auto boundary = MultipartBody::boundaryFromContentType(contentType);
+    if (!boundary)
+        return ErrorCode::BadUpload;
+    auto multipart = MultipartBody::parse(body, *boundary);
+    if (!multipart)
+        return ErrorCode::BadUpload;
+
+    nlohmann::json dictionary;
+    nlohmann::json fields = nlohmann::json::object();
+    std::vector<UploadedImage> images;
+    for (const auto& part : multipart->parts()) {
+        if (isImagePart(part)) {
+            if (part.content.empty())
+                continue;
+            if (part.content.size() > m_limits.maxImageBytes)
+                return ErrorCode::BodyTooLarge;
+            if (images.size() == m_limits.maxImageCount)
+                return ErrorCode::BadUpload;
+            auto format = sniffImageFormat(part.content);
+            if (format == ImageFormat::Unknown)
+                return ErrorCode::BadUpload;
+            images.push_back({ imageIndex(part.name(), static_cast<int>(images.size())), format, part.content });
+        } else if (part.name() == kParamPartName) {
+            auto parsed = dictionaryOfParamPart(part);
+            if (!parsed)
+                return ErrorCode::MalformedRequest;
+            dictionary = std::move(*parsed);
+        } else if (!part.name().empty()) {
+            fields[part.name()] = part.content;
+        }
+    }
+
+    // A standard form may send its values as separate fields; the "PARAM"
+    // dictionary wins where both name a key.
+    if (!fields.empty()) {
+        if (!dictionary.is_object())
+            dictionary = nlohmann::json::object();
+        for (auto& [key, value] : fields.items()) {
+            if (!dictionary.contains(key))
+                dictionary[key] = value;
+        }
+    }
+    return RequestBody { Params(std::move(dictionary)), std::move(images) };
+}
+
+}

@@ -1,0 +1,28 @@
+#include "store/Database.h"
+
+#include "store/Schema.h"
+
+namespace service {
+
+std::shared_ptr<Database> Database::open(const std::string& path)
+{
+    return std::make_shared<Database>(path);
+}
+
+Database::Database(const std::string& path)
+    : m_connection(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX, kBusyTimeoutMilliseconds)
+{
+    m_connection.exec("PRAGMA journal_mode = WAL");
+    m_connection.exec("PRAGMA foreign_keys = ON");
+    m_connection.exec("PRAGMA synchronous = NORMAL");
+    m_versionAtOpen = Schema::version(m_connection);
+    Schema::migrate(m_connection);
+}
+
+int Database::schemaVersion()
+{
+    std::lock_guard lock(m_mutex);
+    return Schema::version(m_connection);
+}
+
+}

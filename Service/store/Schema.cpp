@@ -1,0 +1,368 @@
+#include "store/Schema.h"
+
+#include <SQLiteCpp/Transaction.h>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+
+namespace service {
+
+namespace {
+
+// Version 1: accounts, sessions, beans, tasks, offer walls, prizes, orders,
+// the community's posts and the operator's messages.
+constexpr const char* kVersion1 = R"sql(
+CREATE TABLE settings (
+    key   TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+);
+INSERT INTO settings (key, value) VALUES
+    ('invite_gold', '200'),
+    ('set_name_gold', '100'),
+    ('sign_fresh_seconds', '30'),
+    ('view_fresh_seconds', '30'),
+    ('banner_ad', '0'),
+    ('update_type', ''),
+    ('update_content', ''),
+    ('update_apk', ''),
+    ('update_version', ''),
+    ('update_delay_seconds', '0'),
+    ('seeded_with', '');
+
+CREATE TABLE users (
+    id             INTEGER PRIMARY KEY,
+    device_key     TEXT NOT NULL UNIQUE,
+    idfa           TEXT NOT NULL DEFAULT '',
+    vindor         TEXT NOT NULL DEFAULT '',
+    ouuid          TEXT NOT NULL DEFAULT '',
+    mac            TEXT NOT NULL DEFAULT '',
+    model          TEXT NOT NULL DEFAULT '',
+    system_version TEXT NOT NULL DEFAULT '',
+    app_version    TEXT NOT NULL DEFAULT '',
+    channel        TEXT NOT NULL DEFAULT '',
+    login_token    TEXT NOT NULL DEFAULT '',
+    nickname       TEXT NOT NULL DEFAULT '',
+    invite_code    TEXT UNIQUE,
+    invited_by     INTEGER REFERENCES users(id),
+    icon_url       TEXT NOT NULL DEFAULT '',
+    locked         INTEGER NOT NULL DEFAULT 0 CHECK (locked IN (0, 1)),
+    push_token     TEXT NOT NULL DEFAULT '',
+    push_token_md5 TEXT NOT NULL DEFAULT '',
+    push_user_id   TEXT NOT NULL DEFAULT '',
+    push_channel   TEXT NOT NULL DEFAULT '',
+    created_at     INTEGER NOT NULL,
+    last_login_at  INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE balances (
+    user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    beans   INTEGER NOT NULL DEFAULT 0 CHECK (beans >= 0)
+);
+
+CREATE TABLE bean_log (
+    id            INTEGER PRIMARY KEY,
+    user_id       INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    delta         INTEGER NOT NULL CHECK (delta <> 0),
+    balance_after INTEGER NOT NULL CHECK (balance_after >= 0),
+    reason        TEXT NOT NULL,
+    reference     TEXT NOT NULL DEFAULT '',
+    created_at    INTEGER NOT NULL
+);
+CREATE INDEX bean_log_by_user ON bean_log (user_id, id);
+
+CREATE TABLE sessions (
+    sid        TEXT PRIMARY KEY,
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX sessions_by_user ON sessions (user_id);
+
+CREATE TABLE images (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER REFERENCES users(id) ON DELETE CASCADE,
+    format     TEXT NOT NULL CHECK (format IN ('png', 'jpeg')),
+    bytes      BLOB NOT NULL,
+    created_at INTEGER NOT NULL
+);
+
+CREATE TABLE tasks (
+    id           INTEGER PRIMARY KEY,
+    kind         TEXT NOT NULL CHECK (kind IN ('app', 'screenshot', 'featured')),
+    title        TEXT NOT NULL,
+    description  TEXT NOT NULL DEFAULT '',
+    icon_url     TEXT NOT NULL DEFAULT '',
+    page_url     TEXT NOT NULL DEFAULT '',
+    url_scheme   TEXT NOT NULL DEFAULT '',
+    download_url TEXT NOT NULL DEFAULT '',
+    store_id     TEXT NOT NULL DEFAULT '',
+    click_url    TEXT NOT NULL DEFAULT '',
+    beans        INTEGER NOT NULL DEFAULT 0 CHECK (beans >= 0),
+    sort_order   INTEGER NOT NULL DEFAULT 0,
+    active       INTEGER NOT NULL DEFAULT 1 CHECK (active IN (0, 1))
+);
+
+CREATE TABLE task_steps (
+    id                INTEGER PRIMARY KEY,
+    task_id           INTEGER NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+    step_order        INTEGER NOT NULL,
+    kind              TEXT NOT NULL CHECK (kind IN ('install', 'sign', 'screenshot')),
+    description       TEXT NOT NULL DEFAULT '',
+    beans             INTEGER NOT NULL DEFAULT 0 CHECK (beans >= 0),
+    day_offset        INTEGER NOT NULL DEFAULT 0,
+    example_image_url TEXT NOT NULL DEFAULT '',
+    UNIQUE (task_id, step_order)
+);
+
+CREATE TABLE task_progress (
+    user_id      INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    step_id      INTEGER NOT NULL REFERENCES task_steps(id) ON DELETE CASCADE,
+    completed_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, step_id)
+);
+
+CREATE TABLE screenshots (
+    id          INTEGER PRIMARY KEY,
+    user_id     INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    step_id     INTEGER NOT NULL REFERENCES task_steps(id),
+    status      TEXT NOT NULL DEFAULT 'pending' CHECK (status IN ('pending', 'approved', 'rejected')),
+    created_at  INTEGER NOT NULL,
+    reviewed_at INTEGER
+);
+
+CREATE TABLE screenshot_images (
+    screenshot_id INTEGER NOT NULL REFERENCES screenshots(id) ON DELETE CASCADE,
+    position      INTEGER NOT NULL,
+    image_id      INTEGER NOT NULL REFERENCES images(id),
+    PRIMARY KEY (screenshot_id, position)
+);
+
+CREATE TABLE offer_walls (
+    id          INTEGER PRIMARY KEY,
+    code        TEXT NOT NULL UNIQUE,
+    name        TEXT NOT NULL,
+    description TEXT NOT NULL DEFAULT '',
+    icon_url    TEXT NOT NULL DEFAULT '',
+    sort_order  INTEGER NOT NULL DEFAULT 0,
+    enabled     INTEGER NOT NULL DEFAULT 1 CHECK (enabled IN (0, 1))
+);
+
+CREATE TABLE offer_wall_opens (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    wall_id    INTEGER NOT NULL REFERENCES offer_walls(id),
+    created_at INTEGER NOT NULL
+);
+
+CREATE TABLE prizes (
+    id             INTEGER PRIMARY KEY,
+    order_type     INTEGER NOT NULL CHECK (order_type BETWEEN 1 AND 7),
+    name           TEXT NOT NULL,
+    description    TEXT NOT NULL DEFAULT '',
+    image_url      TEXT NOT NULL DEFAULT '',
+    price          INTEGER NOT NULL CHECK (price >= 0),
+    face_value     INTEGER NOT NULL DEFAULT 0,
+    stock          INTEGER NOT NULL DEFAULT 0 CHECK (stock >= 0),
+    per_user_limit INTEGER NOT NULL DEFAULT 0 CHECK (per_user_limit >= 0),
+    sort_order     INTEGER NOT NULL DEFAULT 0,
+    active         INTEGER NOT NULL DEFAULT 1 CHECK (active IN (0, 1))
+);
+
+CREATE TABLE orders (
+    id             INTEGER PRIMARY KEY,
+    user_id        INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    prize_id       INTEGER NOT NULL REFERENCES prizes(id),
+    order_type     INTEGER NOT NULL CHECK (order_type BETWEEN 1 AND 7),
+    quantity       INTEGER NOT NULL DEFAULT 1 CHECK (quantity > 0),
+    beans_spent    INTEGER NOT NULL CHECK (beans_spent >= 0),
+    account        TEXT NOT NULL DEFAULT '',
+    recipient_name TEXT NOT NULL DEFAULT '',
+    phone          TEXT NOT NULL DEFAULT '',
+    area           TEXT NOT NULL DEFAULT '',
+    address        TEXT NOT NULL DEFAULT '',
+    status         TEXT NOT NULL DEFAULT 'pending' CHECK (status IN ('pending', 'delivered', 'cancelled')),
+    delivery_code  TEXT NOT NULL DEFAULT '',
+    created_at     INTEGER NOT NULL,
+    delivered_at   INTEGER
+);
+CREATE INDEX orders_by_user ON orders (user_id, id);
+
+CREATE TABLE posts (
+    id          INTEGER PRIMARY KEY,
+    user_id     INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    kind        TEXT NOT NULL CHECK (kind IN ('show', 'question', 'comment')),
+    activity_id INTEGER,
+    content     TEXT NOT NULL,
+    hidden      INTEGER NOT NULL DEFAULT 0 CHECK (hidden IN (0, 1)),
+    created_at  INTEGER NOT NULL
+);
+CREATE INDEX posts_by_kind ON posts (kind, id);
+
+CREATE TABLE post_images (
+    post_id  INTEGER NOT NULL REFERENCES posts(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    image_id INTEGER NOT NULL REFERENCES images(id),
+    PRIMARY KEY (post_id, position)
+);
+
+CREATE TABLE replies (
+    id         INTEGER PRIMARY KEY,
+    post_id    INTEGER NOT NULL REFERENCES posts(id) ON DELETE CASCADE,
+    user_id    INTEGER REFERENCES users(id) ON DELETE CASCADE,
+    content    TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX replies_by_post ON replies (post_id, id);
+
+CREATE TABLE messages (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER REFERENCES users(id) ON DELETE CASCADE,
+    sender     TEXT NOT NULL CHECK (sender IN ('operator', 'user', 'system')),
+    content    TEXT NOT NULL,
+    is_read    INTEGER NOT NULL DEFAULT 0 CHECK (is_read IN (0, 1)),
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX messages_by_user ON messages (user_id, id);
+
+CREATE TABLE scene_reports (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    use_time   INTEGER NOT NULL DEFAULT 0,
+    network    INTEGER NOT NULL DEFAULT 0,
+    login_time INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL
+);
+
+CREATE TABLE push_opens (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    act        TEXT NOT NULL,
+    num        INTEGER NOT NULL DEFAULT 1,
+    operate    TEXT NOT NULL DEFAULT '',
+    created_at INTEGER NOT NULL
+);
+)sql";
+
+// Version 2: what the task hall shows of a task and what a user has done
+// with it. Tasks gain their one-line information, introduction, size, score,
+// second tracking address and daily sign-in beans; steps gain the proof text
+// and tip of a screenshot step, the number of pictures, the review request
+// and a list of sample pictures (the single sample address moves there).
+// Users join tasks, report downloads and sign in once a day; offer walls
+// gain their new-offer count and advertised beans, and every tap on a wall
+// is counted by its statistics name, with or without a user. Settings: the
+// install route, the two entry flags and the six featured cards.
+constexpr const char* kVersion2 = R"sql(
+ALTER TABLE tasks ADD COLUMN info TEXT NOT NULL DEFAULT '';
+ALTER TABLE tasks ADD COLUMN introduce TEXT NOT NULL DEFAULT '';
+ALTER TABLE tasks ADD COLUMN app_size INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE tasks ADD COLUMN app_score INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE tasks ADD COLUMN verify_url TEXT NOT NULL DEFAULT '';
+ALTER TABLE tasks ADD COLUMN sign_in_beans INTEGER NOT NULL DEFAULT 0 CHECK (sign_in_beans >= 0);
+
+ALTER TABLE task_steps ADD COLUMN proof_text TEXT NOT NULL DEFAULT '';
+ALTER TABLE task_steps ADD COLUMN proof_tip TEXT NOT NULL DEFAULT '';
+ALTER TABLE task_steps ADD COLUMN picture_count INTEGER NOT NULL DEFAULT 1 CHECK (picture_count >= 0);
+ALTER TABLE task_steps ADD COLUMN asks_review INTEGER NOT NULL DEFAULT 0 CHECK (asks_review IN (0, 1));
+UPDATE task_steps SET proof_text = description WHERE kind = 'screenshot';
+
+CREATE TABLE task_step_examples (
+    step_id  INTEGER NOT NULL REFERENCES task_steps(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    url      TEXT NOT NULL,
+    width    INTEGER NOT NULL DEFAULT 640 CHECK (width > 0),
+    height   INTEGER NOT NULL DEFAULT 1136 CHECK (height > 0),
+    PRIMARY KEY (step_id, position)
+);
+INSERT INTO task_step_examples (step_id, position, url)
+    SELECT id, 0, example_image_url FROM task_steps WHERE example_image_url <> '';
+ALTER TABLE task_steps DROP COLUMN example_image_url;
+
+CREATE TABLE task_joins (
+    user_id   INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    task_id   INTEGER NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+    joined_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, task_id)
+);
+
+CREATE TABLE task_downloads (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    task_id    INTEGER NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+    status     TEXT NOT NULL DEFAULT '',
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX task_downloads_by_task ON task_downloads (task_id, id);
+
+CREATE TABLE task_sign_ins (
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    task_id    INTEGER NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+    day        INTEGER NOT NULL,
+    beans      INTEGER NOT NULL CHECK (beans > 0),
+    step_id    INTEGER REFERENCES task_steps(id) ON DELETE SET NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, task_id, day)
+);
+
+ALTER TABLE offer_walls ADD COLUMN new_offers INTEGER NOT NULL DEFAULT 0 CHECK (new_offers >= 0);
+ALTER TABLE offer_walls ADD COLUMN bonus_beans INTEGER NOT NULL DEFAULT 0 CHECK (bonus_beans >= 0);
+
+CREATE TABLE wall_clicks (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER REFERENCES users(id) ON DELETE SET NULL,
+    name       TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX wall_clicks_by_name ON wall_clicks (name);
+
+INSERT INTO settings (key, value) VALUES
+    ('app_open', '0'),
+    ('duty_view', '0'),
+    ('activity_view', '1'),
+    ('featured_ad', '0'),
+    ('featured_dc', '0'),
+    ('featured_fl', '0'),
+    ('featured_qd', '0'),
+    ('featured_sd', '0'),
+    ('featured_xt', '0');
+)sql";
+
+constexpr std::array kMigrations { kVersion1, kVersion2 };
+
+}
+
+int Schema::latestVersion()
+{
+    return static_cast<int>(kMigrations.size());
+}
+
+int Schema::version(SQLite::Database& connection)
+{
+    return connection.execAndGet("PRAGMA user_version").getInt();
+}
+
+void Schema::migrate(SQLite::Database& connection)
+{
+    migrateTo(connection, latestVersion());
+}
+
+void Schema::migrateTo(SQLite::Database& connection, int targetVersion)
+{
+    int current = version(connection);
+    if (current > latestVersion())
+        throw std::runtime_error("database schema version " + std::to_string(current)
+            + " is newer than this program's " + std::to_string(latestVersion()));
+    for (int next = current + 1; next <= std::min(targetVersion, latestVersion()); ++next) {
+        SQLite::Transaction transaction(connection, SQLite::TransactionBehavior::IMMEDIATE);
+        // Another process may have migrated the file while this one waited.
+        if (version(connection) >= next)
+            continue;
+        connection.exec(kMigrations[next - 1]);
+        connection.exec("PRAGMA user_version = " + std::to_string(next));
+        transaction.commit();
+    }
+}
+
+}

@@ -1,0 +1,300 @@
+#include "store/Seeder.h"
+
+#include "domain/BeanLedger.h"
+#include "store/Settings.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace service {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kSeededSetting = "seeded_with";
+
+std::string text(const json& item, const char* key)
+{
+    return item.value(key, std::string());
+}
+
+std::int64_t number(const json& item, const char* key, std::int64_t fallback = 0)
+{
+    return item.value(key, fallback);
+}
+
+int flag(const json& item, const char* key, bool fallback)
+{
+    return item.value(key, fallback) ? 1 : 0;
+}
+
+void bindOptionalUser(SQLite::Statement& statement, int index, const json& item)
+{
+    auto user = item.find("user");
+    if (user == item.end() || user->is_null())
+        statement.bind(index);
+    else
+        statement.bind(index, user->get<std::int64_t>());
+}
+
+void seedUsers(SQLite::Database& connection, const json& users, std::int64_t now)
+{
+    for (const auto& user : users) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO users (id, device_key, nickname, invite_code, icon_url, locked, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        auto id = number(user, "id");
+        insert.bind(1, id);
+        insert.bind(2, text(user, "device_key"));
+        insert.bind(3, text(user, "nickname"));
+        insert.bind(4, "M" + std::to_string(100000 + id));
+        insert.bind(5, text(user, "icon_url"));
+        insert.bind(6, flag(user, "locked", false));
+        insert.bind(7, now);
+        insert.exec();
+        SQLite::Statement balance(connection, "INSERT INTO balances (user_id, beans) VALUES (?, 0)");
+        balance.bind(1, id);
+        balance.exec();
+        if (auto beans = number(user, "beans"); beans > 0)
+            BeanLedger::move(connection, id, beans, "seed", "", now);
+    }
+}
+
+void seedStepExamples(SQLite::Database& connection, std::int64_t stepId, const json& examples)
+{
+    int position = 0;
+    for (const auto& example : examples) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO task_step_examples (step_id, position, url, width, height) VALUES (?, ?, ?, ?, ?)");
+        insert.bind(1, stepId);
+        insert.bind(2, position++);
+        insert.bind(3, text(example, "url"));
+        insert.bind(4, number(example, "width", 640));
+        insert.bind(5, number(example, "height", 1136));
+        insert.exec();
+    }
+}
+
+void seedSteps(SQLite::Database& connection, std::int64_t taskId, const json& steps)
+{
+    for (const auto& step : steps) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO task_steps (task_id, step_order, kind, description, beans, day_offset, proof_text, proof_tip, "
+            "picture_count, asks_review) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, taskId);
+        insert.bind(2, number(step, "step_order"));
+        insert.bind(3, text(step, "kind"));
+        insert.bind(4, text(step, "description"));
+        insert.bind(5, number(step, "beans"));
+        insert.bind(6, number(step, "day_offset"));
+        insert.bind(7, text(step, "proof_text"));
+        insert.bind(8, text(step, "proof_tip"));
+        insert.bind(9, number(step, "picture_count", 1));
+        insert.bind(10, flag(step, "asks_review", false));
+        insert.exec();
+        seedStepExamples(connection, connection.getLastInsertRowid(), step.value("examples", json::array()));
+    }
+}
+
+void seedTasks(SQLite::Database& connection, const json& tasks)
+{
+    for (const auto& task : tasks) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO tasks (id, kind, title, description, icon_url, page_url, url_scheme, download_url, store_id, "
+            "click_url, info, introduce, verify_url, beans, sort_order, active, app_size, app_score, sign_in_beans) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        int column = 1;
+        insert.bind(column++, number(task, "id"));
+        for (const char* key : { "kind", "title", "description", "icon_url", "page_url", "url_scheme", "download_url", "store_id",
+                 "click_url", "info", "introduce", "verify_url" })
+            insert.bind(column++, text(task, key));
+        insert.bind(column++, number(task, "beans"));
+        insert.bind(column++, number(task, "sort_order"));
+        insert.bind(column++, flag(task, "active", true));
+        for (const char* key : { "app_size", "app_score", "sign_in_beans" })
+            insert.bind(column++, number(task, key));
+        insert.exec();
+        seedSteps(connection, number(task, "id"), task.value("steps", json::array()));
+    }
+}
+
+void seedOfferWalls(SQLite::Database& connection, const json& walls)
+{
+    for (const auto& wall : walls) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO offer_walls (id, code, name, description, icon_url, sort_order, enabled, new_offers, bonus_beans) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, number(wall, "id"));
+        insert.bind(2, text(wall, "code"));
+        insert.bind(3, text(wall, "name"));
+        insert.bind(4, text(wall, "description"));
+        insert.bind(5, text(wall, "icon_url"));
+        insert.bind(6, number(wall, "sort_order"));
+        insert.bind(7, flag(wall, "enabled", true));
+        insert.bind(8, number(wall, "new_offers"));
+        insert.bind(9, number(wall, "bonus_beans"));
+        insert.exec();
+    }
+}
+
+void seedPrizes(SQLite::Database& connection, const json& prizes)
+{
+    for (const auto& prize : prizes) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO prizes (id, order_type, name, description, image_url, price, face_value, stock, per_user_limit, "
+            "sort_order, active) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, number(prize, "id"));
+        insert.bind(2, number(prize, "order_type"));
+        insert.bind(3, text(prize, "name"));
+        insert.bind(4, text(prize, "description"));
+        insert.bind(5, text(prize, "image_url"));
+        insert.bind(6, number(prize, "price"));
+        insert.bind(7, number(prize, "face_value"));
+        insert.bind(8, number(prize, "stock"));
+        insert.bind(9, number(prize, "per_user_limit"));
+        insert.bind(10, number(prize, "sort_order"));
+        insert.bind(11, flag(prize, "active", true));
+        insert.exec();
+    }
+}
+
+void seedOrders(SQLite::Database& connection, const json& orders, std::int64_t now)
+{
+    for (const auto& order : orders) {
+        auto userId = number(order, "user");
+        auto prizeId = number(order, "prize");
+        auto quantity = number(order, "quantity", 1);
+        SQLite::Statement prize(connection, "SELECT order_type, price FROM prizes WHERE id = ?");
+        prize.bind(1, prizeId);
+        if (!prize.executeStep())
+            throw std::runtime_error("seed order names an unknown prize");
+        auto orderType = prize.getColumn(0).getInt64();
+        auto cost = prize.getColumn(1).getInt64() * quantity;
+
+        SQLite::Statement insert(connection,
+            "INSERT INTO orders (user_id, prize_id, order_type, quantity, beans_spent, account, recipient_name, phone, "
+            "area, address, status, delivery_code, created_at, delivered_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        int column = 1;
+        insert.bind(column++, userId);
+        insert.bind(column++, prizeId);
+        insert.bind(column++, orderType);
+        insert.bind(column++, quantity);
+        insert.bind(column++, cost);
+        for (const char* key : { "account", "recipient_name", "phone", "area", "address" })
+            insert.bind(column++, text(order, key));
+        auto status = order.value("status", std::string("pending"));
+        insert.bind(column++, status);
+        insert.bind(column++, text(order, "delivery_code"));
+        insert.bind(column++, now);
+        if (status == "delivered")
+            insert.bind(column, now);
+        else
+            insert.bind(column);
+        insert.exec();
+        auto orderId = connection.getLastInsertRowid();
+
+        if (BeanLedger::move(connection, userId, -cost, "order", "order:" + std::to_string(orderId), now).outcome
+            != BeanMoveOutcome::Moved)
+            throw std::runtime_error("seed order costs more beans than its user has");
+        SQLite::Statement stock(connection, "UPDATE prizes SET stock = stock - ? WHERE id = ?");
+        stock.bind(1, quantity);
+        stock.bind(2, prizeId);
+        stock.exec();
+    }
+}
+
+void seedPosts(SQLite::Database& connection, const json& posts, std::int64_t now)
+{
+    for (const auto& post : posts) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO posts (id, user_id, kind, activity_id, content, created_at) VALUES (?, ?, ?, ?, ?, ?)");
+        insert.bind(1, number(post, "id"));
+        insert.bind(2, number(post, "user"));
+        insert.bind(3, text(post, "kind"));
+        if (post.contains("activity"))
+            insert.bind(4, number(post, "activity"));
+        else
+            insert.bind(4);
+        insert.bind(5, text(post, "content"));
+        insert.bind(6, now);
+        insert.exec();
+        for (const auto& reply : post.value("replies", json::array())) {
+            SQLite::Statement addReply(connection,
+                "INSERT INTO replies (post_id, user_id, content, created_at) VALUES (?, ?, ?, ?)");
+            addReply.bind(1, number(post, "id"));
+            bindOptionalUser(addReply, 2, reply);
+            addReply.bind(3, text(reply, "content"));
+            addReply.bind(4, now);
+            addReply.exec();
+        }
+    }
+}
+
+void seedMessages(SQLite::Database& connection, const json& messages, std::int64_t now)
+{
+    for (const auto& message : messages) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO messages (user_id, sender, content, created_at) VALUES (?, ?, ?, ?)");
+        bindOptionalUser(insert, 1, message);
+        insert.bind(2, text(message, "sender"));
+        insert.bind(3, text(message, "content"));
+        insert.bind(4, now);
+        insert.exec();
+    }
+}
+
+json readSeedFile(const std::filesystem::path& file)
+{
+    std::ifstream stream(file);
+    if (!stream)
+        throw std::runtime_error("cannot read seed file " + file.string());
+    auto data = json::parse(stream, nullptr, false);
+    if (!data.is_object())
+        throw std::runtime_error("seed file " + file.string() + " is not a JSON object");
+    return data;
+}
+
+void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t now)
+{
+    auto settings = data.value("settings", json::object());
+    for (const auto& [key, value] : settings.items())
+        Settings::set(connection, key, value.get<std::string>());
+    seedUsers(connection, data.value("users", json::array()), now);
+    seedTasks(connection, data.value("tasks", json::array()));
+    seedOfferWalls(connection, data.value("offer_walls", json::array()));
+    seedPrizes(connection, data.value("prizes", json::array()));
+    seedOrders(connection, data.value("orders", json::array()), now);
+    seedPosts(connection, data.value("posts", json::array()), now);
+    seedMessages(connection, data.value("messages", json::array()), now);
+}
+
+}
+
+std::filesystem::path Seeder::defaultDirectory()
+{
+    return ZOMARVIK_SERVICE_SEED_DIR;
+}
+
+bool Seeder::seedOnce(Database& database, SeedKind kind, const std::filesystem::path& directory, std::int64_t now)
+{
+    json data;
+    if (kind == SeedKind::Demo)
+        data = readSeedFile(directory / kDemoFileName);
+    return database.write([&](SQLite::Database& connection) {
+        if (!Settings::text(connection, kSeededSetting).empty())
+            return false;
+        try {
+            if (kind == SeedKind::Demo)
+                seedFromFile(connection, data, now);
+        } catch (const json::exception& error) {
+            throw std::runtime_error(std::string("seed file has a value of the wrong kind: ") + error.what());
+        }
+        Settings::set(connection, kSeededSetting, kind == SeedKind::Demo ? "demo" : "empty");
+        return true;
+    });
+}
+
+}

@@ -1,0 +1,117 @@
+// The request parser on its own: envelope bodies, the lenient reading of
+// integer keys, and multipart bodies in the client's form and the standard one.
+
+#include "http/MultipartBody.h"
+#include "http/RequestParser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using service::ErrorCode;
+using service::MultipartBody;
+using service::Params;
+using service::RequestBody;
+using service::RequestParser;
+
+TEST(RequestParser, EnvelopeBodies)
+{
+    struct Case {
+        std::string body;
+        bool accepted;
+        bool hasDictionary;
+    };
+    std::vector<Case> cases {
+        { "PARAM={\"sid\":\"a+b\"}", true, true },
+        { "PARAM=(null)", true, false },
+        { "PARAM=null", true, false },
+        { "PARAM={}\r\n", true, true },
+        { "PARAM=", false, false },
+        { "PARAM=%7B%7D", false, false },
+        { "param={}", false, false },
+        { "PARAM=\"text\"", false, false },
+        { "PARAM={\"a\":\"\xff\"}", false, false },
+    };
+    RequestParser parser;
+    for (const auto& test : cases) {
+        auto result = parser.parseEnvelope(test.body);
+        ASSERT_EQ(std::holds_alternative<RequestBody>(result), test.accepted) << test.body;
+        if (test.accepted)
+            EXPECT_EQ(std::get<RequestBody>(result).params.hasDictionary(), test.hasDictionary) << test.body;
+        else
+            EXPECT_EQ(std::get<ErrorCode>(result), ErrorCode::MalformedRequest) << test.body;
+    }
+}
+
+TEST(RequestParser, IntegerKeysAcceptNumbersAndDigitTexts)
+{
+    Params params(nlohmann::json::parse(R"({
+        "number": 7, "text": "42", "signed": "-3", "padded": " 12 ", "whole": 5.0,
+        "fraction": 2.5, "word": "12abc", "empty": "", "null": null, "list": [1], "huge": 18446744073709551615
+    })"));
+    std::vector<std::pair<const char*, std::optional<std::int64_t>>> cases {
+        { "number", 7 }, { "text", 42 }, { "signed", -3 }, { "padded", 12 }, { "whole", 5 },
+        { "fraction", std::nullopt }, { "word", std::nullopt }, { "empty", std::nullopt },
+        { "null", std::nullopt }, { "list", std::nullopt }, { "huge", std::nullopt }, { "missing", std::nullopt },
+    };
+    for (const auto& [key, expected] : cases)
+        EXPECT_EQ(params.integer(key), expected) << key;
+    EXPECT_EQ(params.text("number"), "7");
+    EXPECT_EQ(params.text("null"), std::nullopt);
+    EXPECT_EQ(Params().textOrEmpty("sid"), "");
+}
+
+TEST(MultipartBody, ClientFormAndStandardFormGiveTheSameParts)
+{
+    std::string client = "\n--B0\nContent-Disposition:form-data;name='PARAM';value='{\"Text\":\"it's; ok\"}'\n\n{}\n--B0\n"
+                         "\n--B0\nContent-Disposition:form-data;name='userfile_0';filename='userfile.jpg'\nContent-Type:image/jpg\n\nAB\nCD"
+                         "\n--B0--\n";
+    std::string standard = "preamble\r\n--B0\r\nContent-Disposition: form-data; name=\"PARAM\"; value=\"{\\\"Text\\\":1}\"\r\n\r\n{}\r\n"
+                           "--B0\r\nContent-Disposition: form-data; name=\"userfile_0\"; filename=\"userfile.jpg\"\r\n"
+                           "Content-Type: image/jpeg\r\n\r\nAB\nCD\r\n--B0--\r\nepilogue";
+    for (const auto& body : { client, standard }) {
+        auto parsed = MultipartBody::parse(body, "B0");
+        ASSERT_TRUE(parsed) << body;
+        ASSERT_EQ(parsed->parts().size(), 2u) << body;
+        EXPECT_EQ(parsed->parts()[0].name(), "PARAM");
+        EXPECT_EQ(parsed->parts()[0].content, "{}");
+        EXPECT_EQ(parsed->parts()[1].name(), "userfile_0");
+        EXPECT_TRUE(parsed->parts()[1].hasFilename());
+        EXPECT_EQ(parsed->parts()[1].content, "AB\nCD");
+    }
+    EXPECT_EQ(MultipartBody::parse(client, "B0")->parts()[0].disposition.at("value"), "{\"Text\":\"it's; ok\"}");
+}
+
+TEST(MultipartBody, RefusesWhatItCannotRead)
+{
+    std::vector<std::pair<const char*, std::string>> cases {
+        { "no delimiter", "just text" },
+        { "cut short", "--B0\nContent-Disposition:form-data;name='PARAM'\n\n{}\n--B0\nContent-Disposition:form-data;name='x'\n\nhalf" },
+        { "header without colon", "--B0\nnot a header\n\n{}\n--B0--\n" },
+        { "headers without end", "--B0\nContent-Type:x\n--B0--\n" },
+    };
+    for (const auto& [name, body] : cases)
+        EXPECT_FALSE(MultipartBody::parse(body, "B0")) << name;
+    EXPECT_FALSE(MultipartBody::parse("--\n", ""));
+
+    EXPECT_EQ(MultipartBody::boundaryFromContentType("multipart/form-data;boundary=0xKhTmLbOuNdArY"), "0xKhTmLbOuNdArY");
+    EXPECT_EQ(MultipartBody::boundaryFromContentType("Multipart/Form-Data; boundary=\"a b\"; charset=x"), "a b");
+    EXPECT_EQ(MultipartBody::boundaryFromContentType("application/json"), std::nullopt);
+    EXPECT_EQ(MultipartBody::boundaryFromContentType("multipart/form-data; boundary=" + std::string(71, 'x')), std::nullopt);
+}
+
+TEST(RequestParser, UploadTakesTheDictionaryFromTheValueAttributeOrTheContent)
+{
+    RequestParser parser;
+    auto fromValue = parser.parseUpload("multipart/form-data;boundary=B0",
+        "\n--B0\nContent-Disposition:form-data;name='PARAM';value='{\"sid\":\"v\"}'\n\n{\"sid\":\"c\"}\n--B0\n");
+    auto fromContent = parser.parseUpload("multipart/form-data;boundary=B0",
+        "\n--B0\nContent-Disposition:form-data;name='PARAM'\n\n{\"sid\":\"c\"}\n--B0\n");
+    auto fields = parser.parseUpload("multipart/form-data;boundary=B0",
+        "--B0\r\nContent-Disposition: form-data; name=\"sid\"\r\n\r\nf\r\n--B0--\r\n");
+    EXPECT_EQ(std::get<RequestBody>(fromValue).params.text("sid"), "v");
+    EXPECT_EQ(std::get<RequestBody>(fromContent).params.text("sid"), "c");
+    EXPECT_EQ(std::get<RequestBody>(fields).params.text("sid"), "f");
+}
+
+}
