@@ -1,8 +1,9 @@
 #include "Application/AppConfig.h"
 
+#include "Testing/ScopedEnvironmentVariable.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -85,11 +86,10 @@ TEST(AppConfigAdNetworkTest, TheEnvironmentOverridesAndAnEmptyValueCountsAsUnset
 
     // What is under test is that the environment is read, so the variable is
     // set itself here.
-    setenv(variable, "00112233aabbccdd", 1);
+    kit::ScopedEnvironmentVariable environment(variable, "00112233aabbccdd");
     EXPECT_EQ(AppConfig::adNetworkSetting(AdNetworkSetting::QumiAppId), "00112233aabbccdd");
-    setenv(variable, "", 1);
+    environment.set("");
     EXPECT_EQ(AppConfig::adNetworkSetting(AdNetworkSetting::QumiAppId), fallback);
-    unsetenv(variable);
     AppConfig::Override overridden{variable, "8899aabbccddeeff"};
     EXPECT_EQ(AppConfig::adNetworkSetting(AdNetworkSetting::QumiAppId), "8899aabbccddeeff");
 }

@@ -1,12 +1,13 @@
 #include "Application/AppConfig.h"
 #include "Application/ServiceAddress.h"
+#include "Testing/ScopedEnvironmentVariable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,7 +114,7 @@ TEST(AppConfigOverrideTest, OverridesStandInFrontOfTheEnvironmentAndNest)
 {
     // The one place that sets the variable itself: what is under test is that
     // the environment is read.
-    setenv(AppConfig::kChannelVariable, "from-environment", 1);
+    kit::ScopedEnvironmentVariable environment(AppConfig::kChannelVariable, "from-environment");
     EXPECT_EQ(AppConfig::loginChannel(), "from-environment");
     {
         AppConfig::Override outer{AppConfig::kChannelVariable, "outer"};
@@ -125,7 +126,7 @@ TEST(AppConfigOverrideTest, OverridesStandInFrontOfTheEnvironmentAndNest)
         EXPECT_EQ(AppConfig::loginChannel(), "outer");
     }
     EXPECT_EQ(AppConfig::loginChannel(), "from-environment");
-    unsetenv(AppConfig::kChannelVariable);
+    environment.set(std::nullopt);
     EXPECT_EQ(AppConfig::loginChannel(), "zomar");
 }
 

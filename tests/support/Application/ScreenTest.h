@@ -37,7 +37,11 @@ class ViewController;
 // alerts, keyboard, notification observers, outside clients) is put back to
 // its first state when the test starts and again when it ends, so nothing one
 // test does reaches the next. The application's other settings are their
-// compiled defaults, whatever the environment of the test run says.
+// compiled defaults, whatever the environment of the test run says. One limit:
+// a connection still under way when a test ends is not cancelled, and its
+// last events could reach the next test's run loop; a test that leaves
+// requests open waits for them to end first (the scripted server answers
+// every request, with a 404 when nothing is queued).
 //
 // A test reads like what a person does:
 //
