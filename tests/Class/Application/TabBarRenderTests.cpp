@@ -4,7 +4,7 @@
 #include "Device/Device.h"
 #include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
-#include "Graphics/Renderer.h"
+#include "Rendering/Renderer.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"

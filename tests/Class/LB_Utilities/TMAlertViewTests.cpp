@@ -3,10 +3,10 @@
 
 #include "Application/MyUserDefault.h"
 #include "Foundation/UserDefaults.h"
-#include "Graphics/Renderer.h"
 #include "LB_Utilities/DashLine.h"
 #include "LB_Utilities/QRCodeGenerator.h"
 #include "QRReader.h"
+#include "Rendering/Renderer.h"
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"

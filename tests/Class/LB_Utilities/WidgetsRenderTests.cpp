@@ -3,7 +3,7 @@
 #include "LB_Utilities/StatusBar.h"
 
 #include "Device/Device.h"
-#include "Graphics/Renderer.h"
+#include "Rendering/Renderer.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
