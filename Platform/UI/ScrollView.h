@@ -38,7 +38,7 @@
 // once and is cancelled if a drag begins.
 //
 // After the finger lifts the content glides on with the speed the finger
-// had over its last kVelocityWindowSeconds: it slows down exponentially at
+// had over its last kVelocityWindowSeconds (VelocityTracker): it slows down exponentially at
 // decelerationRate per millisecond, springs back inside the range when it
 // went past an edge, and with paging on eases over kPagingSeconds onto the
 // nearest page (the next page in the fling's direction when the release was

@@ -179,9 +179,8 @@ TEST(Device, TheProfilesInterfaceIsThePrimaryOneOfThisMachine)
         GTEST_SKIP() << "this machine has no interface that is up with a hardware address";
 
     EXPECT_EQ(Device::primaryInterfaceName(), primary->name);
-    Device::HardwareAddressFailure failure {};
     for (const Device& device : {Device::iPhone5(), Device::iPhone4()}) {
-        EXPECT_EQ(device.hardwareAddress(&failure), primary->address) << device.modelIdentifier();
+        EXPECT_EQ(device.hardwareAddress(), primary->address) << device.modelIdentifier();
     }
 
     Device named = Device::iPhone5();
