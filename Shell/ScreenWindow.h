@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Graphics/Renderer.h"
+#include "Rendering/Renderer.h"
 
 #include <SDL.h>
 

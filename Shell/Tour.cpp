@@ -1,7 +1,7 @@
 #include "Tour.h"
 
-#include "Graphics/Renderer.h"
 #include "LoopPump.h"
+#include "Rendering/Renderer.h"
 #include "UI/Animation.h"
 #include "UI/Screen.h"
 #include "UI/View.h"

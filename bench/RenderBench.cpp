@@ -1,5 +1,5 @@
 #include "Graphics/Image.h"
-#include "Graphics/Renderer.h"
+#include "Rendering/Renderer.h"
 #include "UI/Button.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"

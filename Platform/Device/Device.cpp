@@ -3,10 +3,14 @@
 #include "Foundation/Keychain.h"
 #include "Foundation/Random.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ifaddrs.h>
 #include <iostream>
+#include <linux/if_packet.h>
+#include <memory>
 #include <mutex>
 #include <net/if.h>
 #include <sys/ioctl.h>
@@ -66,30 +70,79 @@ std::string installationIdentifier(const char* account)
     return made;
 }
 
-std::optional<Device::HardwareAddress> systemHardwareAddress(const std::string& interface,
+std::optional<Device::HardwareAddress> fail(Device::HardwareAddressFailure why,
+                                            Device::HardwareAddressFailure* failure)
+{
+    if (failure)
+        *failure = why;
+    return std::nullopt;
+}
+
+std::optional<Device::HardwareAddress> namedInterfaceAddress(const std::string& interface,
                                                              Device::HardwareAddressFailure* failure)
 {
-    auto fail = [&](Device::HardwareAddressFailure why) -> std::optional<Device::HardwareAddress> {
-        if (failure)
-            *failure = why;
-        return std::nullopt;
-    };
     if (interface.empty() || interface.size() >= IFNAMSIZ || if_nametoindex(interface.c_str()) == 0)
-        return fail(Device::HardwareAddressFailure::UnknownInterface);
+        return fail(Device::HardwareAddressFailure::UnknownInterface, failure);
 
     int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return fail(Device::HardwareAddressFailure::Unreadable);
+        return fail(Device::HardwareAddressFailure::Unreadable, failure);
     ifreq request {};
     std::memcpy(request.ifr_name, interface.c_str(), interface.size());
     int result = ::ioctl(fd, SIOCGIFHWADDR, &request);
     ::close(fd);
     if (result != 0)
-        return fail(Device::HardwareAddressFailure::Unreadable);
+        return fail(Device::HardwareAddressFailure::Unreadable, failure);
 
     Device::HardwareAddress address {};
     std::memcpy(address.data(), request.ifr_hwaddr.sa_data, address.size());
     return address;
+}
+
+struct LinkInterface {
+    std::string name;
+    Device::HardwareAddress address;
+};
+
+// The link-layer entry of an interface that is up, is no loopback and has a
+// non-zero hardware address of the usual six bytes; nothing for any other.
+std::optional<LinkInterface> qualifyingInterface(const ifaddrs& entry)
+{
+    if (!entry.ifa_addr || entry.ifa_addr->sa_family != AF_PACKET)
+        return std::nullopt;
+    if (!(entry.ifa_flags & IFF_UP) || (entry.ifa_flags & IFF_LOOPBACK))
+        return std::nullopt;
+    const auto* link = reinterpret_cast<const sockaddr_ll*>(entry.ifa_addr);
+    Device::HardwareAddress address {};
+    if (link->sll_halen != address.size())
+        return std::nullopt;
+    std::memcpy(address.data(), link->sll_addr, address.size());
+    if (std::all_of(address.begin(), address.end(), [](std::uint8_t byte) { return byte == 0; }))
+        return std::nullopt;
+    return LinkInterface {entry.ifa_name, address};
+}
+
+std::optional<LinkInterface> primaryInterface()
+{
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return std::nullopt;
+    const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> owned(list, &::freeifaddrs);
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (std::optional<LinkInterface> found = qualifyingInterface(*entry))
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<Device::HardwareAddress> systemHardwareAddress(const std::string& interface,
+                                                             Device::HardwareAddressFailure* failure)
+{
+    if (interface != Device::kPrimaryInterface)
+        return namedInterfaceAddress(interface, failure);
+    if (std::optional<LinkInterface> primary = primaryInterface())
+        return primary->address;
+    return fail(Device::HardwareAddressFailure::UnknownInterface, failure);
 }
 
 }
@@ -103,7 +156,7 @@ Device Device::iPhone5()
     device.screenHeight_ = kTallScreenHeightPoints;
     device.screenScale_ = kRetinaScale;
     device.buildVersion_ = ZOMARVIK_BUILD_VERSION;
-    device.hardwareAddressInterface_ = "en0";
+    device.hardwareAddressInterface_ = kPrimaryInterface;
     return device;
 }
 
@@ -185,6 +238,13 @@ std::optional<Device::HardwareAddress> Device::hardwareAddress(HardwareAddressFa
     if (fixedHardwareAddress_)
         return fixedHardwareAddress_;
     return systemHardwareAddress(hardwareAddressInterface_, failure);
+}
+
+std::optional<std::string> Device::primaryInterfaceName()
+{
+    if (std::optional<LinkInterface> primary = primaryInterface())
+        return primary->name;
+    return std::nullopt;
 }
 
 std::string Device::makeUuidText()

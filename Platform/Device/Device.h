@@ -65,8 +65,16 @@ public:
     std::string advertisingIdentifier() const;
     void setAdvertisingIdentifier(std::string identifier) { advertisingIdentifier_ = std::move(identifier); }
 
+    // The phone's name of its primary (Wi-Fi) interface, which the profiles
+    // name. Read here it means this system's primary interface: the first
+    // interface, in the system's order, that is up, is not a loopback and has
+    // a hardware address (a non-zero link-layer address). Machines rarely
+    // have an interface called "en0", and the one called so on the phone is
+    // exactly that primary one.
+    static constexpr const char* kPrimaryInterface = "en0";
+
     // The network interface whose hardware address the application reports
-    // ("en0" by default, as on the phone).
+    // (kPrimaryInterface in the profiles); any other name is read as named.
     const std::string& hardwareAddressInterface() const { return hardwareAddressInterface_; }
     void setHardwareAddressInterface(std::string name) { hardwareAddressInterface_ = std::move(name); }
 
@@ -74,13 +82,18 @@ public:
 
     // The profile's fixed hardware address when it has one, else the one the
     // system gives for hardwareAddressInterface(); nothing when it cannot be
-    // read, and `failure` then says at which step.
+    // read, and `failure` then says at which step (UnknownInterface also when
+    // the system has no primary interface).
     std::optional<HardwareAddress> hardwareAddress(HardwareAddressFailure* failure = nullptr) const;
     void setHardwareAddress(std::optional<HardwareAddress> address) { fixedHardwareAddress_ = address; }
 
     // A fresh random (version 4) UUID in its 36-character upper-case text
     // form, from kit::Random.
     static std::string makeUuidText();
+
+    // The name of this system's primary interface (see kPrimaryInterface);
+    // nothing when no interface qualifies.
+    static std::optional<std::string> primaryInterfaceName();
 
 private:
     Device() = default;

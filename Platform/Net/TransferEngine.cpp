@@ -1,6 +1,7 @@
 #include "Net/TransferEngine.h"
 
 #include "Net/CurlLibrary.h"
+#include "Net/TransferPolicy.h"
 #include "Net/URLError.h"
 
 #include <curl/curl.h>
@@ -9,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <charconv>
-#include <cmath>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -21,7 +21,6 @@ namespace kit {
 
 namespace {
 
-constexpr long kMaxRedirects = 16;
 constexpr int kPollMilliseconds = 1000;
 
 using Clock = std::chrono::steady_clock;
@@ -124,25 +123,14 @@ bool Transfer::configure()
     if (!easy)
         return false;
 
-    const double idle = idleSeconds();
     curl_easy_setopt(easy, CURLOPT_URL, request.url().c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_POSTREDIR, 0L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(idle * 1000)));
+    TransferPolicy::apply(easy, {TransferPolicy::TimeBound::Connecting, idleSeconds(), limits.maxResponseBytes,
+                                 TransferPolicy::HTTPErrorStatus::IsAResponse});
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::progressCallback);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxResponseBytes));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::headerCallback);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::bodyCallback);

@@ -13,12 +13,14 @@
 // drops the observer once the transfer has ended or was cancelled (a cancelled
 // transfer reports nothing more).
 //
-// Each transfer follows redirects the way the platform does (POST becomes GET
-// after 301, 302 and 303), verifies TLS peers, sends no "Expect: 100-continue"
-// and no content type of its own, treats only final (non-1xx) status lines as
-// responses, fails when nothing moved for `idleSeconds` (the request's default
-// interval when that is not positive), and fails when a response body grows
-// beyond `maxResponseBytes`.
+// Each transfer moves as TransferPolicy says (redirects the way the platform
+// follows them, POST becoming GET after 301, 302 and 303; TLS peers
+// verified), with its time-out bounding the connecting only and every HTTP
+// status handed on as a response. It sends no "Expect: 100-continue" and no
+// content type of its own, treats only final (non-1xx) status lines as
+// responses, fails when nothing moved for `idleSeconds` (the request's
+// default interval when that is not positive), and fails when a response
+// body grows beyond `maxResponseBytes`.
 namespace kit {
 
 class TransferEngine {

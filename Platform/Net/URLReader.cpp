@@ -1,18 +1,16 @@
 #include "Net/URLReader.h"
 
 #include "Net/CurlLibrary.h"
+#include "Net/TransferPolicy.h"
 #include "Net/URL.h"
 
 #include <curl/curl.h>
 
-#include <cmath>
 #include <memory>
 
 namespace kit {
 
 namespace {
-
-constexpr long kMaxRedirects = 16;
 
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -49,17 +47,8 @@ std::optional<Bytes> URLReader::read(const std::string& url, double timeoutSecon
     Sink sink{{}, maxBytes};
     CURL* handle = easy.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutSeconds * 1000)));
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    TransferPolicy::apply(handle, {TransferPolicy::TimeBound::WholeTransfer, timeoutSeconds, maxBytes,
+                                   TransferPolicy::HTTPErrorStatus::FailsTheTransfer});
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Sink::write);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
 

@@ -1,6 +1,7 @@
 #include "UI/CollectionView.h"
 
 #include "UI/Touch.h"
+#include "UI/VisibleCellTiler.h"
 
 #include <algorithm>
 
@@ -41,10 +42,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuse
     const std::string& identifier, const IndexPath& indexPath)
 {
     const Rect frame = layout_->frameForItem(indexPath).value_or(Rect{});
-    if (auto& pool = reusePool_[identifier]; !pool.empty()) {
-        auto cell = pool.back();
-        pool.pop_back();
-        cell->prepareForReuse();
+    if (auto cell = reusePool_.dequeue(identifier)) {
         cell->setFrame(frame);
         return cell;
     }
@@ -174,26 +172,20 @@ void CollectionView::layoutSubviews()
 
 void CollectionView::tileCells()
 {
-    const auto items = layout_->itemsInRect(bounds());
-    for (auto shown = visibleCells_.begin(); shown != visibleCells_.end();) {
-        if (std::ranges::binary_search(items, shown->first)) {
-            ++shown;
-        } else {
-            recycle(shown->second);
-            shown = visibleCells_.erase(shown);
-        }
+    const auto changes = VisibleCellTiler::tile(layout_->itemsInRect(bounds()), visibleCells_);
+    for (const IndexPath& gone : changes.toRecycle) {
+        recycle(visibleCells_.extract(gone).mapped());
     }
     const auto source = dataSource();
-    for (const IndexPath& indexPath : items) {
-        if (visibleCells_.contains(indexPath) || !source) {
-            continue;
-        }
+    if (!source) {
+        return;
+    }
+    for (const IndexPath& indexPath : changes.toMake) {
         auto cell = source->collectionViewCellForItemAtIndexPath(*this, indexPath);
         if (!cell) {
             continue;
         }
         cell->setFrame(*layout_->frameForItem(indexPath));
-        cell->setHighlighted(false);
         visibleCells_[indexPath] = cell;
         if (cell->superview().get() != this) {
             insertSubviewAt(cell, 0);
@@ -203,10 +195,7 @@ void CollectionView::tileCells()
 
 void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell)
 {
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) {
-        reusePool_[cell->reuseIdentifier()].push_back(cell);
-    }
+    reusePool_.recycle(cell);
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellOfTouch(const std::shared_ptr<Touch>& touch) const

@@ -4,6 +4,7 @@
 #include "UI/CollectionViewDataSource.h"
 #include "UI/CollectionViewDelegate.h"
 #include "UI/CollectionViewFlowLayout.h"
+#include "UI/ReusableCellPool.h"
 #include "UI/ScrollView.h"
 
 #include <functional>
@@ -19,12 +20,14 @@
 // source and sizes from the delegate (both held weakly). The collection view
 // loads the counts and sizes of every item at reloadData() (or its first
 // layout) and asks for cells of the items on screen only, when they come on
-// screen; cells that scroll off go to a reuse pool. visibleCells() and
+// screen; cells that scroll off go to a reuse pool (ReusableCellPool, as
+// TableView's; VisibleCellTiler says which). visibleCells() and
 // cellForItemAtIndexPath() bring the cells up to date first.
 //
 // Cells are made by the maker registered for their reuse identifier
 // (registerCellMaker); dequeueReusableCellWithReuseIdentifier() hands out a
-// pooled cell or a new one from the maker, at the item's frame.
+// pooled cell, reset as ReusableCellPool says, or a new one from the maker,
+// at the item's frame.
 //
 // A tap on an item highlights its cell while the finger rests on it (after
 // the scroll view's content-touch delay) and, when the finger lifts on it,
@@ -85,7 +88,7 @@ private:
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::weak_ptr<CollectionViewDelegate> collectionDelegate_;
     std::unordered_map<std::string, CellMaker> makers_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> reusePool_;
+    ReusableCellPool<CollectionViewCell> reusePool_;
 
     bool needsReload_ = true;
     std::vector<int> itemCounts_;

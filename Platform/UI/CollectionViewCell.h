@@ -13,8 +13,9 @@
 // A collection view keeps the cells of the items on screen and puts a cell
 // that scrolls off into a pool under its reuse identifier;
 // CollectionView::dequeueReusableCellWithReuseIdentifier() takes one out
-// again (calling prepareForReuse() first) or makes a new one with the maker
-// registered for the identifier. Subclasses pass the Token on.
+// again, unhighlighted and opaque, after calling prepareForReuse()
+// (ReusableCellPool), or makes a new one with the maker registered for the
+// identifier. Subclasses pass the Token on.
 namespace kit {
 
 class CollectionViewCell : public View {

@@ -28,7 +28,7 @@ void PanGestureRecognizer::setTranslation(Point translation, const View* view)
 
 Point PanGestureRecognizer::velocityInView(const View* view) const
 {
-    return vectorInView(velocity_, view);
+    return vectorInView(finger_.velocity(), view);
 }
 
 void PanGestureRecognizer::touchBegan(const Touch& touch)
@@ -40,8 +40,8 @@ void PanGestureRecognizer::touchBegan(const Touch& touch)
     landing_ = touch.screenLocation();
     origin_ = landing_;
     lastLocation_ = landing_;
-    lastTime_ = touch.timestamp();
-    velocity_ = {};
+    finger_.reset();
+    finger_.addSample(touch.timestamp(), landing_);
 }
 
 void PanGestureRecognizer::touchMoved(const Touch& touch)
@@ -70,7 +70,7 @@ void PanGestureRecognizer::touchCancelled(const Touch&)
 
 void PanGestureRecognizer::reset()
 {
-    velocity_ = {};
+    finger_.reset();
 }
 
 bool PanGestureRecognizer::movementBegins(Point offset)
@@ -90,16 +90,8 @@ Point PanGestureRecognizer::vectorInView(Point vector, const View* view)
 
 void PanGestureRecognizer::sample(const Touch& touch)
 {
-    const Point at = touch.screenLocation();
-    const double elapsed = touch.timestamp() - lastTime_;
-    // A lift where the last move already was keeps the speed of that move.
-    if (elapsed > 0 && at != lastLocation_) {
-        velocity_ = {(at.x - lastLocation_.x) / elapsed, (at.y - lastLocation_.y) / elapsed};
-    }
-    if (elapsed > 0) {
-        lastTime_ = touch.timestamp();
-    }
-    lastLocation_ = at;
+    lastLocation_ = touch.screenLocation();
+    finger_.addSample(touch.timestamp(), lastLocation_);
 }
 
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Foundation/Clock.h"
 #include "UI/GestureRecognizer.h"
+#include "UI/VelocityTracker.h"
 
 // Recognises a finger dragging: it begins once the finger has moved
 // kMinimumMovementPoints from where it landed, reports Changed at each move,
@@ -10,7 +10,8 @@
 //
 // translationInView() is how far the finger has moved since it landed (or
 // since setTranslation()); velocityInView() is its speed in points per
-// second over its last move.
+// second as VelocityTracker estimates it, the same way a scroll view reads a
+// fling.
 namespace kit {
 
 class PanGestureRecognizer : public GestureRecognizer {
@@ -46,9 +47,8 @@ private:
 
     Point landing_;
     Point origin_;
-    Point velocity_;
     Point lastLocation_;
-    Clock::TimePoint lastTime_ = 0;
+    VelocityTracker finger_;
 };
 
 }

@@ -307,31 +307,14 @@ void ScrollView::fingerCancelled(const std::shared_ptr<Touch>& touch)
 
 void ScrollView::recordSample(const std::shared_ptr<Touch>& touch)
 {
-    auto& samples = tracked_->samples;
-    const Sample sample{touch->timestamp(), touch->screenLocation()};
-    if (!samples.empty() && samples.back().time == sample.time) {
-        samples.back() = sample;
-    } else {
-        samples.push_back(sample);
-    }
-    while (samples.size() > 2 && samples.front().time < sample.time - kVelocityWindowSeconds) {
-        samples.pop_front();
-    }
+    tracked_->finger.addSample(touch->timestamp(), touch->screenLocation());
 }
 
 Point ScrollView::releaseVelocity() const
 {
-    const auto& samples = tracked_->samples;
-    const Sample& last = samples.back();
-    const auto first = std::find_if(samples.begin(), samples.end(), [&](const Sample& sample) {
-        return sample.time >= last.time - kVelocityWindowSeconds;
-    });
-    const double seconds = last.time - first->time;
-    if (seconds <= 0) {
-        return {};
-    }
     // The content moves against the finger.
-    return {(first->location.x - last.location.x) / seconds, (first->location.y - last.location.y) / seconds};
+    const Point finger = tracked_->finger.velocity();
+    return {-finger.x, -finger.y};
 }
 
 bool ScrollView::canScrollHorizontally() const

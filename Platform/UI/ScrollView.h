@@ -6,9 +6,9 @@
 #include "UI/ScrollDeceleration.h"
 #include "UI/ScrollViewDelegate.h"
 #include "UI/Touch.h"
+#include "UI/VelocityTracker.h"
 #include "UI/View.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -38,7 +38,7 @@
 // once and is cancelled if a drag begins.
 //
 // After the finger lifts the content glides on with the speed the finger
-// had over its last kVelocityWindowSeconds: it slows down exponentially at
+// had over its last kVelocityWindowSeconds (VelocityTracker): it slows down exponentially at
 // decelerationRate per millisecond, springs back inside the range when it
 // went past an edge, and with paging on eases over kPagingSeconds onto the
 // nearest page (the next page in the fling's direction when the release was
@@ -66,7 +66,7 @@ class ScrollView : public View {
 public:
     static constexpr double kDragSlopPoints = 10;
     static constexpr double kContentTouchDelaySeconds = 0.15;
-    static constexpr double kVelocityWindowSeconds = 0.1;
+    static constexpr double kVelocityWindowSeconds = VelocityTracker::kWindowSeconds;
     static constexpr double kStepSeconds = 1.0 / 60;
     static constexpr double kScrollAnimationSeconds = 0.3;
     static constexpr double kPagingSeconds = 0.3;
@@ -145,11 +145,6 @@ public:
 private:
     enum class Motion { Resting, Dragging, Decelerating, Animating };
 
-    struct Sample {
-        Clock::TimePoint time;
-        Point location;
-    };
-
     // The one finger the view follows, from landing to lifting.
     struct Tracked {
         std::weak_ptr<Touch> touch;
@@ -159,7 +154,7 @@ private:
         std::weak_ptr<View> delayedView;
         // The finger moved, but not in a direction this view scrolls.
         bool declined = false;
-        std::deque<Sample> samples;
+        VelocityTracker finger;
     };
 
     // An eased move of the content from one offset to another.

@@ -1,6 +1,7 @@
 #include "UI/TableView.h"
 
 #include "UI/Touch.h"
+#include "UI/VisibleCellTiler.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -94,17 +95,7 @@ void TableView::setTableFooterView(std::shared_ptr<View> view)
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier)
 {
-    const auto pool = reusePool_.find(identifier);
-    if (pool == reusePool_.end() || pool->second.empty()) {
-        return nullptr;
-    }
-    auto cell = std::move(pool->second.back());
-    pool->second.pop_back();
-    cell->setSelected(false);
-    cell->setHighlighted(false);
-    cell->setAlpha(1);
-    cell->prepareForReuse();
-    return cell;
+    return reusePool_.dequeue(identifier);
 }
 
 void TableView::reloadData()
@@ -199,26 +190,17 @@ void TableView::tileCells()
 {
     const double top = visibleTop();
     const double bottom = visibleBottom();
-    const auto rows = layout_.rowsBetween(top, bottom);
-    for (auto shown = visibleCells_.begin(); shown != visibleCells_.end();) {
-        if (std::binary_search(rows.begin(), rows.end(), shown->first)) {
-            ++shown;
-        } else {
-            recycle(shown->second);
-            shown = visibleCells_.erase(shown);
-        }
+    const auto changes = VisibleCellTiler::tile(layout_.rowsBetween(top, bottom), visibleCells_);
+    for (const IndexPath& gone : changes.toRecycle) {
+        recycle(visibleCells_.extract(gone).mapped());
     }
     const auto source = dataSource();
-    for (const IndexPath& indexPath : rows) {
-        if (const auto shown = visibleCells_.find(indexPath); shown != visibleCells_.end()) {
-            placeCell(indexPath, shown->second);
-            continue;
+    for (const IndexPath& indexPath : changes.toMake) {
+        if (auto cell = source ? source->tableViewCellForRowAtIndexPath(*this, indexPath) : nullptr) {
+            visibleCells_[indexPath] = std::move(cell);
         }
-        auto cell = source ? source->tableViewCellForRowAtIndexPath(*this, indexPath) : nullptr;
-        if (!cell) {
-            continue;
-        }
-        visibleCells_[indexPath] = cell;
+    }
+    for (const auto& [indexPath, cell] : visibleCells_) {
         placeCell(indexPath, cell);
     }
     tileSectionViews(top, bottom);
@@ -304,10 +286,7 @@ void TableView::placeTableHeaderAndFooter()
 
 void TableView::recycle(const std::shared_ptr<TableViewCell>& cell)
 {
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty()) {
-        reusePool_[cell->reuseIdentifier()].push_back(cell);
-    }
+    reusePool_.recycle(cell);
 }
 
 void TableView::clearShownViews()

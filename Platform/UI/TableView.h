@@ -2,6 +2,7 @@
 
 #include "UI/Animated.h"
 #include "UI/IndexPath.h"
+#include "UI/ReusableCellPool.h"
 #include "UI/ScrollView.h"
 #include "UI/TableViewCell.h"
 #include "UI/TableViewDataSource.h"
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // A plain-style list: a vertical scroll view of rows grouped in sections,
@@ -25,7 +25,8 @@
 // (or its first layout, or after a batch of updates) and keeps the
 // positions as prefix sums, so it finds the rows on screen by bisection: a
 // table of 10,000 rows asks for cells of the rows on screen only, and only
-// when they come on screen. Cells that scroll off go to a reuse pool.
+// when they come on screen. Cells that scroll off go to a reuse pool
+// (ReusableCellPool); VisibleCellTiler says which.
 // visibleCells(), indexPathsForVisibleRows() and cellForRowAtIndexPath()
 // (nothing for a row off screen) bring the cells up to date first.
 //
@@ -101,8 +102,8 @@ public:
     bool allowsSelection() const { return allowsSelection_; }
     void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
 
-    // A cell from the pool for `identifier`, ready for a row; nothing when
-    // the pool is empty.
+    // A cell from the pool for `identifier`, reset as ReusableCellPool says;
+    // nothing when the pool is empty.
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
 
     void reloadData();
@@ -184,7 +185,7 @@ private:
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visibleCells_;
     std::map<int, std::shared_ptr<View>> headerViews_;
     std::map<int, std::shared_ptr<View>> footerViews_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
+    ReusableCellPool<TableViewCell> reusePool_;
 
     int updateDepth_ = 0;
     std::vector<RowUpdate> pending_;

@@ -19,9 +19,10 @@
 // A table keeps the cells of the rows on screen and puts a cell that
 // scrolls off into a pool under its reuse identifier (a cell with an empty
 // identifier is dropped); the data source takes one out again with
-// TableView::dequeueReusableCellWithIdentifier(), which calls
-// prepareForReuse() first. Subclasses pass the Token to the constructor and
-// may override prepareForReuse(), setSelected() and setHighlighted().
+// TableView::dequeueReusableCellWithIdentifier(), which hands it out
+// unhighlighted, unselected and opaque, after calling prepareForReuse()
+// (ReusableCellPool). Subclasses pass the Token to the constructor and may
+// override prepareForReuse(), setSelected() and setHighlighted().
 namespace kit {
 
 enum class TableViewCellSelectionStyle { None, Blue, Gray, Default };

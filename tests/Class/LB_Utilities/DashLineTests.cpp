@@ -1,7 +1,7 @@
 #include "LB_Utilities/DashLine.h"
 
 #include "Graphics/BitmapContext.h"
-#include "Graphics/Renderer.h"
+#include "Rendering/Renderer.h"
 #include "Testing/UITestEnvironment.h"
 
 #include <gtest/gtest.h>

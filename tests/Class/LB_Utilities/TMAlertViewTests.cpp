@@ -2,10 +2,10 @@
 #include "LB_Utilities/TMAlertView.h"
 
 #include "Application/MyUserDefault.h"
-#include "Graphics/Renderer.h"
 #include "LB_Utilities/DashLine.h"
 #include "LB_Utilities/QRCodeGenerator.h"
 #include "QRReader.h"
+#include "Rendering/Renderer.h"
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
 #include "UI/Window.h"

@@ -1,6 +1,6 @@
 #include "TaskHall/TaskAppSubCell.h"
 
-#include "Graphics/Renderer.h"
+#include "Rendering/Renderer.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +119,87 @@ TEST(Device, HardwareAddressIsTheProfilesOrTheSystemsOrSaysWhyNot)
 
     device.setHardwareAddressInterface("lo");
     EXPECT_TRUE(device.hardwareAddress()) << "the loopback interface has a (zero) link-level address";
+}
+
+struct SystemInterface {
+    std::string name;
+    Device::HardwareAddress address;
+};
+
+std::optional<std::string> firstLineOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    if (!std::getline(in, line))
+        return std::nullopt;
+    return line;
+}
+
+std::optional<Device::HardwareAddress> parsedAddress(const std::string& text)
+{
+    Device::HardwareAddress address {};
+    unsigned bytes[6] = {};
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &bytes[0], &bytes[1], &bytes[2], &bytes[3], &bytes[4],
+                    &bytes[5], &end) != 6)
+        return std::nullopt;
+    std::copy(std::begin(bytes), std::end(bytes), address.begin());
+    return address;
+}
+
+// The primary interface as the kernel's own listing in /sys/class/net shows
+// it: in interface-index order, the first that is up (flag 0x1), no loopback
+// (flag 0x8) and has a non-zero six-byte address.
+std::optional<SystemInterface> primaryInterfaceFromSysfs()
+{
+    constexpr unsigned long kUp = 0x1;
+    constexpr unsigned long kLoopback = 0x8;
+    std::error_code error;
+    std::vector<std::pair<int, SystemInterface>> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", error)) {
+        const auto index = firstLineOf(entry.path() / "ifindex");
+        const auto flags = firstLineOf(entry.path() / "flags");
+        const auto text = firstLineOf(entry.path() / "address");
+        const auto address = text ? parsedAddress(*text) : std::nullopt;
+        if (!index || !flags || !address)
+            continue;
+        const unsigned long bits = std::stoul(*flags, nullptr, 16);
+        const bool zero = std::all_of(address->begin(), address->end(), [](std::uint8_t byte) { return byte == 0; });
+        if ((bits & kUp) && !(bits & kLoopback) && !zero)
+            found.push_back({std::stoi(*index), {entry.path().filename().string(), *address}});
+    }
+    if (found.empty())
+        return std::nullopt;
+    return std::min_element(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; })
+        ->second;
+}
+
+TEST(Device, TheProfilesInterfaceIsThePrimaryOneOfThisMachine)
+{
+    const std::optional<SystemInterface> primary = primaryInterfaceFromSysfs();
+    if (!primary)
+        GTEST_SKIP() << "this machine has no interface that is up with a hardware address";
+
+    EXPECT_EQ(Device::primaryInterfaceName(), primary->name);
+    for (const Device& device : {Device::iPhone5(), Device::iPhone4()}) {
+        EXPECT_EQ(device.hardwareAddress(), primary->address) << device.modelIdentifier();
+    }
+
+    Device named = Device::iPhone5();
+    named.setHardwareAddressInterface(primary->name);
+    EXPECT_EQ(named.hardwareAddress(), primary->address) << "named, the same interface reads the same";
+}
+
+TEST(Device, AnInterfaceNamedThatDoesNotExistIsUnknown)
+{
+    for (const std::string name : {"nosuchif0", "", "a-name-longer-than-any-interface-name"}) {
+        SCOPED_TRACE(name);
+        Device device = Device::iPhone5();
+        device.setHardwareAddressInterface(name);
+        Device::HardwareAddressFailure failure = Device::HardwareAddressFailure::Unreadable;
+        EXPECT_FALSE(device.hardwareAddress(&failure));
+        EXPECT_EQ(failure, Device::HardwareAddressFailure::UnknownInterface);
+    }
 }
 
 }

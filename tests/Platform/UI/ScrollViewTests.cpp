@@ -1,7 +1,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/Timer.h"
 #include "Graphics/Image.h"
-#include "Graphics/Renderer.h"
+#include "Rendering/Renderer.h"
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Button.h"

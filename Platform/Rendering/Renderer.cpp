@@ -1,4 +1,4 @@
-#include "Graphics/Renderer.h"
+#include "Rendering/Renderer.h"
 
 #include "Foundation/Clock.h"
 #include "Graphics/Path.h"
