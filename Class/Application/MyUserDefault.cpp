@@ -1,104 +1,224 @@
 #include "Application/MyUserDefault.h"
 
-#include <mutex>
+#include <array>
+#include <cstddef>
 
 namespace {
 
-constexpr const char* kSidKey = "sid";
-constexpr const char* kAppVersionKey = "appVersion";
-constexpr const char* kUserBeanNumKey = "userBeanNum";
-constexpr const char* kUserSetNameGoldKey = "UserSetNameGold";
-constexpr const char* kUserIdKey = "UserId";
-constexpr const char* kJFQIsCheckKey = "JFQIsCheck";
-constexpr const char* kInviteGoldKey = "UserInviteGold";
-constexpr const char* kUpdateDelayTimeKey = "updateDelayTime";
-constexpr const char* kLoginTimeKey = "LoginTime";
-constexpr const char* kLoginedKey = "Logined";
-constexpr const char* kAppUseTimeKey = "AppUseTime";
-constexpr const char* kNetWorkKey = "NetWork";
-constexpr const char* kUserInvcodeKey = "UserInvcode";
-constexpr const char* kSignFreshTimeKey = "SignFreshTime";
-constexpr const char* kViewFreshTimeKey = "ViewFreshTime";
-constexpr const char* kUserDeviceTokenKey = "userDeviceToken";
-constexpr const char* kIsRegistRemotionKey = "isRegistRemotion";
-constexpr const char* kUserMd5DeveiceTokenKey = "UserMd5DeveiceToken";
-constexpr const char* kBDUserPushIdKey = "BDUserPushId";
-constexpr const char* kUserQNumKey = "userQNum";
-constexpr const char* kUserZFBKey = "userZFB";
-constexpr const char* kUserCFTKey = "userCFT";
-constexpr const char* kUserPhoneNumKey = "userPhoneNum";
-constexpr const char* kUserPicKey = "userPic";
-constexpr const char* kUserLogKey = "UserLog";
-constexpr const char* kUserInviteCountKey = "userInviteCount";
-constexpr const char* kUserMsgNumKey = "userMsgNum";
-constexpr const char* kUserAskStrKey = "UserAskStr";
-constexpr const char* kIsHavePullShowPostsKey = "IsHavePullShowPosts";
-constexpr const char* kIsHavePullMyPostsKey = "IsHavePullMyPosts";
-constexpr const char* kYaoYiYaoKey = "YaoYiYao";
-constexpr const char* kPinLunLocationDataKey = "PinLunLocationData";
-constexpr const char* kAppStoreAdressKey = "AppStoreAdress";
-constexpr const char* kActiveCenterDutyShowKey = "ActiveCenterDutyShow";
-constexpr const char* kShaiDanCenterDutyShowKey = "ShaiDanCenterDutyShow";
-constexpr const char* kShareCenterDutyShowKey = "ShareCenterDutyShow";
-constexpr const char* kShowPostsCommentKey = "ShowPostsComment";
-constexpr const char* kPostTypeKey = "PostType";
-constexpr const char* kDaTingRefreshTimeKey = "daTingRefreshTime";
-constexpr const char* kRewordRefreshTimeKey = "rewordRefreshTime";
-constexpr const char* kIsShowDutyViewKey = "IsShowDutyView";
-constexpr const char* kIsNeedReloadKey = "IsNeedReload";
-constexpr const char* kIsNeedDutyViewKey = "IsNeedDutyView";
-constexpr const char* kIsNeedActivityViewKey = "IsNeedActivityView";
-constexpr const char* kAppSchemesKey = "APP_SCHEMES";
-constexpr const char* kUserLockingKey = "UserLocking";
-constexpr const char* kTokenKey = "token";
-constexpr const char* kDidKey = "Did";
-constexpr const char* kRewardContentKey = "RewardContent";
-constexpr const char* kLasttimeKey = "lasttime";
-constexpr const char* kTopicReplyNumberKey = "TopicReplyNumber";
-constexpr const char* kMyCommentNumberKey = "MyCommentNumber";
-constexpr const char* kHotTopicRefreshTimeKey = "hotTopicRefreshTime";
-constexpr const char* kNewestTopicRefreshTimeKey = "newestTopicRefreshTime";
-constexpr const char* kUserSubmitOpinionTextKey = "UserSubmitOpinionText";
-constexpr const char* kUserSortedPhotoKey = "UserSortedPhoto";
-constexpr const char* kUserNicknameKey = "UserNickname";
-constexpr const char* kUpdateKey = "Update";
-constexpr const char* kUserIconUrlKey = "UserIconUrl";
-constexpr const char* kIsOpenAppKey = "IsOpenApp";
+using Kind = MyUserDefault::StoredKind;
 
-// Keys formed from a task application's scheme, or from a number.
-std::string appIdKey(const std::string& schemes)
+// One per key, in the order of the table below.
+enum class Setting : std::size_t {
+    UserNickname,
+    Sid,
+    Update,
+    AppVersion,
+    UserBeanNum,
+    UserSetNameGold,
+    UserId,
+    JFQIsCheck,
+    InviteGold,
+    UpdateDelayTime,
+    LoginTime,
+    Logined,
+    AppUseTime,
+    NetWork,
+    UserIconUrl,
+    UserInvcode,
+    SignFreshTime,
+    ViewFreshTime,
+    UserDeviceToken,
+    IsRegistRemotion,
+    UserMd5DeveiceToken,
+    BDUserPushId,
+    UserQNum,
+    UserZFB,
+    UserCFT,
+    UserPhoneNum,
+    UserPic,
+    UserLog,
+    UserInviteCount,
+    UserMsgNum,
+    UserAskStr,
+    IsHavePullShowPosts,
+    IsHavePullMyPosts,
+    YaoYiYaoDate,
+    PinLunLocationData,
+    AppStoreAdress,
+    ActiveCenterDutyShow,
+    ShaiDanCenterDutyShow,
+    ShareCenterDutyShow,
+    ShowPostsComment,
+    ShowPostsType,
+    DaTingRefreshTime,
+    RewordRefreshTime,
+    IsShowDutyView,
+    IsNeedReloadRV,
+    IsNeedDutyView,
+    IsNeedActivityView,
+    IsOpenApp,
+    AppSchemes,
+    AppSchemesAppId,
+    AppSchemesTime,
+    AppSchemesStatus,
+    UserLocking,
+    Token,
+    Did,
+    RewardContent,
+    ReplyContent,
+    TopIdReplyContent,
+    UserTopicText,
+    Lasttime,
+    TopicReplyNumber,
+    MyCommentNumber,
+    OldReplyNum,
+    HotTopicRefreshTime,
+    NewestTopicRefreshTime,
+    UserSubmitOpinionText,
+    UserSortedPhoto,
+    Count
+};
+
+struct Entry {
+    Setting setting;
+    MyUserDefault::StoredKey key;
+};
+
+// The one place where a key is spelled and where its stored kind is chosen.
+constexpr auto kTable = std::to_array<Entry>({
+    {Setting::UserNickname, {"UserNickname", Kind::Value}},
+    {Setting::Sid, {"sid", Kind::Value}},
+    {Setting::Update, {"Update", Kind::Value}},
+    {Setting::AppVersion, {"appVersion", Kind::Value}},
+    {Setting::UserBeanNum, {"userBeanNum", Kind::Integer}},
+    {Setting::UserSetNameGold, {"UserSetNameGold", Kind::Integer}},
+    {Setting::UserId, {"UserId", Kind::Value}},
+    {Setting::JFQIsCheck, {"JFQIsCheck", Kind::Integer}},
+    {Setting::InviteGold, {"UserInviteGold", Kind::Integer}},
+    {Setting::UpdateDelayTime, {"updateDelayTime", Kind::Integer}},
+    {Setting::LoginTime, {"LoginTime", Kind::Integer}},
+    {Setting::Logined, {"Logined", Kind::Bool}},
+    {Setting::AppUseTime, {"AppUseTime", Kind::Double}},
+    {Setting::NetWork, {"NetWork", Kind::Integer}},
+    {Setting::UserIconUrl, {"UserIconUrl", Kind::Value}},
+    {Setting::UserInvcode, {"UserInvcode", Kind::Value}},
+    {Setting::SignFreshTime, {"SignFreshTime", Kind::Value}},
+    {Setting::ViewFreshTime, {"ViewFreshTime", Kind::Value}},
+    {Setting::UserDeviceToken, {"userDeviceToken", Kind::Value}},
+    {Setting::IsRegistRemotion, {"isRegistRemotion", Kind::Bool}},
+    {Setting::UserMd5DeveiceToken, {"UserMd5DeveiceToken", Kind::Value}},
+    {Setting::BDUserPushId, {"BDUserPushId", Kind::Value}},
+    {Setting::UserQNum, {"userQNum", Kind::Value}},
+    {Setting::UserZFB, {"userZFB", Kind::Value}},
+    {Setting::UserCFT, {"userCFT", Kind::Value}},
+    {Setting::UserPhoneNum, {"userPhoneNum", Kind::Value}},
+    {Setting::UserPic, {"userPic", Kind::Value}},
+    {Setting::UserLog, {"UserLog", Kind::Integer}},
+    {Setting::UserInviteCount, {"userInviteCount", Kind::Integer}},
+    {Setting::UserMsgNum, {"userMsgNum", Kind::Integer}},
+    {Setting::UserAskStr, {"UserAskStr", Kind::Value}},
+    {Setting::IsHavePullShowPosts, {"IsHavePullShowPosts", Kind::Value}},
+    {Setting::IsHavePullMyPosts, {"IsHavePullMyPosts", Kind::Value}},
+    {Setting::YaoYiYaoDate, {"YaoYiYao", Kind::Value}},
+    {Setting::PinLunLocationData, {"PinLunLocationData", Kind::Value}},
+    {Setting::AppStoreAdress, {"AppStoreAdress", Kind::Value}},
+    {Setting::ActiveCenterDutyShow, {"ActiveCenterDutyShow", Kind::Value}},
+    {Setting::ShaiDanCenterDutyShow, {"ShaiDanCenterDutyShow", Kind::Value}},
+    {Setting::ShareCenterDutyShow, {"ShareCenterDutyShow", Kind::Value}},
+    {Setting::ShowPostsComment, {"ShowPostsComment", Kind::Value}},
+    {Setting::ShowPostsType, {"PostType", Kind::Value}},
+    {Setting::DaTingRefreshTime, {"daTingRefreshTime", Kind::Integer}},
+    {Setting::RewordRefreshTime, {"rewordRefreshTime", Kind::Integer}},
+    {Setting::IsShowDutyView, {"IsShowDutyView", Kind::Integer}},
+    {Setting::IsNeedReloadRV, {"IsNeedReload", Kind::Integer}},
+    {Setting::IsNeedDutyView, {"IsNeedDutyView", Kind::Value}},
+    {Setting::IsNeedActivityView, {"IsNeedActivityView", Kind::Value}},
+    {Setting::IsOpenApp, {"IsOpenApp", Kind::Bool}},
+    {Setting::AppSchemes, {"APP_SCHEMES", Kind::Value}},
+    {Setting::AppSchemesAppId, {"APPID_{}", Kind::Value}},
+    {Setting::AppSchemesTime, {"APP_{}", Kind::Value}},
+    {Setting::AppSchemesStatus, {"APP{}_Status", Kind::Integer}},
+    {Setting::UserLocking, {"UserLocking", Kind::Integer}},
+    {Setting::Token, {"token", Kind::Value}},
+    {Setting::Did, {"Did", Kind::Integer}},
+    {Setting::RewardContent, {"RewardContent", Kind::Value}},
+    {Setting::ReplyContent, {"replyContent{}", Kind::Value}},
+    {Setting::TopIdReplyContent, {"topicId{}", Kind::Value}},
+    {Setting::UserTopicText, {"UserTopicText{}", Kind::Value}},
+    {Setting::Lasttime, {"lasttime", Kind::Integer}},
+    {Setting::TopicReplyNumber, {"TopicReplyNumber", Kind::Integer}},
+    {Setting::MyCommentNumber, {"MyCommentNumber", Kind::Integer}},
+    {Setting::OldReplyNum, {"RMTID_{}", Kind::Integer}},
+    {Setting::HotTopicRefreshTime, {"hotTopicRefreshTime", Kind::Value}},
+    {Setting::NewestTopicRefreshTime, {"newestTopicRefreshTime", Kind::Value}},
+    {Setting::UserSubmitOpinionText, {"UserSubmitOpinionText", Kind::Value}},
+    {Setting::UserSortedPhoto, {"UserSortedPhoto", Kind::Value}},
+});
+
+constexpr bool tableFollowsTheSettings()
 {
-    return "APPID_" + schemes;
+    if (kTable.size() != static_cast<std::size_t>(Setting::Count))
+        return false;
+    for (std::size_t index = 0; index < kTable.size(); ++index) {
+        if (static_cast<std::size_t>(kTable[index].setting) != index)
+            return false;
+    }
+    return true;
 }
 
-std::string appTimeKey(const std::string& schemes)
+static_assert(tableFollowsTheSettings(), "every setting has one row, at its own position in the table");
+
+const MyUserDefault::StoredKey& storedKey(Setting setting)
 {
-    return "APP_" + schemes;
+    return kTable[static_cast<std::size_t>(setting)].key;
 }
 
-std::string appStatusKey(const std::string& schemes)
+// Where a formed key takes its id.
+constexpr std::string_view kIdSlot = "{}";
+
+std::string keyFor(Setting setting, std::string_view id)
 {
-    return "APP" + schemes + "_Status";
+    std::string name(storedKey(setting).name);
+    if (const std::size_t slot = name.find(kIdSlot); slot != std::string::npos)
+        name.replace(slot, kIdSlot.size(), id);
+    return name;
 }
 
-std::string replyContentKey(const kit::Value& time)
+// The stored value of a key, or nothing.
+kit::Value read(const kit::UserDefaults& store, Setting setting, std::string_view id = {})
 {
-    return "replyContent" + time.description();
+    return store.objectForKey(keyFor(setting, id));
 }
 
-std::string topicReplyKey(int topicId, int addedReplyCellTag, int indexNum)
+// Stores `value` as the kind the table gives its key; nothing or JSON null
+// removes the key.
+void write(kit::UserDefaults& store, Setting setting, const kit::Value& value, std::string_view id = {})
 {
-    return "topicId" + std::to_string(topicId) + std::to_string(addedReplyCellTag) + std::to_string(indexNum);
+    const std::string key = keyFor(setting, id);
+    if (value.isNothing() || value.isNull()) {
+        store.removeObjectForKey(key);
+        return;
+    }
+    switch (storedKey(setting).kind) {
+    case Kind::Integer:
+        store.setInteger(value.longLongValue(), key);
+        return;
+    case Kind::Bool:
+        store.setBool(value.boolValue(), key);
+        return;
+    case Kind::Double:
+        store.setDouble(value.doubleValue(), key);
+        return;
+    case Kind::Value:
+        store.setObject(value, key);
+        return;
+    }
 }
 
-std::string userTopicTextKey(int topicType)
+// The id of a topic reply's key: the three numbers written one after another.
+std::string topicReplyId(int topicId, int addedReplyCellTag, int indexNum)
 {
-    return "UserTopicText" + std::to_string(topicType);
-}
-
-std::string oldReplyNumKey(int tid)
-{
-    return "RMTID_" + std::to_string(tid);
+    return std::to_string(topicId) + std::to_string(addedReplyCellTag) + std::to_string(indexNum);
 }
 
 // A stored text as it is, a number as its digits, and "" for anything else.
@@ -109,6 +229,11 @@ std::string textOrEmpty(const kit::Value& value)
     if (value.isNumber())
         return value.description();
     return "";
+}
+
+kit::Value dictionaryOrNothing(const kit::Value& value)
+{
+    return value.isDictionary() ? value : kit::Value();
 }
 
 }
@@ -124,672 +249,681 @@ MyUserDefault::MyUserDefault(kit::UserDefaults& store)
 {
 }
 
+std::vector<MyUserDefault::StoredKey> MyUserDefault::storedKeys()
+{
+    std::vector<StoredKey> keys;
+    keys.reserve(kTable.size());
+    for (const Entry& entry : kTable)
+        keys.push_back(entry.key);
+    return keys;
+}
+
 void MyUserDefault::setUserNickname(const kit::Value& nickname)
 {
-    user.setObject(nickname, kUserNicknameKey);
+    write(user, Setting::UserNickname, nickname);
 }
 
 std::string MyUserDefault::getUserNickname() const
 {
-    return textOrEmpty(user.objectForKey(kUserNicknameKey));
-}
-
-void MyUserDefault::setUpdate(const kit::Value& offer)
-{
-    user.setObject(offer, kUpdateKey);
-}
-
-kit::Value MyUserDefault::getUpdate() const
-{
-    return user.dictionaryForKey(kUpdateKey);
-}
-
-void MyUserDefault::setUserIconUrlStr(const kit::Value& address)
-{
-    user.setObject(address, kUserIconUrlKey);
-}
-
-std::string MyUserDefault::getUserIconUrl() const
-{
-    return textOrEmpty(user.objectForKey(kUserIconUrlKey));
-}
-
-void MyUserDefault::setIsOpenApp(bool open)
-{
-    user.setBool(open, kIsOpenAppKey);
-}
-
-bool MyUserDefault::getIsOpenApp() const
-{
-    return user.boolForKey(kIsOpenAppKey);
-}
-
-void MyUserDefault::setAppSchemesAppId(const kit::Value& appId, const std::string& schemes)
-{
-    user.setObject(appId, appIdKey(schemes));
-}
-
-kit::Value MyUserDefault::getAppAppIdWithSchemes(const std::string& schemes) const
-{
-    return user.objectForKey(appIdKey(schemes));
-}
-
-void MyUserDefault::setAppSchemesTime(const std::string& schemes, const kit::Value& seconds)
-{
-    user.setObject(seconds, appTimeKey(schemes));
-}
-
-kit::Value MyUserDefault::getAppSchemesTime(const std::string& schemes) const
-{
-    return user.objectForKey(appTimeKey(schemes));
-}
-
-void MyUserDefault::setAppSchemesStatus(int status, const std::string& schemes)
-{
-    user.setInteger(status, appStatusKey(schemes));
-}
-
-kit::Value MyUserDefault::getAppSchemesStatus(const std::string& schemes) const
-{
-    return user.objectForKey(appStatusKey(schemes));
-}
-
-void MyUserDefault::setReplyContent(const kit::Value& content, const kit::Value& time)
-{
-    user.setObject(content, replyContentKey(time));
-}
-
-kit::Value MyUserDefault::getReplyContent(const kit::Value& time) const
-{
-    return user.objectForKey(replyContentKey(time));
-}
-
-void MyUserDefault::setTopIdReplyContent(const kit::Value& content, int topicId, int addedReplyCellTag, int indexNum)
-{
-    user.setObject(content, topicReplyKey(topicId, addedReplyCellTag, indexNum));
-}
-
-kit::Value MyUserDefault::getTopIdReplyContent(int topicId, int addedReplyCellTag, int indexNum) const
-{
-    return user.objectForKey(topicReplyKey(topicId, addedReplyCellTag, indexNum));
-}
-
-void MyUserDefault::setUserTopicText(const kit::Value& text, int topicType)
-{
-    user.setObject(text, userTopicTextKey(topicType));
-}
-
-kit::Value MyUserDefault::getUserTopicText(int topicType) const
-{
-    return user.objectForKey(userTopicTextKey(topicType));
-}
-
-void MyUserDefault::setOldReplyNum(int number, int tid)
-{
-    user.setInteger(number, oldReplyNumKey(tid));
-}
-
-kit::Value MyUserDefault::getOldReplyNum(int tid) const
-{
-    return user.objectForKey(oldReplyNumKey(tid));
+    return textOrEmpty(read(user, Setting::UserNickname));
 }
 
 void MyUserDefault::setSid(const kit::Value& sid)
 {
-    user.setObject(sid, kSidKey);
+    write(user, Setting::Sid, sid);
 }
 
 kit::Value MyUserDefault::getSid() const
 {
-    return user.objectForKey(kSidKey);
+    return read(user, Setting::Sid);
+}
+
+void MyUserDefault::setUpdate(const kit::Value& offer)
+{
+    write(user, Setting::Update, offer);
+}
+
+kit::Value MyUserDefault::getUpdate() const
+{
+    return dictionaryOrNothing(read(user, Setting::Update));
 }
 
 void MyUserDefault::setAppVersion(const kit::Value& version)
 {
-    user.setObject(version, kAppVersionKey);
+    write(user, Setting::AppVersion, version);
 }
 
 kit::Value MyUserDefault::getAppVersion() const
 {
-    return user.objectForKey(kAppVersionKey);
+    return read(user, Setting::AppVersion);
 }
 
 void MyUserDefault::setUserBeanNum(long beans)
 {
-    user.setInteger(beans, kUserBeanNumKey);
+    write(user, Setting::UserBeanNum, beans);
 }
 
 kit::Value MyUserDefault::getUserBeanNum() const
 {
-    return user.objectForKey(kUserBeanNumKey);
+    return read(user, Setting::UserBeanNum);
 }
 
 void MyUserDefault::setUserSetNameGold(int beans)
 {
-    user.setInteger(beans, kUserSetNameGoldKey);
+    write(user, Setting::UserSetNameGold, beans);
 }
 
 kit::Value MyUserDefault::getUserSetNameGold() const
 {
-    return user.objectForKey(kUserSetNameGoldKey);
+    return read(user, Setting::UserSetNameGold);
 }
 
 void MyUserDefault::setUserId(const kit::Value& userId)
 {
-    user.setObject(userId, kUserIdKey);
+    write(user, Setting::UserId, userId);
 }
 
 kit::Value MyUserDefault::getUserId() const
 {
-    return user.objectForKey(kUserIdKey);
+    return read(user, Setting::UserId);
 }
 
 void MyUserDefault::setJFQIsCheck(int checked)
 {
-    user.setInteger(checked, kJFQIsCheckKey);
+    write(user, Setting::JFQIsCheck, checked);
 }
 
 kit::Value MyUserDefault::getJFQIsCheck() const
 {
-    return user.objectForKey(kJFQIsCheckKey);
+    return read(user, Setting::JFQIsCheck);
 }
 
 void MyUserDefault::setInviteGold(int beans)
 {
-    user.setInteger(beans, kInviteGoldKey);
+    write(user, Setting::InviteGold, beans);
 }
 
 kit::Value MyUserDefault::getInviteGold() const
 {
-    return user.objectForKey(kInviteGoldKey);
+    return read(user, Setting::InviteGold);
 }
 
 void MyUserDefault::setUpdateDelayTime(int delay)
 {
-    user.setInteger(delay, kUpdateDelayTimeKey);
+    write(user, Setting::UpdateDelayTime, delay);
 }
 
 kit::Value MyUserDefault::getUpdateDelayTime() const
 {
-    return user.objectForKey(kUpdateDelayTimeKey);
+    return read(user, Setting::UpdateDelayTime);
 }
 
 void MyUserDefault::setLoginTime(long long seconds)
 {
-    user.setInteger(seconds, kLoginTimeKey);
+    write(user, Setting::LoginTime, seconds);
 }
 
 kit::Value MyUserDefault::getLoginTime() const
 {
-    return user.objectForKey(kLoginTimeKey);
+    return read(user, Setting::LoginTime);
 }
 
 void MyUserDefault::setLogined(bool logined)
 {
-    user.setBool(logined, kLoginedKey);
+    write(user, Setting::Logined, logined);
 }
 
 kit::Value MyUserDefault::getLogined() const
 {
-    return user.objectForKey(kLoginedKey);
+    return read(user, Setting::Logined);
 }
 
 void MyUserDefault::setAppUseTime(double seconds)
 {
-    user.setDouble(seconds, kAppUseTimeKey);
+    write(user, Setting::AppUseTime, seconds);
 }
 
 kit::Value MyUserDefault::getAppUseTime() const
 {
-    return user.objectForKey(kAppUseTimeKey);
+    return read(user, Setting::AppUseTime);
 }
 
 void MyUserDefault::setNetWork(int networkType)
 {
-    user.setInteger(networkType, kNetWorkKey);
+    write(user, Setting::NetWork, networkType);
 }
 
 kit::Value MyUserDefault::getNetWork() const
 {
-    return user.objectForKey(kNetWorkKey);
+    return read(user, Setting::NetWork);
+}
+
+void MyUserDefault::setUserIconUrlStr(const kit::Value& address)
+{
+    write(user, Setting::UserIconUrl, address);
+}
+
+std::string MyUserDefault::getUserIconUrl() const
+{
+    return textOrEmpty(read(user, Setting::UserIconUrl));
 }
 
 void MyUserDefault::setUserInvcode(const kit::Value& code)
 {
-    user.setObject(code, kUserInvcodeKey);
+    write(user, Setting::UserInvcode, code);
 }
 
 kit::Value MyUserDefault::getUserInvcode() const
 {
-    return user.objectForKey(kUserInvcodeKey);
+    return read(user, Setting::UserInvcode);
 }
 
 void MyUserDefault::setSignFreshTime(const kit::Value& seconds)
 {
-    user.setObject(seconds, kSignFreshTimeKey);
+    write(user, Setting::SignFreshTime, seconds);
 }
 
 kit::Value MyUserDefault::getSignFreshTime() const
 {
-    return user.objectForKey(kSignFreshTimeKey);
+    return read(user, Setting::SignFreshTime);
 }
 
 void MyUserDefault::setViewFreshTime(const kit::Value& seconds)
 {
-    user.setObject(seconds, kViewFreshTimeKey);
+    write(user, Setting::ViewFreshTime, seconds);
 }
 
 kit::Value MyUserDefault::getViewFreshTime() const
 {
-    return user.objectForKey(kViewFreshTimeKey);
+    return read(user, Setting::ViewFreshTime);
 }
 
 void MyUserDefault::setUserDeviceToken(const kit::Value& token)
 {
-    user.setObject(token, kUserDeviceTokenKey);
+    write(user, Setting::UserDeviceToken, token);
 }
 
 kit::Value MyUserDefault::getUserDeviceToken() const
 {
-    return user.objectForKey(kUserDeviceTokenKey);
+    return read(user, Setting::UserDeviceToken);
 }
 
 void MyUserDefault::setIsRegistRemotion(bool registered)
 {
-    user.setBool(registered, kIsRegistRemotionKey);
+    write(user, Setting::IsRegistRemotion, registered);
 }
 
 kit::Value MyUserDefault::getIsRegistRemotion() const
 {
-    return user.objectForKey(kIsRegistRemotionKey);
+    return read(user, Setting::IsRegistRemotion);
 }
 
 void MyUserDefault::setUserMd5DeveiceToken(const kit::Value& digest)
 {
-    user.setObject(digest, kUserMd5DeveiceTokenKey);
+    write(user, Setting::UserMd5DeveiceToken, digest);
 }
 
 kit::Value MyUserDefault::getUserMd5DeveiceToken() const
 {
-    return user.objectForKey(kUserMd5DeveiceTokenKey);
+    return read(user, Setting::UserMd5DeveiceToken);
 }
 
 void MyUserDefault::setBDUserPushId(const kit::Value& userId)
 {
-    user.setObject(userId, kBDUserPushIdKey);
+    write(user, Setting::BDUserPushId, userId);
 }
 
 kit::Value MyUserDefault::getBDUserPushId() const
 {
-    return user.objectForKey(kBDUserPushIdKey);
+    return read(user, Setting::BDUserPushId);
 }
 
 void MyUserDefault::setUserQNum(const kit::Value& number)
 {
-    user.setObject(number, kUserQNumKey);
+    write(user, Setting::UserQNum, number);
 }
 
 kit::Value MyUserDefault::getUserQNum() const
 {
-    return user.objectForKey(kUserQNumKey);
+    return read(user, Setting::UserQNum);
 }
 
 void MyUserDefault::setUserZFB(const kit::Value& account)
 {
-    user.setObject(account, kUserZFBKey);
+    write(user, Setting::UserZFB, account);
 }
 
 kit::Value MyUserDefault::getUserZFB() const
 {
-    return user.objectForKey(kUserZFBKey);
+    return read(user, Setting::UserZFB);
 }
 
 void MyUserDefault::setUserCFT(const kit::Value& account)
 {
-    user.setObject(account, kUserCFTKey);
+    write(user, Setting::UserCFT, account);
 }
 
 kit::Value MyUserDefault::getUserCFT() const
 {
-    return user.objectForKey(kUserCFTKey);
+    return read(user, Setting::UserCFT);
 }
 
 void MyUserDefault::setUserPhoneNum(const kit::Value& number)
 {
-    user.setObject(number, kUserPhoneNumKey);
+    write(user, Setting::UserPhoneNum, number);
 }
 
 kit::Value MyUserDefault::getUserPhoneNum() const
 {
-    return user.objectForKey(kUserPhoneNumKey);
+    return read(user, Setting::UserPhoneNum);
 }
 
 void MyUserDefault::setUserPic(const kit::Value& picture)
 {
-    user.setObject(picture, kUserPicKey);
+    write(user, Setting::UserPic, picture);
 }
 
 kit::Value MyUserDefault::getUserPic() const
 {
-    return user.objectForKey(kUserPicKey);
+    return read(user, Setting::UserPic);
 }
 
 void MyUserDefault::setUserLog(int count)
 {
-    user.setInteger(count, kUserLogKey);
+    write(user, Setting::UserLog, count);
 }
 
 kit::Value MyUserDefault::getUserLog() const
 {
-    return user.objectForKey(kUserLogKey);
+    return read(user, Setting::UserLog);
 }
 
 void MyUserDefault::setUserInviteCount(int count)
 {
-    user.setInteger(count, kUserInviteCountKey);
+    write(user, Setting::UserInviteCount, count);
 }
 
 kit::Value MyUserDefault::getUserInviteCount() const
 {
-    return user.objectForKey(kUserInviteCountKey);
+    return read(user, Setting::UserInviteCount);
 }
 
 void MyUserDefault::setUserMsgNum(int count)
 {
-    user.setInteger(count, kUserMsgNumKey);
+    write(user, Setting::UserMsgNum, count);
 }
 
 kit::Value MyUserDefault::getUserMsgNum() const
 {
-    return user.objectForKey(kUserMsgNumKey);
+    return read(user, Setting::UserMsgNum);
 }
 
 void MyUserDefault::setUserAskStr(const kit::Value& question)
 {
-    user.setObject(question, kUserAskStrKey);
+    write(user, Setting::UserAskStr, question);
 }
 
 kit::Value MyUserDefault::getuserAskStr() const
 {
-    return user.objectForKey(kUserAskStrKey);
+    return read(user, Setting::UserAskStr);
 }
 
 void MyUserDefault::setIsHavePullShowPosts(const kit::Value& loaded)
 {
-    user.setObject(loaded, kIsHavePullShowPostsKey);
+    write(user, Setting::IsHavePullShowPosts, loaded);
 }
 
 kit::Value MyUserDefault::getIsHavePullShowPosts() const
 {
-    return user.objectForKey(kIsHavePullShowPostsKey);
+    return read(user, Setting::IsHavePullShowPosts);
 }
 
 void MyUserDefault::setIsHavePullMyPosts(const kit::Value& loaded)
 {
-    user.setObject(loaded, kIsHavePullMyPostsKey);
+    write(user, Setting::IsHavePullMyPosts, loaded);
 }
 
 kit::Value MyUserDefault::getIsHavePullMyPosts() const
 {
-    return user.objectForKey(kIsHavePullMyPostsKey);
+    return read(user, Setting::IsHavePullMyPosts);
 }
 
 void MyUserDefault::setYaoYiYaoDateStr(const kit::Value& date)
 {
-    user.setObject(date, kYaoYiYaoKey);
+    write(user, Setting::YaoYiYaoDate, date);
 }
 
 kit::Value MyUserDefault::getYaoYiYaoDateStr() const
 {
-    return user.objectForKey(kYaoYiYaoKey);
+    return read(user, Setting::YaoYiYaoDate);
 }
 
 void MyUserDefault::setPinLunLocationData(const kit::Value& comments)
 {
-    user.setObject(comments, kPinLunLocationDataKey);
+    write(user, Setting::PinLunLocationData, comments);
 }
 
 kit::Value MyUserDefault::getPinLunLocationData() const
 {
-    return user.objectForKey(kPinLunLocationDataKey);
+    return read(user, Setting::PinLunLocationData);
 }
 
 void MyUserDefault::setAppStoreAdress(const kit::Value& address)
 {
-    user.setObject(address, kAppStoreAdressKey);
+    write(user, Setting::AppStoreAdress, address);
 }
 
 kit::Value MyUserDefault::getAppStoreAdress() const
 {
-    return user.objectForKey(kAppStoreAdressKey);
+    return read(user, Setting::AppStoreAdress);
 }
 
 void MyUserDefault::setActiveCenterDutyShow(const kit::Value& flag)
 {
-    user.setObject(flag, kActiveCenterDutyShowKey);
+    write(user, Setting::ActiveCenterDutyShow, flag);
 }
 
 kit::Value MyUserDefault::getActiveCenterDutyShow() const
 {
-    return user.objectForKey(kActiveCenterDutyShowKey);
+    return read(user, Setting::ActiveCenterDutyShow);
 }
 
 void MyUserDefault::setShaiDanCenterDutyShow(const kit::Value& flag)
 {
-    user.setObject(flag, kShaiDanCenterDutyShowKey);
+    write(user, Setting::ShaiDanCenterDutyShow, flag);
 }
 
 kit::Value MyUserDefault::getShaiDanCenterDutyShow() const
 {
-    return user.objectForKey(kShaiDanCenterDutyShowKey);
+    return read(user, Setting::ShaiDanCenterDutyShow);
 }
 
 void MyUserDefault::setShareCenterDutyShow(const kit::Value& flag)
 {
-    user.setObject(flag, kShareCenterDutyShowKey);
+    write(user, Setting::ShareCenterDutyShow, flag);
 }
 
 kit::Value MyUserDefault::getShareCenterDutyShow() const
 {
-    return user.objectForKey(kShareCenterDutyShowKey);
+    return read(user, Setting::ShareCenterDutyShow);
 }
 
 void MyUserDefault::setShowPostsComment(const kit::Value& comment)
 {
-    user.setObject(comment, kShowPostsCommentKey);
+    write(user, Setting::ShowPostsComment, comment);
 }
 
 kit::Value MyUserDefault::getShowPostsComment() const
 {
-    return user.objectForKey(kShowPostsCommentKey);
+    return read(user, Setting::ShowPostsComment);
 }
 
 void MyUserDefault::setShowPostsType(const kit::Value& type)
 {
-    user.setObject(type, kPostTypeKey);
+    write(user, Setting::ShowPostsType, type);
 }
 
 kit::Value MyUserDefault::getShowPostsType() const
 {
-    return user.objectForKey(kPostTypeKey);
+    return read(user, Setting::ShowPostsType);
 }
 
 void MyUserDefault::setDaTingRefreshTime(long long seconds)
 {
-    user.setInteger(seconds, kDaTingRefreshTimeKey);
+    write(user, Setting::DaTingRefreshTime, seconds);
 }
 
 kit::Value MyUserDefault::getDaTingRefreshTime() const
 {
-    return user.objectForKey(kDaTingRefreshTimeKey);
+    return read(user, Setting::DaTingRefreshTime);
 }
 
 void MyUserDefault::setRewordRefreshTime(long long seconds)
 {
-    user.setInteger(seconds, kRewordRefreshTimeKey);
+    write(user, Setting::RewordRefreshTime, seconds);
 }
 
 kit::Value MyUserDefault::getRewordRefreshTime() const
 {
-    return user.objectForKey(kRewordRefreshTimeKey);
+    return read(user, Setting::RewordRefreshTime);
 }
 
 void MyUserDefault::setIsShowDutyView(int shown)
 {
-    user.setInteger(shown, kIsShowDutyViewKey);
+    write(user, Setting::IsShowDutyView, shown);
 }
 
 kit::Value MyUserDefault::getIsShowDutyView() const
 {
-    return user.objectForKey(kIsShowDutyViewKey);
+    return read(user, Setting::IsShowDutyView);
 }
 
 void MyUserDefault::setIsNeedReloadRV(int needed)
 {
-    user.setInteger(needed, kIsNeedReloadKey);
+    write(user, Setting::IsNeedReloadRV, needed);
 }
 
 kit::Value MyUserDefault::getIsNeedReloadRV() const
 {
-    return user.objectForKey(kIsNeedReloadKey);
+    return read(user, Setting::IsNeedReloadRV);
 }
 
 void MyUserDefault::setIsNeedDutyView(const kit::Value& value)
 {
-    user.setObject(value, kIsNeedDutyViewKey);
+    write(user, Setting::IsNeedDutyView, value);
 }
 
 kit::Value MyUserDefault::getIsNeedDutyView() const
 {
-    return user.objectForKey(kIsNeedDutyViewKey);
+    return read(user, Setting::IsNeedDutyView);
 }
 
 void MyUserDefault::setIsNeedActivityView(const kit::Value& value)
 {
-    user.setObject(value, kIsNeedActivityViewKey);
+    write(user, Setting::IsNeedActivityView, value);
 }
 
 kit::Value MyUserDefault::getIsNeedActivityView() const
 {
-    return user.objectForKey(kIsNeedActivityViewKey);
+    return read(user, Setting::IsNeedActivityView);
+}
+
+void MyUserDefault::setIsOpenApp(bool open)
+{
+    write(user, Setting::IsOpenApp, open);
+}
+
+bool MyUserDefault::getIsOpenApp() const
+{
+    return read(user, Setting::IsOpenApp).boolValue();
 }
 
 void MyUserDefault::setAppSchemes(const kit::Value& schemes)
 {
-    user.setObject(schemes, kAppSchemesKey);
+    write(user, Setting::AppSchemes, schemes);
 }
 
 kit::Value MyUserDefault::getAppSchemes() const
 {
-    return user.objectForKey(kAppSchemesKey);
+    return read(user, Setting::AppSchemes);
+}
+
+void MyUserDefault::setAppSchemesAppId(const kit::Value& appId, const std::string& schemes)
+{
+    write(user, Setting::AppSchemesAppId, appId, schemes);
+}
+
+kit::Value MyUserDefault::getAppAppIdWithSchemes(const std::string& schemes) const
+{
+    return read(user, Setting::AppSchemesAppId, schemes);
+}
+
+void MyUserDefault::setAppSchemesTime(const std::string& schemes, const kit::Value& seconds)
+{
+    write(user, Setting::AppSchemesTime, seconds, schemes);
+}
+
+kit::Value MyUserDefault::getAppSchemesTime(const std::string& schemes) const
+{
+    return read(user, Setting::AppSchemesTime, schemes);
+}
+
+void MyUserDefault::setAppSchemesStatus(int status, const std::string& schemes)
+{
+    write(user, Setting::AppSchemesStatus, status, schemes);
+}
+
+kit::Value MyUserDefault::getAppSchemesStatus(const std::string& schemes) const
+{
+    return read(user, Setting::AppSchemesStatus, schemes);
 }
 
 void MyUserDefault::setUserLocking(int locking)
 {
-    user.setInteger(locking, kUserLockingKey);
+    write(user, Setting::UserLocking, locking);
 }
 
 kit::Value MyUserDefault::getUserLocking() const
 {
-    return user.objectForKey(kUserLockingKey);
+    return read(user, Setting::UserLocking);
 }
 
 void MyUserDefault::setToken(const kit::Value& token)
 {
-    user.setObject(token, kTokenKey);
+    write(user, Setting::Token, token);
 }
 
 kit::Value MyUserDefault::getToken() const
 {
-    return user.objectForKey(kTokenKey);
+    return read(user, Setting::Token);
 }
 
 void MyUserDefault::setDid(int did)
 {
-    user.setInteger(did, kDidKey);
+    write(user, Setting::Did, did);
 }
 
 kit::Value MyUserDefault::getDid() const
 {
-    return user.objectForKey(kDidKey);
+    return read(user, Setting::Did);
 }
 
 void MyUserDefault::setRewardContent(const kit::Value& content)
 {
-    user.setObject(content, kRewardContentKey);
+    write(user, Setting::RewardContent, content);
 }
 
 kit::Value MyUserDefault::getRewardContent() const
 {
-    return user.objectForKey(kRewardContentKey);
+    return read(user, Setting::RewardContent);
+}
+
+void MyUserDefault::setReplyContent(const kit::Value& content, const kit::Value& time)
+{
+    write(user, Setting::ReplyContent, content, time.description());
+}
+
+kit::Value MyUserDefault::getReplyContent(const kit::Value& time) const
+{
+    return read(user, Setting::ReplyContent, time.description());
+}
+
+void MyUserDefault::setTopIdReplyContent(const kit::Value& content, int topicId, int addedReplyCellTag, int indexNum)
+{
+    write(user, Setting::TopIdReplyContent, content, topicReplyId(topicId, addedReplyCellTag, indexNum));
+}
+
+kit::Value MyUserDefault::getTopIdReplyContent(int topicId, int addedReplyCellTag, int indexNum) const
+{
+    return read(user, Setting::TopIdReplyContent, topicReplyId(topicId, addedReplyCellTag, indexNum));
+}
+
+void MyUserDefault::setUserTopicText(const kit::Value& text, int topicType)
+{
+    write(user, Setting::UserTopicText, text, std::to_string(topicType));
+}
+
+kit::Value MyUserDefault::getUserTopicText(int topicType) const
+{
+    return read(user, Setting::UserTopicText, std::to_string(topicType));
 }
 
 void MyUserDefault::setLasttime(int time)
 {
-    user.setInteger(time, kLasttimeKey);
+    write(user, Setting::Lasttime, time);
 }
 
 kit::Value MyUserDefault::getLasttime() const
 {
-    return user.objectForKey(kLasttimeKey);
+    return read(user, Setting::Lasttime);
 }
 
 void MyUserDefault::setTopicReplyNumber(int number)
 {
-    user.setInteger(number, kTopicReplyNumberKey);
+    write(user, Setting::TopicReplyNumber, number);
 }
 
 kit::Value MyUserDefault::getTopicReplyNumber() const
 {
-    return user.objectForKey(kTopicReplyNumberKey);
+    return read(user, Setting::TopicReplyNumber);
 }
 
 void MyUserDefault::setMyCommentNumber(int number)
 {
-    user.setInteger(number, kMyCommentNumberKey);
+    write(user, Setting::MyCommentNumber, number);
 }
 
 kit::Value MyUserDefault::getMyCommentNumber() const
 {
-    return user.objectForKey(kMyCommentNumberKey);
+    return read(user, Setting::MyCommentNumber);
+}
+
+void MyUserDefault::setOldReplyNum(int number, int tid)
+{
+    write(user, Setting::OldReplyNum, number, std::to_string(tid));
+}
+
+kit::Value MyUserDefault::getOldReplyNum(int tid) const
+{
+    return read(user, Setting::OldReplyNum, std::to_string(tid));
 }
 
 void MyUserDefault::setHotTopicRefreshTime(const kit::Value& time)
 {
-    user.setObject(time, kHotTopicRefreshTimeKey);
+    write(user, Setting::HotTopicRefreshTime, time);
 }
 
 kit::Value MyUserDefault::getHotTopicRefreshTime() const
 {
-    return user.objectForKey(kHotTopicRefreshTimeKey);
+    return read(user, Setting::HotTopicRefreshTime);
 }
 
 void MyUserDefault::setNewestTopicRefreshTime(const kit::Value& time)
 {
-    user.setObject(time, kNewestTopicRefreshTimeKey);
+    write(user, Setting::NewestTopicRefreshTime, time);
 }
 
 kit::Value MyUserDefault::getNewestTopicRefreshTime() const
 {
-    return user.objectForKey(kNewestTopicRefreshTimeKey);
+    return read(user, Setting::NewestTopicRefreshTime);
 }
 
 void MyUserDefault::setUserSubmitOpinionText(const kit::Value& text)
 {
-    user.setObject(text, kUserSubmitOpinionTextKey);
+    write(user, Setting::UserSubmitOpinionText, text);
 }
 
 kit::Value MyUserDefault::getUserSubmitOpinionText() const
 {
-    return user.objectForKey(kUserSubmitOpinionTextKey);
+    return read(user, Setting::UserSubmitOpinionText);
 }
 
 void MyUserDefault::setUserSortedPhoto(const kit::Value& photo)
 {
-    user.setObject(photo, kUserSortedPhotoKey);
+    write(user, Setting::UserSortedPhoto, photo);
 }
 
 kit::Value MyUserDefault::getUserSortedPhoto() const
 {
-    return user.objectForKey(kUserSortedPhotoKey);
+    return read(user, Setting::UserSortedPhoto);
 }

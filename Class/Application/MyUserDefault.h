@@ -4,6 +4,8 @@
 #include "Foundation/Value.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The one store of what the application keeps between runs and shares
 // between screens: the session of the last login, the bean balance, refresh
@@ -12,12 +14,15 @@
 // so that no screen spells a key itself.
 //
 // It is a thin typed layer over kit::UserDefaults (`user`): a setter writes at
-// once, a getter reads at each call, nothing is cached here. Setters of plain
-// numbers store that kind (int and long as integers, bool as a bool, double as
-// a double); the others store the Value they are given, and nothing or JSON
-// null removes the key. Getters give the stored Value, nothing when absent,
-// except where a getter says otherwise. Safe to call from any thread, as the
-// store underneath is.
+// once, a getter reads at each call, nothing is cached here. Every key is
+// spelled once, in one table with the kind it is stored as (storedKeys()):
+// integers (int and long alike), bools and doubles are stored as that kind;
+// the other keys store the Value they are given. A setter given nothing or
+// JSON null removes its key. Getters give the stored Value, nothing when absent,
+// except where a getter says otherwise. Some keys are formed from an id (a
+// task application's scheme, a topic number); the table holds them with
+// "{}" where the id goes. Safe to call from any thread, as the store
+// underneath is.
 class MyUserDefault {
 public:
     // The shared store over kit::UserDefaults::standardUserDefaults(), made on
@@ -25,6 +30,19 @@ public:
     static MyUserDefault& standardUserDefaults();
 
     explicit MyUserDefault(kit::UserDefaults& store);
+
+    // How a key's value is kept in the store.
+    enum class StoredKind { Value, Integer, Bool, Double };
+
+    // One key of the table: its name, with "{}" where a formed key takes its
+    // id, and the kind its value is stored as.
+    struct StoredKey {
+        std::string_view name;
+        StoredKind kind;
+    };
+
+    // Every key the store keeps, in the order of the accessors below.
+    static std::vector<StoredKey> storedKeys();
 
     // The session and the user, from the login.
     void setUserNickname(const kit::Value& nickname);

@@ -5,6 +5,7 @@
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/nowTime.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "PrizeExchange/RewardViewController.h"
@@ -158,16 +159,16 @@ void RVViewController::viewDidLoad()
 
 void RVViewController::updateTabbarView()
 {
-    const kit::Rect screen = kit::Screen::main().bounds();
+    const double screenWidth = ScreenMetrics::screenWidth();
     const double scale = kit::Screen::main().scale();
-    const double barTop = screen.height() - kBarHeight;
-    const double tabWidth = screen.width() / kTabCount;
+    const double barTop = ScreenMetrics::screenHeight() - kBarHeight;
+    const double tabWidth = screenWidth / kTabCount;
     const auto followBottom = kit::Autoresizing::FlexibleTopMargin;
 
-    tabbarView_ = kit::ImageView::create({0, barTop, screen.width(), kBarHeight});
+    tabbarView_ = kit::ImageView::create({0, barTop, screenWidth, kBarHeight});
     tabbarView_->setBackgroundColor(kBarColor);
     tabbarView_->setAutoresizingMask(followBottom | kit::Autoresizing::FlexibleWidth);
-    const auto line = kit::View::create({0, 0, screen.width(), kBarLineHeight});
+    const auto line = kit::View::create({0, 0, screenWidth, kBarLineHeight});
     line->setBackgroundColor(kBarLineColor);
     line->setAutoresizingMask(kit::Autoresizing::FlexibleWidth);
     tabbarView_->addSubview(line);

@@ -1,6 +1,7 @@
 #include "LB_Utilities/ButtonRowView.h"
 
 #include "Graphics/Image.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "UI/ImageView.h"
 #include "UI/Screen.h"
 
@@ -16,7 +17,7 @@ std::shared_ptr<ButtonRowView> ButtonRowView::create(const kit::Rect& frame, con
     auto row = create({frame.origin.x, frame.origin.y, frame.size.width, kRowHeight});
     const int count = static_cast<int>(titleAry.size());
     if (count > 0) {
-        const double width = kit::Screen::main().bounds().size.width / count;
+        const double width = ScreenMetrics::screenWidth() / count;
         for (int i = 0; i < count; ++i) {
             const auto index = static_cast<std::size_t>(i);
             const std::string picture = index < imgAry.size() ? imgAry[index] : std::string();

@@ -1,10 +1,7 @@
 #include "LB_Utilities/HeadToolBar.h"
 
-#include "Device/Device.h"
 #include "LB_Utilities/IsEmply.h"
-#include "UI/Screen.h"
-
-#include <charconv>
+#include "LB_Utilities/ScreenMetrics.h"
 
 namespace {
 
@@ -32,21 +29,6 @@ constexpr kit::Color kShakeHighlightedTitle = kit::Color::rgb(250, 170, 180);
 constexpr kit::Color kScratchBarColor = kit::Color::rgb(150, 122, 220);
 constexpr kit::Color kScratchHighlightedTitle = kit::Color::rgb(200, 190, 240);
 constexpr kit::Color kUsualHighlightedTitle = kit::Color::rgb(255, 215, 140);
-
-double screenWidth()
-{
-    return kit::Screen::main().bounds().width();
-}
-
-// The leading number of the version text, as "7.0.4" reads 7.0; a text that
-// does not start with one reads 0.
-double systemVersionNumber()
-{
-    const std::string version = kit::Device::current().systemVersion();
-    double number = 0;
-    std::from_chars(version.data(), version.data() + version.size(), number);
-    return number;
-}
 
 kit::Color highlightedTitleColor(kit::Color barColor)
 {
@@ -87,12 +69,12 @@ void placePiece(kit::Label& label, double x, double y)
 
 double HeadToolBar::contentTop()
 {
-    return systemVersionNumber() >= kTallBarSystemVersion ? kStatusBarHeight : 0;
+    return ScreenMetrics::isModernSystem() ? kStatusBarHeight : 0;
 }
 
 double HeadToolBar::barHeight()
 {
-    return systemVersionNumber() >= kTallBarSystemVersion ? kTallBarHeight : kShortBarHeight;
+    return ScreenMetrics::isModernSystem() ? kTallBarHeight : kShortBarHeight;
 }
 
 std::shared_ptr<HeadToolBar> HeadToolBar::create(const kit::Rect& frame)
@@ -118,8 +100,8 @@ std::shared_ptr<HeadToolBar> HeadToolBar::create(const std::string& title, const
     auto bar = makeBar(backgroundColor);
     bar->addLeftButton(leftBtnTitle, std::move(leftBtnImg), std::move(leftBtnHighlightedImg), backgroundColor);
     bar->rightBtn_ = loadRightButtonWithFrame(
-        {screenWidth() - kRightButtonWidth, contentTop(), kRightButtonWidth, kPieceHeight}, rightBtnTitle,
-        std::move(rightBtnImg), std::move(rightBtnHighlightedImg), backgroundColor);
+        {ScreenMetrics::screenWidth() - kRightButtonWidth, contentTop(), kRightButtonWidth, kPieceHeight},
+        rightBtnTitle, std::move(rightBtnImg), std::move(rightBtnHighlightedImg), backgroundColor);
     bar->addSubview(bar->rightBtn_);
     bar->addTitle(title);
     return bar;
@@ -141,7 +123,7 @@ HeadToolBar::HeadToolBar(Token token, const kit::Rect& frame) : kit::View(token,
 
 std::shared_ptr<HeadToolBar> HeadToolBar::makeBar(kit::Color backgroundColor)
 {
-    auto bar = create(kit::Rect{0, 0, screenWidth(), barHeight()});
+    auto bar = create(kit::Rect{0, 0, ScreenMetrics::screenWidth(), barHeight()});
     bar->setBackgroundColor(backgroundColor);
     return bar;
 }
@@ -163,11 +145,12 @@ void HeadToolBar::addRightLabel(const kit::Value& rightLabTitle)
     if (rightLabTitle.isText()) {
         rightLab_ = loadLabelWithFrame({0, top, 0, 0}, rightLabTitle.description(),
                                        kit::Font::systemFont(kRightTextFontSize));
-        placePiece(*rightLab_, screenWidth() - rightLab_->bounds().width() - kRightTextMargin, top);
+        placePiece(*rightLab_, ScreenMetrics::screenWidth() - rightLab_->bounds().width() - kRightTextMargin, top);
         addSubview(rightLab_);
     } else if (rightLabTitle.isNumber()) {
         jindouStrLab_ = loadLabelWithFrame({0, top, 0, 0}, kBeanUnit, kit::Font::systemFont(kUnitFontSize));
-        placePiece(*jindouStrLab_, screenWidth() - jindouStrLab_->bounds().width() - kUnitMargin, top + kUnitDrop);
+        placePiece(*jindouStrLab_, ScreenMetrics::screenWidth() - jindouStrLab_->bounds().width() - kUnitMargin,
+                   top + kUnitDrop);
         addSubview(jindouStrLab_);
 
         rightLab_ = loadLabelWithFrame({0, top, 0, 0}, rightLabTitle.description(),
@@ -181,7 +164,7 @@ void HeadToolBar::addTitle(const std::string& title)
 {
     const double top = contentTop();
     auto label = loadLabelWithFrame({0, top, 0, 0}, title, kit::Font::boldSystemFont(kTitleFontSize));
-    placePiece(*label, screenWidth() / 2 - label->bounds().width() / 2, top);
+    placePiece(*label, ScreenMetrics::screenWidth() / 2 - label->bounds().width() / 2, top);
     addSubview(label);
 }
 
@@ -194,7 +177,7 @@ void HeadToolBar::setRightLabText(const std::string& text)
     rightLab_->sizeToFit();
     const double width = rightLab_->bounds().width();
     const double x = jindouStrLab_ ? jindouStrLab_->frame().minX() - width - kNumberGap
-                                   : screenWidth() - width - kUnitMargin;
+                                   : ScreenMetrics::screenWidth() - width - kUnitMargin;
     placePiece(*rightLab_, x, rightLab_->frame().minY());
 }
 

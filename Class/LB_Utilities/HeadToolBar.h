@@ -17,10 +17,10 @@
 // a button or a label. The right label shows a text (the draws left in a
 // mini-game) or a number followed by the unit "金豆" (the bean balance).
 //
-// The bar is as wide as the main screen and, from system version 7.0 on,
-// 64 points high with its pieces 20 points down, under the status bar;
-// before 7.0 it is 44 points high with its pieces at the top. Every piece is
-// 44 points high. The bar only lays its pieces out: the screen that owns it
+// The bar is as wide as the main screen and, from system version 7.0 on
+// (ScreenMetrics::isModernSystem()), 64 points high with its pieces 20 points
+// down, under the status bar; before 7.0 it is 44 points high with its pieces
+// at the top. Every piece is 44 points high. The bar only lays its pieces out: the screen that owns it
 // adds its own actions to leftBtn() and rightBtn() and adds the bar to its
 // view. A piece the bar was built without is nullptr, and an action given to
 // it goes nowhere.
@@ -32,8 +32,6 @@ public:
     static constexpr double kShortBarHeight = 44;
     static constexpr double kStatusBarHeight = 20;
     static constexpr double kPieceHeight = 44;
-    // From this system version on the bar reaches under the status bar.
-    static constexpr double kTallBarSystemVersion = 7.0;
     static constexpr const char* kBeanUnit = "金豆";
 
     // A bar with no content, in `frame`.

@@ -1,5 +1,6 @@
 #include "LB_Utilities/LoadingView.h"
 
+#include "LB_Utilities/ScreenMetrics.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
 
@@ -50,10 +51,9 @@ void LoadingView::actViewStartAnimation()
     }
     const auto images = animationImages();
     const kit::Size pictureSize = images.empty() ? kit::Size{} : images.front()->size();
-    const kit::Rect screen = kit::Screen::main().bounds();
-    auto view = kit::ImageView::create(kit::Rect{screen.width() / 2 - pictureSize.width / 2,
-                                                 screen.height() / 2 - pictureSize.height / 2, pictureSize.width,
-                                                 pictureSize.height});
+    auto view = kit::ImageView::create(kit::Rect{ScreenMetrics::screenWidth() / 2 - pictureSize.width / 2,
+                                                 ScreenMetrics::screenHeight() / 2 - pictureSize.height / 2,
+                                                 pictureSize.width, pictureSize.height});
     view->setAnimationImages(images);
     view->setAnimationDuration(kCycleSeconds);
     view->setAnimationRepeatCount(0);

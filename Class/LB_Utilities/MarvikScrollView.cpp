@@ -2,7 +2,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "Graphics/Font.h"
-#include "UI/Screen.h"
+#include "LB_Utilities/ScreenMetrics.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ std::shared_ptr<MarvikScrollView> MarvikScrollView::create(const kit::Rect& fram
                                                            const std::vector<std::shared_ptr<kit::View>>& viewAry)
 {
     auto view = create(frame);
-    const double width = screenWidth();
+    const double width = ScreenMetrics::screenWidth();
     const int titles = static_cast<int>(btnAry.size());
     view->btnWidth_ = titles > 0 ? width / titles : 0;
 
@@ -81,11 +81,6 @@ std::shared_ptr<MarvikScrollView> MarvikScrollView::create(const kit::Rect& fram
 
 MarvikScrollView::MarvikScrollView(Token token, const kit::Rect& frame) : kit::View(token, frame) {}
 
-double MarvikScrollView::screenWidth()
-{
-    return kit::Screen::main().bounds().size.width;
-}
-
 std::shared_ptr<kit::Button> MarvikScrollView::loadButtonWithFrame(const kit::Rect& frame, const std::string& title,
                                                                    int tag, const kit::Color& btnHighlightedColor)
 {
@@ -107,7 +102,7 @@ void MarvikScrollView::buttonAction(kit::Control& sender)
         // second tap during the scroll animation leaves one title selected.
         unhighlightTitlesBut(button.get());
         if (scrollView_) {
-            scrollView_->setContentOffset({(button->tag() - 1) * screenWidth(), 0}, kit::Animated::Yes);
+            scrollView_->setContentOffset({(button->tag() - 1) * ScreenMetrics::screenWidth(), 0}, kit::Animated::Yes);
         }
         if (btnAction_) {
             btnAction_(button);
@@ -129,7 +124,7 @@ void MarvikScrollView::scrollViewDidScroll(kit::ScrollView& scrollView)
     if (!indicator) {
         return;
     }
-    const double x = scrollView.contentOffset().x / screenWidth() * btnWidth_;
+    const double x = scrollView.contentOffset().x / ScreenMetrics::screenWidth() * btnWidth_;
     kit::View::animate(kIndicatorSlideSeconds, [indicator, x] {
         kit::Rect frame = indicator->frame();
         frame.origin.x = x;
@@ -159,7 +154,7 @@ void MarvikScrollView::scrollViewDidEndScrollingAnimation(kit::ScrollView&)
 
 int MarvikScrollView::pageShown() const
 {
-    return scrollView_ ? static_cast<int>(scrollView_->contentOffset().x / screenWidth()) : 0;
+    return scrollView_ ? static_cast<int>(scrollView_->contentOffset().x / ScreenMetrics::screenWidth()) : 0;
 }
 
 std::shared_ptr<kit::Button> MarvikScrollView::titleButton(int tag) const

@@ -73,7 +73,6 @@ public:
                                                      const kit::Color& btnHighlightedColor);
 
 private:
-    static double screenWidth();
     std::shared_ptr<kit::Button> titleButton(int tag) const;
     // Clears the highlight of every title but `keep`.
     void unhighlightTitlesBut(const kit::Button* keep);

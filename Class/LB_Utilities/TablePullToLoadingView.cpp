@@ -1,11 +1,11 @@
 #include "LB_Utilities/TablePullToLoadingView.h"
 
 #include "LB_Utilities/LoadingView.h"
-#include "UI/Screen.h"
+#include "LB_Utilities/ScreenMetrics.h"
 
 std::shared_ptr<TablePullToLoadingView> TablePullToLoadingView::create()
 {
-    return create({0, 0, kit::Screen::main().bounds().width(), kDefaultHeight});
+    return create({0, 0, ScreenMetrics::screenWidth(), kDefaultHeight});
 }
 
 std::shared_ptr<TablePullToLoadingView> TablePullToLoadingView::create(const kit::Rect& frame)
@@ -21,7 +21,7 @@ void TablePullToLoadingView::startAnimation()
 {
     const auto images = LoadingView::animationImages();
     const kit::Size picture = images.empty() ? kit::Size{} : images.front()->size();
-    const double screenWidth = kit::Screen::main().bounds().width();
+    const double screenWidth = ScreenMetrics::screenWidth();
     animationView_ = kit::ImageView::create(kit::Rect{screenWidth / 2 - picture.width / 4,
                                                       bounds().height() / 2 - picture.height / 4, picture.width / 2,
                                                       picture.height / 2});

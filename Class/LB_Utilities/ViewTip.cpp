@@ -1,8 +1,8 @@
 #include "LB_Utilities/ViewTip.h"
 
-#include "Device/Device.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/ScreenMetrics.h"
 
 std::shared_ptr<ViewTip> ViewTip::create(const kit::Rect& frame)
 {
@@ -11,17 +11,12 @@ std::shared_ptr<ViewTip> ViewTip::create(const kit::Rect& frame)
 
 ViewTip::ViewTip(Token token, const kit::Rect& frame) : kit::View(token, frame) {}
 
-double ViewTip::screenWidth()
-{
-    return kit::Device::current().screenWidth();
-}
-
 void ViewTip::setViewTipByImage(std::shared_ptr<const kit::Image> image)
 {
     const kit::Size size = image ? image->size() : kit::Size{};
-    const bool tallScreen = kit::Device::current().screenHeight() > kShortScreenHeight;
+    const bool tallScreen = ScreenMetrics::screenHeight() > kShortScreenHeight;
     const double top = tallScreen ? kImageTopOnTallScreen : kImageTopOnShortScreen;
-    showImage(std::move(image), {screenWidth() / 2 - size.width / 2, top});
+    showImage(std::move(image), {ScreenMetrics::screenWidth() / 2 - size.width / 2, top});
 }
 
 void ViewTip::setImageViewWithSize(kit::Size boxSize, std::shared_ptr<const kit::Image> image)
@@ -41,20 +36,20 @@ void ViewTip::showImage(std::shared_ptr<const kit::Image> image, kit::Point orig
 
 void ViewTip::setViewTipByStringOne(const std::string& text)
 {
-    labelOne_ = makeLine({0, imageBottom() + kLineOneGapPoints, screenWidth(), kLineHeightPoints}, text);
+    labelOne_ = makeLine({0, imageBottom() + kLineOneGapPoints, ScreenMetrics::screenWidth(), kLineHeightPoints}, text);
     addSubview(labelOne_);
 }
 
 void ViewTip::setViewTipByStringTwo(const std::string& text)
 {
     const double lineOneBottom = labelOne_ ? labelOne_->frame().maxY() : 0;
-    addSubview(makeLine({0, lineOneBottom + kLineTwoGapPoints, screenWidth(), kLineHeightPoints}, text));
+    addSubview(makeLine({0, lineOneBottom + kLineTwoGapPoints, ScreenMetrics::screenWidth(), kLineHeightPoints}, text));
 }
 
 void ViewTip::setViewTipByContent(const std::string& text)
 {
     constexpr int kAnyNumberOfLines = 0;
-    const double width = screenWidth();
+    const double width = ScreenMetrics::screenWidth();
     const double top = imageBottom() + kContentGapPoints;
     auto label = MarvikLabel::create({0, top, width, kContentFirstHeightPoints}, text,
                                      kit::Font::systemFont(kFontSize), kTextColor, kit::TextAlignment::Center,
@@ -70,7 +65,7 @@ void ViewTip::newImageViewFrame(const kit::Rect& frame)
         imageView_->setFrame(frame);
     }
     if (labelOne_) {
-        labelOne_->setFrame({0, frame.maxY() + kLineOneGapPoints, screenWidth(), kLineHeightPoints});
+        labelOne_->setFrame({0, frame.maxY() + kLineOneGapPoints, ScreenMetrics::screenWidth(), kLineHeightPoints});
     }
 }
 

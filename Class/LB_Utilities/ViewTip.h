@@ -13,8 +13,8 @@
 // The placeholder of an empty list: a picture with one or two lines of grey
 // text under it, laid over the list's area. It starts empty; a list adds the
 // picture and the text with the setters below. Widths are measured from the
-// screen (kit::Device::current()), not from the view's own frame, so callers
-// give it the full width of the screen. The view it is added to owns it.
+// main screen (ScreenMetrics), not from the view's own frame, so callers give
+// it the full width of the screen. The view it is added to owns it.
 // Main thread only.
 class ViewTip : public kit::View {
 public:
@@ -59,7 +59,6 @@ public:
     void setLabelOne(std::shared_ptr<kit::Label> label) { labelOne_ = std::move(label); }
 
 private:
-    static double screenWidth();
     // The bottom of the picture; 0 before there is one.
     double imageBottom() const;
     std::shared_ptr<kit::Label> makeLine(const kit::Rect& frame, const std::string& text) const;

@@ -4,6 +4,7 @@
 #include "Graphics/Image.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "Testing/UITestEnvironment.h"
+#include "UI/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,14 @@ std::shared_ptr<const kit::Image> pictureOf(kit::Size size)
 
 class ViewTipTest : public ::testing::Test {
 protected:
-    ViewTipTest() { kit::Device::setCurrent(kit::Device::iPhone5()); }
+    ViewTipTest() { useDevice(kit::Device::iPhone5()); }
     ~ViewTipTest() override { kit::Device::resetCurrent(); }
+
+    static void useDevice(const kit::Device& device)
+    {
+        kit::Device::setCurrent(device);
+        kit::Screen::main().configure({device.screenWidth(), device.screenHeight()}, device.screenScale());
+    }
 
     kit::UITestEnvironment env;
 };
@@ -36,7 +43,7 @@ TEST_F(ViewTipTest, PictureStandsHigherOnTheShortScreen)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        kit::Device::setCurrent(row.device);
+        useDevice(row.device);
         auto tip = ViewTip::create({0, 0, 320, row.device.screenHeight()});
 
         tip->setViewTipByImage(pictureOf({100, 80}));
