@@ -6,6 +6,7 @@
 #include "LB_Utilities/CompressImage.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikButton.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "TaskHall/PhotoViewController.h"
 #include "TaskHall/ShowImgView.h"
@@ -29,7 +30,7 @@ std::shared_ptr<const kit::Image> namedImage(const char* name)
 
 kit::Size screenSize()
 {
-    return kit::Screen::main().bounds().size;
+    return {ScreenMetrics::screenWidth(), ScreenMetrics::screenHeight()};
 }
 
 kit::Size screenPixels()
