@@ -123,6 +123,14 @@ std::string QuenmoorReplies::specialMission(const SpecialMission& mission)
     return reply.jsonText();
 }
 
+std::vector<QuenmoorReplies::Wall> QuenmoorReplies::wallsNamed(const std::vector<std::string>& names, int addGold)
+{
+    std::vector<Wall> walls;
+    for (const auto& name : names)
+        walls.push_back({.name = name, .addGold = addGold});
+    return walls;
+}
+
 kit::Value QuenmoorReplies::featuredFlags(int mz, int hd)
 {
     kit::Value flags = kit::Value::dictionary();

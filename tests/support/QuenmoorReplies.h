@@ -85,6 +85,8 @@ public:
 
     static std::string appsPage(const AppsPage& page);
     static std::string specialMission(const SpecialMission& mission);
+    // One wall for each name, each worth `addGold`.
+    static std::vector<Wall> wallsNamed(const std::vector<std::string>& names, int addGold);
     // The featured flags with the two the task hall always reads.
     static kit::Value featuredFlags(int mz, int hd);
 

@@ -123,7 +123,7 @@ TEST_F(QuenmoorUITest, TheFeaturedFlagsAndTheWallsOfASpecialMissionReply)
     kit::Value flags = QuenmoorReplies::featuredFlags(1, 0);
     flags.set("Ad", "1");
     const std::string withWalls =
-        QuenmoorReplies::specialMission({.flags = flags, .walls = {{{.name = "有米", .addGold = 300}}}});
+        QuenmoorReplies::specialMission({.flags = flags, .walls = QuenmoorReplies::wallsNamed({"有米"}, 300)});
 
     const auto full = QuenmoorUI::readSpecalMission(ServiceReply::parse(withWalls));
     EXPECT_EQ(full.body, flags);
