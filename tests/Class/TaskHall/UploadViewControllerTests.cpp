@@ -1,7 +1,5 @@
 #include "TaskHall/UploadViewController.h"
 
-#include "Application/MyUserDefault.h"
-#include "Foundation/UserDefaults.h"
 #include "Graphics/BitmapContext.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
@@ -10,22 +8,16 @@
 #include "ScreenshotLibrary.h"
 #include "TaskHall/PhotoViewController.h"
 #include "TaskHall/ShowImgView.h"
-#include "Testing/ApplicationTestScope.h"
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/Application.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "support/Application/ScreenTest.h"
 #include "support/QuenmoorReplies.h"
-#include "support/ScriptedServer.h"
-#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -83,32 +75,20 @@ Upload readUpload(const std::string& body)
     return upload;
 }
 
-// The members are public so that the rows of a table can script the service.
-class UploadViewControllerTest : public ::testing::Test {
-public:
+// The task hall on a phone of the first profile, signed in, with no
+// pictures from the network.
+class UploadViewControllerTest : public ScreenTest {
+protected:
     UploadViewControllerTest()
     {
-        setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-        MyUserDefault::standardUserDefaults().setSid("sid-42");
-        kit::PhotoLibrary::resetShared();
-        screenshots::useDevice(Phone::IPhone5);
-        StatusBar::sharedView()->dismiss();
+        signIn("sid-42");
         SDWebCacheCategory::setFetcher([](const std::string&) { return std::nullopt; });
-        navigation->showAsRootOf(window);
-        env.runUntilIdle();
     }
 
     ~UploadViewControllerTest() override
     {
         service.releaseAll();
-        StatusBar::sharedView()->dismiss();
-        LoadingView::showLoadingView().actViewStopAnimation();
-        SDWebCacheCategory::setFetcher({});
         kit::URLConnection::setIdleIntervalOverrideForTesting(std::nullopt);
-        kit::PhotoLibrary::resetShared();
-        kit::Device::resetCurrent();
-        unsetenv("ZOMARVIK_SERVICE_URL");
     }
 
     std::shared_ptr<UploadViewController> open(std::shared_ptr<TaskPhoto> task)
@@ -185,15 +165,8 @@ public:
     }
     void endToast() { StatusBar::sharedView()->dismiss(); }
 
-    kit::TemporaryDirectory temporary{"upload-test"};
-    const std::filesystem::path directory = temporary.path();
-    kit::UITestEnvironment env;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
-    kit::ApplicationTestScope application;
-    ScriptedServer service;
-    kit::TouchDriver touch;
     std::shared_ptr<TaskHall> hall = std::make_shared<TaskHall>();
-    std::shared_ptr<kit::NavigationController> navigation = kit::NavigationController::create(hall);
+    std::shared_ptr<kit::NavigationController> navigation = show(hall);
 };
 
 TEST_F(UploadViewControllerTest, PickedScreenshotIsUploadedAndTheTaskHallHearsOfItOnce)
@@ -318,21 +291,21 @@ TEST_F(UploadViewControllerTest, PicturesAreCheckedAgainstTheScreenBeforeAnythin
 
 TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
 {
-    using Script = std::function<void(UploadViewControllerTest&)>;
+    using Script = std::function<void(ScriptedServer&)>;
     struct Row {
         const char* what;
         Script script;
     };
     const std::vector<Row> rows = {
         {"refused",
-         [](UploadViewControllerTest& t) { t.service.reply(kModule, kMethod, QuenmoorReplies::refused()); }},
-        {"not JSON", [](UploadViewControllerTest& t) { t.service.replyNotJSON(kModule, kMethod, "<html>busy</html>"); }},
-        {"connection dropped", [](UploadViewControllerTest& t) { t.service.replyDroppingConnection(kModule, kMethod); }},
+         [](ScriptedServer& server) { server.reply(kModule, kMethod, QuenmoorReplies::refused()); }},
+        {"not JSON", [](ScriptedServer& server) { server.replyNotJSON(kModule, kMethod, "<html>busy</html>"); }},
+        {"connection dropped", [](ScriptedServer& server) { server.replyDroppingConnection(kModule, kMethod); }},
         {"silence",
-         [](UploadViewControllerTest& t) {
+         [](ScriptedServer& server) {
              // The network layer's 10-second idle limit, shortened in real time.
              kit::URLConnection::setIdleIntervalOverrideForTesting(1.0);
-             t.service.replyHeld(kModule, kMethod, QuenmoorReplies::accepted());
+             server.replyHeld(kModule, kMethod, QuenmoorReplies::accepted());
          }},
     };
     screenshots::addPhoto(640, 1136, kRed, 1);
@@ -341,7 +314,7 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
         const auto upload = open(taskPhoto(1));
         pickScreenshot(upload, 0, 0);
         const std::size_t before = uploads().size();
-        row.script(*this);
+        row.script(service);
         tapUpload(upload);
         ASSERT_TRUE(waitForUploads(before + 1));
         ASSERT_TRUE(waitUntilAnswered(upload));

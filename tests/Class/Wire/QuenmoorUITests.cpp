@@ -1,11 +1,12 @@
 #include "Wire/QuenmoorUI.h"
 
+#include "Application/AppConfig.h"
 #include "SessionStoreFixture.h"
+#include "Testing/ScopedTimeZone.h"
 #include "support/QuenmoorReplies.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,28 +30,11 @@ kit::Bytes bytesOf(const std::string& text)
 }
 
 // The task hall's requests are dated in Beijing, and the sign-in constant is
-// the compiled one.
+// the compiled one unless a test sets another.
 class QuenmoorUITest : public SessionStoreFixture {
 protected:
-    QuenmoorUITest()
-    {
-        if (const char* zone = std::getenv("TZ"))
-            previousTimeZone_ = zone;
-        setenv("TZ", "Asia/Shanghai", 1);
-        unsetenv("ZOMARVIK_SIGN_IN_KEY");
-    }
-
-    ~QuenmoorUITest() override
-    {
-        unsetenv("ZOMARVIK_SIGN_IN_KEY");
-        if (previousTimeZone_)
-            setenv("TZ", previousTimeZone_->c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-
-private:
-    std::optional<std::string> previousTimeZone_;
+    kit::ScopedTimeZone timeZone{kit::ScopedTimeZone::kBeijing};
+    AppConfig::Override compiledSignInKey{AppConfig::kSignInKeyVariable, ""};
 };
 
 TEST_F(QuenmoorUITest, EveryRequestDictionaryAsItGoesOnTheWire)
@@ -86,7 +70,7 @@ TEST_F(QuenmoorUITest, TheSignInDigestMixesAppIdLocalDateAndTheSharedConstant)
     EXPECT_NE(QuenmoorUI::signFor("4711", kBeijingMidnight - 1), kSignOfTheFifteenth) << "still the fourteenth";
     EXPECT_NE(QuenmoorUI::signFor("4712", kBeijingMorning), kSignOfTheFifteenth);
 
-    setenv("ZOMARVIK_SIGN_IN_KEY", "abc12345", 1);
+    const AppConfig::Override otherKey(AppConfig::kSignInKeyVariable, "abc12345");
     EXPECT_EQ(QuenmoorUI::signFor("4711", kBeijingMorning), "045a3874f288c45e88cf7b3fa8e971ce");
 }
 

@@ -2,11 +2,9 @@
 
 #include "Application/JSNsstring.h"
 #include "Application/MyUserDefault.h"
-#include "Foundation/UserDefaults.h"
 
 SessionStoreFixture::SessionStoreFixture()
 {
-    kit::UserDefaults::resetStandard(temporary / kit::UserDefaults::kFileName);
     MyUserDefault::standardUserDefaults().setSid(kSid);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Foundation/Value.h"
 #include "Testing/TemporaryDirectory.h"
+#include "Testing/TemporaryStores.h"
 
 #include <gtest/gtest.h>
 
@@ -20,4 +21,5 @@ protected:
     static std::string postedBody(const kit::Value& dictionary);
 
     kit::TemporaryDirectory temporary{"wire-test"};
+    kit::TemporaryStores stores{temporary.path()};
 };
