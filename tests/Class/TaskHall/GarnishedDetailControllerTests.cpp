@@ -2,44 +2,20 @@
 
 #include "LB_Utilities/StatusBar.h"
 #include "TaskHall/Guise.h"
-#include "Testing/ApplicationTestScope.h"
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
 #include "UI/Window.h"
-#include "support/ScriptedServer.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-class GarnishedDetailControllerTest : public ::testing::Test {
+class GarnishedDetailControllerTest : public ScreenTest {
 protected:
-    kit::UITestEnvironment env;
-    kit::ApplicationTestScope app;
-    ScriptedServer service;
-    kit::TouchDriver touch;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
-    std::shared_ptr<kit::NavigationController> navigation;
-
-    GarnishedDetailControllerTest()
-    {
-        setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
-        StatusBar::sharedView()->dismiss();
-        navigation = kit::NavigationController::create(kit::ViewController::create());
-        navigation->showAsRootOf(window);
-        env.runUntilIdle();
-    }
-
-    ~GarnishedDetailControllerTest() override
-    {
-        StatusBar::sharedView()->dismiss();
-        unsetenv("ZOMARVIK_SERVICE_URL");
-    }
+    std::shared_ptr<kit::NavigationController> navigation = show(kit::ViewController::create());
 
     // Pushes the detail of the card shown for `flag`, as the task hall does.
     std::shared_ptr<GarnishedDetailController> openCard(const char* flag)

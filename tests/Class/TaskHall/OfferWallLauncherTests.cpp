@@ -2,22 +2,16 @@
 
 #include "Application/AppConfig.h"
 #include "Application/MyUserDefault.h"
-#include "Foundation/UserDefaults.h"
 #include "LB_Utilities/TMAlertView.h"
 #include "Services/AdNetworks.h"
-#include "Testing/ApplicationTestScope.h"
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/NavigationController.h"
 #include "UI/Window.h"
-#include "support/ScriptedServer.h"
-#include "Testing/TemporaryDirectory.h"
+#include "support/Application/ScreenTest.h"
+#include "support/QuenmoorReplies.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,33 +35,17 @@ std::shared_ptr<TMAlertView> findNotice(const std::shared_ptr<kit::View>& view)
     return nullptr;
 }
 
-class OfferWallLauncherTest : public ::testing::Test {
+class OfferWallLauncherTest : public ScreenTest {
 protected:
-    kit::UITestEnvironment env;
-    kit::ApplicationTestScope app;
-    ScriptedServer service;
-    kit::TouchDriver touch;
-    kit::TemporaryDirectory temporary{"offer-wall-test"};
-    const std::filesystem::path directory = temporary.path();
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     std::shared_ptr<kit::ViewController> screen = kit::ViewController::create();
-    std::shared_ptr<kit::NavigationController> navigation = kit::NavigationController::create(screen);
+    std::shared_ptr<kit::NavigationController> navigation = show(screen);
     std::shared_ptr<OfferWallLauncher> launcher = OfferWallLauncher::create(screen);
 
     OfferWallLauncherTest()
     {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-        setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
-        service.replyAlways("QuenmoorUI", "jfqClick", R"({"flag":1})");
+        service.replyAlways("QuenmoorUI", "jfqClick", QuenmoorReplies::acceptedWithoutBody());
         MyUserDefault::standardUserDefaults().setUserId(kUserId);
-        MyUserDefault::standardUserDefaults().setSid(kSid);
-        navigation->showAsRootOf(window);
-        env.runUntilIdle();
-    }
-
-    ~OfferWallLauncherTest() override
-    {
-        unsetenv("ZOMARVIK_SERVICE_URL");
+        signIn(kSid);
     }
 
     // The body of each jfqClick the service received, once `count` arrived.
@@ -247,13 +225,12 @@ TEST_F(OfferWallLauncherTest, EachTileOpensItsNetworkWithTheUserIdAndReportsItsS
 
 TEST_F(OfferWallLauncherTest, NetworksGetTheConfiguredIdentifiersAndDianRuItsKeyBack)
 {
-    setenv("ZOMARVIK_AIDE_PUBLISHER_ID", "0123456789abcdef0123456789abcdef", 1);
+    configure("ZOMARVIK_AIDE_PUBLISHER_ID", "0123456789abcdef0123456789abcdef");
     MyUserDefault::standardUserDefaults().setJFQIsCheck(1);
 
     tapTile("艾德");
     closeShownWall();
     tapTile("点入");
-    unsetenv("ZOMARVIK_AIDE_PUBLISHER_ID");
 
     const auto aide = AdNetworks::shared().callsFor("aide").front();
     EXPECT_EQ(aide.arguments["publisherId"], kit::Value("0123456789abcdef0123456789abcdef"));

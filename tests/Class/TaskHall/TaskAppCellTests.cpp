@@ -1,16 +1,14 @@
 #include "TaskHall/TaskAppCell.h"
 
-#include "Foundation/UserDefaults.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "TaskHall/GameGroup.h"
+#include "Testing/TemporaryDirectory.h"
+#include "Testing/TemporaryStores.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
-#include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -24,7 +22,6 @@ class TaskAppCellTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
         SDWebCacheCategory::setFetcher([](const std::string&) { return std::optional<kit::Bytes>(); });
     }
 
@@ -44,7 +41,7 @@ protected:
 
     kit::UITestEnvironment env;
     kit::TemporaryDirectory temporary{"task-cell-test"};
-    const std::filesystem::path directory = temporary.path();
+    kit::TemporaryStores stores{temporary.path()};
 };
 
 TEST_F(TaskAppCellTest, ShowsTheBeansOfTheStepsNotDoneYet)

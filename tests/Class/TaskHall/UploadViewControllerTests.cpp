@@ -1,7 +1,5 @@
 #include "TaskHall/UploadViewController.h"
 
-#include "Application/MyUserDefault.h"
-#include "Foundation/UserDefaults.h"
 #include "Graphics/BitmapContext.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
@@ -10,21 +8,16 @@
 #include "ScreenshotLibrary.h"
 #include "TaskHall/PhotoViewController.h"
 #include "TaskHall/ShowImgView.h"
-#include "Testing/ApplicationTestScope.h"
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/Application.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
-#include "support/ScriptedServer.h"
-#include "Testing/TemporaryDirectory.h"
+#include "support/Application/ScreenTest.h"
+#include "support/QuenmoorReplies.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,8 +29,6 @@ using screenshots::Phone;
 
 constexpr const char* kModule = "QuenmoorUI";
 constexpr const char* kMethod = "JoinScreenShotMission";
-constexpr const char* kAccepted = R"({"flag":1,"body":{}})";
-constexpr const char* kRefused = R"({"flag":2,"message":-1})";
 constexpr const char* kBoundaryLine = "\n--0xKhTmLbOuNdArY";
 constexpr kit::Color kRed = kit::Color::rgb(255, 0, 0);
 constexpr kit::Color kGreen = kit::Color::rgb(0, 255, 0);
@@ -48,15 +39,6 @@ public:
     int successes = 0;
     void uploadImageSuccess() override { ++successes; }
 };
-
-kit::Value sample(double width, double height, const std::string& url)
-{
-    kit::Value picture = kit::Value::dictionary();
-    picture.set("Width", width);
-    picture.set("Height", height);
-    picture.set("Url", url);
-    return picture;
-}
 
 std::shared_ptr<TaskPhoto> taskPhoto(int imgCount, kit::Value samples = kit::Value::list(), int isPl = 0)
 {
@@ -93,32 +75,20 @@ Upload readUpload(const std::string& body)
     return upload;
 }
 
-// The members are public so that the rows of a table can script the service.
-class UploadViewControllerTest : public ::testing::Test {
-public:
+// The task hall on a phone of the first profile, signed in, with no
+// pictures from the network.
+class UploadViewControllerTest : public ScreenTest {
+protected:
     UploadViewControllerTest()
     {
-        setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-        MyUserDefault::standardUserDefaults().setSid("sid-42");
-        kit::PhotoLibrary::resetShared();
-        screenshots::useDevice(Phone::IPhone5);
-        StatusBar::sharedView()->dismiss();
+        signIn("sid-42");
         SDWebCacheCategory::setFetcher([](const std::string&) { return std::nullopt; });
-        navigation->showAsRootOf(window);
-        env.runUntilIdle();
     }
 
     ~UploadViewControllerTest() override
     {
         service.releaseAll();
-        StatusBar::sharedView()->dismiss();
-        LoadingView::showLoadingView().actViewStopAnimation();
-        SDWebCacheCategory::setFetcher({});
         kit::URLConnection::setIdleIntervalOverrideForTesting(std::nullopt);
-        kit::PhotoLibrary::resetShared();
-        kit::Device::resetCurrent();
-        unsetenv("ZOMARVIK_SERVICE_URL");
     }
 
     std::shared_ptr<UploadViewController> open(std::shared_ptr<TaskPhoto> task)
@@ -195,22 +165,15 @@ public:
     }
     void endToast() { StatusBar::sharedView()->dismiss(); }
 
-    kit::TemporaryDirectory temporary{"upload-test"};
-    const std::filesystem::path directory = temporary.path();
-    kit::UITestEnvironment env;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
-    kit::ApplicationTestScope application;
-    ScriptedServer service;
-    kit::TouchDriver touch;
     std::shared_ptr<TaskHall> hall = std::make_shared<TaskHall>();
-    std::shared_ptr<kit::NavigationController> navigation = kit::NavigationController::create(hall);
+    std::shared_ptr<kit::NavigationController> navigation = show(hall);
 };
 
 TEST_F(UploadViewControllerTest, PickedScreenshotIsUploadedAndTheTaskHallHearsOfItOnce)
 {
     screenshots::addPhoto(640, 1136, kGreen, 1);
     screenshots::addPhoto(640, 1136, kRed, 2);
-    service.reply(kModule, kMethod, kAccepted);
+    service.reply(kModule, kMethod, QuenmoorReplies::accepted());
     const auto upload = open(taskPhoto(1));
 
     pickScreenshot(upload, 0, 0);
@@ -251,7 +214,7 @@ TEST_F(UploadViewControllerTest, ATwoScreenshotTaskSendsBothInSlotOrder)
 {
     screenshots::addPhoto(640, 1136, kGreen, 1);
     screenshots::addPhoto(640, 1136, kRed, 2);
-    service.reply(kModule, kMethod, kAccepted);
+    service.reply(kModule, kMethod, QuenmoorReplies::accepted());
     const auto upload = open(taskPhoto(2));
 
     pickScreenshot(upload, 1, 1);
@@ -298,7 +261,7 @@ TEST_F(UploadViewControllerTest, PicturesAreCheckedAgainstTheScreenBeforeAnythin
         {Phone::IPad, 1, {kit::Size{1024, 1024}}, "上传的图片尺寸不符合要求"},
         {Phone::IPad, 2, {kit::Size{100, 100}, kit::Size{300, 200}}, sent},
     };
-    service.replyAlways(kModule, kMethod, kRefused);
+    service.replyAlways(kModule, kMethod, QuenmoorReplies::refused());
     std::size_t uploadsSoFar = 0;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row& row = rows[index];
@@ -328,20 +291,21 @@ TEST_F(UploadViewControllerTest, PicturesAreCheckedAgainstTheScreenBeforeAnythin
 
 TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
 {
-    using Script = std::function<void(UploadViewControllerTest&)>;
+    using Script = std::function<void(ScriptedServer&)>;
     struct Row {
         const char* what;
         Script script;
     };
     const std::vector<Row> rows = {
-        {"refused", [](UploadViewControllerTest& t) { t.service.reply(kModule, kMethod, kRefused); }},
-        {"not JSON", [](UploadViewControllerTest& t) { t.service.replyNotJSON(kModule, kMethod, "<html>busy</html>"); }},
-        {"connection dropped", [](UploadViewControllerTest& t) { t.service.replyDroppingConnection(kModule, kMethod); }},
+        {"refused",
+         [](ScriptedServer& server) { server.reply(kModule, kMethod, QuenmoorReplies::refused()); }},
+        {"not JSON", [](ScriptedServer& server) { server.replyNotJSON(kModule, kMethod, "<html>busy</html>"); }},
+        {"connection dropped", [](ScriptedServer& server) { server.replyDroppingConnection(kModule, kMethod); }},
         {"silence",
-         [](UploadViewControllerTest& t) {
+         [](ScriptedServer& server) {
              // The network layer's 10-second idle limit, shortened in real time.
              kit::URLConnection::setIdleIntervalOverrideForTesting(1.0);
-             t.service.replyHeld(kModule, kMethod, kAccepted);
+             server.replyHeld(kModule, kMethod, QuenmoorReplies::accepted());
          }},
     };
     screenshots::addPhoto(640, 1136, kRed, 1);
@@ -350,7 +314,7 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
         const auto upload = open(taskPhoto(1));
         pickScreenshot(upload, 0, 0);
         const std::size_t before = uploads().size();
-        row.script(*this);
+        row.script(service);
         tapUpload(upload);
         ASSERT_TRUE(waitForUploads(before + 1));
         ASSERT_TRUE(waitUntilAnswered(upload));
@@ -366,7 +330,7 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
         endToast();
         kit::URLConnection::setIdleIntervalOverrideForTesting(std::nullopt);
 
-        service.reply(kModule, kMethod, kAccepted);
+        service.reply(kModule, kMethod, QuenmoorReplies::accepted());
         tapUpload(upload);
         ASSERT_TRUE(waitForUploads(before + 2));
         ASSERT_TRUE(waitUntilAnswered(upload));
@@ -382,7 +346,7 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
 TEST_F(UploadViewControllerTest, TheUploadButtonSendsNothingMoreWhileAnUploadIsUnderWay)
 {
     screenshots::addPhoto(640, 1136, kRed, 1);
-    const auto hold = service.replyHeld(kModule, kMethod, kAccepted);
+    const auto hold = service.replyHeld(kModule, kMethod, QuenmoorReplies::accepted());
     const auto upload = open(taskPhoto(1));
     pickScreenshot(upload, 0, 0);
 
@@ -446,7 +410,8 @@ TEST_F(UploadViewControllerTest, TheButtonRowTipAndSlotsFollowTheTask)
     for (const Row& row : rows) {
         kit::Value samples = kit::Value::list();
         for (int index = 0; index < row.samples; ++index) {
-            samples.append(sample(640, 1136, "http://pictures.example/" + std::to_string(index) + ".png"));
+            const std::string address = "http://pictures.example/" + std::to_string(index) + ".png";
+            samples.append(QuenmoorReplies::samplePicture(640, 1136, address));
         }
         const auto upload = open(taskPhoto(row.imgCount, samples, row.isPl));
         const double textBottom = upload->missionLabel()->frame().maxY();
@@ -474,8 +439,8 @@ TEST_F(UploadViewControllerTest, TheButtonRowTipAndSlotsFollowTheTask)
 TEST_F(UploadViewControllerTest, SamplePicturesShowFullScreenFittedToTheirPagesUntilTapped)
 {
     kit::Value samples = kit::Value::list();
-    samples.append(sample(1280, 2272, "http://pictures.example/tall.png"));
-    samples.append(sample(100, 100, "http://pictures.example/square.png"));
+    samples.append(QuenmoorReplies::samplePicture(1280, 2272, "http://pictures.example/tall.png"));
+    samples.append(QuenmoorReplies::samplePicture(100, 100, "http://pictures.example/square.png"));
     const auto upload = open(taskPhoto(1, samples));
 
     touch.tap(upload->rowButtons().at(0));
@@ -506,7 +471,7 @@ TEST_F(UploadViewControllerTest, SamplePicturesShowFullScreenFittedToTheirPagesU
     EXPECT_TRUE(isOpen(upload));
 
     kit::Value one = kit::Value::list();
-    one.append(sample(640, 1136, "http://pictures.example/one.png"));
+    one.append(QuenmoorReplies::samplePicture(640, 1136, "http://pictures.example/one.png"));
     EXPECT_TRUE(ShowImgView::initWithImgListArr(one)->pc()->isHidden()) << "one picture has no page control";
 }
 
