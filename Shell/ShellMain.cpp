@@ -1,8 +1,8 @@
 #include "ShellMain.h"
 
-#include "Device/Device.h"
 #include "ClipboardMirror.h"
 #include "DesktopBrowser.h"
+#include "Device/Device.h"
 #include "KeyboardTextInput.h"
 #include "MouseTouchInput.h"
 #include "ScreenWindow.h"

@@ -1,11 +1,10 @@
 #include "LB_Utilities/TMAlertView.h"
 
-#include "LB_Utilities/SDWebCacheCategory.h"
-
 #include "Application/MyUserDefault.h"
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/DashLine.h"
 #include "LB_Utilities/IsEmply.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
 

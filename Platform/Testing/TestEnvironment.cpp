@@ -1,11 +1,10 @@
 #include "Testing/TestEnvironment.h"
 
-#include <algorithm>
-
 #include "Foundation/Dispatch.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <stdexcept>

@@ -1,8 +1,7 @@
 // The operator's commands on a seeded database, and the command line that reaches them.
 
-#include "ServiceHarness.h"
-
 #include "CommandLine.h"
+#include "ServiceHarness.h"
 #include "domain/BeanLedger.h"
 
 #include <SQLiteCpp/Statement.h>

@@ -1,14 +1,14 @@
+#include "Application/AppTour.h"
+
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
-#include "Application/AppTour.h"
 #include "Application/RVViewController.h"
-#include "TaskHall/TaskViewController.h"
-#include "ShellMain.h"
-#include "ShellTestFixture.h"
-
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
+#include "ShellMain.h"
+#include "ShellTestFixture.h"
+#include "TaskHall/TaskViewController.h"
 #include "Testing/ChildProcess.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "ClipboardMirror.h"
 #include "KeyboardTextInput.h"
+
+#include "ClipboardMirror.h"
+#include "Device/Pasteboard.h"
 #include "ShellCommands.h"
 #include "ShellTestFixture.h"
-
-#include "Device/Pasteboard.h"
 #include "UI/Keyboard.h"
 #include "UI/TextField.h"
 #include "UI/Window.h"

@@ -1,12 +1,12 @@
 #include "MouseTouchInput.h"
+
 #include "ScreenWindow.h"
 #include "ShellLoop.h"
 #include "ShellTestFixture.h"
-
 #include "UI/Button.h"
 #include "UI/RunLoopTracking.h"
-#include "UI/ScrollView.h"
 #include "UI/Screen.h"
+#include "UI/ScrollView.h"
 #include "UI/Touch.h"
 #include "UI/Window.h"
 

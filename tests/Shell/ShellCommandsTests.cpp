@@ -1,8 +1,8 @@
 #include "ShellCommands.h"
-#include "ShellTestFixture.h"
 
 #include "Device/Shake.h"
 #include "Foundation/NotificationCenter.h"
+#include "ShellTestFixture.h"
 #include "UI/Application.h"
 
 #include <gtest/gtest.h>

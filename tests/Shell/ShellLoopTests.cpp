@@ -1,8 +1,8 @@
-#include "ScreenWindow.h"
 #include "ShellLoop.h"
-#include "ShellTestFixture.h"
 
 #include "Foundation/RunLoop.h"
+#include "ScreenWindow.h"
+#include "ShellTestFixture.h"
 #include "UI/Animation.h"
 #include "UI/Label.h"
 #include "UI/Screen.h"

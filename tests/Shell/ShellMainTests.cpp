@@ -1,8 +1,8 @@
 #include "ShellMain.h"
-#include "ShellTestFixture.h"
-#include "SmokeTestScene.h"
 
 #include "Device/Device.h"
+#include "ShellTestFixture.h"
+#include "SmokeTestScene.h"
 #include "UI/Application.h"
 #include "UI/Label.h"
 #include "UI/Screen.h"

@@ -1,8 +1,8 @@
-#include "ShellTestFixture.h"
 #include "Tour.h"
 
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
+#include "ShellTestFixture.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/Screen.h"

@@ -1,6 +1,6 @@
-#include "ShellTestFixture.h"
 #include "WheelScrollInput.h"
 
+#include "ShellTestFixture.h"
 #include "UI/Screen.h"
 #include "UI/ScrollView.h"
 #include "UI/Window.h"

@@ -1,6 +1,6 @@
-#include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/MarvikButton.h"
 
+#include "LB_Utilities/ColorChangeTo.h"
 #include "Testing/UITestEnvironment.h"
 
 #include <gtest/gtest.h>

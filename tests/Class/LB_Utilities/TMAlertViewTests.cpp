@@ -1,9 +1,9 @@
-#include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/TMAlertView.h"
 
 #include "Application/MyUserDefault.h"
 #include "LB_Utilities/DashLine.h"
 #include "LB_Utilities/QRCodeGenerator.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
 #include "QRReader.h"
 #include "Rendering/Renderer.h"
 #include "UI/Screen.h"

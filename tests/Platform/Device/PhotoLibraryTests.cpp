@@ -1,5 +1,6 @@
-#include "Device/Device.h"
 #include "Device/PhotoLibrary.h"
+
+#include "Device/Device.h"
 #include "Graphics/BitmapContext.h"
 #include "Testing/ScopedEnvironmentVariable.h"
 #include "Testing/TestEnvironment.h"

@@ -1,5 +1,6 @@
-#include "Foundation/Keychain.h"
 #include "Foundation/Process.h"
+
+#include "Foundation/Keychain.h"
 #include "Foundation/UserDefaults.h"
 #include "Testing/TemporaryDirectory.h"
 #include "Testing/TemporaryStores.h"

@@ -1,7 +1,8 @@
-#include "Foundation/PropertyList.h"
 #include "Foundation/UserDefaults.h"
-#include "Testing/TestEnvironment.h"
+
+#include "Foundation/PropertyList.h"
 #include "Testing/TemporaryDirectory.h"
+#include "Testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "Graphics/BitmapContext.h"
 #include "Graphics/Image.h"
+
+#include "Graphics/BitmapContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "Graphics/FixedTextMeasurer.h"
 #include "Graphics/TextMeasurer.h"
+
+#include "Graphics/FixedTextMeasurer.h"
 
 #include <gtest/gtest.h>
 

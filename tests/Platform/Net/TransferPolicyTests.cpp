@@ -1,5 +1,6 @@
-#include "Net/CurlLibrary.h"
 #include "Net/TransferPolicy.h"
+
+#include "Net/CurlLibrary.h"
 #include "support/ScriptedServer.h"
 
 #include <gtest/gtest.h>

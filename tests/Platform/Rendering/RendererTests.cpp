@@ -1,5 +1,6 @@
-#include "Graphics/Image.h"
 #include "Rendering/Renderer.h"
+
+#include "Graphics/Image.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"

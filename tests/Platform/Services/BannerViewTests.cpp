@@ -1,5 +1,6 @@
-#include "Services/AdNetworks.h"
 #include "Services/BannerView.h"
+
+#include "Services/AdNetworks.h"
 #include "Testing/ApplicationTestScope.h"
 #include "Testing/UITestEnvironment.h"
 

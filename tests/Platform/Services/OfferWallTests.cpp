@@ -1,5 +1,6 @@
-#include "Services/AdNetworks.h"
 #include "Services/OfferWall.h"
+
+#include "Services/AdNetworks.h"
 #include "Testing/ApplicationTestScope.h"
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"

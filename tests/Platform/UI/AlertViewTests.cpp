@@ -1,7 +1,8 @@
+#include "UI/AlertView.h"
+
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/ActionSheet.h"
-#include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"

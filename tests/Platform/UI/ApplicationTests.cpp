@@ -1,11 +1,12 @@
+#include "UI/Application.h"
+
 #include "Device/PushService.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
 #include "Testing/ApplicationTestScope.h"
-#include "Testing/TestEnvironment.h"
-#include "UI/Application.h"
 #include "Testing/TemporaryDirectory.h"
 #include "Testing/TemporaryStores.h"
+#include "Testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
+#include "UI/Button.h"
+
 #include "Graphics/Image.h"
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
-#include "UI/Button.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
 

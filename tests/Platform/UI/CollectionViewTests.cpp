@@ -1,6 +1,7 @@
+#include "UI/CollectionView.h"
+
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
-#include "UI/CollectionView.h"
 #include "UI/CollectionViewController.h"
 #include "UI/PageControl.h"
 #include "UI/Screen.h"

@@ -1,5 +1,6 @@
-#include "Testing/UITestEnvironment.h"
 #include "UI/Label.h"
+
+#include "Testing/UITestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
+#include "UI/NavigationController.h"
+
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
-#include "UI/NavigationController.h"
 #include "UI/TabBarController.h"
 #include "UI/View.h"
 #include "UI/Window.h"

@@ -1,6 +1,7 @@
+#include "UI/ReusableCellPool.h"
+
 #include "Testing/UITestEnvironment.h"
 #include "UI/CollectionViewCell.h"
-#include "UI/ReusableCellPool.h"
 #include "UI/TableViewCell.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include "UI/ScrollView.h"
+
 #include "Foundation/RunLoop.h"
 #include "Foundation/Timer.h"
 #include "Graphics/Image.h"
@@ -7,7 +9,6 @@
 #include "UI/Button.h"
 #include "UI/RunLoopTracking.h"
 #include "UI/Screen.h"
-#include "UI/ScrollView.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>

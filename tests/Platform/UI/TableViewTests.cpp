@@ -1,7 +1,8 @@
+#include "UI/TableView.h"
+
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
-#include "UI/TableView.h"
 #include "UI/TableViewLayout.h"
 #include "UI/Window.h"
 

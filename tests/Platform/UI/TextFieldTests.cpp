@@ -1,9 +1,10 @@
+#include "UI/TextField.h"
+
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Text.h"
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Keyboard.h"
-#include "UI/TextField.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
+#include "UI/Touch.h"
+
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Button.h"
 #include "UI/Screen.h"
-#include "UI/Touch.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>

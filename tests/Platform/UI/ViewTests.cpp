@@ -1,6 +1,7 @@
+#include "UI/View.h"
+
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
-#include "UI/View.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // The request parser on its own: envelope bodies, the lenient reading of
 // integer keys, and multipart bodies in the client's form and the standard one.
 
-#include "http/MultipartBody.h"
 #include "http/RequestParser.h"
+
+#include "http/MultipartBody.h"
 
 #include <gtest/gtest.h>
 
