@@ -64,7 +64,7 @@ void applyEnvironment(const ShellOptions& options)
         setenv("ZOMARVIK_DATA_DIR", options.dataDirectory->c_str(), 1);
     const kit::Device device = *kit::Device::named(options.device);
     kit::Device::setCurrent(device);
-    kit::Screen::main().configure({device.screenWidth(), device.screenHeight()}, device.screenScale());
+    kit::Screen::main().configureForDevice(device);
 }
 
 kit::Value launchOptions(const std::optional<kit::Value>& pushPayload)

@@ -1,5 +1,6 @@
 #include "UI/Screen.h"
 
+#include "Device/Device.h"
 #include "Foundation/Clock.h"
 #include "UI/Animation.h"
 #include "UI/Window.h"
@@ -19,6 +20,11 @@ void Screen::configure(Size size, double scale)
     size_ = size;
     scale_ = scale;
     setNeedsRedraw();
+}
+
+void Screen::configureForDevice(const Device& device)
+{
+    configure({device.screenWidth(), device.screenHeight()}, device.screenScale());
 }
 
 std::vector<std::shared_ptr<Window>> Screen::windows() const

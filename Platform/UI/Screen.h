@@ -28,6 +28,8 @@ class Window;
 // values are the platform's style numbers.
 enum class StatusBarStyle { Default = 0, LightContent = 1, BlackOpaque = 2 };
 
+class Device;
+
 class Screen {
 public:
     static constexpr Size kDefaultSize{320, 568};
@@ -36,6 +38,8 @@ public:
     static Screen& main();
 
     void configure(Size size, double scale);
+    // The screen of a device profile: its size in points and its scale.
+    void configureForDevice(const Device& device);
     Rect bounds() const { return {Point{}, size_}; }
     double scale() const { return scale_; }
 

@@ -31,7 +31,7 @@ protected:
     static void useDevice(const kit::Device& device)
     {
         kit::Device::setCurrent(device);
-        kit::Screen::main().configure({device.screenWidth(), device.screenHeight()}, device.screenScale());
+        kit::Screen::main().configureForDevice(device);
     }
 
     // The title is the last piece added, above the buttons.

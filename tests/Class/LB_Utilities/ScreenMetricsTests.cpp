@@ -16,7 +16,7 @@ protected:
     static void useDevice(const kit::Device& device)
     {
         kit::Device::setCurrent(device);
-        kit::Screen::main().configure({device.screenWidth(), device.screenHeight()}, device.screenScale());
+        kit::Screen::main().configureForDevice(device);
     }
 
     kit::UITestEnvironment env;

@@ -80,7 +80,7 @@ ScreenTest::ScreenTest(Profile profile, kit::UITestEnvironment::Metrics metrics)
 {
     const kit::Device device = deviceOf(profile);
     kit::Device::setCurrent(device);
-    kit::Screen::main().configure({device.screenWidth(), device.screenHeight()}, device.screenScale());
+    kit::Screen::main().configureForDevice(device);
     configure(AppConfig::kServiceURLVariable, service.baseURL());
     for (const char* variable : kDefaultedSettings)
         configure(variable, "");
