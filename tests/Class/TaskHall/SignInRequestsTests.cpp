@@ -2,10 +2,11 @@
 
 #include "Application/AsynURLConnection.h"
 #include "Application/MyUserDefault.h"
-#include "TaskHall/AppdownRequest.h"
-#include "TaskHall/SetSignRequest.h"
+#include "TaskHall/AppTaskInstallFlow.h"
 #include "TaskHall/TrackingRequest.h"
 #include "Testing/TestEnvironment.h"
+#include "UI/ViewController.h"
+#include "Wire/QuenmoorUI.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,21 +14,28 @@
 
 namespace {
 
+// Counts the sign-ins the install flow reports as accepted.
+class SignInCounter : public AppTaskInstallFlowDelegate {
+public:
+    void installFlowSignedIn() override { ++accepted; }
+    int accepted = 0;
+};
+
 class SignInRequestsTest : public AppTaskFixture {};
 
 // The test starts on 15 November 2023 in Beijing (22:13:20 UTC the day before).
 TEST_F(SignInRequestsTest, TheSignInDigestMixesAppIdLocalDateAndTheSharedConstant)
 {
     const double now = kit::TestEnvironment::kStartTime;
-    EXPECT_EQ(SetSignRequest::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
+    EXPECT_EQ(QuenmoorUI::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
 
     setenv("ZOMARVIK_SIGN_IN_KEY", "abc12345", 1);
-    EXPECT_EQ(SetSignRequest::signFor("4711", now), "045a3874f288c45e88cf7b3fa8e971ce");
+    EXPECT_EQ(QuenmoorUI::signFor("4711", now), "045a3874f288c45e88cf7b3fa8e971ce");
     unsetenv("ZOMARVIK_SIGN_IN_KEY");
 
     // In UTC the day has not turned yet.
     setenv("TZ", "UTC", 1);
-    EXPECT_NE(SetSignRequest::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
+    EXPECT_NE(QuenmoorUI::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
 }
 
 TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
@@ -50,12 +58,13 @@ TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
         } else {
             service.reply("QuenmoorUI", "SetSign", row.reply);
         }
-        int accepted = 0;
-        const auto client = SetSignRequest::send("4711", [&] { ++accepted; });
+        const auto counter = std::make_shared<SignInCounter>();
+        const auto flow = AppTaskInstallFlow::create(std::weak_ptr<kit::ViewController>(), counter);
+        const auto client = flow->requestToSendSignType("4711");
         ASSERT_NE(client, nullptr);
         ASSERT_TRUE(env.runUntil([&] { return client->connection() == nullptr; })) << row.reply;
         env.runUntilIdle();
-        EXPECT_EQ(accepted, row.acceptedRuns) << row.reply;
+        EXPECT_EQ(counter->accepted, row.acceptedRuns) << row.reply;
     }
 
     const auto requests = service.paramsFor("QuenmoorUI", "SetSign");
@@ -67,7 +76,7 @@ TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
 
 TEST_F(SignInRequestsTest, TheDownloadReportCarriesTheTaskIdAsANumber)
 {
-    AppdownRequest::send(AppdownRequest::requestFor(4711));
+    QuenmoorUI::appdown(4711).sendAndForget();
     waitForRequests("QuenmoorUI", "Appdown", 1);
 
     const kit::Value request = service.paramsFor("QuenmoorUI", "Appdown").front();

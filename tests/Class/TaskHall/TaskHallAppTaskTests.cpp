@@ -335,12 +335,19 @@ TEST_F(TaskHallScreenshotTest, AfterADoneStepTheScreenshotStepOpensTheUploadScre
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->phoneLab()->isHidden());
     EXPECT_EQ(cell->phoneLab()->text(), "审核中");
-    EXPECT_EQ(screen->installGroup()->subCells()[1]["State"], kit::Value(3));
 
     // Tapping it again under review opens nothing.
     tapRow(kScreenshotRow);
     env.fastForwardBy(kit::ViewController::kPresentationSeconds);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
+
+    // The task itself keeps the step under review: closed and opened
+    // again, it still shows so.
+    tapRow(0);
+    openTask(0);
+    const auto reopened = std::dynamic_pointer_cast<TaskAppSubCell>(cellAt(kScreenshotRow));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->phoneLab()->text(), "审核中");
 }
 
 }

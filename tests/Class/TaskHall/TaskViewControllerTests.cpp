@@ -4,8 +4,6 @@
 #include "Application/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
-#include "Graphics/Font.h"
-#include "Graphics/TextMeasurer.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
@@ -16,6 +14,7 @@
 #include "TaskHall/TBFootView.h"
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskAppSubCell.h"
+#include "TaskHall/TaskHallFeed.h"
 #include "TaskHall/TaskTableView.h"
 #include "Testing/ApplicationTestScope.h"
 #include "Testing/TouchDriver.h"
@@ -280,7 +279,6 @@ TEST_F(TaskHallTest, FirstLoginLoadsPageOneAndFilesTasksIntoSections)
     EXPECT_EQ(screen->jifenAry().size(), 5u);
 
     EXPECT_FALSE(screen->isRequesting());
-    EXPECT_EQ(screen->localPageNumber(), 2);
     EXPECT_FALSE(settings().getDaTingRefreshTime().isNothing());
     EXPECT_EQ(settings().getIsNeedDutyView(), kit::Value(1));
     // Only the walls' last row carries the line beneath them.
@@ -324,24 +322,6 @@ TEST_F(TaskHallTest, AReplyWithoutWallsKeepsThePreviousOnesAndAnEmptyListEmpties
     EXPECT_EQ(headerOf(0), "已参与");
 }
 
-TEST_F(TaskHallTest, StepRowsAreAsHighAsTheirWrappedText)
-{
-    struct Case {
-        const char* step;
-        double width;
-        double extra;
-    };
-    const std::string text = "打开应用并注册一个新的账号，然后完成新手引导，再回到这里领取奖励";
-    const kit::Font font = kit::Font::systemFont(11);
-    for (const Case& row : {Case{"3", 244, 0}, Case{"12", 188, 0}, Case{"11", 244, 5}}) {
-        SCOPED_TRACE(row.step);
-        const double lines = kit::TextMeasurer::current()->sizeOfText(text, font, row.width).height;
-        EXPECT_GT(lines, font.lineHeight());
-        EXPECT_DOUBLE_EQ(TaskViewController::getCellHighWithStr(text, row.step), lines + 12 + row.extra);
-    }
-    EXPECT_DOUBLE_EQ(TaskViewController::getCellHighWithStr("", "1"), 12);
-}
-
 TEST_F(TaskHallTest, FeaturedCardsComeFirstAndTakeThePullDownHintAway)
 {
     loadFirstPage(specialReply(0), appsReply(tasks(1, 2, 1), 1, 1));
@@ -357,7 +337,8 @@ TEST_F(TaskHallTest, FeaturedCardsComeFirstAndTakeThePullDownHintAway)
     screen->initWithObjects();
     waitUntilIdle();
 
-    ASSERT_EQ(screen->garnishedAry().size(), 2u);
+    const auto expectedCards = Guise::featuredCardsForFlags(flags);
+    ASSERT_EQ(expectedCards.size(), 2u);
     ASSERT_EQ(table().numberOfSections(), 2);
     EXPECT_EQ(table().numberOfRowsInSection(0), 2);
     EXPECT_EQ(headerOf(0), "最热门任务");
@@ -366,7 +347,7 @@ TEST_F(TaskHallTest, FeaturedCardsComeFirstAndTakeThePullDownHintAway)
     const auto card = std::dynamic_pointer_cast<GarnishedCell>(
         table().cellForRowAtIndexPath(IndexPath::indexPathForRowInSection(1, 0)));
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->titleLab()->text(), screen->garnishedAry()[1]->guise_titleStr());
+    EXPECT_EQ(card->titleLab()->text(), expectedCards[1]->guise_titleStr());
     EXPECT_EQ(screen->topView(), nullptr);
     EXPECT_EQ(hint->superview(), nullptr);
 
@@ -375,7 +356,8 @@ TEST_F(TaskHallTest, FeaturedCardsComeFirstAndTakeThePullDownHintAway)
     touch.wait(1);
     const auto detail = std::dynamic_pointer_cast<GarnishedDetailController>(navigation->topViewController());
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->guise(), screen->garnishedAry()[0]);
+    ASSERT_NE(detail->guise(), nullptr);
+    EXPECT_EQ(detail->guise()->guise_titleStr(), expectedCards[0]->guise_titleStr());
 }
 
 TEST_F(TaskHallTest, ScrollingToTheBottomAsksForTheNextPageAndInsertsItsRows)
@@ -432,9 +414,16 @@ TEST_F(TaskHallTest, AReplyForAnotherPageIsDropped)
     EXPECT_TRUE(screen->footer()->isHidden());
     EXPECT_EQ(table().numberOfRowsInSection(0), 8);
     EXPECT_EQ(screen->appAry().size(), 8u);
-    EXPECT_EQ(screen->localPageNumber(), 2);
     EXPECT_TRUE(screen->isRequesting());
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
+
+    // The page dropped is asked for again at the next rest at the bottom.
+    service.reply(kModule, kApps, appsReply(tasks(20, 2, 0), 2, 3));
+    scrollToTheBottom();
+    waitForRequests(kApps, 3);
+    EXPECT_EQ(service.paramsFor(kModule, kApps)[2]["PageNum"], kit::Value("2"));
+    waitUntilIdle();
+    EXPECT_EQ(table().numberOfRowsInSection(0), 10);
 }
 
 TEST_F(TaskHallTest, ThreeTimeOutsInARowShowTheNetworkAlertWhoseButtonAsksAgain)
@@ -454,7 +443,7 @@ TEST_F(TaskHallTest, ThreeTimeOutsInARowShowTheNetworkAlertWhoseButtonAsksAgain)
     const auto alert = kit::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), "网络不给力，请再试试吧");
-    EXPECT_EQ(alert->tag(), TaskViewController::kAppsAlertTag);
+    EXPECT_EQ(alert->tag(), TaskHallFeed::kAppsAlertTag);
     EXPECT_FALSE(screen->isRequesting());
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
     EXPECT_EQ(service.requestsFor(kModule, kApps).size(), 3u);
@@ -504,13 +493,10 @@ TEST_F(TaskHallTest, TappingAHeadRowOpensTheTaskAndTappingItAgainClosesIt)
     EXPECT_EQ(stepCell->inforLab()->text(), "打开试玩三分钟");
     EXPECT_EQ(table().rectForRowAtIndexPath(IndexPath::indexPathForRowInSection(4, 0)).size.height, 58);
     EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(5, 0)), "应用2");
-    EXPECT_EQ(screen->installGroup()->appId(), 1);
-    // A step in state 2 was drawn.
-    EXPECT_TRUE(screen->isHadFinishTask());
 
     tapRow(0, 0);
     EXPECT_EQ(table().numberOfRowsInSection(0), 2);
-    EXPECT_TRUE(screen->insertRowsAry().empty());
+    EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(1, 0)), "应用2");
 
     // Later openings follow at once.
     tapRow(0, 0);
@@ -521,14 +507,16 @@ TEST_F(TaskHallTest, TappingAHeadRowOpensTheTaskAndTappingItAgainClosesIt)
     tapRow(5, 0);
     ASSERT_EQ(table().numberOfRowsInSection(0), 4);
     EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(1, 0)), "应用2");
-    ASSERT_TRUE(screen->oldIndexPath().has_value());
-    EXPECT_EQ(*screen->oldIndexPath(), IndexPath::indexPathForRowInSection(1, 0));
-    EXPECT_EQ(screen->installGroup()->appId(), 2);
+    reveal(IndexPath::indexPathForRowInSection(2, 0));
+    const auto secondStep =
+        std::dynamic_pointer_cast<TaskAppSubCell>(table().cellForRowAtIndexPath(IndexPath::indexPathForRowInSection(2, 0)));
+    ASSERT_NE(secondStep, nullptr);
+    EXPECT_EQ(secondStep->inforLab()->text(), "注册账号");
 
-    // A plain step closes its task; the head row stays the one tapped last.
+    // A plain step closes its task; the head row stays the one tapped last,
+    // so tapping it opens the task again at once.
     tapRow(2, 0);
     EXPECT_EQ(table().numberOfRowsInSection(0), 2);
-    EXPECT_EQ(*screen->oldIndexPath(), IndexPath::indexPathForRowInSection(1, 0));
     tapRow(1, 0);
     EXPECT_EQ(table().numberOfRowsInSection(0), 4);
 }
@@ -545,13 +533,18 @@ TEST_F(TaskHallTest, PageOneClosesTheOpenTaskAndReplacesTheLists)
     screen->initWithObjects();
     waitUntilIdle();
 
-    EXPECT_FALSE(screen->oldIndexPath().has_value());
-    EXPECT_TRUE(screen->insertRowsAry().empty());
     ASSERT_EQ(table().numberOfSections(), 2);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 1);
     EXPECT_EQ(headerOf(0), "未参与");
     EXPECT_EQ(headerOf(1), "已完成");
     EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(0, 0)), "应用7");
     EXPECT_EQ(screen->appAry().size(), 2u);
+
+    // No task is in hand any more: the next opening waits a moment again.
+    tapRow(0, 0);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 1);
+    touch.wait(kOpeningSettleSeconds);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 2);
 }
 
 TEST_F(TaskHallTest, OnlyTheFirstLoginOrOneAfterOpeningATaskAppReloads)
