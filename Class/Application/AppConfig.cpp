@@ -4,11 +4,41 @@
 
 #include <array>
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string_view>
+#include <utility>
 
 namespace {
 
+// The settings tests set, by variable, in front of the environment.
+struct Overrides {
+    std::shared_mutex mutex;
+    std::map<std::string, std::string, std::less<>> values;
+};
+
+Overrides& overrides()
+{
+    static Overrides shared;
+    return shared;
+}
+
+std::optional<std::string> overriddenValue(const char* name)
+{
+    auto& shared = overrides();
+    std::shared_lock lock(shared.mutex);
+    const auto found = shared.values.find(std::string_view(name));
+    if (found == shared.values.end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::string environmentValue(const char* name)
 {
+    if (auto overridden = overriddenValue(name))
+        return *overridden;
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
 }
@@ -67,14 +97,35 @@ const AdNetworkSettingEntry& adNetworkEntry(AdNetworkSetting setting)
 
 }
 
+AppConfig::Override::Override(std::string variable, std::string value) : variable_(std::move(variable))
+{
+    auto& shared = overrides();
+    std::unique_lock lock(shared.mutex);
+    auto [entry, added] = shared.values.try_emplace(variable_, value);
+    if (!added) {
+        replaced_ = std::move(entry->second);
+        entry->second = std::move(value);
+    }
+}
+
+AppConfig::Override::~Override()
+{
+    auto& shared = overrides();
+    std::unique_lock lock(shared.mutex);
+    if (replaced_)
+        shared.values[variable_] = std::move(*replaced_);
+    else
+        shared.values.erase(variable_);
+}
+
 std::string AppConfig::serviceBaseURL()
 {
-    return setting("ZOMARVIK_SERVICE_URL", kDefaultServiceBaseURL);
+    return setting(kServiceURLVariable, kDefaultServiceBaseURL);
 }
 
 std::string AppConfig::watchedHost()
 {
-    std::string configured = environmentValue("ZOMARVIK_WATCHED_HOST");
+    std::string configured = environmentValue(kWatchedHostVariable);
     if (!configured.empty())
         return configured;
     if (auto url = kit::URL::parse(serviceBaseURL()))
@@ -84,97 +135,97 @@ std::string AppConfig::watchedHost()
 
 std::string AppConfig::signKey()
 {
-    return setting("ZOMARVIK_SIGN_KEY", kDefaultSignKey);
+    return setting(kSignKeyVariable, kDefaultSignKey);
 }
 
 std::string AppConfig::signInKey()
 {
-    return setting("ZOMARVIK_SIGN_IN_KEY", kDefaultSignInKey);
+    return setting(kSignInKeyVariable, kDefaultSignInKey);
 }
 
 std::string AppConfig::keychainService()
 {
-    return setting("ZOMARVIK_KEYCHAIN_SERVICE", signKey());
+    return setting(kKeychainServiceVariable, signKey());
 }
 
 std::string AppConfig::loginChannel()
 {
-    return setting("ZOMARVIK_CHANNEL", "zomar");
+    return setting(kChannelVariable, "zomar");
 }
 
 std::string AppConfig::tokenChannel()
 {
-    return setting("ZOMARVIK_TOKEN_CHANNEL", "appstore");
+    return setting(kTokenChannelVariable, "appstore");
 }
 
 std::string AppConfig::analyticsKey()
 {
-    return setting("ZOMARVIK_ANALYTICS_KEY", "5a7c2e91d04b38f6a1c9e027");
+    return setting(kAnalyticsKeyVariable, "5a7c2e91d04b38f6a1c9e027");
 }
 
 std::string AppConfig::shareAppKey()
 {
-    return setting("ZOMARVIK_SHARE_APP_KEY", "3f8a61c0d2b7");
+    return setting(kShareAppKeyVariable, "3f8a61c0d2b7");
 }
 
 std::string AppConfig::shareRedirectURL()
 {
-    return setting("ZOMARVIK_SHARE_REDIRECT_URL", "http://www.zomarvik.example");
+    return setting(kShareRedirectURLVariable, "http://www.zomarvik.example");
 }
 
 std::string AppConfig::sinaWeiboAppKey()
 {
-    return setting("ZOMARVIK_SINA_WEIBO_KEY", "2718281828");
+    return setting(kSinaWeiboKeyVariable, "2718281828");
 }
 
 std::string AppConfig::sinaWeiboAppSecret()
 {
-    return setting("ZOMARVIK_SINA_WEIBO_SECRET", "9b1e4c7a2d05f83e6a0c1b9d47e2f5a8");
+    return setting(kSinaWeiboSecretVariable, "9b1e4c7a2d05f83e6a0c1b9d47e2f5a8");
 }
 
 std::string AppConfig::tencentWeiboAppKey()
 {
-    return setting("ZOMARVIK_TENCENT_WEIBO_KEY", "801314159");
+    return setting(kTencentWeiboKeyVariable, "801314159");
 }
 
 std::string AppConfig::tencentWeiboAppSecret()
 {
-    return setting("ZOMARVIK_TENCENT_WEIBO_SECRET", "c4e8a2f06b1d93e57a0f2c8b6d4e1a39");
+    return setting(kTencentWeiboSecretVariable, "c4e8a2f06b1d93e57a0f2c8b6d4e1a39");
 }
 
 std::string AppConfig::weChatAppId()
 {
-    return setting("ZOMARVIK_WECHAT_APP_ID", "wx7d3e9a1c5b2f8064");
+    return setting(kWeChatAppIdVariable, "wx7d3e9a1c5b2f8064");
 }
 
 std::string AppConfig::qqAppId()
 {
-    return setting("ZOMARVIK_QQ_APP_ID", "100271828");
+    return setting(kQQAppIdVariable, "100271828");
 }
 
 std::string AppConfig::qZoneAppSecret()
 {
-    return setting("ZOMARVIK_QZONE_SECRET", "e6b20f9c4a7d18e35c0b2a9f6d41e7c8");
+    return setting(kQZoneSecretVariable, "e6b20f9c4a7d18e35c0b2a9f6d41e7c8");
 }
 
 std::string AppConfig::shoppingSiteHost()
 {
-    return setting("ZOMARVIK_SHOPPING_HOST", "shop.zomarvik.example");
+    return setting(kShoppingHostVariable, "shop.zomarvik.example");
 }
 
 std::string AppConfig::surveySiteHost()
 {
-    return setting("ZOMARVIK_SURVEY_HOST", "survey.zomarvik.example");
+    return setting(kSurveyHostVariable, "survey.zomarvik.example");
 }
 
 std::string AppConfig::socialSiteHost()
 {
-    return setting("ZOMARVIK_SOCIAL_HOST", "social.zomarvik.example");
+    return setting(kSocialHostVariable, "social.zomarvik.example");
 }
 
 std::string AppConfig::webSiteHost()
 {
-    std::string configured = environmentValue("ZOMARVIK_WEB_SITE_HOST");
+    std::string configured = environmentValue(kWebSiteHostVariable);
     if (!configured.empty())
         return configured;
     auto url = kit::URL::parse(serviceBaseURL());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The application's built-in constants that differ between installations,
@@ -69,7 +70,9 @@
 // that need them; nothing here prints them.
 //
 // An empty variable counts as unset. Values are read at each call, so a test
-// may change them between requests.
+// may change them between requests. Tests change them through Override,
+// which stands in front of the environment for as long as it lives, and never
+// through the process environment, which other threads may be reading.
 // The offer-wall networks' and the banner's identifiers and keys.
 enum class AdNetworkSetting {
     YoumiAppId,
@@ -97,6 +100,48 @@ enum class AdNetworkSetting {
 
 class AppConfig {
 public:
+    // Sets one setting, named by its variable, for as long as it lives,
+    // ahead of whatever the environment says; an empty value stands for the
+    // compiled default, as an empty variable does. Overrides of one setting
+    // nest: each puts back the state it found when it goes, so they end in
+    // the reverse order of their making. Safe to make while other threads
+    // read settings.
+    //
+    //   AppConfig::Override service{AppConfig::kServiceURLVariable, server.baseURL()};
+    class Override {
+    public:
+        Override(std::string variable, std::string value);
+        ~Override();
+        Override(const Override&) = delete;
+        Override& operator=(const Override&) = delete;
+
+    private:
+        std::string variable_;
+        std::optional<std::string> replaced_;
+    };
+
+    static constexpr const char* kServiceURLVariable = "ZOMARVIK_SERVICE_URL";
+    static constexpr const char* kWatchedHostVariable = "ZOMARVIK_WATCHED_HOST";
+    static constexpr const char* kSignKeyVariable = "ZOMARVIK_SIGN_KEY";
+    static constexpr const char* kSignInKeyVariable = "ZOMARVIK_SIGN_IN_KEY";
+    static constexpr const char* kKeychainServiceVariable = "ZOMARVIK_KEYCHAIN_SERVICE";
+    static constexpr const char* kChannelVariable = "ZOMARVIK_CHANNEL";
+    static constexpr const char* kTokenChannelVariable = "ZOMARVIK_TOKEN_CHANNEL";
+    static constexpr const char* kAnalyticsKeyVariable = "ZOMARVIK_ANALYTICS_KEY";
+    static constexpr const char* kShareAppKeyVariable = "ZOMARVIK_SHARE_APP_KEY";
+    static constexpr const char* kShareRedirectURLVariable = "ZOMARVIK_SHARE_REDIRECT_URL";
+    static constexpr const char* kSinaWeiboKeyVariable = "ZOMARVIK_SINA_WEIBO_KEY";
+    static constexpr const char* kSinaWeiboSecretVariable = "ZOMARVIK_SINA_WEIBO_SECRET";
+    static constexpr const char* kTencentWeiboKeyVariable = "ZOMARVIK_TENCENT_WEIBO_KEY";
+    static constexpr const char* kTencentWeiboSecretVariable = "ZOMARVIK_TENCENT_WEIBO_SECRET";
+    static constexpr const char* kWeChatAppIdVariable = "ZOMARVIK_WECHAT_APP_ID";
+    static constexpr const char* kQQAppIdVariable = "ZOMARVIK_QQ_APP_ID";
+    static constexpr const char* kQZoneSecretVariable = "ZOMARVIK_QZONE_SECRET";
+    static constexpr const char* kShoppingHostVariable = "ZOMARVIK_SHOPPING_HOST";
+    static constexpr const char* kSurveyHostVariable = "ZOMARVIK_SURVEY_HOST";
+    static constexpr const char* kSocialHostVariable = "ZOMARVIK_SOCIAL_HOST";
+    static constexpr const char* kWebSiteHostVariable = "ZOMARVIK_WEB_SITE_HOST";
+
     static constexpr const char* kDefaultServiceBaseURL = "http://127.0.0.1:8360/index.php";
     static constexpr const char* kDefaultSignKey = "zomarvik@2014";
     static constexpr const char* kDefaultSignInKey = "zmk#sign";

@@ -2,6 +2,7 @@
 
 #include "Device/Device.h"
 #include "Foundation/Dispatch.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "UI/Screen.h"
 
 #include <algorithm>
@@ -106,9 +107,9 @@ bool AssetHelper::fitsScreen(kit::Size pixelSize)
         const auto height = static_cast<float>(pixelSize.height);
         return height / width == kTabletScreenshotRatio || width / height == kTabletScreenshotRatio;
     }
-    const kit::Screen& screen = kit::Screen::main();
-    return pixelSize.width == screen.scale() * screen.bounds().width() &&
-           pixelSize.height == screen.scale() * screen.bounds().height();
+    const double scale = kit::Screen::main().scale();
+    return pixelSize.width == scale * ScreenMetrics::screenWidth() &&
+           pixelSize.height == scale * ScreenMetrics::screenHeight();
 }
 
 bool AssetHelper::isScreenshot(const kit::PhotoAsset& asset)

@@ -1,7 +1,7 @@
 #include "TaskHall/GarnishedCell.h"
 
-#include "Device/Device.h"
 #include "Graphics/Font.h"
+#include "LB_Utilities/ScreenMetrics.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ GarnishedCell::GarnishedCell(Token token, const std::string& reuseIdentifier)
 
 void GarnishedCell::buildViews()
 {
-    const double screenWidth = kit::Device::current().screenWidth();
+    const double screenWidth = ScreenMetrics::screenWidth();
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     const auto& content = contentView();
 

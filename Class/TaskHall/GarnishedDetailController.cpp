@@ -1,11 +1,11 @@
 #include "TaskHall/GarnishedDetailController.h"
 
-#include "Device/Device.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/IsEmply.h"
 #include "LB_Utilities/MarvikButton.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
@@ -60,7 +60,7 @@ void GarnishedDetailController::addHeadView()
 
 void GarnishedDetailController::initWithView()
 {
-    const double width = kit::Device::current().screenWidth() - 2 * kMarginPoints;
+    const double width = ScreenMetrics::screenWidth() - 2 * kMarginPoints;
     const double textTop = headView_->frame().maxY() + kMarginPoints;
     contentLab_ = MarvikLabel::create({kMarginPoints, textTop, width, 0}, guise_ ? guise_->guise_subContentStr() : "",
                                       kit::Font::systemFont(kTextFontSize), kTextColor, kit::TextAlignment::Left,
@@ -91,7 +91,7 @@ void GarnishedDetailController::addActionButton(double y)
         action = &GarnishedDetailController::showAlertView;
         actionName = "showAlertView";
     }
-    const double width = kit::Device::current().screenWidth() - 2 * kMarginPoints;
+    const double width = ScreenMetrics::screenWidth() - 2 * kMarginPoints;
     actionButton_ = MarvikButton::create({kMarginPoints, y, width, kButtonHeight}, title, kit::Color::white(),
                                          kit::Font::systemFont(kButtonFontSize), nullptr,
                                          ColorChangeTo::createImageWithColor(kButtonColor));

@@ -1,6 +1,7 @@
 #include "TaskHall/NewJFQCell.h"
 
 #include "Graphics/Image.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "TaskHall/JFQClass.h"
 #include "UI/Screen.h"
 
@@ -21,11 +22,6 @@ constexpr double kZhuanQianFontSize = 11;
 constexpr double kOneDigitNudge = 2;
 constexpr double kLongerNudge = 1;
 constexpr double kBadgeNumberLift = 1;
-
-double screenWidth()
-{
-    return kit::Screen::main().bounds().size.width;
-}
 
 }
 
@@ -75,7 +71,7 @@ std::shared_ptr<kit::Label> NewJFQCell::loadWithBeanNumberLabel(const kit::Rect&
 
 void NewJFQCell::build()
 {
-    const double width = screenWidth();
+    const double width = ScreenMetrics::screenWidth();
     const double half = width / 2;
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     setBackgroundColor(kit::Color::clear());

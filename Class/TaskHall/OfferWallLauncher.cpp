@@ -1,14 +1,15 @@
 #include "TaskHall/OfferWallLauncher.h"
 
 #include "Application/AppConfig.h"
-#include "Application/AsynURLConnection.h"
 #include "Application/MyUserDefault.h"
-#include "Application/ServiceAddress.h"
 #include "Services/AdNetworks.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "Wire/QuenmoorUI.h"
+#include "Wire/ServiceReply.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -36,14 +37,6 @@ kit::Value dictionary(std::initializer_list<std::pair<const char*, kit::Value>> 
     for (const auto& [key, value] : entries)
         result.set(key, value);
     return result;
-}
-
-// The user id as the walls take it: a text, digits for a number, "" for nothing.
-std::string textOf(const kit::Value& value)
-{
-    if (value.isText())
-        return value.stringValue();
-    return value.isNumber() ? value.description() : std::string();
 }
 
 std::shared_ptr<kit::ViewController> keyWindowRootController()
@@ -120,28 +113,22 @@ const OfferWallLauncher::Network* OfferWallLauncher::networkNamed(const std::str
 
 void OfferWallLauncher::showJFQ(const std::string& name)
 {
-    auto& settings = MyUserDefault::standardUserDefaults();
-    userId_ = textOf(settings.getUserId());
-    const kit::Value sid = settings.getSid();
-
+    userId_ = ServiceReply::text(MyUserDefault::standardUserDefaults().getUserId());
     const Network* network = networkNamed(name);
-    if (!network) {
-        requestToSumJFQClick(kit::Value());
-        return;
-    }
-    (this->*network->open)();
-    kit::Value report = kit::Value::dictionary();
-    report.set("sid", sid);
-    report.set("name", network->statisticsName);
-    requestToSumJFQClick(report);
+    // The report is built before the wall opens, so it carries the session
+    // of the moment of the tap.
+    const ServiceRequest report = QuenmoorUI::jfqClick(
+        network ? std::optional<std::string>(network->statisticsName) : std::nullopt);
+    if (network)
+        (this->*network->open)();
+    // The report only feeds the service's statistics: its reply and its
+    // failures, time-outs included, change nothing here.
+    report.sendAndForget();
 }
 
 void OfferWallLauncher::requestToSumJFQClick(const kit::Value& dic)
 {
-    // The report only feeds the service's statistics: its reply and its
-    // failures, time-outs included, change nothing here.
-    AsynURLConnection::requestWithURL(ServiceAddress::forModule("QuenmoorUI", "jfqClick"), dic,
-                                      kReportTimeoutSeconds, [](const kit::Bytes&) {}, [](const kit::Error&) {});
+    QuenmoorUI::jfqClick(ServiceReply::optionalText(dic["name"])).sendAndForget();
 }
 
 std::shared_ptr<kit::OfferWall> OfferWallLauncher::makeWall(const char* network, kit::Value identifiers)

@@ -43,7 +43,6 @@ public:
     static constexpr int kQumiAppChannel = 1000;
     static constexpr int kLimeiAdUnitType = 3;
     static constexpr double kChukongWallScale = 0.9;
-    static constexpr long kReportTimeoutSeconds = 10;
 
     // The value of "JFQIsCheck" after the user ticked "不再提示".
     static constexpr int kNoticeSilenced = 1;
@@ -64,7 +63,9 @@ public:
     void onClickedTMAlerViewButton() override;
     // Opens the wall named `name` and reports the opening.
     void showJFQ(const std::string& name);
-    // Sends the report of an opening; `dic` may be nothing.
+    // Sends the report of an opening for the statistics name under "name"
+    // in `dic`; without one (`dic` may be nothing) the count is anonymous.
+    // The session comes from the store, as in every request of the module.
     static void requestToSumJFQClick(const kit::Value& dic);
 
     std::string offerWallApplicationKey(kit::OfferWall& wall) override;

@@ -1,5 +1,6 @@
 #include "TaskHall/PhotoViewController.h"
 
+#include "LB_Utilities/ScreenMetrics.h"
 #include "TaskHall/AssetHelper.h"
 #include "TaskHall/PhotoItemCell.h"
 #include "UI/Button.h"
@@ -38,9 +39,9 @@ void PhotoViewController::viewDidLoad()
     layout->setMinimumInteritemSpacing(kInteritemSpacingPoints);
     layout->setSectionInset(kSectionInsets);
 
-    const kit::Rect screen = kit::Screen::main().bounds();
     const double barBottom = headBar_->frame().maxY();
-    auto grid = kit::CollectionView::create(kit::Rect{0, 0, screen.width(), screen.height() - barBottom}, layout);
+    auto grid = kit::CollectionView::create(
+        kit::Rect{0, 0, ScreenMetrics::screenWidth(), ScreenMetrics::screenHeight() - barBottom}, layout);
     grid->setBackgroundColor(kit::Color::white());
     grid->registerCellMaker(kCellIdentifier, [](const kit::Rect& frame) { return PhotoItemCell::initWithFrame(frame); });
     const auto self = std::static_pointer_cast<PhotoViewController>(shared_from_this());
@@ -73,8 +74,8 @@ void PhotoViewController::showTip()
     if (accessTip_) {
         return;
     }
-    const kit::Rect screen = kit::Screen::main().bounds();
-    accessTip_ = ViewTip::create(kit::Rect{0, headBar_->frame().maxY(), screen.width(), screen.height()});
+    accessTip_ = ViewTip::create(
+        kit::Rect{0, headBar_->frame().maxY(), ScreenMetrics::screenWidth(), ScreenMetrics::screenHeight()});
     accessTip_->setViewTipByImage(namedImage(kAccessTipImage));
     accessTip_->setViewTipByContent(kAccessTip);
     view()->insertSubviewBelow(accessTip_, headBar_);

@@ -1,6 +1,7 @@
 #include "TaskHall/ShowImgView.h"
 
 #include "LB_Utilities/SDWebCacheCategory.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "UI/Application.h"
 #include "UI/ImageView.h"
 #include "UI/Screen.h"
@@ -12,7 +13,7 @@
 
 std::shared_ptr<ShowImgView> ShowImgView::initWithImgListArr(const kit::Value& imgList)
 {
-    const kit::Rect screen = kit::Screen::main().bounds();
+    const kit::Rect screen{0, 0, ScreenMetrics::screenWidth(), ScreenMetrics::screenHeight()};
     auto viewer = std::make_shared<ShowImgView>(Token{}, screen);
     viewer->scrollView_ = viewer->loadScrollViewWithPage(imgList);
     viewer->addSubview(viewer->scrollView_);

@@ -1,7 +1,7 @@
 #include "TaskHall/TBFootView.h"
 
 #include "Graphics/Font.h"
-#include "UI/Screen.h"
+#include "LB_Utilities/ScreenMetrics.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr double kTitleWidthInset = 5;
 std::shared_ptr<TBFootView> TBFootView::create(const kit::Rect& frame, const std::string& titleStr)
 {
     auto header = std::make_shared<TBFootView>(Token{}, frame);
-    auto band = kit::View::create({0, 0, kit::Screen::main().bounds().size.width, frame.size.height});
+    auto band = kit::View::create({0, 0, ScreenMetrics::screenWidth(), frame.size.height});
     band->setBackgroundColor(kBandColor);
     header->addSubview(band);
     header->titleLab_ =

@@ -2,17 +2,13 @@
 
 #include "Graphics/Image.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "TaskHall/GameGroup.h"
 #include "UI/Screen.h"
 
 namespace {
 
 constexpr int kDoneState = 2;
-
-double screenWidth()
-{
-    return kit::Screen::main().bounds().size.width;
-}
 
 // The beans of the steps not done yet. Summed wide, so that many large
 // figures from the service cannot overflow.
@@ -53,7 +49,7 @@ std::shared_ptr<kit::Label> TaskAppCell::loadWithLabel(const kit::Rect& frame, c
 
 void TaskAppCell::build(SeparatedLine isSeparatedLine)
 {
-    const double width = screenWidth();
+    const double width = ScreenMetrics::screenWidth();
     const double top = isSeparatedLine == SeparatedLine::Yes ? kSeparatorBandHeight : 0;
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     setBackgroundColor(kit::Color::white());
@@ -101,7 +97,7 @@ void TaskAppCell::setHeadViewByAppGroup(const GameGroup& group)
     appInfoLab_->sizeToFit();
     kit::Rect info = appInfoLab_->frame();
     info.origin.y = appNameLab_->frame().maxY() + kInfoGapBelowName;
-    info.size.width = screenWidth() - info.origin.x - kInfoRightMargin;
+    info.size.width = ScreenMetrics::screenWidth() - info.origin.x - kInfoRightMargin;
     appInfoLab_->setFrame(info);
 
     showOpenBeans(group);
@@ -119,7 +115,7 @@ void TaskAppCell::showOpenBeans(const GameGroup& group)
     appBeanNumLab_->setText(beans == 0 ? "" : "+" + std::to_string(beans));
     appBeanNumLab_->sizeToFit();
     kit::Rect frame = appBeanNumLab_->frame();
-    frame.origin.x = screenWidth() - frame.size.width - kBeanRightMargin;
+    frame.origin.x = ScreenMetrics::screenWidth() - frame.size.width - kBeanRightMargin;
     appBeanNumLab_->setFrame(frame);
 }
 

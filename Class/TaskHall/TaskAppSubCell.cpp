@@ -3,7 +3,7 @@
 #include "Graphics/Font.h"
 #include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/IsEmply.h"
-#include "UI/Screen.h"
+#include "LB_Utilities/ScreenMetrics.h"
 
 #include <limits>
 
@@ -14,16 +14,11 @@ constexpr double kTextRightInset = 71;
 constexpr double kTextGapAfterBeans = 14;
 constexpr double kInstallTitleFontSize = 16;
 
-double screenWidth()
-{
-    return kit::Screen::main().bounds().size.width;
-}
-
 // A step's text runs from after the beans to 14 points short of the right
 // edge; the beans end at x 60 once filled.
 double plainTextWidth()
 {
-    return screenWidth() - TaskAppSubCell::kBeanLabelWidth - kTextGapAfterBeans;
+    return ScreenMetrics::screenWidth() - TaskAppSubCell::kBeanLabelWidth - kTextGapAfterBeans;
 }
 
 }
@@ -60,8 +55,8 @@ std::shared_ptr<kit::Label> TaskAppSubCell::loadLabelWithFrame(const kit::Rect& 
 
 void TaskAppSubCell::buildInstallButton()
 {
-    installBtn_ = kit::Button::create(
-        {kInstallButtonMargin, kInstallButtonMargin, screenWidth() - 2 * kInstallButtonMargin, kInstallButtonHeight});
+    installBtn_ = kit::Button::create({kInstallButtonMargin, kInstallButtonMargin,
+                                       ScreenMetrics::screenWidth() - 2 * kInstallButtonMargin, kInstallButtonHeight});
     installBtn_->setBackgroundImage(ColorChangeTo::createImageWithColor(kGreen), kit::ControlState::Normal);
     installBtn_->setBackgroundImage(ColorChangeTo::createImageWithColor(kInstallHighlightColor),
                                     kit::ControlState::Highlighted);
@@ -72,7 +67,7 @@ void TaskAppSubCell::buildInstallButton()
 
 void TaskAppSubCell::buildStepParts(SeparatedLine isShowSeparatedLine, BeanLabel isHideBeanLab, TopMargin isBlank)
 {
-    const double width = screenWidth();
+    const double width = ScreenMetrics::screenWidth();
     const auto& content = contentView();
     double top = isBlank == TopMargin::Blank ? kBlankTopMargin : 0;
 

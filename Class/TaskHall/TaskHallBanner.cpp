@@ -1,18 +1,7 @@
 #include "TaskHall/TaskHallBanner.h"
 
 #include "Application/AppConfig.h"
-#include "Device/Device.h"
-
-#include <cstdlib>
-
-namespace {
-
-double systemVersionNumber()
-{
-    return std::strtod(kit::Device::current().systemVersion().c_str(), nullptr);
-}
-
-}
+#include "LB_Utilities/ScreenMetrics.h"
 
 std::shared_ptr<TaskHallBanner> TaskHallBanner::create(std::weak_ptr<kit::ViewController> screen)
 {
@@ -23,11 +12,10 @@ TaskHallBanner::TaskHallBanner(std::weak_ptr<kit::ViewController> screen) : scre
 
 kit::Rect TaskHallBanner::bannerFrame()
 {
-    const auto& device = kit::Device::current();
-    double y = device.screenHeight() - kTabBarHeight - kBannerHeight;
-    if (systemVersionNumber() < kFullScreenSystemVersion)
+    double y = ScreenMetrics::screenHeight() - kTabBarHeight - kBannerHeight;
+    if (!ScreenMetrics::isModernSystem())
         y -= kStatusBarHeight;
-    return {0, y, device.screenWidth(), kBannerHeight};
+    return {0, y, ScreenMetrics::screenWidth(), kBannerHeight};
 }
 
 void TaskHallBanner::showYouMiAd(const std::shared_ptr<kit::View>& table, double tableSetUpHeight)

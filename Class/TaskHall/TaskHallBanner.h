@@ -24,8 +24,6 @@ public:
     static constexpr double kBannerHeight = 50;
     static constexpr double kTabBarHeight = 51;
     static constexpr double kStatusBarHeight = 20;
-    // Below this system version the status bar is not part of the screen's view.
-    static constexpr double kFullScreenSystemVersion = 7.0;
     static constexpr int kMaxReloads = 5;
 
     static std::shared_ptr<TaskHallBanner> create(std::weak_ptr<kit::ViewController> screen);
@@ -41,7 +39,9 @@ public:
     const std::shared_ptr<kit::BannerView>& hallBannerView() const { return hallBannerView_; }
     int adFailCount() const { return adFailCount_; }
 
-    // The banner's place: across the screen, its bottom on the tab bar.
+    // The banner's place: across the screen, its bottom on the tab bar; on a
+    // system older than the modern one (ScreenMetrics) the status bar is not
+    // part of the screen's view, so the banner sits that much higher.
     static kit::Rect bannerFrame();
 
 private:

@@ -1,27 +1,23 @@
 #include "TaskHall/UploadViewController.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MultipartBody.h"
-#include "Application/MyUserDefault.h"
-#include "Application/ServiceAddress.h"
 #include "Device/Device.h"
 #include "Foundation/Dispatch.h"
 #include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/CompressImage.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikButton.h"
+#include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "TaskHall/PhotoViewController.h"
 #include "TaskHall/ShowImgView.h"
 #include "UI/Application.h"
 #include "UI/Screen.h"
+#include "Wire/QuenmoorUI.h"
 
 #include <limits>
 
 namespace {
 
-constexpr const char* kModule = "QuenmoorUI";
-constexpr const char* kMethod = "JoinScreenShotMission";
 constexpr double kRowButtonTitleSize = 14;
 constexpr double kTaskTextSize = 14;
 constexpr double kTipFontSize = 11;
@@ -34,7 +30,7 @@ std::shared_ptr<const kit::Image> namedImage(const char* name)
 
 kit::Size screenSize()
 {
-    return kit::Screen::main().bounds().size;
+    return {ScreenMetrics::screenWidth(), ScreenMetrics::screenHeight()};
 }
 
 kit::Size screenPixels()
@@ -298,30 +294,14 @@ void UploadViewController::creatUploadImgRequest()
     LoadingView::showLoadingView().actViewStartAnimation();
     setSlotsEnabled(false);
 
-    const kit::Value sid = MyUserDefault::standardUserDefaults().getSid();
-    const std::string tid = std::to_string(taskPhoto_->taskPhoto_appId());
-    const std::string listorder = std::to_string(taskPhoto_->taskPhoto_step());
-    kit::Value parameters = kit::Value::dictionary();
-    parameters.set("sid", sid);
-    parameters.set("Tid", tid);
-    parameters.set("Listorder", listorder);
-
     const std::vector<std::optional<kit::Bytes>> images(dataArray_.begin(), dataArray_.end());
-    kit::Bytes body = MultipartBody::build(parameters, kContentFormat, {sid, tid, listorder}, images);
-
     const auto screen = self();
-    AsynURLConnection::requestWithURLToSendJSONL(
-        ServiceAddress::forModule(kModule, kMethod), MultipartBody::kBoundary, parameters.jsonText(), std::move(body),
-        kUploadTimeOutArgument,
-        [screen](const kit::Bytes& data) {
-            kit::dispatch::global([screen, data] {
-                const auto reply = kit::Value::parseJson(std::string_view(
-                    reinterpret_cast<const char*>(data.data()), data.size()));
-                const bool accepted = reply && (*reply)["flag"].intValue() == 1;
-                kit::dispatch::main([screen, accepted] { screen->finishUpload(accepted); });
-            });
-        },
-        [screen](const kit::Error&) { kit::dispatch::main([screen] { screen->finishUpload(false); }); });
+    QuenmoorUI::joinScreenShotMission(taskPhoto_->taskPhoto_appId(), taskPhoto_->taskPhoto_step(), images)
+        .sendReadInBackground(&QuenmoorUI::readJoinScreenShotMissionAccepted,
+                              [screen](bool accepted) { screen->finishUpload(accepted); },
+                              [screen](const kit::Error&) {
+                                  kit::dispatch::main([screen] { screen->finishUpload(false); });
+                              });
 }
 
 void UploadViewController::finishUpload(bool accepted)

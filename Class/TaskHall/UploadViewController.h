@@ -68,7 +68,6 @@ public:
     static constexpr double kFineJPEGQuality = 0.6;
     static constexpr double kCoarseJPEGQuality = 0.1;
     static constexpr float kTabletRatio = 0.75f;
-    static constexpr double kUploadTimeOutArgument = 40;
 
     static constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
     static constexpr kit::Color kLightOrange = kit::Color::rgb(249, 205, 121);
@@ -87,7 +86,6 @@ public:
     static constexpr const char* kUploadFailed = "上传截图失败，请重新上传";
     static constexpr const char* kLeaveTitle = "温馨提示";
     static constexpr const char* kLeaveMessage = "放弃本次编辑？";
-    static constexpr const char* kContentFormat = R"({"sid":"%@","Tid":"%@","Listorder":"%@"})";
 
     enum class RowButtonTag { Samples = 1, Review = 2 };
 

@@ -8,7 +8,6 @@
 
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
-#include "Foundation/Keychain.h"
 #include "Graphics/Image.h"
 #include "Testing/ChildProcess.h"
 
@@ -36,17 +35,10 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        kit::Keychain::resetShared(directory / "keychain.plist");
         // The tour talks to a real service process and waits in real time, as
         // the program does, so the application's own delays run on the real
         // clock too.
         kit::Clock::useReal();
-    }
-
-    void TearDown() override
-    {
-        kit::Device::resetCurrent();
-        ShellTest::TearDown();
     }
 };
 
@@ -100,7 +92,7 @@ TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalSe
     kit::ChildProcess service({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", (directory / "service.db").string()});
     const int port = listeningPort(service);
     ASSERT_GT(port, 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    videoDriver.set("dummy");
     std::ostringstream out;
     std::ostringstream err;
     auto delegate = std::make_shared<AppDelegate>();
@@ -110,7 +102,6 @@ TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalSe
         {.makeDelegate = [delegate] { return delegate; },
          .makeMilestones = [delegate] { return AppMilestones::make(delegate); }},
         out, err);
-    unsetenv("SDL_VIDEODRIVER");
 
     ASSERT_EQ(status, 0) << err.str();
     EXPECT_EQ(out.str(), "launch tab-bar\nlaunch task-list\n");

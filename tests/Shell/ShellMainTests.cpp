@@ -16,12 +16,6 @@ namespace {
 
 class ShellMainTest : public ShellTest {
 protected:
-    void TearDown() override
-    {
-        kit::Device::resetCurrent();
-        ShellTest::TearDown();
-    }
-
     int run(const std::vector<std::string>& arguments, ShellMain::TourFactory makeTour = {},
             ShellMain::MilestonesFactory makeMilestones = {})
     {
@@ -132,7 +126,7 @@ public:
 
 TEST_F(ShellMainTest, WindowedRunLaunchesInsideTheWindowAndEndsWhenItCloses)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    videoDriver.set("dummy");
     auto delegate = std::make_shared<ClosesAtLaunch>();
     const int status = ShellMain::run({}, {.makeDelegate = [&] { return delegate; }}, out, err);
 
@@ -144,7 +138,7 @@ TEST_F(ShellMainTest, WindowedRunLaunchesInsideTheWindowAndEndsWhenItCloses)
 
 TEST_F(ShellMainTest, ReportLaunchPrintsEachMilestoneOnceAFrameShowsItThenQuits)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    videoDriver.set("dummy");
     auto milestones = [this]() -> LaunchReport::Milestones {
         return {{"window", [this] { return scene && kit::Screen::main().keyWindow(); }},
                 {"title", [this] { return scene && !scene->tapCountLabel()->text().empty(); }}};
@@ -158,7 +152,7 @@ TEST_F(ShellMainTest, ReportLaunchPrintsEachMilestoneOnceAFrameShowsItThenQuits)
 
 TEST_F(ShellMainTest, ReportLaunchFailsNamingTheMilestoneWhenTheWindowClosesFirst)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    videoDriver.set("dummy");
     auto milestones = []() -> LaunchReport::Milestones {
         return {{"first-frame", [] { return true; }},
                 {"task-list", [] {

@@ -1,37 +1,39 @@
 #pragma once
 
-#include "Foundation/UserDefaults.h"
+#include "Application/AppConfig.h"
+#include "Device/Device.h"
 #include "Testing/ApplicationTestScope.h"
+#include "Testing/ScopedEnvironmentVariable.h"
 #include "Testing/TemporaryDirectory.h"
+#include "Testing/TemporaryStores.h"
 #include "Testing/UITestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 // A test of the shell: a UI test environment (virtual clock, empty main
-// screen), a fresh application, and the settings store in a temporary
-// directory that the test may also use for its files.
+// screen), a fresh application, and the settings store and keychain in a
+// temporary directory that the test may also use for its files. The shell
+// hands its --service and --data-dir options on through the environment,
+// where the application and the platform read them, and SDL reads its video
+// driver there: each test puts those variables back as it found them, and
+// the device profile too.
 class ShellTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-    }
+    void TearDown() override { kit::Device::resetCurrent(); }
 
-    void TearDown() override
-    {
-        kit::UserDefaults::resetStandard(directory / "after" / kit::UserDefaults::kFileName);
-    }
-
+    kit::ScopedEnvironmentVariable serviceURL{AppConfig::kServiceURLVariable};
+    kit::ScopedEnvironmentVariable dataDirectory{"ZOMARVIK_DATA_DIR"};
+    kit::ScopedEnvironmentVariable videoDriver{"SDL_VIDEODRIVER"};
     kit::UITestEnvironment env;
     kit::ApplicationTestScope application;
     kit::TemporaryDirectory temporary{"shell-test"};
     const std::filesystem::path directory = temporary.path();
+    kit::TemporaryStores stores{directory};
 };
 
 // The same with SDL's video on the dummy driver, so that windows and events
@@ -41,7 +43,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        videoDriver.set("dummy");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
 

@@ -1,25 +1,23 @@
 #include "ActivityCentre/ActivityCenterViewController.h"
 
 #include "Foundation/NotificationCenter.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/NavigationController.h"
-#include "UI/Window.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ActivityCenterViewControllerTest, ListsExistOnceTheViewIsBuilt)
+using ActivityCenterViewControllerTest = ScreenTest;
+
+TEST_F(ActivityCenterViewControllerTest, ListsExistOnceTheViewIsBuilt)
 {
-    kit::UITestEnvironment env;
     const auto screen = ActivityCenterViewController::create();
     EXPECT_EQ(screen->takePartTableView(), nullptr);
     EXPECT_EQ(screen->showPostsTableView(), nullptr);
     EXPECT_EQ(screen->shareTableView(), nullptr);
 
-    const auto navigation = kit::NavigationController::create(screen);
-    navigation->showAsRootOf(env.makeKeyWindow());
-    env.runUntilIdle();
+    const auto navigation = show(screen);
 
     EXPECT_NE(screen->takePartTableView(), nullptr);
     EXPECT_NE(screen->showPostsTableView(), nullptr);
@@ -27,9 +25,8 @@ TEST(ActivityCenterViewControllerTest, ListsExistOnceTheViewIsBuilt)
     EXPECT_TRUE(navigation->isNavigationBarHidden());
 }
 
-TEST(ActivityCenterViewControllerTest, PushesAreRecordedWithTheIdTheyNameWhileTheScreenLives)
+TEST_F(ActivityCenterViewControllerTest, PushesAreRecordedWithTheIdTheyNameWhileTheScreenLives)
 {
-    kit::UITestEnvironment env;
     auto screen = ActivityCenterViewController::create();
     auto& centre = kit::NotificationCenter::defaultCenter();
     kit::Value activity = kit::Value::dictionary();

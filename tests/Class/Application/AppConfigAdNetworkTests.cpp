@@ -72,7 +72,7 @@ TEST(AppConfigAdNetworkTest, DefaultsHaveTheFormsTheNetworksIssue)
     EXPECT_FALSE(hasForm("0123456789abcde", hex16));
     for (const Row& row : rows) {
         const char* variable = AppConfig::adNetworkSettingVariable(row.setting);
-        unsetenv(variable);
+        AppConfig::Override defaulted{variable, ""};
         EXPECT_TRUE(hasForm(AppConfig::adNetworkSetting(row.setting), row.form)) << variable;
     }
 }
@@ -83,28 +83,31 @@ TEST(AppConfigAdNetworkTest, TheEnvironmentOverridesAndAnEmptyValueCountsAsUnset
     EXPECT_STREQ(variable, "ZOMARVIK_QUMI_APP_ID");
     const std::string fallback = AppConfig::adNetworkSetting(AdNetworkSetting::QumiAppId);
 
+    // What is under test is that the environment is read, so the variable is
+    // set itself here.
     setenv(variable, "00112233aabbccdd", 1);
     EXPECT_EQ(AppConfig::adNetworkSetting(AdNetworkSetting::QumiAppId), "00112233aabbccdd");
     setenv(variable, "", 1);
     EXPECT_EQ(AppConfig::adNetworkSetting(AdNetworkSetting::QumiAppId), fallback);
     unsetenv(variable);
+    AppConfig::Override overridden{variable, "8899aabbccddeeff"};
+    EXPECT_EQ(AppConfig::adNetworkSetting(AdNetworkSetting::QumiAppId), "8899aabbccddeeff");
 }
 
 TEST(AppConfigAdNetworkTest, TheServiceWebSiteFollowsTheServiceAddressUnlessSet)
 {
-    unsetenv("ZOMARVIK_SERVICE_URL");
-    unsetenv("ZOMARVIK_WEB_SITE_HOST");
+    AppConfig::Override serviceURL{AppConfig::kServiceURLVariable, ""};
+    AppConfig::Override webSite{AppConfig::kWebSiteHostVariable, ""};
     EXPECT_EQ(AppConfig::webSiteHost(), "127.0.0.1:8360");
 
-    setenv("ZOMARVIK_SERVICE_URL", "http://[::1]:9000/index.php", 1);
-    EXPECT_EQ(AppConfig::webSiteHost(), "[::1]:9000");
-    setenv("ZOMARVIK_SERVICE_URL", "https://api.example.org/index.php", 1);
+    {
+        AppConfig::Override loopback{AppConfig::kServiceURLVariable, "http://[::1]:9000/index.php"};
+        EXPECT_EQ(AppConfig::webSiteHost(), "[::1]:9000");
+    }
+    AppConfig::Override remote{AppConfig::kServiceURLVariable, "https://api.example.org/index.php"};
     EXPECT_EQ(AppConfig::webSiteHost(), "api.example.org");
-    setenv("ZOMARVIK_WEB_SITE_HOST", "www.example.com", 1);
+    AppConfig::Override own{AppConfig::kWebSiteHostVariable, "www.example.com"};
     EXPECT_EQ(AppConfig::webSiteHost(), "www.example.com");
-
-    unsetenv("ZOMARVIK_WEB_SITE_HOST");
-    unsetenv("ZOMARVIK_SERVICE_URL");
 }
 
 }

@@ -4,27 +4,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
+// Each test starts from the compiled defaults, whatever the environment of
+// the test run sets.
 class AppConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
+    using Override = AppConfig::Override;
 
-    static void clear()
-    {
-        unsetenv("ZOMARVIK_SERVICE_URL");
-        unsetenv("ZOMARVIK_WATCHED_HOST");
-        unsetenv("ZOMARVIK_SIGN_KEY");
-        unsetenv("ZOMARVIK_SIGN_IN_KEY");
-        unsetenv("ZOMARVIK_KEYCHAIN_SERVICE");
-        unsetenv("ZOMARVIK_ANALYTICS_KEY");
-    }
+    Override serviceURL{AppConfig::kServiceURLVariable, ""};
+    Override watchedHost{AppConfig::kWatchedHostVariable, ""};
+    Override signKey{AppConfig::kSignKeyVariable, ""};
+    Override signInKey{AppConfig::kSignInKeyVariable, ""};
+    Override keychainService{AppConfig::kKeychainServiceVariable, ""};
+    Override analyticsKey{AppConfig::kAnalyticsKeyVariable, ""};
+    Override loginChannel{AppConfig::kChannelVariable, ""};
+    Override tokenChannel{AppConfig::kTokenChannelVariable, ""};
 };
 
 TEST_F(AppConfigTest, DefaultsServeTheLocalService)
@@ -37,16 +39,17 @@ TEST_F(AppConfigTest, DefaultsServeTheLocalService)
 
 TEST_F(AppConfigTest, TheSchemeComesFromTheSetting)
 {
-    setenv("ZOMARVIK_SERVICE_URL", "https://api.example.org/index.php", 1);
-    EXPECT_EQ(ServiceAddress::forModule("AwardUI", "GetLimit"),
-              "https://api.example.org/index.php?d=api2&c=AwardUI&m=GetLimit&IOS=ios");
-    EXPECT_EQ(AppConfig::watchedHost(), "api.example.org");
+    {
+        Override remote{AppConfig::kServiceURLVariable, "https://api.example.org/index.php"};
+        EXPECT_EQ(ServiceAddress::forModule("AwardUI", "GetLimit"),
+                  "https://api.example.org/index.php?d=api2&c=AwardUI&m=GetLimit&IOS=ios");
+        EXPECT_EQ(AppConfig::watchedHost(), "api.example.org");
 
-    setenv("ZOMARVIK_WATCHED_HOST", "www.example.com", 1);
-    EXPECT_EQ(AppConfig::watchedHost(), "www.example.com");
-
-    setenv("ZOMARVIK_SERVICE_URL", "", 1);
+        Override watched{AppConfig::kWatchedHostVariable, "www.example.com"};
+        EXPECT_EQ(AppConfig::watchedHost(), "www.example.com");
+    }
     EXPECT_EQ(AppConfig::serviceBaseURL(), AppConfig::kDefaultServiceBaseURL);
+    EXPECT_EQ(AppConfig::watchedHost(), "127.0.0.1");
 }
 
 TEST_F(AppConfigTest, TheKeychainServiceFollowsTheSigningConstantUnlessSet)
@@ -55,10 +58,10 @@ TEST_F(AppConfigTest, TheKeychainServiceFollowsTheSigningConstantUnlessSet)
     EXPECT_EQ(AppConfig::signKey().size(), 13u);
     EXPECT_EQ(AppConfig::keychainService(), "zomarvik@2014");
 
-    setenv("ZOMARVIK_SIGN_KEY", "another@2015x", 1);
+    Override anotherKey{AppConfig::kSignKeyVariable, "another@2015x"};
     EXPECT_EQ(AppConfig::keychainService(), "another@2015x");
 
-    setenv("ZOMARVIK_KEYCHAIN_SERVICE", "zomarvik.tokens", 1);
+    Override tokens{AppConfig::kKeychainServiceVariable, "zomarvik.tokens"};
     EXPECT_EQ(AppConfig::keychainService(), "zomarvik.tokens");
     EXPECT_EQ(AppConfig::signKey(), "another@2015x");
 }
@@ -68,7 +71,7 @@ TEST_F(AppConfigTest, TheSignInConstantIsEightCharactersUnlessSetOtherwise)
     EXPECT_EQ(AppConfig::signInKey(), "zmk#sign");
     EXPECT_EQ(AppConfig::signInKey().size(), 8u);
 
-    setenv("ZOMARVIK_SIGN_IN_KEY", "abc12345", 1);
+    Override another{AppConfig::kSignInKeyVariable, "abc12345"};
     EXPECT_EQ(AppConfig::signInKey(), "abc12345");
     EXPECT_EQ(AppConfig::signKey(), "zomarvik@2014");
 }
@@ -99,8 +102,52 @@ TEST_F(AppConfigTest, ClientKeysHaveTheFormsTheClientsExpect)
     for (const auto& row : rows)
         EXPECT_THAT(row.read(), testing::MatchesRegex(row.form)) << row.name;
 
-    setenv("ZOMARVIK_ANALYTICS_KEY", "00112233445566778899aabb", 1);
+    Override key{AppConfig::kAnalyticsKeyVariable, "00112233445566778899aabb"};
     EXPECT_EQ(AppConfig::analyticsKey(), "00112233445566778899aabb");
+}
+
+// The application reads its settings from the environment; an override
+// stands in front of it, an empty one meaning the compiled default, and each
+// override puts back what it found, so overrides of one setting nest.
+TEST(AppConfigOverrideTest, OverridesStandInFrontOfTheEnvironmentAndNest)
+{
+    // The one place that sets the variable itself: what is under test is that
+    // the environment is read.
+    setenv(AppConfig::kChannelVariable, "from-environment", 1);
+    EXPECT_EQ(AppConfig::loginChannel(), "from-environment");
+    {
+        AppConfig::Override outer{AppConfig::kChannelVariable, "outer"};
+        EXPECT_EQ(AppConfig::loginChannel(), "outer");
+        {
+            AppConfig::Override defaulted{AppConfig::kChannelVariable, ""};
+            EXPECT_EQ(AppConfig::loginChannel(), "zomar");
+        }
+        EXPECT_EQ(AppConfig::loginChannel(), "outer");
+    }
+    EXPECT_EQ(AppConfig::loginChannel(), "from-environment");
+    unsetenv(AppConfig::kChannelVariable);
+    EXPECT_EQ(AppConfig::loginChannel(), "zomar");
+}
+
+TEST(AppConfigOverrideTest, SettingsReadOnOtherThreadsSeeAWholeValue)
+{
+    constexpr int kRounds = 2000;
+    const std::string overridden = "wenjuan.example.net";
+    const std::string fallback = AppConfig::surveySiteHost();
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            const std::string host = AppConfig::surveySiteHost();
+            if (host != overridden && host != fallback)
+                torn.fetch_add(1);
+        }
+    });
+    for (int round = 0; round < kRounds; ++round)
+        AppConfig::Override survey{AppConfig::kSurveyHostVariable, overridden};
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(torn.load(), 0);
 }
 
 }

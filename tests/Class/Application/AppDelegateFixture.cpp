@@ -1,37 +1,17 @@
 #include "AppDelegateFixture.h"
 
 #include "Application/AppConfig.h"
-#include "Application/NetPrompt.h"
 #include "Application/SharedDeviceIdentifier.h"
 #include "Device/Device.h"
 #include "Foundation/Keychain.h"
-#include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
-#include "LB_Utilities/LoadingView.h"
 #include "UI/Application.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-namespace {
-
-const char* const kSettingsVariables[] = {"ZOMARVIK_SIGN_KEY", "ZOMARVIK_KEYCHAIN_SERVICE", "ZOMARVIK_WATCHED_HOST",
-                                          "ZOMARVIK_CHANNEL", "ZOMARVIK_TOKEN_CHANNEL"};
-
-}
 
 AppDelegateFixture::AppDelegateFixture()
     : random_(kit::Random::setSourceForTesting([] { return kRandomValue; }))
 {
-    if (const char* zone = std::getenv("TZ"))
-        previousTimeZone_ = zone;
-    setenv("TZ", "Asia/Shanghai", 1);
-    setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
-    for (const char* name : kSettingsVariables)
-        unsetenv(name);
-
-    kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-    kit::Keychain::resetShared(directory / kit::Keychain::kFileName);
     kit::Keychain::shared().setPassword(kSharedIdentifier, SharedDeviceIdentifier::kKeychainService,
                                         SharedDeviceIdentifier::kKeychainAccount);
     kit::Device device = kit::Device::iPhone5();
@@ -40,7 +20,6 @@ AppDelegateFixture::AppDelegateFixture()
     device.setHardwareAddress(kit::Device::HardwareAddress{0x00, 0x1b, 0x63, 0x84, 0x45, 0xe6});
     device.setBuildVersion(kBuildVersion);
     kit::Device::setCurrent(device);
-    NetPrompt::resetNetAlertNil();
 
     kit::NotificationCenter::defaultCenter().addObserver(observer_, "", [this](const kit::Notification& notification) {
         postedNames_.push_back(notification.name);
@@ -52,14 +31,6 @@ AppDelegateFixture::~AppDelegateFixture()
 {
     delegate.reset();
     kit::Application::resetShared();
-    LoadingView::showLoadingView().actViewStopAnimation();
-    NetPrompt::resetNetAlertNil();
-    kit::Device::resetCurrent();
-    unsetenv("ZOMARVIK_SERVICE_URL");
-    if (previousTimeZone_)
-        setenv("TZ", previousTimeZone_->c_str(), 1);
-    else
-        unsetenv("TZ");
 }
 
 void AppDelegateFixture::launch(std::optional<kit::ReachabilityFlags> flags, const kit::Value& options)
@@ -72,12 +43,6 @@ void AppDelegateFixture::launch(std::optional<kit::ReachabilityFlags> flags, con
 std::shared_ptr<AppDelegate> AppDelegateFixture::makeDelegate()
 {
     return std::make_shared<AppDelegate>();
-}
-
-void AppDelegateFixture::waitForRequests(const std::string& module, const std::string& method, std::size_t count)
-{
-    ASSERT_TRUE(env.runUntil([&] { return service.requestsFor(module, method).size() >= count; }))
-        << module << "/" << method << " requests: " << service.requestsFor(module, method).size();
 }
 
 void AppDelegateFixture::waitForLoginsToEnd(const std::shared_ptr<AppDelegate>& subject)

@@ -1,28 +1,24 @@
 #pragma once
 
 #include "Application/AppDelegate.h"
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/Random.h"
 #include "Foundation/Value.h"
-#include "Testing/ApplicationTestScope.h"
 #include "Testing/FakeReachabilityNetwork.h"
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
-#include "support/ScriptedServer.h"
-#include "Testing/TemporaryDirectory.h"
+#include "support/Application/ScreenTest.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The application delegate on a fixed device, in Beijing time, with a fixed
-// random source, fresh settings and keychain files, and the web service
-// played by a scripted server. The network is a fake the test sets up at
-// launch (or not at all, for a delegate driven by hand).
-class AppDelegateFixture : public ::testing::Test {
+// The application delegate on a fixed device, with a fixed random source and
+// the shared device identifier in the keychain, over the screen-test base
+// (Beijing time, fresh settings and keychain, the web service played by a
+// scripted server). The network is a fake the test sets up at launch (or not
+// at all, for a delegate driven by hand).
+class AppDelegateFixture : public ScreenTest {
 public:
     static constexpr const char* kVendorIdentifier = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
     static constexpr const char* kAdvertisingIdentifier = "1E2DFA89-496A-47FD-9941-DF1FC4E6484A";
@@ -36,7 +32,6 @@ public:
     static constexpr const char* kSignKey = "zomarvik@2014";
 
 protected:
-
     AppDelegateFixture();
     ~AppDelegateFixture() override;
 
@@ -46,7 +41,6 @@ protected:
     // A delegate that was not launched, for driving the login by hand.
     std::shared_ptr<AppDelegate> makeDelegate();
 
-    void waitForRequests(const std::string& module, const std::string& method, std::size_t count);
     // Until every login request of `subject` has its reply or its error.
     void waitForLoginsToEnd(const std::shared_ptr<AppDelegate>& subject);
 
@@ -58,17 +52,11 @@ protected:
     kit::Value stored(const std::string& key) const;
     std::optional<std::string> keychainItem(const std::string& account) const;
 
-    kit::UITestEnvironment env;
-    kit::ApplicationTestScope app;
-    ScriptedServer service;
-    kit::TouchDriver touch;
-    kit::TemporaryDirectory temporary{"appdelegate-test"};
     const std::filesystem::path directory = temporary.path();
     std::optional<kit::FakeReachabilityNetwork> network;
     std::shared_ptr<AppDelegate> delegate;
 
 private:
-    std::optional<std::string> previousTimeZone_;
     kit::Random::SourceGuard random_;
     std::shared_ptr<int> observer_ = std::make_shared<int>(0);
     std::vector<std::string> postedNames_;

@@ -10,12 +10,12 @@
 #include "Services/SocialSharing.h"
 #include "UI/AlertView.h"
 #include "UI/Application.h"
+#include "support/Wire/LoginReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 namespace {
 
-constexpr const char* kLoginReply =
-    R"({"flag":1,"body":{"flag":1,"sid":"s-1","UserNickname":"小明","InviteGold":50,"SetNameGold":20,)"
-    R"("UserId":"7","invcode":"M100007","signFreshTime":30,"viewFreshTime":60,"userIconUrl":"","BannerAD":0}})";
+const std::string kLoginReply = LoginReplies::login();
 
 using AppDelegateLaunchTest = AppDelegateFixture;
 
@@ -66,7 +66,7 @@ TEST_F(AppDelegateLaunchTest, LaunchWithoutNetworkShowsTheAlertOnceAndItsButtonR
     env.fastForwardBy(0.1);
     EXPECT_EQ(network->watchedTargets().size(), 2u);
     EXPECT_EQ(network->watchedTargets().back(), "127.0.0.1");
-    waitForRequests("LoginUI", "Login", 1);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Login", 1));
     waitForLoginsToEnd(delegate);
     EXPECT_EQ(stored("sid"), kit::Value("s-1"));
     EXPECT_EQ(stored("NetWork"), kit::Value(1));
@@ -134,7 +134,7 @@ TEST_F(AppDelegateLaunchTest, BackgroundStoresTheUseTimeAndEachReturnLogsIn)
     waitForLoginsToEnd(delegate);
     EXPECT_EQ(stored("LoginTime"), kit::Value(static_cast<long long>(kit::TestEnvironment::kStartTime)));
     // The watch has not reported: the scene report says network 0.
-    waitForRequests("LoginUI", "Scene", 1);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Scene", 1));
     EXPECT_EQ(service.paramsFor("LoginUI", "Scene").front()["network"], kit::Value(0));
     EXPECT_EQ(service.paramsFor("LoginUI", "Scene").front()["timelong"], kit::Value(0));
 
@@ -146,7 +146,7 @@ TEST_F(AppDelegateLaunchTest, BackgroundStoresTheUseTimeAndEachReturnLogsIn)
     kit::Application::shared().enterForeground();
     waitForLoginsToEnd(delegate);
     EXPECT_EQ(service.requestsFor("LoginUI", "Login").size(), 2u);
-    waitForRequests("LoginUI", "Scene", 2);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Scene", 2));
     EXPECT_EQ(service.paramsFor("LoginUI", "Scene").back()["timelong"], kit::Value(125.0));
 }
 
@@ -155,9 +155,12 @@ TEST_F(AppDelegateLaunchTest, BackgroundStoresTheUseTimeAndEachReturnLogsIn)
 TEST_F(AppDelegateLaunchTest, AfterAReturnOnlyAForcedUpdateIsChecked)
 {
     constexpr double kDelaySeconds = 60;
-    auto loginOffering = [](int type) {
-        return std::string(R"({"flag":1,"body":{"sid":"s","UserNickname":"n","Update":{"Type":)")
-            + std::to_string(type) + R"(,"Ver":"9.9","Content":"新","Apk":"http://example.org/app","Delay":60}}})";
+    auto loginOffering = [&](int type) {
+        kit::Value body = kit::Value::dictionary();
+        body.set("sid", "s");
+        body.set("UserNickname", "n");
+        body.set("Update", LoginReplies::updateOffer(type, "9.9", kDelaySeconds, "新", "http://example.org/app"));
+        return ServiceReplies::success(body);
     };
     launch(std::nullopt);
     env.runUntilIdle();

@@ -1,5 +1,7 @@
 #include "AppDelegateFixture.h"
 
+#include "Application/AppConfig.h"
+
 #include "Application/MyUserDefault.h"
 #include "Application/NetPrompt.h"
 #include "Device/Device.h"
@@ -9,15 +11,15 @@
 #include "LB_Utilities/LoadingView.h"
 #include "UI/AlertView.h"
 #include "UI/Application.h"
+#include "support/Wire/LoginReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 #include <set>
 
 namespace {
 
-constexpr const char* kLoginReply =
-    R"({"flag":1,"body":{"flag":1,"sid":"s-1","Token":"T-2","UserNickname":"小明","InviteGold":50,)"
-    R"("SetNameGold":20,"UserId":"7","invcode":"M100007","signFreshTime":30,"viewFreshTime":60,)"
-    R"("userIconUrl":"http://img.example/7.png","BannerAD":1}})";
+const std::string kLoginReply =
+    LoginReplies::login({{"Token", "T-2"}, {"userIconUrl", "http://img.example/7.png"}, {"BannerAD", 1}});
 
 constexpr const char* kStoredToken = "2014-03-05 08:09:10 +00001234567";
 
@@ -45,7 +47,7 @@ TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
     auto reply = service.replyHeld("LoginUI", "Login", kLoginReply);
     std::optional<std::size_t> scenesAtLoginPost;
     launch(kit::kReachabilityFlagReachable);
-    waitForRequests("LoginUI", "Login", 1);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Login", 1));
     const auto tokenWhenSent = keychainItem(AppDelegate::kUserTokenAccount);
 
     const kit::Value request = service.paramsFor("LoginUI", "Login").front();
@@ -83,7 +85,7 @@ TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
     EXPECT_LT(std::find(names.begin(), names.end(), AppDelegate::kLoggedInNotification),
               std::find(names.begin(), names.end(), AppDelegate::kBannerNotification));
 
-    waitForRequests("LoginUI", "Scene", 1);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Scene", 1));
     const kit::Value scene = service.paramsFor("LoginUI", "Scene").front();
     EXPECT_EQ(scene["sid"], kit::Value("s-1"));
     EXPECT_EQ(scene["network"], kit::Value(1));
@@ -97,7 +99,7 @@ TEST_F(AppDelegateLoginTest, LaterLoginSignsTheStoredTokenWithItsPlusAsABlank)
     service.reply("LoginUI", "Login", R"({"flag":1,"body":{"sid":"s-2","UserNickname":null,"BannerAD":0}})");
     launch(kit::kReachabilityFlagReachable | kit::kReachabilityFlagTransientConnection
            | kit::kReachabilityFlagIsWWAN);
-    waitForRequests("LoginUI", "Login", 1);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Login", 1));
 
     const kit::Value request = service.paramsFor("LoginUI", "Login").front();
     expectDeviceKeys(request);
@@ -109,13 +111,13 @@ TEST_F(AppDelegateLoginTest, LaterLoginSignsTheStoredTokenWithItsPlusAsABlank)
     EXPECT_EQ(keychainItem(AppDelegate::kUserTokenAccount), kStoredToken);
     EXPECT_EQ(postCount(AppDelegate::kNicknameMissingNotification), 1u);
     EXPECT_EQ(postCount(AppDelegate::kBannerNotification), 0u);
-    waitForRequests("LoginUI", "Scene", 1);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Scene", 1));
     EXPECT_EQ(service.paramsFor("LoginUI", "Scene").front()["network"], kit::Value(3));
 }
 
 TEST_F(AppDelegateLoginTest, TheKeychainServiceIsASettingOfItsOwn)
 {
-    setenv("ZOMARVIK_KEYCHAIN_SERVICE", "zomarvik.tokens", 1);
+    configure(AppConfig::kKeychainServiceVariable, "zomarvik.tokens");
     kit::Keychain::shared().setPassword(kStoredToken, "zomarvik.tokens", AppDelegate::kUserTokenAccount);
     service.reply("LoginUI", "Login", kLoginReply);
     auto subject = makeDelegate();
@@ -125,7 +127,6 @@ TEST_F(AppDelegateLoginTest, TheKeychainServiceIsASettingOfItsOwn)
     EXPECT_EQ(service.paramsFor("LoginUI", "Login").front()["token"], kit::Value(kStoredToken));
     EXPECT_EQ(kit::Keychain::shared().password("zomarvik.tokens", AppDelegate::kUserTokenAccount), "T-2");
     EXPECT_FALSE(kit::Keychain::shared().password(kSignKey, AppDelegate::kUserTokenAccount));
-    unsetenv("ZOMARVIK_KEYCHAIN_SERVICE");
 }
 
 enum class Outcome { Succeeded, Locked, Unchanged };
@@ -202,7 +203,7 @@ TEST_F(AppDelegateLoginTest, RepliesAreClassifiedByTheirTwoFlags)
 
 TEST_F(AppDelegateLoginTest, LockedAccountExitsHalfASecondAfterTheButtonWithTheStoresWritten)
 {
-    service.reply("LoginUI", "Login", R"({"flag":2,"message":-1})");
+    service.reply("LoginUI", "Login", ServiceReplies::failure(-1));
     launch(kit::kReachabilityFlagReachable);
     waitForLoginsToEnd(delegate);
     env.runUntilIdle();
@@ -244,7 +245,7 @@ TEST_F(AppDelegateLoginTest, ThreeTimeOutsBringUpTheNetworkAlertOnce)
     launch(kit::kReachabilityFlagReachable);
 
     for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
-        waitForRequests("LoginUI", "Login", attempt);
+        ASSERT_TRUE(waitForRequests("LoginUI", "Login", attempt));
         EXPECT_FALSE(kit::AlertView::visibleAlert());
         env.fastForwardBy(AppDelegate::kRequestTimeoutSeconds);
     }
@@ -264,7 +265,7 @@ TEST_F(AppDelegateLoginTest, ThreeTimeOutsBringUpTheNetworkAlertOnce)
     ASSERT_TRUE(touch.tapAlertButton(NetPrompt::kButtonTitle));
     EXPECT_FALSE(NetPrompt::isInit());
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
-    waitForRequests("LoginUI", "Login", 4);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Login", 4));
     EXPECT_EQ(service.paramsFor("LoginUI", "Login").back()["token"], kit::Value(kFirstToken));
     // The held first attempts answer at last; they belong to an older login.
     for (auto& hold : holds)
@@ -284,7 +285,7 @@ TEST_F(AppDelegateLoginTest, TimeOutsWhileAnotherScreensAlertShowsAddNoAlert)
     launch(kit::kReachabilityFlagReachable);
 
     for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
-        waitForRequests("LoginUI", "Login", attempt);
+        ASSERT_TRUE(waitForRequests("LoginUI", "Login", attempt));
         env.fastForwardBy(AppDelegate::kRequestTimeoutSeconds);
     }
     EXPECT_EQ(kit::AlertView::visibleAlert(), screensAlert);
@@ -301,9 +302,9 @@ TEST_F(AppDelegateLoginTest, OnlyTheNewestOfOverlappingLoginsIsApplied)
     auto newerReply = service.replyHeld("LoginUI", "Login", R"({"flag":1,"body":{"sid":"newer","UserId":"2"}})");
     auto subject = makeDelegate();
     subject->makeATest();
-    waitForRequests("LoginUI", "Login", 1);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Login", 1));
     subject->makeATest();
-    waitForRequests("LoginUI", "Login", 2);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Login", 2));
 
     newerReply->release();
     ASSERT_TRUE(env.runUntil([&] { return stored("sid") == kit::Value("newer"); }));

@@ -6,12 +6,13 @@
 #include "LB_Utilities/md5Code.h"
 #include "Services/PushChannel.h"
 #include "UI/Application.h"
+#include "support/Wire/LoginReplies.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* kLoginReply = R"({"flag":1,"body":{"flag":1,"sid":"s-1","BannerAD":0}})";
+const std::string kLoginReply = LoginReplies::login();
 constexpr const char* kPushUserId = "6100000000000000001";
 
 using AppDelegatePushTest = AppDelegateFixture;
@@ -78,8 +79,8 @@ TEST_F(AppDelegatePushTest, LaunchPushIsHandledAfterThePauseBeforeAnyLogin)
     EXPECT_EQ(notification.sender, nullptr);
 
     // The deferred network report logs in once the push has been handled.
-    waitForRequests("LoginUI", "Login", 1);
-    waitForRequests("OtherUI", "BaiduPush", 1);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Login", 1));
+    ASSERT_TRUE(waitForRequests("OtherUI", "BaiduPush", 1));
     const kit::Value report = service.paramsFor("OtherUI", "BaiduPush").front();
     EXPECT_EQ(report["Act"], kit::Value("42"));
     EXPECT_EQ(report["Num"], kit::Value(1));
@@ -125,7 +126,7 @@ TEST_F(AppDelegatePushTest, TheFirstKnownKeyOfAnOpenedPushDecides)
             continue;
         }
         EXPECT_EQ(pushes, std::vector<std::string>{*row.notification});
-        waitForRequests("OtherUI", "BaiduPush", ++reports);
+        ASSERT_TRUE(waitForRequests("OtherUI", "BaiduPush", ++reports));
         EXPECT_EQ(service.paramsFor("OtherUI", "BaiduPush").back()["Act"], row.act);
     }
 
@@ -144,9 +145,9 @@ TEST_F(AppDelegatePushTest, EachLoginRegistersAndTheBoundTokenIsReported)
     kit::PushService::shared().answerWithToken(sequentialToken());
     kit::PushChannel::shared().answerBindWith(0, kPushUserId, "4000000000000000001");
     service.reply("LoginUI", "Login", kLoginReply);
-    service.reply("LoginUI", "setToken", R"({"flag":1,"body":{"State":0}})");
+    service.reply("LoginUI", "setToken", LoginReplies::setToken(0));
     launch(kit::kReachabilityFlagReachable);
-    waitForRequests("LoginUI", "setToken", 1);
+    ASSERT_TRUE(waitForRequests("LoginUI", "setToken", 1));
 
     const std::string token = sequentialTokenText();
     const std::string digest = md5Code::md5Code(token);
@@ -171,7 +172,7 @@ TEST_F(AppDelegatePushTest, EachLoginRegistersAndTheBoundTokenIsReported)
     service.replyNotJSON("LoginUI", "setToken", "<html>502</html>");
     kit::Application::shared().enterBackground();
     kit::Application::shared().enterForeground();
-    waitForRequests("LoginUI", "setToken", 2);
+    ASSERT_TRUE(waitForRequests("LoginUI", "setToken", 2));
     ASSERT_TRUE(env.runUntil([&] { return settings.getIsRegistRemotion() == kit::Value(false); }));
 }
 

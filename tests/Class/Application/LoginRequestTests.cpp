@@ -1,37 +1,16 @@
 #include "Application/LoginRequest.h"
 #include "Foundation/Random.h"
+#include "Testing/ScopedTimeZone.h"
 #include "Testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
 
 constexpr const char* kSignKey = "zomarvik@2014";
 constexpr const char* kModel = "iPhone5,2";
-
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone)
-    {
-        if (const char* previous = std::getenv("TZ"))
-            previous_ = previous;
-        setenv("TZ", zone, 1);
-    }
-    ~TimeZoneScope()
-    {
-        if (previous_)
-            setenv("TZ", previous_->c_str(), 1);
-        else
-            unsetenv("TZ");
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 TEST(LoginRequestTest, SignaturesFollowTheServicesTwoRules)
 {
@@ -48,16 +27,16 @@ TEST(LoginRequestTest, TokenIsTheLocalClockAndARandomNumber)
     kit::TestEnvironment env;
     auto random = kit::Random::setSourceForTesting([] { return 1234567890u; });
     {
-        TimeZoneScope zone("Asia/Shanghai");
+        kit::ScopedTimeZone zone(kit::ScopedTimeZone::kBeijing);
         // 2023-11-14 22:13:20 UTC is 06:13:20 the next morning in Beijing.
         EXPECT_EQ(LoginRequest::makeToken(env.now()), "2023-11-15 06:13:20 +00004567890");
     }
     {
-        TimeZoneScope zone("UTC");
+        kit::ScopedTimeZone zone("UTC");
         EXPECT_EQ(LoginRequest::makeToken(env.now()), "2023-11-14 22:13:20 +00004567890");
     }
     auto small = kit::Random::setSourceForTesting([] { return 7u; });
-    TimeZoneScope zone("UTC");
+    kit::ScopedTimeZone zone("UTC");
     EXPECT_EQ(LoginRequest::makeToken(env.now()), "2023-11-14 22:13:20 +00007");
 }
 

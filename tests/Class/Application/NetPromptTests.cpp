@@ -1,17 +1,12 @@
 #include "Application/NetPrompt.h"
-#include "Testing/UITestEnvironment.h"
+
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class NetPromptTest : public ::testing::Test {
-protected:
-    void SetUp() override { NetPrompt::resetNetAlertNil(); }
-    void TearDown() override { NetPrompt::resetNetAlertNil(); }
-
-    kit::UITestEnvironment env;
-};
+using NetPromptTest = ScreenTest;
 
 TEST_F(NetPromptTest, OneSharedAlertUntilItsHandlerDropsIt)
 {

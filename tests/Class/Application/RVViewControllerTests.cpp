@@ -11,19 +11,14 @@
 #include "PrizeExchange/RewardViewController.h"
 #include "TaskHall/GameGroup.h"
 #include "TaskHall/TaskViewController.h"
-#include "Testing/ApplicationTestScope.h"
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/AlertView.h"
 #include "UI/Application.h"
 #include "UI/Window.h"
-#include "support/ScriptedServer.h"
-#include "Testing/TemporaryDirectory.h"
+#include "support/Application/ScreenTest.h"
+#include "support/Wire/LoginReplies.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -45,12 +40,10 @@ int tabIndex(Tab tab)
 
 // The application as it stands after launch: the tab bar with its four tab
 // roots under the root navigation controller, in the key window.
-class RootTabBarTest : public testing::Test {
+class RootTabBarTest : public ScreenTest {
 protected:
     void SetUp() override
     {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-        setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
         service.replyAlways("QuenmoorUI", "SpecalMission", R"({"flag":1,"body":{},"jf":[{"name":"有米"}]})");
         service.replyAlways("QuenmoorUI", "GetApps1",
                             R"({"flag":1,"body":{"Apps":[{"AppId":1,"MissionState":1}],"CurPage":1,"MaxPage":1}})");
@@ -60,13 +53,8 @@ protected:
         launch();
     }
 
-    void TearDown() override
-    {
-        // No request of the task hall is left under way when the service stops.
-        settleTaskHall();
-        kit::Device::resetCurrent();
-        unsetenv("ZOMARVIK_SERVICE_URL");
-    }
+    // No request of the task hall is left under way when the service stops.
+    void TearDown() override { settleTaskHall(); }
 
     void launch()
     {
@@ -190,18 +178,6 @@ protected:
         tab == Tab::TaskHall ? settings().setDaTingRefreshTime(time) : settings().setRewordRefreshTime(time);
     }
 
-    static kit::Value offer(int type, const std::string& version, double delay,
-                            const std::string& address = "https://example.com/zomarvik.ipa")
-    {
-        kit::Value update = kit::Value::dictionary();
-        update.set("Type", type);
-        update.set("Content", "修复了一些问题");
-        update.set("Apk", address);
-        update.set("Ver", version);
-        update.set("Delay", delay);
-        return update;
-    }
-
     // Stores the offer, runs the check and lets the delay pass.
     void promptFor(const kit::Value& update)
     {
@@ -219,13 +195,6 @@ protected:
         return titles;
     }
 
-    kit::TemporaryDirectory temporary{"tabbar-test"};
-    const std::filesystem::path directory = temporary.path();
-    kit::UITestEnvironment env;
-    ScriptedServer service;
-    kit::ApplicationTestScope application;
-    kit::TouchDriver touch;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     std::shared_ptr<RVViewController> tabBar;
     std::shared_ptr<RvNavigationController> root;
 };
@@ -395,7 +364,7 @@ TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)
 
 TEST_F(RootTabBarTest, ForcedOfferShowsAfterItsDelayUnlessItIsTheBuildVersion)
 {
-    settings().setUpdate(offer(0, "2.0", 5));
+    settings().setUpdate(LoginReplies::updateOffer(0, "2.0", 5));
     tabBar->checkUpdate();
     env.fastForwardBy(4.9);
     EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
@@ -412,13 +381,13 @@ TEST_F(RootTabBarTest, ForcedOfferShowsAfterItsDelayUnlessItIsTheBuildVersion)
               std::vector<std::string>{"https://example.com/zomarvik.ipa"});
     EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
 
-    promptFor(offer(0, kBuildVersion, 0));
+    promptFor(LoginReplies::updateOffer(0, kBuildVersion, 0));
     EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
 }
 
 TEST_F(RootTabBarTest, OptionalOfferIsNotOfferedAgainOnceDeclined)
 {
-    promptFor(offer(1, "2.0", 2));
+    promptFor(LoginReplies::updateOffer(1, "2.0", 2));
     const auto alert = kit::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "又有新版本啦");
@@ -429,10 +398,10 @@ TEST_F(RootTabBarTest, OptionalOfferIsNotOfferedAgainOnceDeclined)
     EXPECT_EQ(settings().getAppVersion(), kit::Value("2.0"));
     EXPECT_TRUE(kit::Application::shared().openedURLs().empty());
 
-    promptFor(offer(1, "2.0", 2));
+    promptFor(LoginReplies::updateOffer(1, "2.0", 2));
     EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
     // A newer version is offered again.
-    promptFor(offer(1, "2.1", 2));
+    promptFor(LoginReplies::updateOffer(1, "2.1", 2));
     ASSERT_NE(kit::AlertView::visibleAlert(), nullptr);
     EXPECT_EQ(kit::AlertView::visibleAlert()->title(), "又有新版本啦");
 }
@@ -442,11 +411,11 @@ TEST_F(RootTabBarTest, NoOfferOrAnUnknownTypeShowsNothing)
     tabBar->checkUpdate();
     EXPECT_FALSE(tabBar->hasPendingUpdatePrompt());
 
-    settings().setUpdate(offer(2, "2.0", 1));
+    settings().setUpdate(LoginReplies::updateOffer(2, "2.0", 1));
     tabBar->checkUpdate();
     EXPECT_FALSE(tabBar->hasPendingUpdatePrompt());
 
-    settings().setUpdate(offer(3, "2.0", 1));
+    settings().setUpdate(LoginReplies::updateOffer(3, "2.0", 1));
     tabBar->checkUpdate();
     EXPECT_TRUE(tabBar->hasPendingUpdatePrompt());
     env.fastForwardBy(1 + kAlertSettleSeconds);
@@ -457,7 +426,7 @@ TEST_F(RootTabBarTest, NoOfferOrAnUnknownTypeShowsNothing)
 
 TEST_F(RootTabBarTest, ALaterCheckReplacesThePendingPromptAndTheAlertMatchesItsOffer)
 {
-    settings().setUpdate(offer(0, "2.0", 10));
+    settings().setUpdate(LoginReplies::updateOffer(0, "2.0", 10));
     tabBar->checkUpdate();
     env.fastForwardBy(5);
     tabBar->checkUpdate();
@@ -470,7 +439,7 @@ TEST_F(RootTabBarTest, ALaterCheckReplacesThePendingPromptAndTheAlertMatchesItsO
 
     // The next login brings an optional offer while the forced one still
     // shows: its own alert, with its own buttons, takes the place.
-    promptFor(offer(1, "3.0", 1, "https://example.com/3.0.ipa"));
+    promptFor(LoginReplies::updateOffer(1, "3.0", 1, LoginReplies::kOfferContent, "https://example.com/3.0.ipa"));
     const auto alert = kit::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(kit::AlertView::waitingAlerts().empty());
@@ -504,7 +473,7 @@ TEST_F(RootTabBarTest, UpdateOpensOnlyWebAndStoreAddresses)
         // The store claims its schemes and another application claims one
         // more, which the update still does not open.
         kit::Application::shared().setInstalledSchemes({"itms-apps", "itms-services", "weixin"});
-        kit::Value update = offer(0, "2.0", 0);
+        kit::Value update = LoginReplies::updateOffer(0, "2.0", 0);
         update.set("Apk", row.address);
         promptFor(update);
         ASSERT_TRUE(touch.tapAlertButton("立即更新"));

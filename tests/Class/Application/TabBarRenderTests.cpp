@@ -1,20 +1,14 @@
 #include "Application/RVViewController.h"
 #include "Application/RvNavigationController.h"
 
-#include "Device/Device.h"
-#include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
-#include "Graphics/Renderer.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
-#include "Testing/TemporaryDirectory.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -49,23 +43,10 @@ int countNear(const kit::Image& picture, const kit::Rect& rect, kit::Color color
     return count;
 }
 
-class TabBarRenderTest : public testing::Test {
+// Drawn with the real text measurer, as the device draws.
+class TabBarRenderTest : public ScreenTest {
 protected:
-    void SetUp() override
-    {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-        kit::Device::setCurrent(kit::Device::iPhone5());
-    }
-
-    void TearDown() override
-    {
-        kit::Device::resetCurrent();
-    }
-
-    kit::TemporaryDirectory temporary{"tabbar-render"};
-    const std::filesystem::path directory = temporary.path();
-    kit::UITestEnvironment env{kit::UITestEnvironment::Metrics::Pango};
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
+    TabBarRenderTest() : ScreenTest(Profile::iPhone5, kit::UITestEnvironment::Metrics::Pango) {}
 };
 
 TEST_F(TabBarRenderTest, BarAtLaunchShowsItsColoursWithTheTaskHallChosen)
@@ -76,9 +57,7 @@ TEST_F(TabBarRenderTest, BarAtLaunchShowsItsColoursWithTheTaskHallChosen)
     root->showAsRootOf(window);
     env.runUntilIdle();
 
-    kit::Renderer renderer(kit::Screen::main());
-    const kit::Bytes png = renderer.renderPNG();
-    const auto picture = kit::Image::decode(png, kit::Screen::main().scale());
+    const auto picture = kit::Image::decode(renderPNG(), kit::Screen::main().scale());
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->pixelHeight(), 1136);
 

@@ -2,10 +2,9 @@
 #include "LB_Utilities/StatusBar.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +15,9 @@ namespace {
 // The loading pictures are 40 × 40 points.
 constexpr double kPictureSide = 40;
 
-class LoadingViewTest : public ::testing::Test {
+class LoadingViewTest : public ScreenTest {
 protected:
-    kit::UITestEnvironment env;
-    kit::TouchDriver touch;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     LoadingView& loading = LoadingView::showLoadingView();
-
-    void SetUp() override { loading.actViewStopAnimation(); }
-    void TearDown() override
-    {
-        loading.actViewStopAnimation();
-        StatusBar::sharedView()->dismiss();
-    }
 
     static long imageViewsIn(const kit::View& view)
     {

@@ -1,11 +1,10 @@
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
 
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/Button.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +12,9 @@ namespace {
 
 // The toast and the loading animation lie over the screen but never take a
 // touch: a tap on either reaches the button beneath.
-class OverlayTouchTest : public ::testing::Test {
+class OverlayTouchTest : public ScreenTest {
 protected:
-    kit::UITestEnvironment env;
-    kit::TouchDriver touch;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     int taps = 0;
-
-    void SetUp() override
-    {
-        StatusBar::sharedView()->dismiss();
-        LoadingView::showLoadingView().actViewStopAnimation();
-    }
-    void TearDown() override
-    {
-        StatusBar::sharedView()->dismiss();
-        LoadingView::showLoadingView().actViewStopAnimation();
-    }
 
     std::shared_ptr<kit::Button> addButton(const kit::Rect& frame)
     {

@@ -1,13 +1,11 @@
 #include "LB_Utilities/SDWebCacheCategory.h"
 
-#include "Device/Device.h"
 #include "Foundation/Dispatch.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/CustomObject.h"
-#include "support/ScriptedServer.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/ImageView.h"
 #include "UI/Window.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -66,21 +64,9 @@ private:
     std::map<std::string, int> reads_;
 };
 
-class SDWebCacheCategoryTest : public ::testing::Test {
+class SDWebCacheCategoryTest : public ScreenTest {
 protected:
-    SDWebCacheCategoryTest()
-    {
-        kit::Device::setCurrent(kit::Device::iPhone5());
-        cache().removeAllImages();
-        SDWebCacheCategory::setFetcher(fake.fetcher());
-    }
-    ~SDWebCacheCategoryTest() override
-    {
-        SDWebCacheCategory::setFetcher({});
-        cache().removeAllImages();
-        cache().setCapacityBytes(CustomObject::kDefaultCapacityBytes);
-        kit::Device::resetCurrent();
-    }
+    SDWebCacheCategoryTest() { SDWebCacheCategory::setFetcher(fake.fetcher()); }
 
     static CustomObject& cache() { return CustomObject::sharedCustomObject(); }
 
@@ -97,8 +83,6 @@ protected:
         SDWebCacheCategory::setImageWithURL(view, url, RefreshCache::No, placeholder);
     }
 
-    kit::UITestEnvironment env;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     FakeFetcher fake;
     const std::shared_ptr<const kit::Image> placeholder = solid({20, 20}, kit::Color::gray());
     const std::string kAddress = "http://example.com/a.png";
@@ -390,14 +374,13 @@ TEST_F(SDWebCacheCategoryTest, FinishFormCallsItsBlockOnceThePictureShows)
 TEST_F(SDWebCacheCategoryTest, DefaultFetcherReadsTheAddressOverHttp)
 {
     SDWebCacheCategory::setFetcher({});
-    ScriptedServer server;
     const auto png = pngOf({30, 30}, kit::Color::green());
     ScriptedServer::Reply picture;
     picture.body = std::string(png.begin(), png.end());
     picture.contentType = "image/png";
-    server.enqueue("Picture", "Avatar", picture);
-    const std::string pictureURL = server.urlFor("Picture", "Avatar");
-    const std::string missingURL = server.urlFor("Picture", "Missing");
+    service.enqueue("Picture", "Avatar", picture);
+    const std::string pictureURL = service.urlFor("Picture", "Avatar");
+    const std::string missingURL = service.urlFor("Picture", "Missing");
     auto view = makeView();
     auto missing = makeView();
 

@@ -1,7 +1,7 @@
 #include "LB_Utilities/StatusBar.h"
 
-#include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,8 @@ namespace {
 // points wide, an ASCII character 7, and a line 16.8 (17 when fitted).
 constexpr double kLineHeight = 17;
 
-class StatusBarTest : public ::testing::Test {
+class StatusBarTest : public ScreenTest {
 protected:
-    kit::UITestEnvironment env;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     std::shared_ptr<StatusBar> toast = StatusBar::sharedView();
     std::shared_ptr<const kit::Image> laba = kit::Image::named("laba", 2);
     std::shared_ptr<const kit::Image> bean = kit::Image::named("tipBean", 2);
@@ -25,9 +23,7 @@ protected:
     {
         ASSERT_NE(laba, nullptr);
         ASSERT_NE(bean, nullptr);
-        toast->dismiss();
     }
-    void TearDown() override { toast->dismiss(); }
 
     // The toast's window when it is on the screen.
     static std::shared_ptr<kit::Window> toastWindowOnScreen()

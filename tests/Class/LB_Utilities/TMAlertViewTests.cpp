@@ -2,23 +2,18 @@
 #include "LB_Utilities/TMAlertView.h"
 
 #include "Application/MyUserDefault.h"
-#include "Foundation/UserDefaults.h"
 #include "Graphics/Renderer.h"
 #include "LB_Utilities/DashLine.h"
 #include "LB_Utilities/QRCodeGenerator.h"
 #include "QRReader.h"
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
 #include "UI/Window.h"
-#include "Testing/TemporaryDirectory.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,18 +50,8 @@ struct RecordingDelegate : TMAlertViewDelegate {
     }
 };
 
-class TMAlertViewTest : public testing::Test {
+class TMAlertViewTest : public ScreenTest {
 protected:
-    void SetUp() override
-    {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-    }
-
-    void TearDown() override
-    {
-        SDWebCacheCategory::setFetcher({});
-    }
-
     static std::shared_ptr<const kit::Image> named(const char* name)
     {
         return kit::Image::named(name, kit::Screen::main().scale());
@@ -96,12 +81,6 @@ protected:
     }
 
     static kit::Value storedCheck() { return MyUserDefault::standardUserDefaults().getJFQIsCheck(); }
-
-    kit::UITestEnvironment env;
-    kit::TouchDriver touch;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
-    kit::TemporaryDirectory temporary{"tmalertview-test"};
-    const std::filesystem::path directory = temporary.path();
 };
 
 TEST_F(TMAlertViewTest, NoticeIsCentredOverABackdropAndPopsIn)

@@ -2,11 +2,9 @@
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/StatusBar.h"
 
-#include "Device/Device.h"
-#include "Graphics/Renderer.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +29,9 @@ std::string describe(const kit::Color& c)
 // A screen as a prize tab shows it after an order: the orange top bar with
 // the balance, a Chinese text, and the toast over it, drawn with the real
 // fonts and written as PNG.
-class WidgetsRenderTest : public ::testing::Test {
+class WidgetsRenderTest : public ScreenTest {
 protected:
-    kit::UITestEnvironment env{kit::UITestEnvironment::Metrics::Pango};
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow(kit::Color::white());
-
-    void SetUp() override
-    {
-        kit::Device::setCurrent(kit::Device::iPhone5());
-        StatusBar::sharedView()->dismiss();
-    }
-    void TearDown() override
-    {
-        StatusBar::sharedView()->dismiss();
-        kit::Device::resetCurrent();
-    }
+    WidgetsRenderTest() : ScreenTest(Profile::iPhone5, kit::UITestEnvironment::Metrics::Pango) {}
 
     // The pixel under a point, from the decoded PNG.
     static kit::Color at(const kit::Image& picture, kit::Point point)
@@ -77,9 +63,7 @@ TEST_F(WidgetsRenderTest, TopBarTextAndToastShowTheirColours)
     StatusBar::showTipMessageWithStatus("兑换成功", kit::Image::named("icon_yes", 2), "+5",
                                         kit::Image::named("tipBean", 2));
 
-    kit::Renderer renderer(kit::Screen::main());
-    const kit::Bytes png = renderer.renderPNG();
-    const auto picture = kit::Image::decode(png, kit::Screen::main().scale());
+    const auto picture = kit::Image::decode(renderPNG(), kit::Screen::main().scale());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pixelWidth(), 640);
     EXPECT_EQ(picture->pixelHeight(), 1136);

@@ -1,23 +1,18 @@
 #include "LB_Utilities/nowTime.h"
 
 #include "Foundation/Clock.h"
+#include "Testing/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
 TEST(nowTime, WholeSecondsTruncatedTowardZeroInEveryTimeZone)
 {
-    const char* previousZone = std::getenv("TZ");
-    const std::string restoredZone = previousZone ? previousZone : "";
-
+    kit::ScopedTimeZone timeZone("UTC0");
     kit::Clock::useVirtual(1393978150.75);
     for (const char* zone : {"CST-8", "UTC0", "EST5EDT,M3.2.0,M11.1.0"}) {
-        setenv("TZ", zone, 1);
-        tzset();
+        timeZone.set(zone);
         EXPECT_EQ(nowTime::getNowTime(), 1393978150) << zone;
     }
     kit::Clock::useVirtual(2214129600.5);   // after 2038
@@ -25,12 +20,6 @@ TEST(nowTime, WholeSecondsTruncatedTowardZeroInEveryTimeZone)
     kit::Clock::useVirtual(-1.5);
     EXPECT_EQ(nowTime::getNowTime(), -1);
     kit::Clock::useReal();
-
-    if (previousZone)
-        setenv("TZ", restoredZone.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 }

@@ -1,21 +1,19 @@
 #include "MyAccount/NewUserCenterController.h"
 
 #include "Foundation/NotificationCenter.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/NavigationController.h"
-#include "UI/Window.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(NewUserCenterControllerTest, PushRewardListIsCountedAndOpensNothing)
+using NewUserCenterControllerTest = ScreenTest;
+
+TEST_F(NewUserCenterControllerTest, PushRewardListIsCountedAndOpensNothing)
 {
-    kit::UITestEnvironment env;
     const auto screen = NewUserCenterController::create();
-    const auto navigation = kit::NavigationController::create(screen);
-    navigation->showAsRootOf(env.makeKeyWindow());
-    env.runUntilIdle();
+    const auto navigation = show(screen);
 
     kit::NotificationCenter::defaultCenter().post(NewUserCenterController::kPushRewardListNotification);
 

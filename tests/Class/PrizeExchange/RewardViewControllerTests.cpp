@@ -1,21 +1,19 @@
 #include "PrizeExchange/RewardViewController.h"
 
 #include "Foundation/NotificationCenter.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/NavigationController.h"
-#include "UI/Window.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(RewardViewControllerTest, PushRewardIsRecordedWithThePrizeIdAndOpensNothing)
+using RewardViewControllerTest = ScreenTest;
+
+TEST_F(RewardViewControllerTest, PushRewardIsRecordedWithThePrizeIdAndOpensNothing)
 {
-    kit::UITestEnvironment env;
     const auto screen = RewardViewController::create();
-    const auto navigation = kit::NavigationController::create(screen);
-    navigation->showAsRootOf(env.makeKeyWindow());
-    env.runUntilIdle();
+    const auto navigation = show(screen);
 
     kit::Value payload = kit::Value::dictionary();
     payload.set("jp", "12");

@@ -10,6 +10,7 @@
 #include "Testing/UITestEnvironment.h"
 #include "UI/NavigationController.h"
 #include "UI/Window.h"
+#include "support/QuenmoorReplies.h"
 #include "support/ScriptedServer.h"
 #include "Testing/TemporaryDirectory.h"
 
@@ -58,7 +59,7 @@ protected:
     {
         kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
         setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
-        service.replyAlways("QuenmoorUI", "jfqClick", R"({"flag":1})");
+        service.replyAlways("QuenmoorUI", "jfqClick", QuenmoorReplies::acceptedWithoutBody());
         MyUserDefault::standardUserDefaults().setUserId(kUserId);
         MyUserDefault::standardUserDefaults().setSid(kSid);
         navigation->showAsRootOf(window);

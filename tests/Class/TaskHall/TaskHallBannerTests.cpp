@@ -4,6 +4,7 @@
 #include "Services/AdNetworks.h"
 #include "Testing/ApplicationTestScope.h"
 #include "Testing/UITestEnvironment.h"
+#include "UI/Screen.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,9 @@ TEST_F(TaskHallBannerTest, BannerSitsOnTheTabBarAndLoadsWithTheConfiguredIdentif
 
 TEST_F(TaskHallBannerTest, BelowSystemSevenTheBannerLeavesRoomForTheStatusBar)
 {
-    kit::Device::setCurrent(kit::Device::iPhone4());
+    const kit::Device phone = kit::Device::iPhone4();
+    kit::Device::setCurrent(phone);
+    kit::Screen::main().configure({phone.screenWidth(), phone.screenHeight()}, phone.screenScale());
     EXPECT_EQ(TaskHallBanner::bannerFrame(), (kit::Rect{0, 480 - 51 - 50 - 20, 320, 50}));
 }
 

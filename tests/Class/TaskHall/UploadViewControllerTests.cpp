@@ -18,6 +18,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "support/QuenmoorReplies.h"
 #include "support/ScriptedServer.h"
 #include "Testing/TemporaryDirectory.h"
 
@@ -36,8 +37,6 @@ using screenshots::Phone;
 
 constexpr const char* kModule = "QuenmoorUI";
 constexpr const char* kMethod = "JoinScreenShotMission";
-constexpr const char* kAccepted = R"({"flag":1,"body":{}})";
-constexpr const char* kRefused = R"({"flag":2,"message":-1})";
 constexpr const char* kBoundaryLine = "\n--0xKhTmLbOuNdArY";
 constexpr kit::Color kRed = kit::Color::rgb(255, 0, 0);
 constexpr kit::Color kGreen = kit::Color::rgb(0, 255, 0);
@@ -48,15 +47,6 @@ public:
     int successes = 0;
     void uploadImageSuccess() override { ++successes; }
 };
-
-kit::Value sample(double width, double height, const std::string& url)
-{
-    kit::Value picture = kit::Value::dictionary();
-    picture.set("Width", width);
-    picture.set("Height", height);
-    picture.set("Url", url);
-    return picture;
-}
 
 std::shared_ptr<TaskPhoto> taskPhoto(int imgCount, kit::Value samples = kit::Value::list(), int isPl = 0)
 {
@@ -210,7 +200,7 @@ TEST_F(UploadViewControllerTest, PickedScreenshotIsUploadedAndTheTaskHallHearsOf
 {
     screenshots::addPhoto(640, 1136, kGreen, 1);
     screenshots::addPhoto(640, 1136, kRed, 2);
-    service.reply(kModule, kMethod, kAccepted);
+    service.reply(kModule, kMethod, QuenmoorReplies::accepted());
     const auto upload = open(taskPhoto(1));
 
     pickScreenshot(upload, 0, 0);
@@ -251,7 +241,7 @@ TEST_F(UploadViewControllerTest, ATwoScreenshotTaskSendsBothInSlotOrder)
 {
     screenshots::addPhoto(640, 1136, kGreen, 1);
     screenshots::addPhoto(640, 1136, kRed, 2);
-    service.reply(kModule, kMethod, kAccepted);
+    service.reply(kModule, kMethod, QuenmoorReplies::accepted());
     const auto upload = open(taskPhoto(2));
 
     pickScreenshot(upload, 1, 1);
@@ -298,7 +288,7 @@ TEST_F(UploadViewControllerTest, PicturesAreCheckedAgainstTheScreenBeforeAnythin
         {Phone::IPad, 1, {kit::Size{1024, 1024}}, "上传的图片尺寸不符合要求"},
         {Phone::IPad, 2, {kit::Size{100, 100}, kit::Size{300, 200}}, sent},
     };
-    service.replyAlways(kModule, kMethod, kRefused);
+    service.replyAlways(kModule, kMethod, QuenmoorReplies::refused());
     std::size_t uploadsSoFar = 0;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row& row = rows[index];
@@ -334,14 +324,15 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
         Script script;
     };
     const std::vector<Row> rows = {
-        {"refused", [](UploadViewControllerTest& t) { t.service.reply(kModule, kMethod, kRefused); }},
+        {"refused",
+         [](UploadViewControllerTest& t) { t.service.reply(kModule, kMethod, QuenmoorReplies::refused()); }},
         {"not JSON", [](UploadViewControllerTest& t) { t.service.replyNotJSON(kModule, kMethod, "<html>busy</html>"); }},
         {"connection dropped", [](UploadViewControllerTest& t) { t.service.replyDroppingConnection(kModule, kMethod); }},
         {"silence",
          [](UploadViewControllerTest& t) {
              // The network layer's 10-second idle limit, shortened in real time.
              kit::URLConnection::setIdleIntervalOverrideForTesting(1.0);
-             t.service.replyHeld(kModule, kMethod, kAccepted);
+             t.service.replyHeld(kModule, kMethod, QuenmoorReplies::accepted());
          }},
     };
     screenshots::addPhoto(640, 1136, kRed, 1);
@@ -366,7 +357,7 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
         endToast();
         kit::URLConnection::setIdleIntervalOverrideForTesting(std::nullopt);
 
-        service.reply(kModule, kMethod, kAccepted);
+        service.reply(kModule, kMethod, QuenmoorReplies::accepted());
         tapUpload(upload);
         ASSERT_TRUE(waitForUploads(before + 2));
         ASSERT_TRUE(waitUntilAnswered(upload));
@@ -382,7 +373,7 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
 TEST_F(UploadViewControllerTest, TheUploadButtonSendsNothingMoreWhileAnUploadIsUnderWay)
 {
     screenshots::addPhoto(640, 1136, kRed, 1);
-    const auto hold = service.replyHeld(kModule, kMethod, kAccepted);
+    const auto hold = service.replyHeld(kModule, kMethod, QuenmoorReplies::accepted());
     const auto upload = open(taskPhoto(1));
     pickScreenshot(upload, 0, 0);
 
@@ -446,7 +437,8 @@ TEST_F(UploadViewControllerTest, TheButtonRowTipAndSlotsFollowTheTask)
     for (const Row& row : rows) {
         kit::Value samples = kit::Value::list();
         for (int index = 0; index < row.samples; ++index) {
-            samples.append(sample(640, 1136, "http://pictures.example/" + std::to_string(index) + ".png"));
+            const std::string address = "http://pictures.example/" + std::to_string(index) + ".png";
+            samples.append(QuenmoorReplies::samplePicture(640, 1136, address));
         }
         const auto upload = open(taskPhoto(row.imgCount, samples, row.isPl));
         const double textBottom = upload->missionLabel()->frame().maxY();
@@ -474,8 +466,8 @@ TEST_F(UploadViewControllerTest, TheButtonRowTipAndSlotsFollowTheTask)
 TEST_F(UploadViewControllerTest, SamplePicturesShowFullScreenFittedToTheirPagesUntilTapped)
 {
     kit::Value samples = kit::Value::list();
-    samples.append(sample(1280, 2272, "http://pictures.example/tall.png"));
-    samples.append(sample(100, 100, "http://pictures.example/square.png"));
+    samples.append(QuenmoorReplies::samplePicture(1280, 2272, "http://pictures.example/tall.png"));
+    samples.append(QuenmoorReplies::samplePicture(100, 100, "http://pictures.example/square.png"));
     const auto upload = open(taskPhoto(1, samples));
 
     touch.tap(upload->rowButtons().at(0));
@@ -506,7 +498,7 @@ TEST_F(UploadViewControllerTest, SamplePicturesShowFullScreenFittedToTheirPagesU
     EXPECT_TRUE(isOpen(upload));
 
     kit::Value one = kit::Value::list();
-    one.append(sample(640, 1136, "http://pictures.example/one.png"));
+    one.append(QuenmoorReplies::samplePicture(640, 1136, "http://pictures.example/one.png"));
     EXPECT_TRUE(ShowImgView::initWithImgListArr(one)->pc()->isHidden()) << "one picture has no page control";
 }
 

@@ -1,6 +1,7 @@
 #include "Device/Device.h"
 #include "Foundation/Keychain.h"
 #include "Foundation/Random.h"
+#include "Testing/ScopedEnvironmentVariable.h"
 #include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ TEST(Device, ProfilesCarryThePhonesValues)
 TEST(Device, TheCurrentProfileFollowsTheSettingUnlessOneIsSet)
 {
     Device::resetCurrent();
-    setenv("ZOMARVIK_DEVICE", "iphone4", 1);
+    // The profile is read from the environment, so the test sets it.
+    kit::ScopedEnvironmentVariable profile("ZOMARVIK_DEVICE", "iphone4");
     EXPECT_EQ(Device::current().screenHeight(), 480);
 
     Device custom = Device::iPhone5();
@@ -68,7 +70,7 @@ TEST(Device, TheCurrentProfileFollowsTheSettingUnlessOneIsSet)
     EXPECT_EQ(Device::current().systemVersion(), "7.1");
 
     Device::resetCurrent();
-    unsetenv("ZOMARVIK_DEVICE");
+    profile.set(std::nullopt);
     EXPECT_EQ(Device::current().screenHeight(), 568);
 }
 

@@ -1,6 +1,7 @@
 #include "Device/Device.h"
 #include "Device/PhotoLibrary.h"
 #include "Graphics/BitmapContext.h"
+#include "Testing/ScopedEnvironmentVariable.h"
 #include "Testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,7 @@ std::shared_ptr<const Image> picture(int width, int height, Color color = Color:
 class PhotoLibraryTest : public ::testing::Test {
 protected:
     PhotoLibraryTest() { PhotoLibrary::resetShared(); }
-    ~PhotoLibraryTest() override
-    {
-        PhotoLibrary::resetShared();
-        unsetenv(PhotoLibrary::kPhotoFolderVariable);
-        unsetenv(PhotoLibrary::kPhotoAccessVariable);
-    }
+    ~PhotoLibraryTest() override { PhotoLibrary::resetShared(); }
 
     // The albums a walk reported ("" for the closing call), or the error code.
     std::vector<std::string> walk(PhotoAlbumType types)
@@ -134,8 +130,9 @@ TEST_F(PhotoLibraryTest, TheDesktopAlbumListsThePicturesOfTheFolderOldestFirst)
     write("older.JPG", picture(30, 20)->jpegData(0.8), 100);
     write("notes.txt", {'h', 'i'}, 50);
     write("broken.png", {0x89, 'P', 'N', 'G'}, 5);
-    setenv(PhotoLibrary::kPhotoFolderVariable, folder.c_str(), 1);
-    setenv(PhotoLibrary::kPhotoAccessVariable, "denied", 1);
+    // The library reads its folder and access from the environment.
+    ScopedEnvironmentVariable photoFolder(PhotoLibrary::kPhotoFolderVariable, folder.string());
+    ScopedEnvironmentVariable access(PhotoLibrary::kPhotoAccessVariable, "denied");
     PhotoLibrary::resetShared();
 
     std::vector<std::pair<std::string, Size>> listed;

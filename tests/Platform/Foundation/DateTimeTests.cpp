@@ -1,41 +1,15 @@
 #include "Foundation/DateTime.h"
 
+#include "Testing/ScopedTimeZone.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
 
 namespace {
 
 using kit::DateTime;
-
-// Sets TZ for one test and puts the process's setting back afterwards. POSIX
-// zone rules need no zone database on the machine.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            previous_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (previous_)
-            setenv("TZ", previous_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
+using kit::ScopedTimeZone;
 
 // 2014-03-05 00:09:10 UTC.
 constexpr double kMoment = 1393978150.0;

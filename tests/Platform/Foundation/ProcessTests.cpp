@@ -2,6 +2,7 @@
 #include "Foundation/Process.h"
 #include "Foundation/UserDefaults.h"
 #include "Testing/TemporaryDirectory.h"
+#include "Testing/TemporaryStores.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,7 @@ namespace {
 TEST(Process, ExitWritesTheSettingsAndTheKeychainFirst)
 {
     const kit::TemporaryDirectory directory("process-test");
-    kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-    kit::Keychain::resetShared(directory / kit::Keychain::kFileName);
+    const kit::TemporaryStores stores(directory.path());
     kit::UserDefaults::standardUserDefaults().setObject("abc", "sid");
     kit::Keychain::shared().setPassword("token", "service", "account");
 
@@ -23,14 +23,14 @@ TEST(Process, ExitWritesTheSettingsAndTheKeychainFirst)
     {
         auto exited = kit::Process::setExitHandlerForTesting([&](int status) {
             exitStatus = status;
-            sidAtExit = kit::UserDefaults::create(directory / kit::UserDefaults::kFileName)->stringForKey("sid");
+            sidAtExit = kit::UserDefaults::create(stores.settingsFile())->stringForKey("sid");
         });
         kit::Process::exit(3);
     }
 
     EXPECT_EQ(exitStatus, 3);
     EXPECT_EQ(sidAtExit, "abc");
-    EXPECT_EQ(kit::Keychain::create(directory / kit::Keychain::kFileName)->password("service", "account"), "token");
+    EXPECT_EQ(kit::Keychain::create(stores.keychainFile())->password("service", "account"), "token");
 }
 
 }

@@ -1,36 +1,17 @@
 #include "Foundation/StoreFile.h"
 
+#include "Testing/ScopedEnvironmentVariable.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-// Sets or clears an environment variable for the scope, then restores it.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, std::optional<std::string> value)
-        : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            previous_ = old;
-        apply(value);
-    }
-    ~ScopedEnvironment() { apply(previous_); }
-
-private:
-    void apply(const std::optional<std::string>& value)
-    {
-        if (value)
-            setenv(name_, value->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-    const char* name_;
-    std::optional<std::string> previous_;
-};
+// The data directory is read from the environment, so the test sets it.
+using ScopedEnvironment = kit::ScopedEnvironmentVariable;
 
 TEST(StoreFile, DataDirectoryFollowsTheSettingsThenTheXdgDirectoryThenHome)
 {

@@ -5,6 +5,7 @@
 #include "Testing/TestEnvironment.h"
 #include "UI/Application.h"
 #include "Testing/TemporaryDirectory.h"
+#include "Testing/TemporaryStores.h"
 
 #include <gtest/gtest.h>
 
@@ -96,8 +97,6 @@ class ApplicationTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-
         owner = std::make_shared<int>(0);
         for (const char* name :
              {kit::kApplicationDidFinishLaunchingNotification, kit::kApplicationWillResignActiveNotification,
@@ -107,11 +106,6 @@ protected:
                 owner, name, [this](const kit::Notification& n) { log.push_back("notification " + n.name); });
         }
         delegate = std::make_shared<RecordingDelegate>(log);
-    }
-
-    void TearDown() override
-    {
-        kit::UserDefaults::resetStandard(directory / "after" / kit::UserDefaults::kFileName);
     }
 
     Application& app() { return Application::shared(); }
@@ -126,6 +120,7 @@ protected:
     kit::ApplicationTestScope scope;
     kit::TemporaryDirectory temporary{"application-test"};
     const std::filesystem::path directory = temporary.path();
+    kit::TemporaryStores stores{directory};
     std::shared_ptr<int> owner;
     std::vector<std::string> log;
     std::shared_ptr<RecordingDelegate> delegate;

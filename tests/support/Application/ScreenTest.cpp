@@ -1,0 +1,175 @@
+#include "support/Application/ScreenTest.h"
+
+#include "Application/MyUserDefault.h"
+#include "Application/NetPrompt.h"
+#include "Device/Device.h"
+#include "Device/PhotoLibrary.h"
+#include "Graphics/Renderer.h"
+#include "LB_Utilities/CustomObject.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
+#include "LB_Utilities/StatusBar.h"
+#include "UI/AlertView.h"
+#include "UI/Button.h"
+#include "UI/Label.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+#include "UI/Window.h"
+
+#include <functional>
+
+namespace {
+
+// The settings the application reads besides the service's address; each
+// test starts from their compiled defaults.
+constexpr const char* kDefaultedSettings[] = {
+    AppConfig::kWatchedHostVariable,     AppConfig::kSignKeyVariable, AppConfig::kSignInKeyVariable,
+    AppConfig::kKeychainServiceVariable, AppConfig::kChannelVariable, AppConfig::kTokenChannelVariable,
+};
+
+kit::Device deviceOf(ScreenTest::Profile profile)
+{
+    return profile == ScreenTest::Profile::iPhone4 ? kit::Device::iPhone4() : kit::Device::iPhone5();
+}
+
+// The application's own shared instances; the platform's are reset by the
+// test environment and the application scope.
+void resetApplicationInstances()
+{
+    NetPrompt::resetNetAlertNil();
+    LoadingView::showLoadingView().actViewStopAnimation();
+    StatusBar::sharedView()->dismiss();
+    auto& pictures = CustomObject::sharedCustomObject();
+    pictures.removeAllImages();
+    pictures.setCapacityBytes(CustomObject::kDefaultCapacityBytes);
+    SDWebCacheCategory::setFetcher({});
+    kit::PhotoLibrary::resetShared();
+}
+
+bool isShowing(const kit::View& view)
+{
+    return !view.isHidden() && view.alpha() > 0;
+}
+
+// The front-most shown view (front to back: windows by level and order, then
+// subviews from the last) for which `matches` holds.
+std::shared_ptr<kit::View> frontMostShowing(const std::function<bool(const kit::View&)>& matches)
+{
+    std::function<std::shared_ptr<kit::View>(const std::shared_ptr<kit::View>&)> search =
+        [&](const std::shared_ptr<kit::View>& view) -> std::shared_ptr<kit::View> {
+        if (!isShowing(*view))
+            return nullptr;
+        const auto& subviews = view->subviews();
+        for (auto subview = subviews.rbegin(); subview != subviews.rend(); ++subview) {
+            if (auto found = search(*subview))
+                return found;
+        }
+        return matches(*view) ? view : nullptr;
+    };
+    const auto windows = kit::Screen::main().windows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if (auto found = search(*window))
+            return found;
+    }
+    return nullptr;
+}
+
+}
+
+ScreenTest::ScreenTest(Profile profile, kit::UITestEnvironment::Metrics metrics) : env(metrics)
+{
+    const kit::Device device = deviceOf(profile);
+    kit::Device::setCurrent(device);
+    kit::Screen::main().configure({device.screenWidth(), device.screenHeight()}, device.screenScale());
+    configure(AppConfig::kServiceURLVariable, service.baseURL());
+    for (const char* variable : kDefaultedSettings)
+        configure(variable, "");
+    resetApplicationInstances();
+    window = env.makeKeyWindow();
+}
+
+ScreenTest::~ScreenTest()
+{
+    window.reset();
+    resetApplicationInstances();
+    kit::Device::resetCurrent();
+}
+
+std::shared_ptr<kit::NavigationController> ScreenTest::show(const std::shared_ptr<kit::ViewController>& screen)
+{
+    auto navigation = kit::NavigationController::create(screen);
+    navigation->showAsRootOf(window);
+    env.runUntilIdle();
+    return navigation;
+}
+
+void ScreenTest::configure(const std::string& variable, const std::string& value)
+{
+    settings_.push_back(std::make_unique<AppConfig::Override>(variable, value));
+}
+
+void ScreenTest::signIn(const std::string& sid)
+{
+    MyUserDefault::standardUserDefaults().setSid(kit::Value(sid));
+}
+
+::testing::AssertionResult ScreenTest::waitForRequests(const std::string& module, const std::string& method,
+                                                       std::size_t count)
+{
+    const auto seen = [&] { return service.requestsFor(module, method).size(); };
+    if (env.runUntil([&] { return seen() >= count; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << module << "/" << method << ": " << seen() << " of " << count
+                                         << " requests came";
+}
+
+kit::Value ScreenTest::lastParams(const std::string& module, const std::string& method) const
+{
+    const auto params = service.paramsFor(module, method);
+    return params.empty() ? kit::Value() : params.back();
+}
+
+std::shared_ptr<kit::Label> ScreenTest::labelShowing(const std::string& text)
+{
+    return std::dynamic_pointer_cast<kit::Label>(frontMostShowing([&](const kit::View& view) {
+        const auto* label = dynamic_cast<const kit::Label*>(&view);
+        return label && label->text() == text;
+    }));
+}
+
+std::shared_ptr<kit::Button> ScreenTest::buttonShowing(const std::string& title)
+{
+    return std::dynamic_pointer_cast<kit::Button>(frontMostShowing([&](const kit::View& view) {
+        const auto* button = dynamic_cast<const kit::Button*>(&view);
+        return button && button->currentTitle() == title;
+    }));
+}
+
+bool ScreenTest::alertShowing(const std::string& title, const std::optional<std::string>& message)
+{
+    const auto alert = kit::AlertView::visibleAlert();
+    return alert && alert->title() == title && (!message || alert->message() == *message);
+}
+
+bool ScreenTest::tapAlertButton(const std::string& title)
+{
+    const bool tapped = touch.tapAlertButton(title);
+    env.runUntilIdle();
+    return tapped;
+}
+
+bool ScreenTest::toastShows(const std::string& text)
+{
+    const auto toast = StatusBar::sharedView();
+    return toast->isShowing() && toast->stringLabel()->text() == text;
+}
+
+kit::Bytes ScreenTest::renderPNG()
+{
+    return kit::Renderer(kit::Screen::main()).renderPNG();
+}
+
+bool ScreenTest::renderToPNG(const std::filesystem::path& file)
+{
+    return kit::Renderer(kit::Screen::main()).renderToPNG(file);
+}
