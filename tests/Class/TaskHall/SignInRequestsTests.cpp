@@ -1,5 +1,6 @@
 #include "AppTaskFixture.h"
 
+#include "Application/AppConfig.h"
 #include "Application/AsynURLConnection.h"
 #include "Application/MyUserDefault.h"
 #include "TaskHall/AppTaskInstallFlow.h"
@@ -7,8 +8,8 @@
 #include "Testing/TestEnvironment.h"
 #include "UI/ViewController.h"
 #include "Wire/QuenmoorUI.h"
+#include "support/QuenmoorReplies.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,13 @@ TEST_F(SignInRequestsTest, TheSignInDigestMixesAppIdLocalDateAndTheSharedConstan
     const double now = kit::TestEnvironment::kStartTime;
     EXPECT_EQ(QuenmoorUI::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
 
-    setenv("ZOMARVIK_SIGN_IN_KEY", "abc12345", 1);
-    EXPECT_EQ(QuenmoorUI::signFor("4711", now), "045a3874f288c45e88cf7b3fa8e971ce");
-    unsetenv("ZOMARVIK_SIGN_IN_KEY");
+    {
+        const AppConfig::Override signInKey{AppConfig::kSignInKeyVariable, "abc12345"};
+        EXPECT_EQ(QuenmoorUI::signFor("4711", now), "045a3874f288c45e88cf7b3fa8e971ce");
+    }
 
     // In UTC the day has not turned yet.
-    setenv("TZ", "UTC", 1);
+    timeZone.set("UTC");
     EXPECT_NE(QuenmoorUI::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
 }
 
@@ -46,9 +48,9 @@ TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
         int acceptedRuns;
     };
     const std::vector<Case> cases{
-        {R"({"flag":1,"body":{}})", false, 1},
+        {QuenmoorReplies::accepted(), false, 1},
         {R"({"flag":"1"})", false, 1},
-        {R"({"flag":2,"message":-1})", false, 0},
+        {QuenmoorReplies::refused(), false, 0},
         {R"({"body":{}})", false, 0},
         {"<html>busy</html>", true, 0},
     };
@@ -70,17 +72,17 @@ TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
     const auto requests = service.paramsFor("QuenmoorUI", "SetSign");
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.front()["AppId"], kit::Value("4711"));
-    EXPECT_EQ(requests.front()["sid"], kit::Value(kSid));
+    EXPECT_EQ(requests.front()["sid"], kit::Value(kSessionId));
     EXPECT_EQ(requests.front()["Sign"], kit::Value("508eac38fc9613ed66fd6b1130f67dc7"));
 }
 
 TEST_F(SignInRequestsTest, TheDownloadReportCarriesTheTaskIdAsANumber)
 {
     QuenmoorUI::appdown(4711).sendAndForget();
-    waitForRequests("QuenmoorUI", "Appdown", 1);
+    ASSERT_TRUE(waitForRequests("QuenmoorUI", "Appdown"));
 
     const kit::Value request = service.paramsFor("QuenmoorUI", "Appdown").front();
-    EXPECT_EQ(request["sid"], kit::Value(kSid));
+    EXPECT_EQ(request["sid"], kit::Value(kSessionId));
     EXPECT_TRUE(request["Tid"].isNumber());
     EXPECT_EQ(request["Tid"].intValue(), 4711);
     EXPECT_EQ(request["Status"], kit::Value("0"));
@@ -91,7 +93,7 @@ TEST_F(SignInRequestsTest, TrackingAddressesArePostedWithoutDictionaryAndEmptyOn
     const std::string jump = service.baseURL() + "?d=api2&c=Track&m=Jump";
     EXPECT_FALSE(TrackingRequest::send(""));
     EXPECT_TRUE(TrackingRequest::send(jump));
-    waitForRequestCount(1);
+    ASSERT_TRUE(waitForRequests("Track", "Jump"));
 
     const auto requests = service.requests();
     ASSERT_EQ(requests.size(), 1u);
