@@ -3,7 +3,6 @@
 #include "Application/MyUserDefault.h"
 #include "LB_Utilities/StatusBar.h"
 #include "TaskHall/TaskAppSubCell.h"
-#include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "TaskHall/UploadViewController.h"
 #include "TaskHallDriver.h"
