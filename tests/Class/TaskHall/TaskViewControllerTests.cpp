@@ -75,7 +75,8 @@ std::string specialReply(int walls, kit::Value flags = kit::Value::dictionary())
     for (int index = 0; index < walls; ++index) {
         names.push_back("墙" + std::to_string(index));
     }
-    return QuenmoorReplies::specialMission({.flags = flags, .walls = QuenmoorReplies::wallsNamed(names, kBeansPerWall)});
+    return QuenmoorReplies::specialMission(
+        {.flags = flags, .walls = QuenmoorReplies::wallsNamed(names, kBeansPerWall)});
 }
 
 std::vector<kit::Value> tasks(int firstId, int count, int missionState)
@@ -146,7 +147,9 @@ TEST_F(TaskHallTest, FirstLoginLoadsPageOneAndFilesTasksIntoSections)
 {
     service.reply(kModule, kSpecial, specialReply(5));
     service.reply(kModule, kApps,
-                  appsReply({appTask(1, 1), appTask(2, 2), appTask(3, 0), appTask(4, 3), appTask(5, 4), appTask(6, 1)}, 1, 1));
+                  appsReply({appTask(1, 1), appTask(2, 2), appTask(3, 0), appTask(4, 3), appTask(5, 4),
+                             appTask(6, 1)},
+                            1, 1));
     login();
     EXPECT_TRUE(screen->isRequesting());
     EXPECT_NE(LoadingView::showLoadingView().animationView(), nullptr);
