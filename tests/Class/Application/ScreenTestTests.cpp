@@ -137,6 +137,9 @@ TEST_F(ScreenTestHelpers, RequestsReachTheScriptedServiceWithTheSessionTheyCarry
         dictionary.set("sid", MyUserDefault::standardUserDefaults().getSid());
         dictionary.set("Round", round);
         ServiceRequest::json("AwardUI", "GetLimit", dictionary).sendAndForget();
+        // Two requests in flight at once may reach the service in either
+        // order; "last" means the second one only once the first has come.
+        ASSERT_TRUE(waitForRequests("AwardUI", "GetLimit", static_cast<std::size_t>(round) + 1));
     }
 
     ASSERT_TRUE(waitForRequests("AwardUI", "GetLimit", 2));
