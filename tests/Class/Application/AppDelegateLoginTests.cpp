@@ -45,6 +45,9 @@ void expectDeviceKeys(const kit::Value& request)
 TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
 {
     auto reply = service.replyHeld("LoginUI", "Login", kLoginReply);
+    // The task hall's first request stays unanswered, so the loading
+    // animation is still the login's to leave running when the test looks.
+    const auto hallWaits = service.replyHeld("QuenmoorUI", "SpecalMission", ServiceReplies::success());
     std::optional<std::size_t> scenesAtLoginPost;
     launch(kit::kReachabilityFlagReachable);
     ASSERT_TRUE(waitForRequests("LoginUI", "Login", 1));

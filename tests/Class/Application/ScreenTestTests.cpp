@@ -132,16 +132,17 @@ TEST_F(ScreenTestHelpers, RequestsReachTheScriptedServiceWithTheSessionTheyCarry
     signIn("abc");
     service.reply("AwardUI", "GetLimit", ServiceReplies::success());
     service.reply("AwardUI", "GetLimit", ServiceReplies::failure(-1));
-    // One after the other: two connections under way at once may reach the
-    // server in either order.
     for (int round = 0; round < 2; ++round) {
         kit::Value dictionary = kit::Value::dictionary();
         dictionary.set("sid", MyUserDefault::standardUserDefaults().getSid());
         dictionary.set("Round", round);
         ServiceRequest::json("AwardUI", "GetLimit", dictionary).sendAndForget();
-        ASSERT_TRUE(waitForRequests("AwardUI", "GetLimit", std::size_t(round) + 1));
+        // Two requests in flight at once may reach the service in either
+        // order; "last" means the second one only once the first has come.
+        ASSERT_TRUE(waitForRequests("AwardUI", "GetLimit", static_cast<std::size_t>(round) + 1));
     }
 
+    ASSERT_TRUE(waitForRequests("AwardUI", "GetLimit", 2));
     EXPECT_EQ(lastParams("AwardUI", "GetLimit")["sid"], kit::Value("abc"));
     EXPECT_EQ(lastParams("AwardUI", "GetLimit")["Round"], kit::Value(1));
     EXPECT_TRUE(lastParams("LoginUI", "Login").isNothing());

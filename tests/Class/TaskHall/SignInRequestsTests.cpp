@@ -1,17 +1,26 @@
 #include "AppTaskFixture.h"
 
+#include "Application/AppConfig.h"
 #include "Application/AsynURLConnection.h"
 #include "Application/MyUserDefault.h"
-#include "TaskHall/AppdownRequest.h"
-#include "TaskHall/SetSignRequest.h"
+#include "TaskHall/AppTaskInstallFlow.h"
 #include "TaskHall/TrackingRequest.h"
 #include "Testing/TestEnvironment.h"
+#include "UI/ViewController.h"
+#include "Wire/QuenmoorUI.h"
+#include "support/QuenmoorReplies.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Counts the sign-ins the install flow reports as accepted.
+class SignInCounter : public AppTaskInstallFlowDelegate {
+public:
+    void installFlowSignedIn() override { ++accepted; }
+    int accepted = 0;
+};
 
 class SignInRequestsTest : public AppTaskFixture {};
 
@@ -19,15 +28,16 @@ class SignInRequestsTest : public AppTaskFixture {};
 TEST_F(SignInRequestsTest, TheSignInDigestMixesAppIdLocalDateAndTheSharedConstant)
 {
     const double now = kit::TestEnvironment::kStartTime;
-    EXPECT_EQ(SetSignRequest::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
+    EXPECT_EQ(QuenmoorUI::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
 
-    setenv("ZOMARVIK_SIGN_IN_KEY", "abc12345", 1);
-    EXPECT_EQ(SetSignRequest::signFor("4711", now), "045a3874f288c45e88cf7b3fa8e971ce");
-    unsetenv("ZOMARVIK_SIGN_IN_KEY");
+    {
+        const AppConfig::Override signInKey{AppConfig::kSignInKeyVariable, "abc12345"};
+        EXPECT_EQ(QuenmoorUI::signFor("4711", now), "045a3874f288c45e88cf7b3fa8e971ce");
+    }
 
     // In UTC the day has not turned yet.
-    setenv("TZ", "UTC", 1);
-    EXPECT_NE(SetSignRequest::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
+    timeZone.set("UTC");
+    EXPECT_NE(QuenmoorUI::signFor("4711", now), "508eac38fc9613ed66fd6b1130f67dc7");
 }
 
 TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
@@ -38,9 +48,9 @@ TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
         int acceptedRuns;
     };
     const std::vector<Case> cases{
-        {R"({"flag":1,"body":{}})", false, 1},
+        {QuenmoorReplies::accepted(), false, 1},
         {R"({"flag":"1"})", false, 1},
-        {R"({"flag":2,"message":-1})", false, 0},
+        {QuenmoorReplies::refused(), false, 0},
         {R"({"body":{}})", false, 0},
         {"<html>busy</html>", true, 0},
     };
@@ -50,28 +60,29 @@ TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
         } else {
             service.reply("QuenmoorUI", "SetSign", row.reply);
         }
-        int accepted = 0;
-        const auto client = SetSignRequest::send("4711", [&] { ++accepted; });
+        const auto counter = std::make_shared<SignInCounter>();
+        const auto flow = AppTaskInstallFlow::create(std::weak_ptr<kit::ViewController>(), counter);
+        const auto client = flow->requestToSendSignType("4711");
         ASSERT_NE(client, nullptr);
         ASSERT_TRUE(env.runUntil([&] { return client->connection() == nullptr; })) << row.reply;
         env.runUntilIdle();
-        EXPECT_EQ(accepted, row.acceptedRuns) << row.reply;
+        EXPECT_EQ(counter->accepted, row.acceptedRuns) << row.reply;
     }
 
     const auto requests = service.paramsFor("QuenmoorUI", "SetSign");
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.front()["AppId"], kit::Value("4711"));
-    EXPECT_EQ(requests.front()["sid"], kit::Value(kSid));
+    EXPECT_EQ(requests.front()["sid"], kit::Value(kSessionId));
     EXPECT_EQ(requests.front()["Sign"], kit::Value("508eac38fc9613ed66fd6b1130f67dc7"));
 }
 
 TEST_F(SignInRequestsTest, TheDownloadReportCarriesTheTaskIdAsANumber)
 {
-    AppdownRequest::send(AppdownRequest::requestFor(4711));
-    waitForRequests("QuenmoorUI", "Appdown", 1);
+    QuenmoorUI::appdown(4711).sendAndForget();
+    ASSERT_TRUE(waitForRequests("QuenmoorUI", "Appdown"));
 
     const kit::Value request = service.paramsFor("QuenmoorUI", "Appdown").front();
-    EXPECT_EQ(request["sid"], kit::Value(kSid));
+    EXPECT_EQ(request["sid"], kit::Value(kSessionId));
     EXPECT_TRUE(request["Tid"].isNumber());
     EXPECT_EQ(request["Tid"].intValue(), 4711);
     EXPECT_EQ(request["Status"], kit::Value("0"));
@@ -82,7 +93,7 @@ TEST_F(SignInRequestsTest, TrackingAddressesArePostedWithoutDictionaryAndEmptyOn
     const std::string jump = service.baseURL() + "?d=api2&c=Track&m=Jump";
     EXPECT_FALSE(TrackingRequest::send(""));
     EXPECT_TRUE(TrackingRequest::send(jump));
-    waitForRequestCount(1);
+    ASSERT_TRUE(waitForRequests("Track", "Jump"));
 
     const auto requests = service.requests();
     ASSERT_EQ(requests.size(), 1u);

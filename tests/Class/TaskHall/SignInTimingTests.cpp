@@ -6,6 +6,7 @@
 #include "TaskHall/SchemeTimeCounter.h"
 #include "TaskHall/SignInRule.h"
 #include "UI/Application.h"
+#include "support/QuenmoorReplies.h"
 
 #include <optional>
 #include <string>
@@ -158,7 +159,12 @@ TEST_F(SignInTimingTest, OnlyATaskWithItsFirstStepDoneAndTodaysSignInOpenIsOpene
     };
     for (const Case& row : cases) {
         settings.setIsOpenApp(false);
-        const kit::Value reply = appTask(kAppId, row.scheme, 1, 5, row.signInState, row.stepStates);
+        const kit::Value reply = QuenmoorReplies::appTask({.appId = kAppId,
+                                                           .missionState = 1,
+                                                           .steps = QuenmoorReplies::stepsInStates(row.stepStates),
+                                                           .scheme = row.scheme,
+                                                           .signIn = 5,
+                                                           .signInState = row.signInState});
         const auto task = GameGroup::initGameAllInfor(reply, false);
         task->appendSteps(reply["Tasks"]);
         EXPECT_EQ(AppTaskOpening::open(*task), row.outcome) << row.name;

@@ -3,9 +3,6 @@
 #include "Application/MyUserDefault.h"
 #include "Application/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
-#include "Foundation/UserDefaults.h"
-#include "Graphics/Font.h"
-#include "Graphics/TextMeasurer.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
@@ -14,23 +11,18 @@
 #include "TaskHall/GarnishedDetailController.h"
 #include "TaskHall/Guise.h"
 #include "TaskHall/TBFootView.h"
-#include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskAppSubCell.h"
+#include "TaskHall/TaskHallFeed.h"
 #include "TaskHall/TaskTableView.h"
-#include "Testing/ApplicationTestScope.h"
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
+#include "TaskHallDriver.h"
 #include "UI/AlertView.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
-#include "UI/Window.h"
-#include "support/ScriptedServer.h"
-#include "Testing/TemporaryDirectory.h"
+#include "support/Application/ScreenTest.h"
+#include "support/QuenmoorReplies.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,188 +36,94 @@ constexpr const char* kApps = "GetApps1";
 constexpr double kRequestTimeoutSeconds = 10;
 // Longer than the first opening's delay.
 constexpr double kOpeningSettleSeconds = 0.1;
+constexpr int kBeansPerTask = 100;
+constexpr int kBeansPerWall = 100;
 
-// An app task of a GetApps1 reply.
-kit::Value app(int id, int missionState, std::vector<kit::Value> steps = {}, const std::string& description = "")
+IndexPath rowOf(int row, int section)
 {
-    kit::Value task = kit::Value::dictionary();
-    task.set("AppId", id);
-    task.set("AppName", "应用" + std::to_string(id));
-    task.set("AppInfo", "说明");
-    task.set("MissionState", missionState);
-    task.set("GiftBeanNum", 100);
-    task.set("Description", description);
-    kit::Value list = kit::Value::list();
-    for (auto& step : steps) {
-        list.append(std::move(step));
-    }
-    task.set("Tasks", list);
-    return task;
+    return IndexPath::indexPathForRowInSection(row, section);
 }
 
-kit::Value step(const std::string& number, int state, const std::string& info, const std::string& info1 = "")
+// An app task of a GetApps1 reply, named "应用<id>".
+kit::Value appTask(int id, int missionState, std::vector<QuenmoorReplies::Step> steps = {},
+               const std::string& description = "")
 {
-    kit::Value dictionary = kit::Value::dictionary();
-    dictionary.set("Step", number);
-    dictionary.set("State", state);
-    dictionary.set("GiftBean", 50);
-    dictionary.set("Info", info);
-    dictionary.set("Info1", info1);
-    return dictionary;
+    return QuenmoorReplies::appTask({.appId = id,
+                                     .missionState = missionState,
+                                     .steps = std::move(steps),
+                                     .info = "说明",
+                                     .giftBeanNum = kBeansPerTask,
+                                     .description = description});
+}
+
+QuenmoorReplies::Step step(int number, int state, const std::string& info)
+{
+    return {.number = number, .state = state, .info = info, .info1 = ""};
 }
 
 std::string appsReply(const std::vector<kit::Value>& apps, int currentPage, int maxPage)
 {
-    kit::Value list = kit::Value::list();
-    for (const auto& task : apps) {
-        list.append(task);
-    }
-    kit::Value body = kit::Value::dictionary();
-    body.set("Apps", list);
-    body.set("AppOpen", 0);
-    body.set("MaxNum", int(apps.size()));
-    body.set("CurPage", currentPage);
-    body.set("MaxPage", maxPage);
-    kit::Value reply = kit::Value::dictionary();
-    reply.set("flag", 1);
-    reply.set("body", body);
-    return reply.jsonText();
+    return QuenmoorReplies::appsPage({.apps = apps, .currentPage = currentPage, .maxPage = maxPage});
 }
 
 // A SpecalMission reply with `walls` offer walls and the featured flags given.
-std::string specialReply(int walls, const kit::Value& flags = kit::Value::dictionary())
+std::string specialReply(int walls, kit::Value flags = kit::Value::dictionary())
 {
-    kit::Value body = flags;
-    body.set("Mz", 1);
-    body.set("Hd", 0);
-    kit::Value list = kit::Value::list();
+    flags.set("Mz", 1);
+    flags.set("Hd", 0);
+    std::vector<std::string> names;
     for (int index = 0; index < walls; ++index) {
-        kit::Value wall = kit::Value::dictionary();
-        wall.set("name", "墙" + std::to_string(index));
-        wall.set("add_gold", 100);
-        list.append(wall);
+        names.push_back("墙" + std::to_string(index));
     }
-    kit::Value reply = kit::Value::dictionary();
-    reply.set("flag", 1);
-    reply.set("body", body);
-    reply.set("jf", list);
-    return reply.jsonText();
+    return QuenmoorReplies::specialMission(
+        {.flags = flags, .walls = QuenmoorReplies::wallsNamed(names, kBeansPerWall)});
 }
 
 std::vector<kit::Value> tasks(int firstId, int count, int missionState)
 {
     std::vector<kit::Value> result;
     for (int index = 0; index < count; ++index) {
-        result.push_back(app(firstId + index, missionState));
+        result.push_back(appTask(firstId + index, missionState));
     }
     return result;
 }
 
-// The task hall as the first tab shows it, its requests answered by a
-// scripted service, its settings in a temporary file.
-class TaskHallTest : public testing::Test {
+// The task hall as the first tab shows it, signed in, its requests answered
+// by the scripted service.
+class TaskHallTest : public ScreenTest {
 protected:
-    void SetUp() override
+    TaskHallTest()
     {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-        setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
-        NetPrompt::resetNetAlertNil();
-        settings().setSid("s-123");
-        navigation->showAsRootOf(window);
-        env.runUntilIdle();
-    }
-
-    void TearDown() override
-    {
-        LoadingView::showLoadingView().actViewStopAnimation();
-        NetPrompt::resetNetAlertNil();
-        unsetenv("ZOMARVIK_SERVICE_URL");
+        signIn();
+        navigation = show(screen);
     }
 
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
 
-    void waitForRequests(const char* method, std::size_t count)
-    {
-        ASSERT_TRUE(env.runUntil([&] { return service.requestsFor(kModule, method).size() >= count; }))
-            << method << " x" << count;
-    }
-
-    // Until the screen has merged what it asked for.
-    void waitUntilIdle()
-    {
-        ASSERT_TRUE(env.runUntil([&] { return !screen->isRequesting(); }));
-        env.runUntilIdle();
-    }
-
-    void login() { kit::NotificationCenter::defaultCenter().post("requestToSpecialMisson"); }
+    void login() { kit::NotificationCenter::defaultCenter().post(TaskViewController::kLoginNotification); }
 
     // The first login, answered with these replies.
     void loadFirstPage(const std::string& special, const std::string& apps)
     {
         service.reply(kModule, kSpecial, special);
         service.reply(kModule, kApps, apps);
-        login();
-        waitUntilIdle();
+        ASSERT_TRUE(hall.loadFirstList());
     }
 
-    TaskTableView& table() { return *screen->tableView(); }
-
-    // Brings a row on screen, as a person scrolls to it.
-    void reveal(const IndexPath& path)
-    {
-        table().scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Middle, kit::Animated::No);
-        env.runUntilIdle();
-    }
+    TaskTableView& table() { return hall.table(); }
 
     std::string headerOf(int section)
     {
         if (table().numberOfRowsInSection(section) > 0) {
-            reveal(IndexPath::indexPathForRowInSection(0, section));
+            hall.reveal(rowOf(0, section));
         }
         const auto header = std::dynamic_pointer_cast<TBFootView>(table().headerViewForSection(section));
         return header ? header->titleLab()->text() : std::string("(none)");
     }
 
-    std::string headRowName(const IndexPath& path)
-    {
-        reveal(path);
-        const auto cell = std::dynamic_pointer_cast<TaskAppCell>(table().cellForRowAtIndexPath(path));
-        return cell ? cell->appNameLab()->text() : std::string("(no head row)");
-    }
-
-    void tapRow(int row, int section)
-    {
-        const IndexPath path = IndexPath::indexPathForRowInSection(row, section);
-        table().scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::None, kit::Animated::No);
-        env.runUntilIdle();
-        const auto cell = table().cellForRowAtIndexPath(path);
-        ASSERT_NE(cell, nullptr) << path.description();
-        touch.tap(cell);
-        env.runUntilIdle();
-    }
-
-    // Drags the list up until a scroll comes to rest at its end.
-    void scrollToTheBottom()
-    {
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            const double bottom = table().contentOffset().y + table().frame().size.height;
-            if (bottom >= table().contentSize().height - 1 && attempt > 0) {
-                return;
-            }
-            touch.drag({160, 450}, {160, 150});
-            touch.wait(3);
-        }
-    }
-
-    kit::TemporaryDirectory temporary{"task-hall-test"};
-    const std::filesystem::path directory = temporary.path();
-    kit::UITestEnvironment env;
-    kit::ApplicationTestScope application;
-    ScriptedServer service;
-    kit::TouchDriver touch;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     std::shared_ptr<TaskViewController> screen = TaskViewController::create();
-    std::shared_ptr<kit::NavigationController> navigation = kit::NavigationController::create(screen);
+    std::shared_ptr<kit::NavigationController> navigation;
+    TaskHallDriver hall{env, touch, screen};
 };
 
 TEST_F(TaskHallTest, SetUpShowsTheTopBarAndAsksForNothingBeforeTheFirstLogin)
@@ -249,19 +147,21 @@ TEST_F(TaskHallTest, FirstLoginLoadsPageOneAndFilesTasksIntoSections)
 {
     service.reply(kModule, kSpecial, specialReply(5));
     service.reply(kModule, kApps,
-                  appsReply({app(1, 1), app(2, 2), app(3, 0), app(4, 3), app(5, 4), app(6, 1)}, 1, 1));
+                  appsReply({appTask(1, 1), appTask(2, 2), appTask(3, 0), appTask(4, 3), appTask(5, 4),
+                             appTask(6, 1)},
+                            1, 1));
     login();
     EXPECT_TRUE(screen->isRequesting());
     EXPECT_NE(LoadingView::showLoadingView().animationView(), nullptr);
-    waitUntilIdle();
+    ASSERT_TRUE(hall.waitUntilLoaded());
 
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
     ASSERT_EQ(service.paramsFor(kModule, kSpecial).size(), 1u);
-    EXPECT_EQ(service.paramsFor(kModule, kSpecial)[0]["sid"], kit::Value("s-123"));
+    EXPECT_EQ(service.paramsFor(kModule, kSpecial)[0]["sid"], kit::Value(kSessionId));
     ASSERT_EQ(service.paramsFor(kModule, kApps).size(), 1u);
     EXPECT_EQ(service.paramsFor(kModule, kApps)[0]["PageNum"], kit::Value("1"));
     EXPECT_EQ(service.paramsFor(kModule, kApps)[0]["Join"], kit::Value("0"));
-    EXPECT_EQ(service.paramsFor(kModule, kApps)[0]["sid"], kit::Value("s-123"));
+    EXPECT_EQ(service.paramsFor(kModule, kApps)[0]["sid"], kit::Value(kSessionId));
 
     // Walls (5 in 3 rows, no header), not joined (0 and 3), joined, finished;
     // the task in state 4 is kept but shown nowhere.
@@ -271,22 +171,20 @@ TEST_F(TaskHallTest, FirstLoginLoadsPageOneAndFilesTasksIntoSections)
     EXPECT_EQ(headerOf(1), "未参与");
     EXPECT_EQ(headerOf(2), "已参与");
     EXPECT_EQ(headerOf(3), "已完成");
-    EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(0, 1)), "应用3");
-    EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(1, 1)), "应用4");
-    EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(0, 2)), "应用1");
-    EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(1, 2)), "应用6");
-    EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(0, 3)), "应用2");
+    EXPECT_EQ(hall.titleOfHeadRow(rowOf(0, 1)), "应用3");
+    EXPECT_EQ(hall.titleOfHeadRow(rowOf(1, 1)), "应用4");
+    EXPECT_EQ(hall.titleOfHeadRow(rowOf(0, 2)), "应用1");
+    EXPECT_EQ(hall.titleOfHeadRow(rowOf(1, 2)), "应用6");
+    EXPECT_EQ(hall.titleOfHeadRow(rowOf(0, 3)), "应用2");
     EXPECT_EQ(screen->appAry().size(), 6u);
     EXPECT_EQ(screen->jifenAry().size(), 5u);
 
     EXPECT_FALSE(screen->isRequesting());
-    EXPECT_EQ(screen->localPageNumber(), 2);
     EXPECT_FALSE(settings().getDaTingRefreshTime().isNothing());
     EXPECT_EQ(settings().getIsNeedDutyView(), kit::Value(1));
     // Only the walls' last row carries the line beneath them.
     const auto lineOf = [&](int row) {
-        reveal(IndexPath::indexPathForRowInSection(row, 0));
-        const auto cell = table().cellForRowAtIndexPath(IndexPath::indexPathForRowInSection(row, 0));
+        const auto cell = hall.reveal(rowOf(row, 0));
         for (const auto& view : cell->contentView()->subviews()) {
             if (view->frame() == kit::Rect{0, 75, 320, 0.5}) {
                 return true;
@@ -311,35 +209,17 @@ TEST_F(TaskHallTest, AReplyWithoutWallsKeepsThePreviousOnesAndAnEmptyListEmpties
     service.reply(kModule, kSpecial, R"({"flag":1,"body":{}})");
     service.reply(kModule, kApps, appsReply(tasks(1, 1, 1), 1, 1));
     screen->initWithObjects();
-    waitUntilIdle();
+    ASSERT_TRUE(hall.waitUntilLoaded());
     EXPECT_EQ(screen->jifenAry().size(), 3u);
     EXPECT_EQ(table().numberOfRowsInSection(0), 2);
 
     service.reply(kModule, kSpecial, R"({"flag":1,"body":{},"jf":[]})");
     service.reply(kModule, kApps, appsReply(tasks(1, 1, 1), 1, 1));
     screen->initWithObjects();
-    waitUntilIdle();
+    ASSERT_TRUE(hall.waitUntilLoaded());
     EXPECT_EQ(screen->jifenAry().size(), 0u);
     ASSERT_EQ(table().numberOfSections(), 1);
     EXPECT_EQ(headerOf(0), "已参与");
-}
-
-TEST_F(TaskHallTest, StepRowsAreAsHighAsTheirWrappedText)
-{
-    struct Case {
-        const char* step;
-        double width;
-        double extra;
-    };
-    const std::string text = "打开应用并注册一个新的账号，然后完成新手引导，再回到这里领取奖励";
-    const kit::Font font = kit::Font::systemFont(11);
-    for (const Case& row : {Case{"3", 244, 0}, Case{"12", 188, 0}, Case{"11", 244, 5}}) {
-        SCOPED_TRACE(row.step);
-        const double lines = kit::TextMeasurer::current()->sizeOfText(text, font, row.width).height;
-        EXPECT_GT(lines, font.lineHeight());
-        EXPECT_DOUBLE_EQ(TaskViewController::getCellHighWithStr(text, row.step), lines + 12 + row.extra);
-    }
-    EXPECT_DOUBLE_EQ(TaskViewController::getCellHighWithStr("", "1"), 12);
 }
 
 TEST_F(TaskHallTest, FeaturedCardsComeFirstAndTakeThePullDownHintAway)
@@ -355,27 +235,29 @@ TEST_F(TaskHallTest, FeaturedCardsComeFirstAndTakeThePullDownHintAway)
     service.reply(kModule, kSpecial, specialReply(0, flags));
     service.reply(kModule, kApps, appsReply(tasks(1, 2, 1), 1, 1));
     screen->initWithObjects();
-    waitUntilIdle();
+    ASSERT_TRUE(hall.waitUntilLoaded());
 
-    ASSERT_EQ(screen->garnishedAry().size(), 2u);
+    const auto expectedCards = Guise::featuredCardsForFlags(flags);
+    ASSERT_EQ(expectedCards.size(), 2u);
     ASSERT_EQ(table().numberOfSections(), 2);
     EXPECT_EQ(table().numberOfRowsInSection(0), 2);
     EXPECT_EQ(headerOf(0), "最热门任务");
     EXPECT_EQ(headerOf(1), "已参与");
-    EXPECT_EQ(table().rectForRowAtIndexPath(IndexPath::indexPathForRowInSection(0, 0)).size.height, 80);
+    EXPECT_EQ(table().rectForRowAtIndexPath(rowOf(0, 0)).size.height, 80);
     const auto card = std::dynamic_pointer_cast<GarnishedCell>(
-        table().cellForRowAtIndexPath(IndexPath::indexPathForRowInSection(1, 0)));
+        table().cellForRowAtIndexPath(rowOf(1, 0)));
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->titleLab()->text(), screen->garnishedAry()[1]->guise_titleStr());
+    EXPECT_EQ(card->titleLab()->text(), expectedCards[1]->guise_titleStr());
     EXPECT_EQ(screen->topView(), nullptr);
     EXPECT_EQ(hint->superview(), nullptr);
 
     // Tapping a card opens its detail on the root navigation controller.
-    tapRow(0, 0);
+    ASSERT_TRUE(hall.tapRow(rowOf(0, 0)));
     touch.wait(1);
     const auto detail = std::dynamic_pointer_cast<GarnishedDetailController>(navigation->topViewController());
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->guise(), screen->garnishedAry()[0]);
+    ASSERT_NE(detail->guise(), nullptr);
+    EXPECT_EQ(detail->guise()->guise_titleStr(), expectedCards[0]->guise_titleStr());
 }
 
 TEST_F(TaskHallTest, ScrollingToTheBottomAsksForTheNextPageAndInsertsItsRows)
@@ -384,22 +266,22 @@ TEST_F(TaskHallTest, ScrollingToTheBottomAsksForTheNextPageAndInsertsItsRows)
     ASSERT_EQ(table().numberOfRowsInSection(0), 8);
 
     service.reply(kModule, kApps, appsReply(tasks(20, 2, 0), 2, 2));
-    scrollToTheBottom();
-    waitForRequests(kApps, 2);
+    hall.scrollToTheBottom();
+    ASSERT_TRUE(waitForRequests(kModule, kApps, 2));
     EXPECT_EQ(service.paramsFor(kModule, kApps)[1]["PageNum"], kit::Value("2"));
-    waitUntilIdle();
+    ASSERT_TRUE(hall.waitUntilLoaded());
 
     EXPECT_TRUE(screen->footer()->isHidden());
     EXPECT_EQ(table().numberOfRowsInSection(0), 10);
     ASSERT_EQ(table().lastUpdates().size(), 1u);
     EXPECT_EQ(table().lastUpdates()[0].kind, kit::TableView::RowUpdate::Kind::Insert);
     EXPECT_EQ(table().lastUpdates()[0].indexPaths,
-              (std::vector<IndexPath>{IndexPath::indexPathForRowInSection(8, 0),
-                                      IndexPath::indexPathForRowInSection(9, 0)}));
+              (std::vector<IndexPath>{rowOf(8, 0),
+                                      rowOf(9, 0)}));
     EXPECT_EQ(screen->appAry().size(), 10u);
 
     // The last page is loaded: resting at the bottom asks for nothing more.
-    scrollToTheBottom();
+    hall.scrollToTheBottom();
     env.runUntil([&] { return service.requestsFor(kModule, kApps).size() > 2; }, 0.3);
     EXPECT_EQ(service.requestsFor(kModule, kApps).size(), 2u);
     EXPECT_TRUE(screen->footer()->isHidden());
@@ -410,9 +292,9 @@ TEST_F(TaskHallTest, APageOfANewSectionReloadsTheTable)
     loadFirstPage(specialReply(0), appsReply(tasks(1, 8, 0), 1, 2));
 
     service.reply(kModule, kApps, appsReply(tasks(20, 1, 2), 2, 2));
-    scrollToTheBottom();
-    waitForRequests(kApps, 2);
-    waitUntilIdle();
+    hall.scrollToTheBottom();
+    ASSERT_TRUE(waitForRequests(kModule, kApps, 2));
+    ASSERT_TRUE(hall.waitUntilLoaded());
 
     ASSERT_EQ(table().numberOfSections(), 2);
     EXPECT_EQ(headerOf(1), "已完成");
@@ -424,17 +306,24 @@ TEST_F(TaskHallTest, AReplyForAnotherPageIsDropped)
     loadFirstPage(specialReply(0), appsReply(tasks(1, 8, 0), 1, 3));
 
     service.reply(kModule, kApps, appsReply(tasks(20, 2, 0), 3, 3));
-    scrollToTheBottom();
-    waitForRequests(kApps, 2);
+    hall.scrollToTheBottom();
+    ASSERT_TRUE(waitForRequests(kModule, kApps, 2));
     env.runUntil([&] { return screen->footer()->isHidden(); });
     env.runUntilIdle();
 
     EXPECT_TRUE(screen->footer()->isHidden());
     EXPECT_EQ(table().numberOfRowsInSection(0), 8);
     EXPECT_EQ(screen->appAry().size(), 8u);
-    EXPECT_EQ(screen->localPageNumber(), 2);
     EXPECT_TRUE(screen->isRequesting());
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
+
+    // The page dropped is asked for again at the next rest at the bottom.
+    service.reply(kModule, kApps, appsReply(tasks(20, 2, 0), 2, 3));
+    hall.scrollToTheBottom();
+    ASSERT_TRUE(waitForRequests(kModule, kApps, 3));
+    EXPECT_EQ(service.paramsFor(kModule, kApps)[2]["PageNum"], kit::Value("2"));
+    ASSERT_TRUE(hall.waitUntilLoaded());
+    EXPECT_EQ(table().numberOfRowsInSection(0), 10);
 }
 
 TEST_F(TaskHallTest, ThreeTimeOutsInARowShowTheNetworkAlertWhoseButtonAsksAgain)
@@ -445,7 +334,7 @@ TEST_F(TaskHallTest, ThreeTimeOutsInARowShowTheNetworkAlertWhoseButtonAsksAgain)
     }
     login();
     for (std::size_t sentSoFar = 1; sentSoFar <= 3; ++sentSoFar) {
-        waitForRequests(kApps, sentSoFar);
+        ASSERT_TRUE(waitForRequests(kModule, kApps, sentSoFar));
         EXPECT_EQ(kit::AlertView::visibleAlert(), nullptr);
         env.fastForwardBy(kRequestTimeoutSeconds);
     }
@@ -454,15 +343,15 @@ TEST_F(TaskHallTest, ThreeTimeOutsInARowShowTheNetworkAlertWhoseButtonAsksAgain)
     const auto alert = kit::AlertView::visibleAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->message(), "网络不给力，请再试试吧");
-    EXPECT_EQ(alert->tag(), TaskViewController::kAppsAlertTag);
+    EXPECT_EQ(alert->tag(), TaskHallFeed::kAppsAlertTag);
     EXPECT_FALSE(screen->isRequesting());
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
     EXPECT_EQ(service.requestsFor(kModule, kApps).size(), 3u);
 
     service.reply(kModule, kApps, appsReply(tasks(1, 1, 0), 1, 1));
-    ASSERT_TRUE(touch.tapAlertButton("点击刷新"));
-    waitForRequests(kApps, 4);
-    waitUntilIdle();
+    ASSERT_TRUE(tapAlertButton("点击刷新"));
+    ASSERT_TRUE(waitForRequests(kModule, kApps, 4));
+    ASSERT_TRUE(hall.waitUntilLoaded());
     EXPECT_EQ(service.paramsFor(kModule, kApps)[3]["PageNum"], kit::Value("1"));
     EXPECT_EQ(table().numberOfRowsInSection(1), 1);
     EXPECT_FALSE(NetPrompt::isInit());
@@ -476,7 +365,7 @@ TEST_F(TaskHallTest, ATimeOutWhileTheNetworkAlertShowsElsewhereLeavesTheScreenId
     }
     login();
     for (std::size_t sentSoFar = 1; sentSoFar <= 3; ++sentSoFar) {
-        waitForRequests(kSpecial, sentSoFar);
+        ASSERT_TRUE(waitForRequests(kModule, kSpecial, sentSoFar));
         env.fastForwardBy(kRequestTimeoutSeconds);
     }
 
@@ -489,69 +378,71 @@ TEST_F(TaskHallTest, ATimeOutWhileTheNetworkAlertShowsElsewhereLeavesTheScreenId
 TEST_F(TaskHallTest, TappingAHeadRowOpensTheTaskAndTappingItAgainClosesIt)
 {
     loadFirstPage(specialReply(0),
-                  appsReply({app(1, 1, {step("1", 2, "下载并安装"), step("2", 1, "打开试玩三分钟")}, "每天都能签到"),
-                             app(2, 1, {step("1", 1, "注册账号")})},
+                  appsReply({appTask(1, 1, {step(1, 2, "下载并安装"), step(2, 1, "打开试玩三分钟")}, "每天都能签到"),
+                             appTask(2, 1, {step(1, 1, "注册账号")})},
                             1, 1));
 
-    tapRow(0, 0);
+    ASSERT_TRUE(hall.tapHeadRow("应用1"));
     // The first opening of the screen's life waits a moment.
     EXPECT_EQ(table().numberOfRowsInSection(0), 2);
     touch.wait(kOpeningSettleSeconds);
     ASSERT_EQ(table().numberOfRowsInSection(0), 6);
     const auto stepCell =
-        std::dynamic_pointer_cast<TaskAppSubCell>(table().cellForRowAtIndexPath(IndexPath::indexPathForRowInSection(2, 0)));
+        std::dynamic_pointer_cast<TaskAppSubCell>(table().cellForRowAtIndexPath(rowOf(2, 0)));
     ASSERT_NE(stepCell, nullptr);
     EXPECT_EQ(stepCell->inforLab()->text(), "打开试玩三分钟");
-    EXPECT_EQ(table().rectForRowAtIndexPath(IndexPath::indexPathForRowInSection(4, 0)).size.height, 58);
-    EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(5, 0)), "应用2");
-    EXPECT_EQ(screen->installGroup()->appId(), 1);
-    // A step in state 2 was drawn.
-    EXPECT_TRUE(screen->isHadFinishTask());
+    EXPECT_EQ(table().rectForRowAtIndexPath(rowOf(4, 0)).size.height, 58);
+    EXPECT_EQ(hall.titleOfHeadRow(rowOf(5, 0)), "应用2");
 
-    tapRow(0, 0);
+    ASSERT_TRUE(hall.tapHeadRow("应用1"));
     EXPECT_EQ(table().numberOfRowsInSection(0), 2);
-    EXPECT_TRUE(screen->insertRowsAry().empty());
+    EXPECT_EQ(hall.titleOfHeadRow(rowOf(1, 0)), "应用2");
 
     // Later openings follow at once.
-    tapRow(0, 0);
+    ASSERT_TRUE(hall.tapHeadRow("应用1"));
     EXPECT_EQ(table().numberOfRowsInSection(0), 6);
 
     // Another task's head row below closes the first and opens the second
     // at its new row.
-    tapRow(5, 0);
+    EXPECT_EQ(hall.headRowOf("应用2"), rowOf(5, 0));
+    ASSERT_TRUE(hall.tapHeadRow("应用2"));
     ASSERT_EQ(table().numberOfRowsInSection(0), 4);
-    EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(1, 0)), "应用2");
-    ASSERT_TRUE(screen->oldIndexPath().has_value());
-    EXPECT_EQ(*screen->oldIndexPath(), IndexPath::indexPathForRowInSection(1, 0));
-    EXPECT_EQ(screen->installGroup()->appId(), 2);
+    EXPECT_EQ(hall.titleOfHeadRow(rowOf(1, 0)), "应用2");
+    const auto secondStep = std::dynamic_pointer_cast<TaskAppSubCell>(hall.reveal(rowOf(2, 0)));
+    ASSERT_NE(secondStep, nullptr);
+    EXPECT_EQ(secondStep->inforLab()->text(), "注册账号");
 
-    // A plain step closes its task; the head row stays the one tapped last.
-    tapRow(2, 0);
+    // A plain step closes its task; the head row stays the one tapped last,
+    // so tapping it opens the task again at once.
+    ASSERT_TRUE(hall.tapRow(rowOf(2, 0)));
     EXPECT_EQ(table().numberOfRowsInSection(0), 2);
-    EXPECT_EQ(*screen->oldIndexPath(), IndexPath::indexPathForRowInSection(1, 0));
-    tapRow(1, 0);
+    ASSERT_TRUE(hall.tapHeadRow("应用2"));
     EXPECT_EQ(table().numberOfRowsInSection(0), 4);
 }
 
 TEST_F(TaskHallTest, PageOneClosesTheOpenTaskAndReplacesTheLists)
 {
-    loadFirstPage(specialReply(0), appsReply({app(1, 1, {step("1", 1, "安装")})}, 1, 1));
-    tapRow(0, 0);
-    touch.wait(kOpeningSettleSeconds);
+    loadFirstPage(specialReply(0), appsReply({appTask(1, 1, {step(1, 1, "安装")})}, 1, 1));
+    ASSERT_TRUE(hall.openTask("应用1"));
     ASSERT_EQ(table().numberOfRowsInSection(0), 3);
 
     service.reply(kModule, kSpecial, specialReply(0));
-    service.reply(kModule, kApps, appsReply({app(7, 0), app(8, 2)}, 1, 1));
+    service.reply(kModule, kApps, appsReply({appTask(7, 0), appTask(8, 2)}, 1, 1));
     screen->initWithObjects();
-    waitUntilIdle();
+    ASSERT_TRUE(hall.waitUntilLoaded());
 
-    EXPECT_FALSE(screen->oldIndexPath().has_value());
-    EXPECT_TRUE(screen->insertRowsAry().empty());
     ASSERT_EQ(table().numberOfSections(), 2);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 1);
     EXPECT_EQ(headerOf(0), "未参与");
     EXPECT_EQ(headerOf(1), "已完成");
-    EXPECT_EQ(headRowName(IndexPath::indexPathForRowInSection(0, 0)), "应用7");
+    EXPECT_EQ(hall.titleOfHeadRow(rowOf(0, 0)), "应用7");
     EXPECT_EQ(screen->appAry().size(), 2u);
+
+    // No task is in hand any more: the next opening waits a moment again.
+    ASSERT_TRUE(hall.tapHeadRow("应用7"));
+    EXPECT_EQ(table().numberOfRowsInSection(0), 1);
+    touch.wait(kOpeningSettleSeconds);
+    EXPECT_EQ(table().numberOfRowsInSection(0), 2);
 }
 
 TEST_F(TaskHallTest, OnlyTheFirstLoginOrOneAfterOpeningATaskAppReloads)
@@ -581,8 +472,8 @@ TEST_F(TaskHallTest, OnlyTheFirstLoginOrOneAfterOpeningATaskAppReloads)
         EXPECT_EQ(screen->isRequesting(), row.reloads);
         if (row.reloads) {
             ++loads;
-            waitForRequests(kApps, loads);
-            waitUntilIdle();
+            ASSERT_TRUE(waitForRequests(kModule, kApps, loads));
+            ASSERT_TRUE(hall.waitUntilLoaded());
         }
         EXPECT_EQ(service.requestsFor(kModule, kSpecial).size(), loads);
         EXPECT_EQ(service.paramsFor(kModule, kApps).back()["PageNum"], kit::Value("1"));

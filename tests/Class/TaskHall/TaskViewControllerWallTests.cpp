@@ -1,31 +1,22 @@
 #include "TaskHall/TaskViewController.h"
 
 #include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
-#include "Foundation/NotificationCenter.h"
-#include "Foundation/UserDefaults.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/TMAlertView.h"
 #include "Services/AdNetworks.h"
 #include "Services/OfferWall.h"
 #include "TaskHall/NewJFQCell.h"
-#include "TaskHall/OfferWallLauncher.h"
 #include "TaskHall/TaskHallBanner.h"
 #include "TaskHall/TaskTableView.h"
-#include "Testing/ApplicationTestScope.h"
-#include "Testing/TouchDriver.h"
-#include "Testing/UITestEnvironment.h"
+#include "TaskHallDriver.h"
 #include "UI/NavigationController.h"
-#include "UI/Window.h"
-#include "support/ScriptedServer.h"
-#include "Testing/TemporaryDirectory.h"
+#include "support/Application/ScreenTest.h"
+#include "support/QuenmoorReplies.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,67 +29,44 @@ using kit::OfferWall;
 constexpr const char* kModule = "QuenmoorUI";
 constexpr double kSettleSeconds = 1.0;
 constexpr double kTableSetUpHeight = 568 - 64 - 51;
+constexpr int kUserId = 2046;
+constexpr int kBeansPerWall = 300;
 const std::vector<std::string> kWallNames = {"艾德", "指盟", "趣米", "有米", "点入"};
 
-std::string specialReplyWithWalls(const std::vector<std::string>& names)
+// The body of the report of an opening of the wall counted as `name`.
+std::string openingReport(const std::string& name)
 {
-    kit::Value walls = kit::Value::list();
-    for (const auto& name : names) {
-        kit::Value wall = kit::Value::dictionary();
-        wall.set("name", name);
-        wall.set("add_gold", 300);
-        walls.append(wall);
-    }
-    kit::Value reply = kit::Value::dictionary();
-    reply.set("flag", 1);
-    reply.set("body", kit::Value::dictionary());
-    reply.set("jf", walls);
-    return reply.jsonText();
+    kit::Value report = kit::Value::dictionary();
+    report.set("name", name);
+    report.set("sid", ScreenTest::kSessionId);
+    return "PARAM=" + report.jsonText();
 }
 
-constexpr const char* kNoApps = R"({"flag":1,"body":{"Apps":[],"AppOpen":0,"MaxNum":0,"CurPage":1,"MaxPage":1}})";
-
-// The task hall with offer walls from a scripted service, its settings in a
-// temporary file and no remote icons.
-class TaskHallWallTest : public testing::Test {
+// The task hall with offer walls from a scripted service, signed in, with no
+// remote icons.
+class TaskHallWallTest : public ScreenTest {
 protected:
-    void SetUp() override
+    TaskHallWallTest()
     {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-        setenv("ZOMARVIK_SERVICE_URL", service.baseURL().c_str(), 1);
         SDWebCacheCategory::setFetcher([](const std::string&) { return std::optional<kit::Bytes>(); });
-        NetPrompt::resetNetAlertNil();
-        MyUserDefault::standardUserDefaults().setSid("s-123");
-        MyUserDefault::standardUserDefaults().setUserId(2046);
-        service.replyAlways(kModule, "jfqClick", R"({"flag":1})");
-        navigation->showAsRootOf(window);
-        env.runUntilIdle();
-    }
-
-    void TearDown() override
-    {
-        LoadingView::showLoadingView().actViewStopAnimation();
-        NetPrompt::resetNetAlertNil();
-        SDWebCacheCategory::setFetcher({});
-        unsetenv("ZOMARVIK_SERVICE_URL");
+        signIn();
+        MyUserDefault::standardUserDefaults().setUserId(kUserId);
+        service.replyAlways(kModule, "jfqClick", QuenmoorReplies::acceptedWithoutBody());
+        navigation = show(screen);
     }
 
     void loadWalls(const std::vector<std::string>& names)
     {
-        service.reply(kModule, "SpecalMission", specialReplyWithWalls(names));
-        service.reply(kModule, "GetApps1", kNoApps);
-        kit::NotificationCenter::defaultCenter().post("requestToSpecialMisson");
-        ASSERT_TRUE(env.runUntil([&] { return service.requestsFor(kModule, "GetApps1").size() == 1; }));
-        ASSERT_TRUE(env.runUntil([&] { return !screen->isRequesting(); }));
-        env.runUntilIdle();
+        service.reply(kModule, "SpecalMission",
+                      QuenmoorReplies::specialMission({.walls = QuenmoorReplies::wallsNamed(names, kBeansPerWall)}));
+        service.reply(kModule, "GetApps1", QuenmoorReplies::appsPage({}));
+        ASSERT_TRUE(hall.loadFirstList());
+        ASSERT_EQ(service.requestsFor(kModule, "GetApps1").size(), 1u);
     }
 
     std::shared_ptr<NewJFQCell> wallRow(int row)
     {
-        const IndexPath path = IndexPath::indexPathForRowInSection(row, 0);
-        screen->tableView()->scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::None, kit::Animated::No);
-        env.runUntilIdle();
-        return std::dynamic_pointer_cast<NewJFQCell>(screen->tableView()->cellForRowAtIndexPath(path));
+        return std::dynamic_pointer_cast<NewJFQCell>(hall.reveal(IndexPath::indexPathForRowInSection(row, 0)));
     }
 
     std::shared_ptr<TMAlertView> shownNotice() const
@@ -112,22 +80,16 @@ protected:
 
     std::vector<std::string> reportsReceived(std::size_t count)
     {
-        env.runUntil([&] { return service.requestsFor(kModule, "jfqClick").size() >= count; });
+        EXPECT_TRUE(waitForRequests(kModule, "jfqClick", count));
         std::vector<std::string> bodies;
         for (const auto& request : service.requestsFor(kModule, "jfqClick"))
             bodies.push_back(request.body);
         return bodies;
     }
 
-    kit::TemporaryDirectory temporary{"task-hall-wall-test"};
-    const std::filesystem::path directory = temporary.path();
-    kit::UITestEnvironment env;
-    kit::ApplicationTestScope application;
-    ScriptedServer service;
-    kit::TouchDriver touch;
-    std::shared_ptr<kit::Window> window = env.makeKeyWindow();
     std::shared_ptr<TaskViewController> screen = TaskViewController::create();
-    std::shared_ptr<kit::NavigationController> navigation = kit::NavigationController::create(screen);
+    std::shared_ptr<kit::NavigationController> navigation;
+    TaskHallDriver hall{env, touch, screen};
 };
 
 TEST_F(TaskHallWallTest, FiveWallsFillThreeRowsTaggedInOrderWithTheLastOneHalfEmpty)
@@ -154,7 +116,7 @@ TEST_F(TaskHallWallTest, ATileShowsTheNoticeWhoseButtonOpensTheWallAndTheTickSil
 {
     loadWalls(kWallNames);
 
-    touch.tap(wallRow(0)->leftButton());
+    ASSERT_TRUE(hall.tapWallTile("艾德"));
     touch.wait(kSettleSeconds);
     const auto notice = shownNotice();
     ASSERT_NE(notice, nullptr);
@@ -166,20 +128,19 @@ TEST_F(TaskHallWallTest, ATileShowsTheNoticeWhoseButtonOpensTheWallAndTheTickSil
     ASSERT_EQ(AdNetworks::shared().showingWalls().size(), 1u);
     const auto wall = AdNetworks::shared().showingWalls().front();
     EXPECT_EQ(wall->network(), "aide");
-    EXPECT_EQ(wall->userId(), "2046");
+    EXPECT_EQ(wall->userId(), std::to_string(kUserId));
     EXPECT_EQ(navigation->presentedViewController(), wall->screen());
     touch.tap(wall->closeButton());
     touch.wait(kSettleSeconds);
 
-    touch.tap(wallRow(1)->leftButton());
+    ASSERT_TRUE(hall.tapWallTile("趣米"));
     touch.wait(kSettleSeconds);
     EXPECT_EQ(shownNotice(), nullptr);
     EXPECT_EQ(AdNetworks::shared().showingWalls().front()->network(), "qumi");
 
     auto reports = reportsReceived(2);
     std::sort(reports.begin(), reports.end());
-    EXPECT_EQ(reports, (std::vector<std::string>{R"(PARAM={"name":"aide_1","sid":"s-123"})",
-                                                 R"(PARAM={"name":"qumi_1","sid":"s-123"})"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{openingReport("aide_1"), openingReport("qumi_1")}));
 }
 
 TEST_F(TaskHallWallTest, TwoBannerNotificationsShortenTheTableOnceAndFailedLoadsAreRetriedFiveTimes)
