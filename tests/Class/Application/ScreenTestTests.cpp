@@ -10,6 +10,7 @@
 #include "LB_Utilities/CustomObject.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
+#include "Testing/ScopedEnvironmentVariable.h"
 #include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
@@ -58,6 +59,10 @@ public:
 
 TEST(ScreenTestIsolation, NothingOneTestLeavesReachesTheNext)
 {
+    // A channel in the environment, which a screen test puts its compiled
+    // default in front of and the probe overrides once more: after the test
+    // the environment must show through again.
+    kit::ScopedEnvironmentVariable environment(AppConfig::kChannelVariable, "from-environment");
     const std::string channelBefore = AppConfig::loginChannel();
     const std::string serviceBefore = AppConfig::serviceBaseURL();
     const std::string modelBefore = kit::Device::current().modelIdentifier();

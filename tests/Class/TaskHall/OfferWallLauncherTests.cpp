@@ -7,7 +7,8 @@
 #include "UI/NavigationController.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
-#include "support/QuenmoorReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
 
     OfferWallLauncherTest()
     {
-        service.replyAlways("QuenmoorUI", "jfqClick", QuenmoorReplies::acceptedWithoutBody());
+        service.replyAlways("QuenmoorUI", "jfqClick", ServiceReplies::success());
         MyUserDefault::standardUserDefaults().setUserId(kUserId);
         signIn(kSid);
     }

@@ -1,7 +1,7 @@
 #include "TaskHall/PhotoViewController.h"
-#include "TaskHall/PhotoItemCell.h"
 
 #include "ScreenshotLibrary.h"
+#include "TaskHall/PhotoItemCell.h"
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Label.h"

@@ -8,7 +8,8 @@
 #include "Testing/TestEnvironment.h"
 #include "UI/ViewController.h"
 #include "Wire/QuenmoorUI.h"
-#include "support/QuenmoorReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 #include <string>
 #include <vector>
@@ -48,9 +49,9 @@ TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
         int acceptedRuns;
     };
     const std::vector<Case> cases{
-        {QuenmoorReplies::accepted(), false, 1},
+        {ServiceReplies::success(kit::Value::dictionary()), false, 1},
         {R"({"flag":"1"})", false, 1},
-        {QuenmoorReplies::refused(), false, 0},
+        {ServiceReplies::failure(QuenmoorReplies::kRefusedCode), false, 0},
         {R"({"body":{}})", false, 0},
         {"<html>busy</html>", true, 0},
     };

@@ -6,7 +6,7 @@
 #include "TaskHall/SchemeTimeCounter.h"
 #include "TaskHall/SignInRule.h"
 #include "UI/Application.h"
-#include "support/QuenmoorReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
 
 #include <optional>
 #include <string>

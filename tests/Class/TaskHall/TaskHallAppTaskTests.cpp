@@ -10,7 +10,8 @@
 #include "UI/Button.h"
 #include "UI/NavigationController.h"
 #include "UI/StoreProductViewController.h"
-#include "support/QuenmoorReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 #include <string>
 #include <vector>
@@ -172,7 +173,7 @@ TEST_F(TaskHallAppTaskTest, TwentyNineSecondsOnlyReloadThirtySignInAndAnAccepted
     EXPECT_EQ(settings.getAppSchemesTime(kScheme), kit::Value(29));
     EXPECT_TRUE(service.requestsFor(kModule, "SetSign").empty());
 
-    service.reply(kModule, "SetSign", QuenmoorReplies::accepted());
+    service.reply(kModule, "SetSign", ServiceReplies::success(kit::Value::dictionary()));
     service.reply(kModule, "SpecalMission", specialReply());
     service.reply(kModule, "GetApps1", appsReply({signInTask()}, 0));
     stayInTheTaskApplication(1);
@@ -196,7 +197,7 @@ TEST_F(TaskHallAppTaskTest, ThreeMinutesInTheTaskApplicationStoreAHundredSeconds
     ASSERT_TRUE(hall.openTask(kTaskName));
     ASSERT_TRUE(hall.tapInstall());
 
-    service.reply(kModule, "SetSign", QuenmoorReplies::refused(kRefusalCode));
+    service.reply(kModule, "SetSign", ServiceReplies::failure(kRefusalCode));
     stayInTheTaskApplication(180);
 
     EXPECT_EQ(settings.getAppSchemesTime(kScheme), kit::Value(100));

@@ -1,9 +1,9 @@
 #include "TaskHall/TaskHallCells.h"
 
 #include "Graphics/Font.h"
-#include "Graphics/Renderer.h"
 #include "Graphics/TextMeasurer.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
+#include "Rendering/Renderer.h"
 #include "TaskHall/InstallButtonStyle.h"
 #include "TaskHall/NewJFQCell.h"
 #include "TaskHall/TaskAppSubCell.h"

@@ -19,7 +19,7 @@
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
-#include "support/QuenmoorReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
 
 #include <gtest/gtest.h>
 

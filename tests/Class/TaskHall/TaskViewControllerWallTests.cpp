@@ -1,5 +1,3 @@
-#include "TaskHall/TaskViewController.h"
-
 #include "Application/MyUserDefault.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/TMAlertView.h"
@@ -8,10 +6,12 @@
 #include "TaskHall/NewJFQCell.h"
 #include "TaskHall/TaskHallBanner.h"
 #include "TaskHall/TaskTableView.h"
+#include "TaskHall/TaskViewController.h"
 #include "TaskHallDriver.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
-#include "support/QuenmoorReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
         SDWebCacheCategory::setFetcher([](const std::string&) { return std::optional<kit::Bytes>(); });
         signIn();
         MyUserDefault::standardUserDefaults().setUserId(kUserId);
-        service.replyAlways(kModule, "jfqClick", QuenmoorReplies::acceptedWithoutBody());
+        service.replyAlways(kModule, "jfqClick", ServiceReplies::success());
         navigation = show(screen);
     }
 

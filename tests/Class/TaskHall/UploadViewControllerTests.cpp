@@ -8,13 +8,14 @@
 #include "ScreenshotLibrary.h"
 #include "TaskHall/PhotoViewController.h"
 #include "TaskHall/ShowImgView.h"
-#include "UI/Application.h"
 #include "UI/AlertView.h"
+#include "UI/Application.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
-#include "support/QuenmoorReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +174,7 @@ TEST_F(UploadViewControllerTest, PickedScreenshotIsUploadedAndTheTaskHallHearsOf
 {
     screenshots::addPhoto(640, 1136, kGreen, 1);
     screenshots::addPhoto(640, 1136, kRed, 2);
-    service.reply(kModule, kMethod, QuenmoorReplies::accepted());
+    service.reply(kModule, kMethod, ServiceReplies::success(kit::Value::dictionary()));
     const auto upload = open(taskPhoto(1));
 
     pickScreenshot(upload, 0, 0);
@@ -214,7 +215,7 @@ TEST_F(UploadViewControllerTest, ATwoScreenshotTaskSendsBothInSlotOrder)
 {
     screenshots::addPhoto(640, 1136, kGreen, 1);
     screenshots::addPhoto(640, 1136, kRed, 2);
-    service.reply(kModule, kMethod, QuenmoorReplies::accepted());
+    service.reply(kModule, kMethod, ServiceReplies::success(kit::Value::dictionary()));
     const auto upload = open(taskPhoto(2));
 
     pickScreenshot(upload, 1, 1);
@@ -261,7 +262,7 @@ TEST_F(UploadViewControllerTest, PicturesAreCheckedAgainstTheScreenBeforeAnythin
         {Phone::IPad, 1, {kit::Size{1024, 1024}}, "上传的图片尺寸不符合要求"},
         {Phone::IPad, 2, {kit::Size{100, 100}, kit::Size{300, 200}}, sent},
     };
-    service.replyAlways(kModule, kMethod, QuenmoorReplies::refused());
+    service.replyAlways(kModule, kMethod, ServiceReplies::failure(QuenmoorReplies::kRefusedCode));
     std::size_t uploadsSoFar = 0;
     for (std::size_t index = 0; index < rows.size(); ++index) {
         const Row& row = rows[index];
@@ -298,14 +299,14 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
     };
     const std::vector<Row> rows = {
         {"refused",
-         [](ScriptedServer& server) { server.reply(kModule, kMethod, QuenmoorReplies::refused()); }},
+         [](ScriptedServer& server) { server.reply(kModule, kMethod, ServiceReplies::failure(QuenmoorReplies::kRefusedCode)); }},
         {"not JSON", [](ScriptedServer& server) { server.replyNotJSON(kModule, kMethod, "<html>busy</html>"); }},
         {"connection dropped", [](ScriptedServer& server) { server.replyDroppingConnection(kModule, kMethod); }},
         {"silence",
          [](ScriptedServer& server) {
              // The network layer's 10-second idle limit, shortened in real time.
              kit::URLConnection::setIdleIntervalOverrideForTesting(1.0);
-             server.replyHeld(kModule, kMethod, QuenmoorReplies::accepted());
+             server.replyHeld(kModule, kMethod, ServiceReplies::success(kit::Value::dictionary()));
          }},
     };
     screenshots::addPhoto(640, 1136, kRed, 1);
@@ -330,7 +331,7 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
         endToast();
         kit::URLConnection::setIdleIntervalOverrideForTesting(std::nullopt);
 
-        service.reply(kModule, kMethod, QuenmoorReplies::accepted());
+        service.reply(kModule, kMethod, ServiceReplies::success(kit::Value::dictionary()));
         tapUpload(upload);
         ASSERT_TRUE(waitForUploads(before + 2));
         ASSERT_TRUE(waitUntilAnswered(upload));
@@ -346,7 +347,7 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
 TEST_F(UploadViewControllerTest, TheUploadButtonSendsNothingMoreWhileAnUploadIsUnderWay)
 {
     screenshots::addPhoto(640, 1136, kRed, 1);
-    const auto hold = service.replyHeld(kModule, kMethod, QuenmoorReplies::accepted());
+    const auto hold = service.replyHeld(kModule, kMethod, ServiceReplies::success(kit::Value::dictionary()));
     const auto upload = open(taskPhoto(1));
     pickScreenshot(upload, 0, 0);
 

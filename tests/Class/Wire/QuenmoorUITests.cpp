@@ -3,7 +3,8 @@
 #include "Application/AppConfig.h"
 #include "SessionStoreFixture.h"
 #include "Testing/ScopedTimeZone.h"
-#include "support/QuenmoorReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -180,10 +181,10 @@ TEST_F(QuenmoorUITest, OnlyFlagOneAcceptsASignInOrAnUpload)
         bool accepted;
     };
     const std::vector<Row> rows = {
-        {QuenmoorReplies::accepted(), true},
-        {QuenmoorReplies::acceptedWithoutBody(), true},
+        {ServiceReplies::success(kit::Value::dictionary()), true},
+        {ServiceReplies::success(), true},
         {R"({"flag":"1"})", true},
-        {QuenmoorReplies::refused(), false},
+        {ServiceReplies::failure(QuenmoorReplies::kRefusedCode), false},
         {R"({"flag":null,"body":{}})", false},
         {R"({"body":{}})", false},
         {"<html>busy</html>", false},

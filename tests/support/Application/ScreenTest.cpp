@@ -93,6 +93,11 @@ ScreenTest::~ScreenTest()
     window.reset();
     resetApplicationInstances();
     kit::Device::resetCurrent();
+    // Newest first: an override puts back what it found, so a setting
+    // overridden twice (the compiled default, then a test's own value) is
+    // only back to the environment once both went in that order.
+    while (!settings_.empty())
+        settings_.pop_back();
 }
 
 std::shared_ptr<kit::NavigationController> ScreenTest::show(const std::shared_ptr<kit::ViewController>& screen)

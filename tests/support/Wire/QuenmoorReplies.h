@@ -9,16 +9,17 @@
 // Replies of the web service's QuenmoorUI module as the task hall's tests
 // script them, built from a few named fields instead of JSON typed by hand:
 // an app task with its steps, a page of app tasks (GetApps1), the featured
-// flags with the offer walls (SpecalMission), and the plain envelopes of an
-// accepted ("flag" 1) and a refused ("flag" 2) request. The keys and JSON
-// kinds are the service's: a step's number and a screenshot count are texts,
-// every other figure a number. Fields left unset are not sent at all, so a
-// test can also build the partial dictionaries the service sends at times.
+// flags with the offer walls (SpecalMission); the plain envelopes come from
+// ServiceReplies. The keys and JSON kinds are the service's: a step's number
+// and a screenshot count are texts, every other figure a number. Fields left
+// unset are not sent at all, so a test can also build the partial
+// dictionaries the service sends at times.
 //
 //   service.reply("QuenmoorUI", "GetApps1",
 //                 QuenmoorReplies::appsPage({.apps = {QuenmoorReplies::appTask({.appId = 7})}}));
 class QuenmoorReplies {
 public:
+    // The code of a refusal whose code the test does not care about.
     static constexpr int kRefusedCode = -1;
 
     // One entry of an app task's "Tasks".
@@ -89,11 +90,4 @@ public:
     static std::vector<Wall> wallsNamed(const std::vector<std::string>& names, int addGold);
     // The featured flags with the two the task hall always reads.
     static kit::Value featuredFlags(int mz, int hd);
-
-    // {"flag":1,"body":<body>}
-    static std::string accepted(const kit::Value& body = kit::Value::dictionary());
-    // {"flag":1}, the whole reply of a count nobody reads.
-    static std::string acceptedWithoutBody();
-    // {"flag":2,"message":<code>}
-    static std::string refused(int messageCode = kRefusedCode);
 };

@@ -1,9 +1,9 @@
-#include "support/QuenmoorReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
+
+#include "support/Wire/ServiceReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 namespace {
-
-constexpr int kSucceededFlag = 1;
-constexpr int kFailedFlag = 2;
 
 template <class T>
 void setWhenGiven(kit::Value& dictionary, const std::string& key, const std::optional<T>& value)
@@ -20,12 +20,6 @@ kit::Value listOf(const std::vector<kit::Value>& entries)
     return list;
 }
 
-kit::Value envelope(int flag)
-{
-    kit::Value reply = kit::Value::dictionary();
-    reply.set("flag", flag);
-    return reply;
-}
 
 }
 
@@ -103,12 +97,14 @@ std::string QuenmoorReplies::appsPage(const AppsPage& page)
     body.set("MaxNum", page.maxNumber.value_or(static_cast<int>(page.apps.size())));
     body.set("CurPage", page.currentPage);
     body.set("MaxPage", page.maxPage);
-    return accepted(body);
+    return ServiceReplies::success(body);
 }
 
 std::string QuenmoorReplies::specialMission(const SpecialMission& mission)
 {
-    kit::Value reply = envelope(kSucceededFlag);
+    // The walls stand beside the body, at the top of the envelope.
+    kit::Value reply = kit::Value::dictionary();
+    reply.set("flag", ServiceReplies::kSucceeded);
     reply.set("body", mission.flags);
     if (mission.walls) {
         kit::Value walls = kit::Value::list();
@@ -137,23 +133,4 @@ kit::Value QuenmoorReplies::featuredFlags(int mz, int hd)
     flags.set("Mz", mz);
     flags.set("Hd", hd);
     return flags;
-}
-
-std::string QuenmoorReplies::accepted(const kit::Value& body)
-{
-    kit::Value reply = envelope(kSucceededFlag);
-    reply.set("body", body);
-    return reply.jsonText();
-}
-
-std::string QuenmoorReplies::acceptedWithoutBody()
-{
-    return envelope(kSucceededFlag).jsonText();
-}
-
-std::string QuenmoorReplies::refused(int messageCode)
-{
-    kit::Value reply = envelope(kFailedFlag);
-    reply.set("message", messageCode);
-    return reply.jsonText();
 }
