@@ -2,11 +2,11 @@
 
 #include "Application/MyUserDefault.h"
 #include "Testing/TemporaryDirectory.h"
+#include "Testing/TemporaryStores.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,15 +22,10 @@ Value json(const std::string& text)
 
 class GameGroupTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        kit::UserDefaults::resetStandard(directory / kit::UserDefaults::kFileName);
-    }
-
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
 
     kit::TemporaryDirectory temporary{"game-group-test"};
-    const std::filesystem::path directory = temporary.path();
+    kit::TemporaryStores stores{temporary.path()};
 };
 
 TEST_F(GameGroupTest, ReadsEveryFieldOfAnAppTask)
