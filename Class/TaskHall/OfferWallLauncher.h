@@ -21,7 +21,9 @@
 // ignored, and no wall is ever asked for points.
 //
 // The "艾德" wall controller is made at its first opening and reused; a
-// "趣米" wall is made anew at each opening and held until the next. The
+// "趣米" wall is made anew at each opening and held until the next. From the
+// first "万普" opening on, the task hall observes that client's two
+// notifications, which need no answer. The
 // launcher answers the walls' questions: the "点入" application key, the
 // user id, and the task hall as the controller to show from.
 //
@@ -98,6 +100,7 @@ private:
     void openChuKong();
     void openAnWo();
     void openQuMi();
+    void observeWanPuNotifications();
 
     std::shared_ptr<kit::ViewController> screen() const { return screen_.lock(); }
     std::shared_ptr<kit::OfferWall> makeWall(const char* network, kit::Value identifiers = kit::Value::dictionary());
