@@ -11,6 +11,7 @@
 #include "LB_Utilities/LoadingView.h"
 #include "UI/AlertView.h"
 #include "UI/Application.h"
+#include "support/QuenmoorReplies.h"
 #include "support/Wire/LoginReplies.h"
 #include "support/Wire/ServiceReplies.h"
 
@@ -45,6 +46,9 @@ void expectDeviceKeys(const kit::Value& request)
 TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
 {
     auto reply = service.replyHeld("LoginUI", "Login", kLoginReply);
+    // The task hall's page waits, so that its reply cannot stop the
+    // animation before the test has looked.
+    auto hallsPage = service.replyHeld("QuenmoorUI", "GetApps1", QuenmoorReplies::appsPage({}));
     std::optional<std::size_t> scenesAtLoginPost;
     launch(kit::kReachabilityFlagReachable);
     ASSERT_TRUE(waitForRequests("LoginUI", "Login", 1));
@@ -74,7 +78,10 @@ TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
     EXPECT_EQ(stored("LoginTime"), kit::Value(static_cast<long long>(kit::TestEnvironment::kStartTime)));
     EXPECT_EQ(MyUserDefault::standardUserDefaults().getLogined(), kit::Value(true));
     // The task hall stops the loading animation, not the login.
+    ASSERT_TRUE(waitForRequests("QuenmoorUI", "GetApps1"));
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+    hallsPage->release();
+    waitForTheTaskHallToSettle();
 
     // "requestToSpecialMisson" first, then the scene report; the banner last.
     EXPECT_EQ(postCount(AppDelegate::kLoggedInNotification), 1u);
@@ -280,8 +287,9 @@ TEST_F(AppDelegateLoginTest, TimeOutsWhileAnotherScreensAlertShowsAddNoAlert)
     auto screensAlert = NetPrompt::showNetAlert();
     screensAlert->setTag(NetPrompt::kScreenRequestTag);
     screensAlert->show();
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
     for (int i = 0; i < 3; ++i)
-        service.replyHeld("LoginUI", "Login", "{}");
+        holds.push_back(service.replyHeld("LoginUI", "Login", "{}"));
     launch(kit::kReachabilityFlagReachable);
 
     for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
@@ -294,6 +302,11 @@ TEST_F(AppDelegateLoginTest, TimeOutsWhileAnotherScreensAlertShowsAddNoAlert)
     EXPECT_EQ(delegate->timeOutCount(), 0);
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
     EXPECT_EQ(service.requestsFor("LoginUI", "Login").size(), 3u);
+
+    // The attempts' connections end before the test does.
+    for (auto& hold : holds)
+        hold->release();
+    waitForLoginsToEnd(delegate);
 }
 
 TEST_F(AppDelegateLoginTest, OnlyTheNewestOfOverlappingLoginsIsApplied)
