@@ -91,10 +91,10 @@ void NotificationCenter::removeObserver(const void* owner, const std::string& na
 std::size_t NotificationCenter::observerCount(const void* owner, const std::string& name) const
 {
     std::lock_guard lock(state_->mutex);
-    return std::size_t(std::count_if(
-        state_->registrations.begin(), state_->registrations.end(), [&](const std::shared_ptr<Registration>& registration) {
-            return registration->ownerAddress == owner && registration->name == name;
-        }));
+    const auto& registrations = state_->registrations;
+    return std::size_t(std::count_if(registrations.begin(), registrations.end(), [&](const auto& registration) {
+        return registration->ownerAddress == owner && registration->name == name;
+    }));
 }
 
 void NotificationCenter::post(const std::string& name, const void* sender, Value userInfo)

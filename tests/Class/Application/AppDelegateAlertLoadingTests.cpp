@@ -8,6 +8,7 @@
 #include "support/Wire/ServiceReplies.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ struct LoginEnd {
     std::string reply;
 };
 
+void PrintTo(const LoginEnd& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
 class AppDelegateAlertLoadingReplyTest : public AppDelegateAlertLoadingTest,
                                          public ::testing::WithParamInterface<LoginEnd> {};
 
@@ -76,7 +82,7 @@ TEST_P(AppDelegateAlertLoadingReplyTest, TheNetworkAlertsAnimationShowsUntilTheL
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryKindOfReply, AppDelegateAlertLoadingReplyTest,
+    AppDelegateAnswers, AppDelegateAlertLoadingReplyTest,
     ::testing::Values(LoginEnd{"Succeeded", LoginReplies::login({{"sid", "s-2"}})},
                       LoginEnd{"Ignored", R"({"flag":1})"}, LoginEnd{"NotJSON", "<html>busy</html>"},
                       LoginEnd{"Locked", ServiceReplies::failure(-1)}),
