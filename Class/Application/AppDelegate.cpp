@@ -192,7 +192,7 @@ void AppDelegate::didEnterBackground(kit::Application&)
     const kit::Value loginTime = settings.getLoginTime();
     if (loginTime.isNothing())
         return;
-    settings.setAppUseTime(static_cast<double>(nowTime::getNowTime() - loginTime.intValue()));
+    settings.setAppUseTime(static_cast<double>(nowTime::getNowTime() - loginTime.longLongValue()));
 }
 
 void AppDelegate::willEnterForeground(kit::Application&)
@@ -353,6 +353,9 @@ void AppDelegate::loginReplied(std::uint64_t login, const kit::Bytes& data)
         return;
     loginAnswered_ = true;
     loginTimeouts_.reset();
+    // Stopped before the outcome is applied: a screen that reloads at the
+    // login's notification starts the animation again for its own load.
+    stopLoadingIfAwaitedBy(login);
     const LoginUI::LoginResult reply = LoginUI::readLogin(ServiceReply::parse(data));
     switch (reply.outcome) {
     case LoginUI::LoginOutcome::Succeeded:
@@ -376,6 +379,23 @@ void AppDelegate::loginFailed(std::uint64_t login, const ServiceRequest& request
     }
     if (NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kLoginTag))
         loading().actViewStopAnimation();
+    stopLoadingIfAwaitedBy(login);
+}
+
+void AppDelegate::showLoadingUntilTheNextLoginEnds()
+{
+    loading().actViewStartAnimation();
+    loadingAwaitsLogin_ = loginNumber_ + 1;
+}
+
+// Only the newest login gets here, so any login from the awaited one on
+// ends the wait.
+void AppDelegate::stopLoadingIfAwaitedBy(std::uint64_t login)
+{
+    if (!loadingAwaitsLogin_ || login < *loadingAwaitsLogin_)
+        return;
+    loadingAwaitsLogin_.reset();
+    loading().actViewStopAnimation();
 }
 
 void AppDelegate::loginSucceeded(const kit::Value& body)
@@ -584,13 +604,13 @@ void AppDelegate::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
     case NetPrompt::kNetworkWatchTag:
         alert.dismissWithClickedButtonIndex(0, false);
         NetPrompt::resetNetAlertNil();
-        loading().actViewStartAnimation();
+        showLoadingUntilTheNextLoginEnds();
         onClickNetCheckBtn();
         return;
     case NetPrompt::kLoginTag:
         alert.dismissWithClickedButtonIndex(0, false);
         NetPrompt::resetNetAlertNil();
-        loading().actViewStartAnimation();
+        showLoadingUntilTheNextLoginEnds();
         makeATest();
         return;
     case kLockAlertTag:

@@ -32,6 +32,10 @@ class RVViewController;
 // offers to log in again. A refused login locks the application: an alert
 // whose one button ends the process once the stores are written.
 //
+// Either alert's button shows the loading animation until the login it leads
+// to has ended, by a reply of any kind or by giving up after its time-outs;
+// the screens' own loads start and stop the animation for themselves.
+//
 // Logins may overlap (a network report while a return from the background
 // is still waiting): only the newest login counts, and the first reply to it
 // is the one applied; an older login's late reply or time-out is dropped.
@@ -154,6 +158,9 @@ private:
     void storeSession(const kit::Value& body);
     void runUpdateCheck();
     void accountLocked();
+    // The loading animation shows until the next login to start has ended.
+    void showLoadingUntilTheNextLoginEnds();
+    void stopLoadingIfAwaitedBy(std::uint64_t login);
     void sendScene();
 
     std::shared_ptr<Reachability> hostReach_;
@@ -171,4 +178,7 @@ private:
     std::uint64_t loginNumber_ = 0;
     bool loginAnswered_ = false;
     int loginRequestsInFlight_ = 0;
+    // The first login whose end stops the loading animation an alert's
+    // button started; nothing while no such animation shows.
+    std::optional<std::uint64_t> loadingAwaitsLogin_;
 };

@@ -62,13 +62,15 @@ std::shared_ptr<MarvikScrollView> MarvikScrollView::create(const kit::Rect& fram
     view->slidView_ = indicator;
     view->addSubview(indicator);
 
+    const double fittedPageHeight =
+        ScreenMetrics::isModernSystem() ? pageHeight : std::max(0.0, pageHeight - kOlderSystemPageShortening);
     for (std::size_t i = 0; i < viewAry.size(); ++i) {
         const auto& page = viewAry[i];
         if (!page) {
             continue;
         }
         if (page->frame().size.width == 0) {
-            page->setFrame({width * static_cast<double>(i), 0, width, pageHeight});
+            page->setFrame({width * static_cast<double>(i), 0, width, fittedPageHeight});
         }
         scrollView->addSubview(page);
     }

@@ -34,6 +34,9 @@ public:
     static constexpr double kIndicatorHeight = 3;
     static constexpr double kIndicatorSlideSeconds = 0.3;
     static constexpr double kTitleFontSize = 14;
+    // Before system 7 the status bar is not laid over the screens, so a
+    // page has that much less room.
+    static constexpr double kOlderSystemPageShortening = 20;
     static constexpr kit::Color kTitleBackground = kit::Color::rgb(248, 248, 248);
     static constexpr kit::Color kTitleColor = kit::Color::rgb(137, 142, 145);
     static constexpr kit::Color kLineColor = kit::Color::rgb(200, 200, 200);
@@ -42,7 +45,8 @@ public:
     static std::shared_ptr<MarvikScrollView> create(const kit::Rect& frame);
     // `btnAry` are the titles, `viewAry` the pages in title order. A page
     // with a zero width is placed at its index and sized to the screen's
-    // width and the scroll view's height; others keep their frames.
+    // width and the scroll view's height, kOlderSystemPageShortening less
+    // before system 7; others keep their frames.
     static std::shared_ptr<MarvikScrollView> create(const kit::Rect& frame, const std::vector<std::string>& btnAry,
                                                     BtnAction btnAction, const kit::Color& slidColor,
                                                     const std::vector<std::shared_ptr<kit::View>>& viewAry);

@@ -2,6 +2,7 @@
 
 #include "Application/AppConfig.h"
 #include "Application/MyUserDefault.h"
+#include "Foundation/NotificationCenter.h"
 #include "Services/AdNetworks.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
@@ -147,6 +148,7 @@ void OfferWallLauncher::openYouMi()
     wall->setOption("pointsEnabled", true);
     wall->setOption("inAppStore", false);
     wall->setOption("wallEnabled", true);
+    wall->setFullScreenWindow(kit::Screen::main().keyWindow());
     wall->present(keyWindowRootController());
 }
 
@@ -172,6 +174,7 @@ void OfferWallLauncher::openYiJiFen()
                                                     {"developerId", setting(AdNetworkSetting::YijifenDeveloperId)},
                                                     {"channel", kChannel},
                                                     {"coopInfo", userId_}}));
+    kit::AdNetworks::shared().requestStartingScore(kYiJiFen);
     const auto wall = makeWall(kYiJiFen);
     wall->setUserId(userId_);
     wall->present(screen(), kit::Animated::Yes);
@@ -194,6 +197,7 @@ void OfferWallLauncher::openWanPu()
     kit::AdNetworks::shared().configure(kWanPu, dictionary({{"appId", setting(AdNetworkSetting::WanpuAppId)},
                                                             {"channel", kChannel},
                                                             {"userId", userId_}}));
+    observeWanPuNotifications();
     const auto wall = makeWall(kWanPu);
     wall->setUserId(userId_);
     wall->present(keyWindowRootController());
@@ -242,7 +246,8 @@ void OfferWallLauncher::openAnWo()
     keywords.append(userId_);
     const auto wall = makeWall(kAnWo, dictionary({{"publisherId", setting(AdNetworkSetting::AnwoPublisherId)}}));
     wall->setOption("keywords", keywords);
-    wall->present(screen());
+    if (!wall->present(screen()))
+        wall->fetchLastError();
 }
 
 void OfferWallLauncher::openQuMi()
@@ -255,6 +260,21 @@ void OfferWallLauncher::openQuMi()
     heldWall_->setOption("statusBarHidden", false);
     heldWall_->setOption("autoFetchPoints", false);
     heldWall_->present(screen());
+}
+
+// The task hall hears when the client has connected and when its wall was
+// closed, and has nothing to do at either; it observes each once, however
+// often the wall opens.
+void OfferWallLauncher::observeWanPuNotifications()
+{
+    const auto hall = screen();
+    if (!hall)
+        return;
+    auto& center = kit::NotificationCenter::defaultCenter();
+    for (const char* name : {kit::AdNetworks::kConnectedNotification, kit::AdNetworks::kWallClosedNotification}) {
+        center.removeObserver(hall.get(), name);
+        center.addObserver(hall, name, [](const kit::Notification&) {});
+    }
 }
 
 std::string OfferWallLauncher::offerWallApplicationKey(kit::OfferWall& wall)

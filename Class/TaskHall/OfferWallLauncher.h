@@ -18,12 +18,15 @@
 // to the web service (QuenmoorUI/jfqClick) with the network's statistics
 // name; names of networks the application does not host open nothing and
 // are reported without a dictionary. The report's reply and failures are
-// ignored, and no wall is ever asked for points.
+// ignored, and no wall is asked for points (the "易积分" client fetches its
+// starting score for itself).
 //
 // The "艾德" wall controller is made at its first opening and reused; a
-// "趣米" wall is made anew at each opening and held until the next. The
-// launcher answers the walls' questions: the "点入" application key, the
-// user id, and the task hall as the controller to show from.
+// "趣米" wall is made anew at each opening and held until the next. From the
+// first "万普" opening on, the task hall observes that client's two
+// notifications, which need no answer. The launcher answers the walls'
+// questions: the "点入" application key, the user id, and the task hall as
+// the controller to show from.
 //
 // The task hall owns the launcher; the launcher holds the screen weakly.
 // Main thread only.
@@ -98,6 +101,7 @@ private:
     void openChuKong();
     void openAnWo();
     void openQuMi();
+    void observeWanPuNotifications();
 
     std::shared_ptr<kit::ViewController> screen() const { return screen_.lock(); }
     std::shared_ptr<kit::OfferWall> makeWall(const char* network, kit::Value identifiers = kit::Value::dictionary());

@@ -173,7 +173,14 @@ void TaskAppSubCell::showBadge(Badge badge)
 void TaskAppSubCell::setHighlighted(bool highlighted, kit::Animated /*animated*/)
 {
     if (state_ == kStateToDo)
-        paintTouchFeedback(highlighted);
+        paintTouchFeedback(highlighted || isSelected());
+}
+
+void TaskAppSubCell::setSelected(bool selected, kit::Animated animated)
+{
+    kit::TableViewCell::setSelected(selected, animated);
+    if (state_ == kStateToDo)
+        paintTouchFeedback(selected);
 }
 
 void TaskAppSubCell::paintTouchFeedback(bool touched)

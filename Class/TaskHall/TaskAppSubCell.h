@@ -23,8 +23,9 @@
 // rows hold the step parts and no button. Filling a row of the other kind
 // does nothing.
 //
-// While the finger is on a step to do (state 1) its badge and backdrop
-// darken; other rows show no touch. Main thread only.
+// While the finger is on a step to do (state 1), and while such a step is
+// selected, its badge and backdrop darken; other rows show no touch. Main
+// thread only.
 class TaskAppSubCell : public kit::TableViewCell {
 public:
     enum class SeparatedLine { Hidden, Shown };
@@ -83,6 +84,9 @@ public:
 
     // The highlight is not shown by the cell's selection background.
     void setHighlighted(bool highlighted, kit::Animated animated = kit::Animated::No) override;
+    // Passes the selection on; a selected step to do keeps the darker badge
+    // and backdrop of the touch until it is deselected.
+    void setSelected(bool selected, kit::Animated animated = kit::Animated::No) override;
 
     int state() const { return state_; }
     const std::shared_ptr<kit::ImageView>& phoneBackgroundView() const { return phoneBackgroundView_; }

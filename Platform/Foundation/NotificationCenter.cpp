@@ -88,6 +88,15 @@ void NotificationCenter::removeObserver(const void* owner, const std::string& na
     });
 }
 
+std::size_t NotificationCenter::observerCount(const void* owner, const std::string& name) const
+{
+    std::lock_guard lock(state_->mutex);
+    const auto& registrations = state_->registrations;
+    return std::size_t(std::count_if(registrations.begin(), registrations.end(), [&](const auto& registration) {
+        return registration->ownerAddress == owner && registration->name == name;
+    }));
+}
+
 void NotificationCenter::post(const std::string& name, const void* sender, Value userInfo)
 {
     std::vector<std::shared_ptr<Registration>> matching;

@@ -2,6 +2,7 @@
 
 #include "Foundation/Value.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ public:
                      const void* sender = nullptr);
     void removeObserver(const void* owner);
     void removeObserver(const void* owner, const std::string& name);
+    // How many registrations `owner` holds for `name`, for tests and
+    // diagnostics that check who listens for what.
+    std::size_t observerCount(const void* owner, const std::string& name) const;
 
     void post(const std::string& name, const void* sender = nullptr, Value userInfo = {});
 

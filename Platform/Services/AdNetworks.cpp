@@ -1,5 +1,7 @@
 #include "Services/AdNetworks.h"
 
+#include "Foundation/NotificationCenter.h"
+
 #include <algorithm>
 
 namespace kit {
@@ -22,6 +24,19 @@ void AdNetworks::configure(const std::string& network, const Value& settings)
         merged.set(key, settings[key]);
     configurations_[network] = merged;
     record(network, kMethodConfigure, settings);
+    postFor(network, kConnectedNotification);
+}
+
+void AdNetworks::requestStartingScore(const std::string& network)
+{
+    record(network, kMethodRequestStartingScore, Value::dictionary());
+}
+
+void AdNetworks::postFor(const std::string& network, const char* notification)
+{
+    Value userInfo = Value::dictionary();
+    userInfo.set(kNetworkKey, network);
+    NotificationCenter::defaultCenter().post(notification, nullptr, std::move(userInfo));
 }
 
 Value AdNetworks::configuration(const std::string& network) const

@@ -20,6 +20,10 @@
 // with the network's code under "network" in its arguments. Keys and user
 // ids are kept in memory for inspection and never written or printed.
 //
+// Like some real clients, the stand-ins post two notifications (no sender,
+// the network's code under "network" in the user information): the
+// connection made, at each configure(), and a wall closed by the user.
+//
 // The walls showing are kept here, so that whoever opened a wall need not
 // hold it; resetShared() lets them go.
 //
@@ -32,7 +36,10 @@ class OfferWall;
 class AdNetworks {
 public:
     static constexpr const char* kMethodConfigure = "configure";
+    static constexpr const char* kMethodRequestStartingScore = "requestStartingScore";
     static constexpr const char* kNetworkKey = "network";
+    static constexpr const char* kConnectedNotification = "kit.AdNetworks.connected";
+    static constexpr const char* kWallClosedNotification = "kit.AdNetworks.wallClosed";
 
     static AdNetworks& shared();
     static void resetShared();
@@ -42,6 +49,9 @@ public:
     void configure(const std::string& network, const Value& settings);
     // What the network was configured with so far; an empty dictionary when never.
     Value configuration(const std::string& network) const;
+    // The client asks its service for the points the user starts with; the
+    // answer goes to the client alone, so here the ask is only recorded.
+    void requestStartingScore(const std::string& network);
 
     // --- The record ---------------------------------------------------------------
     // Records one call of a network's wall or banner; `arguments` is a dictionary.
@@ -68,6 +78,9 @@ public:
     void failNextBannerLoads(int count) { bannerLoadFailures_ = count; }
     // True, and one failure fewer, when the banner load now under way is to fail.
     bool takeBannerLoadFailure();
+
+    // Posts one of the clients' notifications for `network`.
+    static void postFor(const std::string& network, const char* notification);
 
 private:
     std::vector<ServiceCall> calls_;

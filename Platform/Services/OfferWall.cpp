@@ -59,6 +59,20 @@ void OfferWall::setOption(const std::string& name, Value value)
     options_.set(name, std::move(value));
 }
 
+void OfferWall::setFullScreenWindow(const std::shared_ptr<Window>& window)
+{
+    Value arguments = Value::dictionary();
+    arguments.set("keyWindow", window != nullptr && window == Screen::main().keyWindow());
+    record(kMethodSetFullScreenWindow, arguments);
+    fullScreenWindow_ = window;
+}
+
+std::optional<Error> OfferWall::fetchLastError()
+{
+    record(kMethodFetchLastError);
+    return lastError_;
+}
+
 bool OfferWall::present(std::shared_ptr<ViewController> presenter, Animated animated)
 {
     if (isShowing())
@@ -162,6 +176,7 @@ void OfferWall::close()
         screen->view()->removeFromSuperview();
     const auto self = shared_from_this();
     AdNetworks::shared().releaseClosedWall(*this);
+    AdNetworks::postFor(network_, AdNetworks::kWallClosedNotification);
     report(OfferWallEvent::Dismissed);
 }
 

@@ -8,6 +8,7 @@
 #include "UI/Label.h"
 #include "UI/View.h"
 #include "UI/ViewController.h"
+#include "UI/Window.h"
 
 #include <memory>
 #include <optional>
@@ -32,8 +33,8 @@
 // error (lastError) and reports FailedToShow.
 //
 // While a wall shows, AdNetworks::shared() keeps it (showingWalls()), so the
-// caller need not hold it; a wall shows at most once at a time. Main thread
-// only.
+// caller need not hold it; a wall shows at most once at a time. Closing it
+// posts AdNetworks::kWallClosedNotification. Main thread only.
 namespace kit {
 
 class OfferWall : public std::enable_shared_from_this<OfferWall> {
@@ -44,6 +45,8 @@ public:
     static constexpr const char* kMethodPresent = "present";
     static constexpr const char* kMethodShowInView = "showInView";
     static constexpr const char* kMethodClose = "close";
+    static constexpr const char* kMethodSetFullScreenWindow = "setFullScreenWindow";
+    static constexpr const char* kMethodFetchLastError = "fetchLastError";
     static constexpr const char* kCloseTitle = "关闭";
     static constexpr const char* kErrorDomain = "kit.OfferWall";
     static constexpr int kErrorCodeNotShown = 1;
@@ -64,6 +67,10 @@ public:
     void setOption(const std::string& name, Value value);
     Value option(const std::string& name) const { return options_[name]; }
     void setDelegate(std::weak_ptr<OfferWallDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The window a client covers when it shows full screen; the wall keeps
+    // it weakly and the call is recorded with whether it was the key window.
+    void setFullScreenWindow(const std::shared_ptr<Window>& window);
+    std::shared_ptr<Window> fullScreenWindow() const { return fullScreenWindow_.lock(); }
 
     // Shows the wall modally over `presenter`; false when it does not show.
     bool present(std::shared_ptr<ViewController> presenter = nullptr, Animated animated = Animated::Yes);
@@ -77,6 +84,9 @@ public:
     const std::shared_ptr<ViewController>& screen() const { return screen_; }
     std::shared_ptr<Button> closeButton() const { return closeButton_; }
     const std::optional<Error>& lastError() const { return lastError_; }
+    // The client's own question for why the last show failed, as clients
+    // with a plain function interface are asked; the call is recorded.
+    std::optional<Error> fetchLastError();
 
 private:
     enum class Placement { Presented, InView };
@@ -95,6 +105,7 @@ private:
     std::string userId_;
     Value options_ = Value::dictionary();
     std::weak_ptr<OfferWallDelegate> delegate_;
+    std::weak_ptr<Window> fullScreenWindow_;
     std::shared_ptr<ViewController> screen_;
     std::shared_ptr<Button> closeButton_;
     Placement placement_ = Placement::Presented;

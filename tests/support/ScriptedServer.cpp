@@ -79,6 +79,7 @@ struct ScriptedServer::State {
     int nextRedirect = 0;
 
     void handle(const httplib::Request& request, httplib::Response& response);
+    // Both with `mutex` held.
     Reply replyFor(const httplib::Request& request);
     void record(const httplib::Request& request);
     void answer(const Reply& reply, httplib::Response& response);
@@ -96,13 +97,11 @@ void ScriptedServer::State::record(const httplib::Request& request)
     for (const auto& [field, value] : request.headers)
         recorded.headers.emplace_back(field == kParkedContentType ? "Content-Type" : field, value);
     recorded.body = request.body;
-    std::lock_guard lock(mutex);
     log.push_back(std::move(recorded));
 }
 
 ScriptedServer::Reply ScriptedServer::State::replyFor(const httplib::Request& request)
 {
-    std::lock_guard lock(mutex);
     if (request.path.starts_with(kRedirectPrefix)) {
         auto found = redirected.find(request.path.substr(std::string(kRedirectPrefix).size()));
         if (found != redirected.end())
@@ -157,13 +156,21 @@ void ScriptedServer::State::answer(const Reply& reply, httplib::Response& respon
     response.set_content(reply.body, reply.contentType.c_str());
 }
 
-// The main loop is woken after each step, so that a test waiting with
-// TestEnvironment::runUntil() for the server's log sees it at once.
+// A request is logged and takes its reply in one step, so that once a test
+// has seen a request in the log, a reply it queues next goes to a later
+// request, whichever handler thread runs first. The main loop is woken
+// after that, so that a test waiting with TestEnvironment::runUntil() for the
+// server's log sees it at once.
 void ScriptedServer::State::handle(const httplib::Request& request, httplib::Response& response)
 {
-    record(request);
+    Reply reply;
+    {
+        std::lock_guard lock(mutex);
+        record(request);
+        reply = replyFor(request);
+    }
     kit::RunLoop::main().wakeUp();
-    answer(replyFor(request), response);
+    answer(reply, response);
 }
 
 ScriptedServer::ScriptedServer()

@@ -5,6 +5,7 @@
 #include "Device/Device.h"
 #include "Foundation/Keychain.h"
 #include "Foundation/UserDefaults.h"
+#include "LB_Utilities/LoadingView.h"
 #include "UI/Application.h"
 
 #include <algorithm>
@@ -48,6 +49,23 @@ std::shared_ptr<AppDelegate> AppDelegateFixture::makeDelegate()
 void AppDelegateFixture::waitForLoginsToEnd(const std::shared_ptr<AppDelegate>& subject)
 {
     ASSERT_TRUE(env.runUntil([&] { return subject->loginRequestsInFlight() == 0; }));
+}
+
+void AppDelegateFixture::waitForTheTaskHallToSettle()
+{
+    ASSERT_TRUE(waitForRequests("QuenmoorUI", "GetApps1"));
+    ASSERT_TRUE(env.runUntil([] { return !loadingShows(); }));
+}
+
+bool AppDelegateFixture::loadingShows()
+{
+    return LoadingView::showLoadingView().animationView() != nullptr;
+}
+
+void AppDelegateFixture::TearDown()
+{
+    if (delegate && delegate->wel() && postCount(AppDelegate::kLoggedInNotification) > 0)
+        waitForTheTaskHallToSettle();
 }
 
 std::size_t AppDelegateFixture::postCount(const std::string& name) const

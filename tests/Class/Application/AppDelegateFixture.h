@@ -18,6 +18,11 @@
 // (Beijing time, fresh settings and keychain, the web service played by a
 // scripted server). The network is a fake the test sets up at launch (or not
 // at all, for a delegate driven by hand).
+//
+// The first login of a launched delegate sets the task hall loading, and the
+// hall's last reply stops the shared loading animation. A test whose login
+// succeeded therefore ends only once that load has ended (TearDown), so that
+// the reply cannot reach the next test and stop its animation.
 class AppDelegateFixture : public ScreenTest {
 public:
     static constexpr const char* kVendorIdentifier = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
@@ -43,6 +48,13 @@ protected:
 
     // Until every login request of `subject` has its reply or its error.
     void waitForLoginsToEnd(const std::shared_ptr<AppDelegate>& subject);
+    // Until the task hall's load after a login has ended: its requests were
+    // answered (the scripted server answers 404 unless told otherwise) and it
+    // stopped the loading animation.
+    void waitForTheTaskHallToSettle();
+    static bool loadingShows();
+
+    void TearDown() override;
 
     // Notifications posted since the fixture began, by name.
     std::size_t postCount(const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "AppDelegateFixture.h"
 
+#include "Application/MyUserDefault.h"
 #include "Application/NetPrompt.h"
 #include "Application/RVViewController.h"
 #include "Application/RvNavigationController.h"
@@ -148,6 +149,20 @@ TEST_F(AppDelegateLaunchTest, BackgroundStoresTheUseTimeAndEachReturnLogsIn)
     EXPECT_EQ(service.requestsFor("LoginUI", "Login").size(), 2u);
     ASSERT_TRUE(waitForRequests("LoginUI", "Scene", 2));
     EXPECT_EQ(service.paramsFor("LoginUI", "Scene").back()["timelong"], kit::Value(125.0));
+}
+
+// Times past January 2038 no longer fit in 32 bits.
+TEST_F(AppDelegateLaunchTest, TheUseTimeIsMeasuredAfter2038Too)
+{
+    constexpr long long kLoginIn2040 = 2208988800;
+    constexpr double kUseSeconds = 125.0;
+    auto subject = makeDelegate();
+    MyUserDefault::standardUserDefaults().setLoginTime(kLoginIn2040);
+    env.fastForwardBy(static_cast<double>(kLoginIn2040) - kit::TestEnvironment::kStartTime + kUseSeconds);
+
+    subject->didEnterBackground(kit::Application::shared());
+
+    EXPECT_EQ(stored("AppUseTime"), kit::Value(kUseSeconds));
 }
 
 // Before the first return from the background every login prepares the

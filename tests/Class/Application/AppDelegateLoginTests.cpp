@@ -1,7 +1,5 @@
 #include "AppDelegateFixture.h"
-
 #include "Application/AppConfig.h"
-
 #include "Application/MyUserDefault.h"
 #include "Application/NetPrompt.h"
 #include "Device/Device.h"
@@ -12,6 +10,7 @@
 #include "UI/AlertView.h"
 #include "UI/Application.h"
 #include "support/Wire/LoginReplies.h"
+#include "support/Wire/QuenmoorReplies.h"
 #include "support/Wire/ServiceReplies.h"
 
 #include <set>
@@ -45,9 +44,9 @@ void expectDeviceKeys(const kit::Value& request)
 TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
 {
     auto reply = service.replyHeld("LoginUI", "Login", kLoginReply);
-    // The task hall's first request stays unanswered, so the loading
-    // animation is still the login's to leave running when the test looks.
-    const auto hallWaits = service.replyHeld("QuenmoorUI", "SpecalMission", ServiceReplies::success());
+    // The task hall's page waits, so that its reply cannot stop the
+    // animation before the test has looked.
+    auto hallsPage = service.replyHeld("QuenmoorUI", "GetApps1", QuenmoorReplies::appsPage({}));
     std::optional<std::size_t> scenesAtLoginPost;
     launch(kit::kReachabilityFlagReachable);
     ASSERT_TRUE(waitForRequests("LoginUI", "Login", 1));
@@ -77,7 +76,10 @@ TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
     EXPECT_EQ(stored("LoginTime"), kit::Value(static_cast<long long>(kit::TestEnvironment::kStartTime)));
     EXPECT_EQ(MyUserDefault::standardUserDefaults().getLogined(), kit::Value(true));
     // The task hall stops the loading animation, not the login.
+    ASSERT_TRUE(waitForRequests("QuenmoorUI", "GetApps1"));
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+    hallsPage->release();
+    waitForTheTaskHallToSettle();
 
     // "requestToSpecialMisson" first, then the scene report; the banner last.
     EXPECT_EQ(postCount(AppDelegate::kLoggedInNotification), 1u);
@@ -283,8 +285,9 @@ TEST_F(AppDelegateLoginTest, TimeOutsWhileAnotherScreensAlertShowsAddNoAlert)
     auto screensAlert = NetPrompt::showNetAlert();
     screensAlert->setTag(NetPrompt::kScreenRequestTag);
     screensAlert->show();
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
     for (int i = 0; i < 3; ++i)
-        service.replyHeld("LoginUI", "Login", "{}");
+        holds.push_back(service.replyHeld("LoginUI", "Login", "{}"));
     launch(kit::kReachabilityFlagReachable);
 
     for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
@@ -297,6 +300,11 @@ TEST_F(AppDelegateLoginTest, TimeOutsWhileAnotherScreensAlertShowsAddNoAlert)
     EXPECT_EQ(delegate->timeOutCount(), 0);
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
     EXPECT_EQ(service.requestsFor("LoginUI", "Login").size(), 3u);
+
+    // The attempts' connections end before the test does.
+    for (auto& hold : holds)
+        hold->release();
+    waitForLoginsToEnd(delegate);
 }
 
 TEST_F(AppDelegateLoginTest, OnlyTheNewestOfOverlappingLoginsIsApplied)

@@ -1,7 +1,9 @@
 #include "LB_Utilities/MarvikScrollView.h"
 
+#include "Device/Device.h"
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
+#include "UI/Screen.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,38 @@ TEST_F(MarvikScrollViewTest, SecondTapDuringTheScrollLeavesOneTitleSelected)
     EXPECT_EQ(tapped, (std::vector<int>{2, 3}));
     EXPECT_EQ(highlightedTitles(), std::vector<int>{3});
     EXPECT_EQ(tabs->currentPage(), 2);
+}
+
+// Sized pages give up the status bar's 20 points below system 7; the scroll
+// view itself and pages with their own frames keep their sizes.
+TEST(MarvikScrollViewPages, SizedPagesAreShorterBelowSystemSeven)
+{
+    const struct {
+        const char* name;
+        kit::Device device;
+        double pageHeight;
+    } cases[] = {
+        {"4-inch on 7.0", kit::Device::iPhone5(), 464},
+        {"3.5-inch on 6.1", kit::Device::iPhone4(), 444},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        kit::UITestEnvironment env;
+        kit::Device::setCurrent(row.device);
+        kit::Screen::main().configureForDevice(row.device);
+        const std::vector<std::shared_ptr<kit::View>> pages{kit::View::create(), kit::View::create(),
+                                                            kit::View::create({10, 20, 100, 50})};
+
+        const auto tabs = MarvikScrollView::create({0, 64, 320, 504}, {"我要提问", "常见问题", "邀请攻略"},
+                                                   [](const std::shared_ptr<kit::Button>&) {}, kOrange, pages);
+
+        EXPECT_EQ(tabs->scrollView()->frame(), (Rect{0, 40, 320, 464}));
+        EXPECT_EQ(tabs->scrollView()->contentSize(), (kit::Size{960, 464}));
+        EXPECT_EQ(pages[0]->frame(), (Rect{0, 0, 320, row.pageHeight}));
+        EXPECT_EQ(pages[1]->frame(), (Rect{320, 0, 320, row.pageHeight}));
+        EXPECT_EQ(pages[2]->frame(), (Rect{10, 20, 100, 50}));
+        kit::Device::resetCurrent();
+    }
 }
 
 TEST(MarvikScrollViewPlain, PlainViewBuildsNothing)

@@ -2,9 +2,11 @@
 
 #include "Application/AppConfig.h"
 #include "Application/MyUserDefault.h"
+#include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/TMAlertView.h"
 #include "Services/AdNetworks.h"
 #include "UI/NavigationController.h"
+#include "UI/Screen.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/QuenmoorReplies.h"
@@ -95,6 +97,20 @@ protected:
     {
         launcher->showTipAction(name);
         touch.wait(kSettleSeconds);
+    }
+
+    // The operations a network's client was asked, in order.
+    static std::vector<std::string> methodsOf(const std::string& network)
+    {
+        std::vector<std::string> methods;
+        for (const auto& call : AdNetworks::shared().callsFor(network))
+            methods.push_back(call.method);
+        return methods;
+    }
+
+    std::size_t hallObservers(const char* notification) const
+    {
+        return kit::NotificationCenter::defaultCenter().observerCount(screen.get(), notification);
     }
 };
 
@@ -222,6 +238,66 @@ TEST_F(OfferWallLauncherTest, EachTileOpensItsNetworkWithTheUserIdAndReportsItsS
     std::sort(received.begin(), received.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(received, expected);
+}
+
+TEST_F(OfferWallLauncherTest, YouMiCoversTheKeyWindowAndYiJiFenAsksForTheStartingScore)
+{
+    MyUserDefault::standardUserDefaults().setJFQIsCheck(1);
+
+    tapTile("有米");
+    ASSERT_EQ(AdNetworks::shared().showingWalls().size(), 1u);
+    const auto youMi = AdNetworks::shared().showingWalls().back();
+    EXPECT_EQ(youMi->fullScreenWindow(), kit::Screen::main().keyWindow());
+    const std::vector<std::string> youMiSteps{AdNetworks::kMethodConfigure,   OfferWall::kMethodCreate,
+                                              OfferWall::kMethodSetUserId,    OfferWall::kMethodSetOption,
+                                              OfferWall::kMethodSetOption,    OfferWall::kMethodSetOption,
+                                              OfferWall::kMethodSetFullScreenWindow, OfferWall::kMethodPresent};
+    EXPECT_EQ(methodsOf("youmi"), youMiSteps);
+    EXPECT_EQ(AdNetworks::shared().callsFor("youmi").at(6).arguments["keyWindow"], kit::Value(true));
+    closeShownWall();
+
+    tapTile("易积分");
+    const std::vector<std::string> yiJiFenSteps{AdNetworks::kMethodConfigure, AdNetworks::kMethodRequestStartingScore,
+                                                OfferWall::kMethodCreate, OfferWall::kMethodSetUserId,
+                                                OfferWall::kMethodPresent};
+    EXPECT_EQ(methodsOf("yijifen"), yiJiFenSteps);
+    closeShownWall();
+    EXPECT_EQ(reports(2).size(), 2u);
+}
+
+TEST_F(OfferWallLauncherTest, TheHallObservesWanPusTwoNotificationsOnceHoweverOftenItOpens)
+{
+    MyUserDefault::standardUserDefaults().setJFQIsCheck(1);
+    EXPECT_EQ(hallObservers(AdNetworks::kConnectedNotification), 0u);
+
+    tapTile("万普");
+    EXPECT_EQ(hallObservers(AdNetworks::kConnectedNotification), 1u);
+    EXPECT_EQ(hallObservers(AdNetworks::kWallClosedNotification), 1u);
+    closeShownWall();
+    tapTile("万普");
+    closeShownWall();
+
+    EXPECT_EQ(hallObservers(AdNetworks::kConnectedNotification), 1u);
+    EXPECT_EQ(hallObservers(AdNetworks::kWallClosedNotification), 1u);
+    EXPECT_EQ(AdNetworks::shared().countOf("wanpu", OfferWall::kMethodPresent), 2u);
+    EXPECT_EQ(reports(2).size(), 2u);
+}
+
+TEST_F(OfferWallLauncherTest, AnWoIsAskedForItsLastErrorOnlyWhenItsWallFailsToShow)
+{
+    MyUserDefault::standardUserDefaults().setJFQIsCheck(1);
+
+    tapTile("安沃");
+    EXPECT_EQ(AdNetworks::shared().countOf("anwo", OfferWall::kMethodFetchLastError), 0u);
+    closeShownWall();
+
+    AdNetworks::shared().setPresentationFails("anwo", true);
+    tapTile("安沃");
+    EXPECT_EQ(shownWallCloseButton(), nullptr);
+    EXPECT_EQ(methodsOf("anwo").back(), OfferWall::kMethodFetchLastError);
+    EXPECT_EQ(AdNetworks::shared().countOf("anwo", OfferWall::kMethodFetchLastError), 1u);
+    // The wall that failed is still reported.
+    EXPECT_EQ(reports(2), (std::vector<std::string>{reportOf("anwo_1"), reportOf("anwo_1")}));
 }
 
 TEST_F(OfferWallLauncherTest, NetworksGetTheConfiguredIdentifiersAndDianRuItsKeyBack)

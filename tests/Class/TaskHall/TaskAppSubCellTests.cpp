@@ -188,6 +188,46 @@ TEST_F(TaskAppSubCellTest, ABadgedStepToDoDarkensWhileTouched)
     EXPECT_FALSE(cell->isHighlighted());
 }
 
+// A tap ends as the table does it: the highlight goes, then the row is
+// selected; the selected step keeps the touched look until it is deselected.
+TEST_F(TaskAppSubCellTest, ASelectedStepToDoKeepsTheTouchedBadgeAndBackdrop)
+{
+    const kit::Color touchedBadge = kit::Color::rgb(249, 205, 121);
+    const kit::Color touchedBackdrop = kit::Color::rgb(230, 230, 230);
+    auto cell = stepCell();
+    cell->setTaskAppSubCellWithBeanNum(50, "截图任务", 1, "截图");
+
+    cell->setHighlighted(true);
+    cell->setHighlighted(false);
+    cell->setSelected(true);
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_EQ(cell->phoneLab()->backgroundColor(), touchedBadge);
+    EXPECT_EQ(cell->phoneBackgroundView()->image()->pixelAt(0, 0), touchedBackdrop);
+
+    // Touched again while selected: lifting the finger leaves the selection's look.
+    cell->setHighlighted(true);
+    cell->setHighlighted(false);
+    EXPECT_EQ(cell->phoneLab()->backgroundColor(), touchedBadge);
+    EXPECT_EQ(cell->phoneBackgroundView()->image()->pixelAt(0, 0), touchedBackdrop);
+
+    cell->setSelected(false);
+    EXPECT_FALSE(cell->isSelected());
+    EXPECT_EQ(cell->phoneLab()->backgroundColor(), kOrange);
+    EXPECT_EQ(cell->phoneBackgroundView()->image()->pixelAt(0, 0), kit::Color::rgb(248, 248, 248));
+}
+
+TEST_F(TaskAppSubCellTest, SelectingAStepUnderReviewKeepsItsGreyBadge)
+{
+    auto cell = stepCell();
+    cell->setTaskAppSubCellWithBeanNum(200, "上传游戏截图", 3, "截图");
+
+    cell->setSelected(true);
+
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_EQ(cell->phoneLab()->backgroundColor(), kGrey);
+    EXPECT_EQ(cell->phoneBackgroundView()->image()->pixelAt(0, 0), kit::Color::rgb(248, 248, 248));
+}
+
 // The table highlights the row under the finger; a step that is done shows
 // no touch at all.
 TEST_F(TaskAppSubCellTest, TouchingADoneStepChangesNothingOnScreen)

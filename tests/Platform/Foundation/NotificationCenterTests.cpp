@@ -97,6 +97,24 @@ TEST_F(NotificationCenterTest, RemovesByOwnerAndByName)
     EXPECT_EQ(takeHeard(), (std::vector<std::string>{"b login"}));
 }
 
+TEST_F(NotificationCenterTest, CountsAnOwnersRegistrationsForAName)
+{
+    auto a = makeOwner();
+    auto b = makeOwner();
+    observe(a, "a login", "Login");
+    observe(a, "a login again", "Login");
+    observe(a, "a logout", "Logout");
+    observe(b, "b login", "Login");
+
+    EXPECT_EQ(center.observerCount(a.get(), "Login"), 2u);
+    EXPECT_EQ(center.observerCount(a.get(), "Logout"), 1u);
+    EXPECT_EQ(center.observerCount(b.get(), "Logout"), 0u);
+
+    center.removeObserver(a.get(), "Login");
+    EXPECT_EQ(center.observerCount(a.get(), "Login"), 0u);
+    EXPECT_EQ(center.observerCount(b.get(), "Login"), 1u);
+}
+
 TEST_F(NotificationCenterTest, DestroyedOwnerIsSkippedAndItsBlockDropped)
 {
     auto gone = makeOwner();

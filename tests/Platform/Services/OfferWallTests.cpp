@@ -1,5 +1,6 @@
 #include "Services/OfferWall.h"
 
+#include "Foundation/NotificationCenter.h"
 #include "Services/AdNetworks.h"
 #include "Testing/ApplicationTestScope.h"
 #include "Testing/TouchDriver.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -117,7 +119,51 @@ TEST_F(OfferWallTest, ScriptedFailureShowsNothingAndKeepsTheError)
     ASSERT_TRUE(wall->lastError().has_value());
     EXPECT_EQ(wall->lastError()->code(), OfferWall::kErrorCodeNotShown);
     EXPECT_EQ(delegate->events, (std::vector<OfferWallEvent>{OfferWallEvent::FailedToShow}));
+
+    ASSERT_TRUE(wall->fetchLastError().has_value());
+    EXPECT_EQ(wall->fetchLastError()->code(), OfferWall::kErrorCodeNotShown);
+    EXPECT_EQ(AdNetworks::shared().countOf("anwo", OfferWall::kMethodFetchLastError), 2u);
+    AdNetworks::shared().setPresentationFails("anwo", false);
+    ASSERT_TRUE(wall->present(root));
+    EXPECT_FALSE(wall->fetchLastError().has_value());
 }
+
+TEST_F(OfferWallTest, TheFullScreenWindowIsKeptWeaklyAndRecordedAsKeyOrNot)
+{
+    const auto wall = OfferWall::create("youmi");
+    wall->setFullScreenWindow(window);
+    EXPECT_EQ(wall->fullScreenWindow(), window);
+    EXPECT_EQ(AdNetworks::shared().callsFor("youmi").back().arguments["keyWindow"], kit::Value(true));
+
+    auto other = kit::Window::create({0, 0, 100, 100});
+    wall->setFullScreenWindow(other);
+    EXPECT_EQ(AdNetworks::shared().callsFor("youmi").back().arguments["keyWindow"], kit::Value(false));
+    other.reset();
+    EXPECT_EQ(wall->fullScreenWindow(), nullptr);
+    EXPECT_EQ(AdNetworks::shared().countOf("youmi", OfferWall::kMethodSetFullScreenWindow), 2u);
+}
+
+TEST_F(OfferWallTest, ClientsPostTheirConnectionAndTheClosingOfTheirWalls)
+{
+    std::vector<std::string> heard;
+    const auto listener = std::make_shared<int>(0);
+    for (const char* name : {AdNetworks::kConnectedNotification, AdNetworks::kWallClosedNotification}) {
+        kit::NotificationCenter::defaultCenter().addObserver(listener, name, [&heard](const kit::Notification& posted) {
+            heard.push_back(posted.name + " " + posted.userInfo[AdNetworks::kNetworkKey].stringValue());
+        });
+    }
+
+    AdNetworks::shared().configure("wanpu", kit::Value::dictionary());
+    const auto wall = OfferWall::create("wanpu");
+    ASSERT_TRUE(wall->present(root));
+    touch.wait(1.0);
+    EXPECT_EQ(heard.size(), 1u);
+    wall->close();
+
+    EXPECT_EQ(heard, (std::vector<std::string>{std::string(AdNetworks::kConnectedNotification) + " wanpu",
+                                               std::string(AdNetworks::kWallClosedNotification) + " wanpu"}));
+}
+
 
 TEST_F(OfferWallTest, ConfigurationMergesAndEachWallCountsOnce)
 {
