@@ -46,6 +46,14 @@ ServiceConfig ServiceConfig::fromEnvironment()
         config.maxBodyBytes = *bytes;
     if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_MAX_IMAGE_BYTES"))
         config.parseLimits.maxImageBytes = *bytes;
+    if (auto seconds = positiveNumber<std::int64_t>("ZOMARVIK_REQUEST_SECONDS"))
+        config.requestDeadline = std::chrono::seconds(*seconds);
+    if (auto seconds = positiveNumber<std::int64_t>("ZOMARVIK_IDLE_SECONDS"))
+        config.idleDeadline = std::chrono::seconds(*seconds);
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_MAX_CONNECTIONS"))
+        config.maxConnections = *count;
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_WORKER_THREADS"))
+        config.workerThreads = *count;
     return config;
 }
 
