@@ -15,6 +15,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -68,15 +69,28 @@ void expectRefusedAndClosed(std::vector<std::unique_ptr<RawClient>>& clients, st
     }
 }
 
-std::size_t residentBytes()
+// A size line of /proc/self/status ("VmRSS", "VmSize"), in bytes.
+std::size_t memoryOfThisProcess(std::string_view field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.starts_with("VmRSS:"))
-            return std::stoul(line.substr(6)) * 1024;
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+            return std::stoul(line.substr(field.size() + 1)) * 1024;
     }
     return 0;
+}
+
+std::size_t residentBytes()
+{
+    return memoryOfThisProcess("VmRSS");
+}
+
+// Address space taken, touched or not: what reserving a body's announced
+// length would grow.
+std::size_t mappedBytes()
+{
+    return memoryOfThisProcess("VmSize");
 }
 
 TEST(HostileClients, TrickledHeadersNeitherHoldUpOthersNorOutliveTheDeadline)
@@ -123,14 +137,14 @@ TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemo
     harness.config().requestDeadline = kShortDeadline;
     harness.start();
     timeOfANormalRequest(harness);
-    auto residentBefore = residentBytes();
+    auto mappedBefore = mappedBytes();
 
     auto stallers = connect(harness.port(), kStallers);
     for (auto& client : stallers)
         client->send("POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 16000000\r\n\r\nPARAM={\"a\"");
 
     EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
-    EXPECT_LT(residentBytes(), residentBefore + kMemoryGrowthBound);
+    EXPECT_LT(mappedBytes(), mappedBefore + kMemoryGrowthBound);
     expectRefusedAndClosed(stallers, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
 }
 
