@@ -212,10 +212,10 @@ void Connection::onRequestDeadline(std::uint64_t requestNumber)
 void Connection::handOver()
 {
     m_phase = Phase::Handling;
-    asio::post(m_environment->workers, [self = shared_from_this(), request = m_parser->release()] {
+    auto strand = m_stream.get_executor();
+    asio::post(m_environment->workers, [self = shared_from_this(), strand, request = m_parser->release()] {
         auto response = self->m_environment->responder(request);
-        asio::post(self->m_stream.get_executor(),
-            [self, response = std::move(response)]() mutable { self->send(std::move(response)); });
+        asio::post(strand, [self, response = std::move(response)]() mutable { self->send(std::move(response)); });
     });
 }
 
