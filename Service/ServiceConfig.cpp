@@ -1,5 +1,6 @@
 #include "ServiceConfig.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -31,6 +32,17 @@ std::optional<Number> positiveNumber(const char* name)
     return value;
 }
 
+// A deadline is read in seconds and kept to at most a day, which also keeps
+// it clear of overflow once counted in milliseconds.
+std::optional<std::chrono::seconds> deadline(const char* name)
+{
+    constexpr std::int64_t kLongestDeadlineSeconds = 24 * 60 * 60;
+    auto seconds = positiveNumber<std::int64_t>(name);
+    if (!seconds)
+        return std::nullopt;
+    return std::chrono::seconds(std::min(*seconds, kLongestDeadlineSeconds));
+}
+
 }
 
 ServiceConfig ServiceConfig::fromEnvironment()
@@ -46,6 +58,14 @@ ServiceConfig ServiceConfig::fromEnvironment()
         config.maxBodyBytes = *bytes;
     if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_MAX_IMAGE_BYTES"))
         config.parseLimits.maxImageBytes = *bytes;
+    if (auto seconds = deadline("ZOMARVIK_REQUEST_SECONDS"))
+        config.requestDeadline = *seconds;
+    if (auto seconds = deadline("ZOMARVIK_IDLE_SECONDS"))
+        config.idleDeadline = *seconds;
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_MAX_CONNECTIONS"))
+        config.maxConnections = *count;
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_WORKER_THREADS"))
+        config.workerThreads = *count;
     return config;
 }
 

@@ -2,13 +2,15 @@
 
 // What an operator may set for a running service, read from the environment
 // with compiled defaults: the login's signing constant, the daily sign-in's
-// constant, the lifetime of a session and the size limits of requests. The
+// constant, the lifetime of a session, the size limits of requests and the
+// bounds of the HTTP front (deadlines, open connections, worker threads). The
 // clock and the zone of the service's calendar day are here too, so that
 // tests can move time instead of waiting for it.
 
 #include "domain/CalendarDay.h"
 #include "http/RequestParser.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,14 +27,28 @@ struct ServiceConfig {
     static constexpr const char* kDefaultSignInKey = "zmk#sign";
     static constexpr std::int64_t kDefaultSessionLifetimeSeconds = 24 * 60 * 60;
     static constexpr std::size_t kDefaultMaxBodyBytes = 16 * 1024 * 1024;
+    static constexpr std::chrono::seconds kDefaultRequestDeadline { 10 };
+    static constexpr std::chrono::seconds kDefaultIdleDeadline { 30 };
+    static constexpr std::size_t kDefaultMaxConnections = 4096;
+    static constexpr std::size_t kDefaultWorkerThreads = 8;
 
     // The constant the client mixes into the login signature. Never printed.
     std::string signKey = kDefaultSignKey;
     // The constant the client mixes into a task's daily sign-in. Never printed.
     std::string signInKey = kDefaultSignInKey;
     std::int64_t sessionLifetimeSeconds = kDefaultSessionLifetimeSeconds;
-    // Bodies above this are refused with HTTP 413 before they are read.
+    // Bodies above this are refused with HTTP 413: at once when the
+    // Content-Length announces more, as soon as a chunked body grows past it.
     std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // From its first byte, a request's headers and body must all arrive
+    // within this time, however slowly the bytes trickle in.
+    std::chrono::milliseconds requestDeadline = kDefaultRequestDeadline;
+    // How long a connection may wait for its next request before it is closed.
+    std::chrono::milliseconds idleDeadline = kDefaultIdleDeadline;
+    // Connections beyond this many are accepted and closed at once.
+    std::size_t maxConnections = kDefaultMaxConnections;
+    // The threads that run the handlers; reading and writing run elsewhere.
+    std::size_t workerThreads = kDefaultWorkerThreads;
     ParseLimits parseLimits;
     Clock clock = systemClock;
     // The zone of the calendar day (daily sign-ins) as an offset from UTC;
@@ -42,7 +58,9 @@ struct ServiceConfig {
     CalendarDay today() const { return CalendarDay::of(clock(), utcOffsetSeconds); }
 
     // ZOMARVIK_SIGN_KEY, ZOMARVIK_SIGN_IN_KEY, ZOMARVIK_SESSION_SECONDS,
-    // ZOMARVIK_MAX_BODY_BYTES and ZOMARVIK_MAX_IMAGE_BYTES; unset, empty or
+    // ZOMARVIK_MAX_BODY_BYTES, ZOMARVIK_MAX_IMAGE_BYTES,
+    // ZOMARVIK_REQUEST_SECONDS, ZOMARVIK_IDLE_SECONDS,
+    // ZOMARVIK_MAX_CONNECTIONS and ZOMARVIK_WORKER_THREADS; unset, empty or
     // unreadable values keep the defaults.
     static ServiceConfig fromEnvironment();
     static std::int64_t systemClock();

@@ -260,7 +260,12 @@ std::optional<Value> Value::parseJson(std::string_view bytes, std::string* error
             *error = "JSON nesting deeper than " + std::to_string(kMaxNestingDepth);
         return std::nullopt;
     }
-    Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    // The JSON reader takes a NUL byte for the end of its input, so a value
+    // followed by a NUL and anything at all would pass. No JSON text holds a
+    // raw NUL (it is neither whitespace nor allowed unescaped in a string),
+    // so one anywhere makes the whole range unreadable.
+    bool holdsNul = bytes.find('\0') != std::string_view::npos;
+    Json parsed = holdsNul ? Json(Json::value_t::discarded) : Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (parsed.is_discarded()) {
         if (error)
             *error = bytes.empty() ? "empty reply" : "not a JSON text";

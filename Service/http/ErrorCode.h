@@ -27,6 +27,10 @@ enum class ErrorCode : int {
     // The step cannot be done now: an earlier step is missing, it is done or
     // under review, or the task has no sign-in open today.
     TaskStepNotOpen = -1014,
+    // The body is content-coded (gzip, ...); the service reads bodies as sent.
+    UnsupportedEncoding = -1015,
+    // The request's headers and body did not all arrive within the deadline.
+    RequestTimeout = -1016,
 };
 
 }

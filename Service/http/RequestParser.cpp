@@ -21,12 +21,17 @@ std::string_view trimmedEnd(std::string_view text)
     return text;
 }
 
-// A dictionary, JSON null, or nothing when the text is neither.
+// A dictionary, JSON null, or nothing when the text is neither. The whole
+// text must be the value: the JSON reader stops at a NUL byte as if the input
+// ended there, so a text holding one (which no JSON text may) is refused
+// before it is read.
 std::optional<nlohmann::json> dictionaryFromText(std::string_view text)
 {
     text = trimmedEnd(text);
     if (text == kMissingDictionary)
         return nlohmann::json();
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
     auto parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_null()))
         return std::nullopt;

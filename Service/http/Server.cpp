@@ -1,37 +1,38 @@
 #include "http/Server.h"
 
+#include "http/RequestTarget.h"
 #include "modules/Modules.h"
 
-#include <httplib.h>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/beast/http/field.hpp>
+#include <boost/beast/http/verb.hpp>
 
+#include <chrono>
 #include <stdexcept>
+#include <string_view>
 
 namespace service {
 
 namespace {
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
 constexpr const char* kReplyContentType = "application/json; charset=utf-8";
 constexpr const char* kApiVersion = "api2";
-// cpp-httplib reads a body whose type is multipart/form-data with its own
-// parser, which refuses the client's uploads (bare line feeds). The type is
-// moved under this header before routing, so the body reaches us unread.
-constexpr const char* kHiddenContentType = "X-Marvik-Content-Type";
+// Reading and writing only wait on sockets; two threads keep one stuck
+// callback from stopping every connection.
+constexpr std::size_t kIoThreads = 2;
+// When accepting fails (out of descriptors, say), the next try waits a
+// moment instead of spinning on the same failure.
+constexpr std::chrono::milliseconds kAcceptRetryDelay { 100 };
 
-void hideMultipartType(httplib::Request& request)
+std::string_view viewOf(beast::string_view text)
 {
-    request.headers.erase(kHiddenContentType);
-    auto type = request.get_header_value("Content-Type");
-    if (!RequestParser::isUpload(type))
-        return;
-    request.headers.erase("Content-Type");
-    request.headers.emplace(kHiddenContentType, type);
-}
-
-std::string contentTypeOf(const httplib::Request& request)
-{
-    if (request.has_header(kHiddenContentType))
-        return request.get_header_value(kHiddenContentType);
-    return request.get_header_value("Content-Type");
+    return { text.data(), text.size() };
 }
 
 }
@@ -39,27 +40,17 @@ std::string contentTypeOf(const httplib::Request& request)
 Server::Server(std::shared_ptr<Database> database, ServiceConfig config)
     : m_context { std::move(database), std::move(config) }
     , m_parser(m_context.config.parseLimits)
-    , m_http(std::make_unique<httplib::Server>())
+    , m_workers(m_context.config.workerThreads)
+    , m_acceptor(asio::make_strand(m_io))
+    , m_acceptRetryTimer(m_acceptor.get_executor())
+    , m_environment(std::make_shared<ConnectionEnvironment>())
 {
     Modules::registerAll(m_dispatcher);
-
-    m_http->set_payload_max_length(m_context.config.maxBodyBytes);
-    m_http->set_tcp_nodelay(true);
-    m_http->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
-        // The request object is ours to change here: httplib hands the
-        // handler a const view of a request it owns as non-const.
-        hideMultipartType(const_cast<httplib::Request&>(request));
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    m_http->Post(kEndpointPath, [this](const httplib::Request& request, httplib::Response& response) {
-        std::string replyText;
-        if (request.get_param_value("d") != kApiVersion || !request.has_param("c") || !request.has_param("m")) {
-            replyText = Reply::failure(ErrorCode::MalformedRequest).text();
-        } else {
-            handle(request.get_param_value("c"), request.get_param_value("m"), contentTypeOf(request), request.body, replyText);
-        }
-        response.set_content(replyText, kReplyContentType);
-    });
+    m_environment->maxBodyBytes = m_context.config.maxBodyBytes;
+    m_environment->requestDeadline = m_context.config.requestDeadline;
+    m_environment->idleDeadline = m_context.config.idleDeadline;
+    m_environment->responder = [this](const HttpRequest& request) { return respond(request); };
+    m_environment->workers = m_workers.get_executor();
 }
 
 Server::~Server()
@@ -67,44 +58,116 @@ Server::~Server()
     stop();
 }
 
-void Server::handle(const std::string& module, const std::string& method, const std::string& contentType,
-    const std::string& body, std::string& replyText)
-{
-    auto parsed = m_parser.parse(contentType, body);
-    if (auto* error = std::get_if<ErrorCode>(&parsed)) {
-        replyText = Reply::failure(*error).text();
-        return;
-    }
-    Request request { module, method, std::move(std::get<RequestBody>(parsed)), std::nullopt };
-    replyText = m_dispatcher.dispatch(request, m_context).text();
-}
-
 void Server::start(int port, const std::string& host)
 {
-    if (m_thread.joinable())
+    if (!m_ioThreads.empty() || m_stopped)
         throw std::runtime_error("server already started");
-    int bound = port == 0 ? m_http->bind_to_any_port(host) : (m_http->bind_to_port(host, port) ? port : -1);
-    if (bound <= 0)
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
-    m_port = bound;
-    m_listenEnded = false;
-    m_thread = std::thread([this] {
-        m_http->listen_after_bind();
-        m_listenEnded = true;
-    });
-    // httplib's stop() does nothing until its loop runs; waiting here makes a
-    // stop() right after start() reliable. The wait lasts until the thread
-    // has been scheduled once.
-    while (!m_http->is_running() && !m_listenEnded)
-        std::this_thread::yield();
+    listen(port, host);
+    accept();
+    for (std::size_t i = 0; i < kIoThreads; ++i)
+        m_ioThreads.emplace_back([this] { m_io.run(); });
+}
+
+void Server::listen(int port, const std::string& host)
+{
+    auto failure = [&] { return std::runtime_error("cannot listen on " + host + ":" + std::to_string(port)); };
+    beast::error_code error;
+    auto endpoints = tcp::resolver(m_io).resolve(host, std::to_string(port), tcp::resolver::passive, error);
+    if (error || endpoints.empty())
+        throw failure();
+    tcp::endpoint endpoint = *endpoints.begin();
+    m_acceptor.open(endpoint.protocol(), error);
+    if (!error)
+        m_acceptor.set_option(asio::socket_base::reuse_address(true), error);
+    if (!error)
+        m_acceptor.bind(endpoint, error);
+    // The system's own backlog, so that a burst of connections waits in the
+    // kernel instead of being refused.
+    if (!error)
+        m_acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error)
+        throw failure();
+    m_port = m_acceptor.local_endpoint().port();
+}
+
+void Server::accept()
+{
+    m_acceptor.async_accept(asio::make_strand(m_io),
+        [this](beast::error_code error, tcp::socket socket) { onAccept(error, std::move(socket)); });
+}
+
+void Server::onAccept(beast::error_code error, tcp::socket socket)
+{
+    if (error == asio::error::operation_aborted)
+        return;
+    if (error) {
+        m_acceptRetryTimer.expires_after(kAcceptRetryDelay);
+        m_acceptRetryTimer.async_wait([this](beast::error_code waitError) {
+            if (!waitError)
+                accept();
+        });
+        return;
+    }
+    if (m_environment->openConnections.load() >= m_context.config.maxConnections) {
+        beast::error_code ignored;
+        socket.close(ignored);
+    } else {
+        Connection::serve(std::move(socket), m_environment);
+    }
+    accept();
 }
 
 void Server::stop()
 {
-    if (!m_thread.joinable())
+    if (m_stopped || m_ioThreads.empty())
         return;
-    m_http->stop();
-    m_thread.join();
+    m_stopped = true;
+    m_io.stop();
+    for (auto& thread : m_ioThreads)
+        thread.join();
+    // Handlers already running finish; those still queued are dropped with
+    // their connections.
+    m_workers.stop();
+    m_workers.join();
+    beast::error_code ignored;
+    m_acceptor.close(ignored);
+}
+
+HttpResponse Server::respond(const HttpRequest& request)
+{
+    auto [status, reply] = replyTo(request);
+    HttpResponse response { status, request.version() };
+    response.set(http::field::content_type, kReplyContentType);
+    if (status == http::status::method_not_allowed)
+        response.set(http::field::allow, "POST");
+    response.body() = reply.text();
+    response.keep_alive(request.keep_alive());
+    response.prepare_payload();
+    return response;
+}
+
+std::pair<http::status, Reply> Server::replyTo(const HttpRequest& request)
+{
+    RequestTarget target(viewOf(request.target()));
+    if (target.path() != kEndpointPath)
+        return { http::status::not_found, Reply::failure(ErrorCode::MalformedRequest) };
+    if (request.method() != http::verb::post)
+        return { http::status::method_not_allowed, Reply::failure(ErrorCode::MalformedRequest) };
+    auto module = target.parameter("c");
+    auto method = target.parameter("m");
+    if (target.parameter("d") != kApiVersion || !module || !method)
+        return { http::status::ok, Reply::failure(ErrorCode::MalformedRequest) };
+    return { http::status::ok, handle(*module, *method, viewOf(request[http::field::content_type]), request.body()) };
+}
+
+Reply Server::handle(const std::string& module, const std::string& method, std::string_view contentType,
+    std::string_view body)
+{
+    auto parsed = m_parser.parse(contentType, body);
+    if (auto* error = std::get_if<ErrorCode>(&parsed))
+        return Reply::failure(*error);
+    Request request { module, method, std::move(std::get<RequestBody>(parsed)), std::nullopt };
+    return m_dispatcher.dispatch(request, m_context);
 }
 
 }

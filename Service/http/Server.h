@@ -1,29 +1,38 @@
 #pragma once
 
-// The HTTP front of the service (cpp-httplib). It answers
+// The HTTP front of the service (Boost.Beast over Asio). It answers
 // POST /index.php?d=api2&c=<module>&m=<method>&IOS=ios: the body is read raw
 // and never form-decoded, a multipart body is read by our own parser (the
 // client's uploads are not standard multipart), and the reply is the JSON
-// envelope with HTTP status 200. A body over the configured size is refused
-// with HTTP 413 before it is read. Requests run on httplib's worker threads;
-// the database serialises their access.
+// envelope with HTTP status 200.
 //
-// start() binds and begins serving on a thread of its own; port 0 takes a
-// free port, which port() then gives. stop() (or the destructor) ends the
-// serving thread.
+// Connections are served by a few I/O threads, each connection on a strand
+// of its own and with deadlines and a body limit that no client can stretch
+// (see Connection); handlers run on a separate worker pool, so slow clients
+// never hold a worker. Connections beyond the configured cap are accepted
+// and closed at once. Every refusal a client can see is a failure reply in
+// the envelope, with a fitting HTTP status.
+//
+// start() binds and begins serving; port 0 takes a free port, which port()
+// then gives. stop() (or the destructor) ends serving and waits for running
+// handlers. A server starts once.
 
 #include "ServiceContext.h"
+#include "http/Connection.h"
 #include "http/Dispatcher.h"
 #include "http/RequestParser.h"
 
-#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
-
-namespace httplib {
-class Server;
-}
+#include <utility>
+#include <vector>
 
 namespace service {
 
@@ -41,21 +50,32 @@ public:
     // Extra handlers may be added before start().
     Dispatcher& dispatcher() { return m_dispatcher; }
 
-    // Throws std::runtime_error when the address cannot be bound.
+    // Throws std::runtime_error when the address cannot be bound or the
+    // server has been started before.
     void start(int port, const std::string& host = kDefaultHost);
     int port() const { return m_port; }
     void stop();
 
 private:
-    void handle(const std::string& module, const std::string& method, const std::string& contentType,
-        const std::string& body, std::string& replyText);
+    void listen(int port, const std::string& host);
+    void accept();
+    void onAccept(boost::beast::error_code error, boost::asio::ip::tcp::socket socket);
+    HttpResponse respond(const HttpRequest& request);
+    std::pair<boost::beast::http::status, Reply> replyTo(const HttpRequest& request);
+    Reply handle(const std::string& module, const std::string& method, std::string_view contentType,
+        std::string_view body);
 
     ServiceContext m_context;
     Dispatcher m_dispatcher;
     RequestParser m_parser;
-    std::unique_ptr<httplib::Server> m_http;
-    std::thread m_thread;
-    std::atomic<bool> m_listenEnded { false };
+    // Declared before what runs on them, so that they outlive it.
+    boost::asio::io_context m_io;
+    boost::asio::thread_pool m_workers;
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    boost::asio::steady_timer m_acceptRetryTimer;
+    std::shared_ptr<ConnectionEnvironment> m_environment;
+    std::vector<std::thread> m_ioThreads;
+    bool m_stopped = false;
     int m_port = 0;
 };
 

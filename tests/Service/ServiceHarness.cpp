@@ -1,17 +1,12 @@
 #include "ServiceHarness.h"
 
+#include "RawClient.h"
 #include "domain/Crypto.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 namespace service_test {
@@ -29,49 +24,6 @@ std::string blanked(std::string text, char character)
     std::replace(text.begin(), text.end(), character, ' ');
     return text;
 }
-
-class Socket {
-public:
-    explicit Socket(int port)
-        : m_descriptor(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (m_descriptor < 0 || ::connect(m_descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            throw std::runtime_error("cannot connect to the service");
-    }
-    ~Socket() { ::close(m_descriptor); }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-
-    void sendAll(const std::string& bytes)
-    {
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            auto count = ::send(m_descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (count <= 0)
-                return; // the server may refuse a large body before reading it all
-            sent += static_cast<std::size_t>(count);
-        }
-    }
-
-    std::string receiveAll()
-    {
-        std::string bytes;
-        std::array<char, 16384> buffer {};
-        while (true) {
-            auto count = ::recv(m_descriptor, buffer.data(), buffer.size(), 0);
-            if (count <= 0)
-                return bytes;
-            bytes.append(buffer.data(), static_cast<std::size_t>(count));
-        }
-    }
-
-private:
-    int m_descriptor;
-};
 
 }
 
@@ -114,22 +66,42 @@ std::string clientUploadBody(const std::string& paramJson, const std::string& fi
 
 HttpReply rawPost(int port, const std::string& target, const std::string& body, const std::string& contentType)
 {
-    Socket socket(port);
+    RawClient client(port);
     std::string request = "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
         + "Content-Length: " + std::to_string(body.size()) + "\r\n";
     if (!contentType.empty())
         request += "Content-Type: " + contentType + "\r\n";
-    socket.sendAll(request + "\r\n" + body);
-    auto response = socket.receiveAll();
+    // The server may refuse a large body before reading it all.
+    client.send(request + "\r\n" + body);
+    auto replies = repliesIn(client.receiveAll());
+    return replies.empty() ? HttpReply() : replies.front();
+}
 
-    HttpReply reply;
-    auto headerEnd = response.find("\r\n\r\n");
-    auto statusStart = response.find(' ');
-    if (headerEnd == std::string::npos || statusStart == std::string::npos)
-        return reply;
-    reply.status = std::stoi(response.substr(statusStart + 1, 3));
-    reply.body = response.substr(headerEnd + 4);
-    return reply;
+std::vector<HttpReply> repliesIn(std::string_view bytes)
+{
+    constexpr std::string_view kHeaderEnd = "\r\n\r\n";
+    constexpr std::string_view kContentLength = "\r\nContent-Length: ";
+    constexpr std::size_t kStatusDigits = 3;
+    // A "100 Continue" before the reply has no body.
+    constexpr int kFirstFinalStatus = 200;
+    std::vector<HttpReply> replies;
+    while (true) {
+        auto headerEnd = bytes.find(kHeaderEnd);
+        auto statusStart = bytes.find(' ');
+        if (headerEnd == std::string_view::npos || statusStart > headerEnd)
+            return replies;
+        HttpReply reply;
+        reply.status = std::stoi(std::string(bytes.substr(statusStart + 1, kStatusDigits)));
+        auto field = bytes.find(kContentLength);
+        auto bodyStart = headerEnd + kHeaderEnd.size();
+        bool interim = reply.status < kFirstFinalStatus;
+        auto bodyLength = interim ? 0
+            : field < headerEnd   ? std::stoul(std::string(bytes.substr(field + kContentLength.size(), 20)))
+                                  : bytes.size() - bodyStart;
+        reply.body = std::string(bytes.substr(bodyStart, bodyLength));
+        replies.push_back(std::move(reply));
+        bytes.remove_prefix(std::min(bytes.size(), bodyStart + bodyLength));
+    }
 }
 
 ServiceHarness::ServiceHarness()

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,5 +93,10 @@ std::string clientUploadBody(const std::string& paramJson, const std::string& fi
 
 // Sends raw bytes as one HTTP/1.1 POST with Connection: close.
 HttpReply rawPost(int port, const std::string& target, const std::string& body, const std::string& contentType);
+
+// The replies in `bytes`, one after the other, each as long as its
+// Content-Length says (an interim one is empty; a final one without a
+// length runs to the end).
+std::vector<HttpReply> repliesIn(std::string_view bytes);
 
 }

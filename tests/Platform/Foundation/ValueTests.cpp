@@ -62,11 +62,14 @@ TEST(Value, NullStaysDistinctFromAMissingKey)
 TEST(Value, ParseFailureIsAResultNotAnException)
 {
     std::string error;
-    for (std::string_view bytes : {"", "<html>502 Bad Gateway</html>", "{\"flag\":", "\xff\xfe"}) {
+    using namespace std::string_view_literals;
+    for (std::string_view bytes : { ""sv, "<html>502 Bad Gateway</html>"sv, "{\"flag\":"sv, "\xff\xfe"sv,
+             "{\"flag\":1} garbage"sv, "{\"flag\":1}\0garbage"sv, "{\"flag\":1}\0"sv, "{\"a\":\"x\0y\"}"sv }) {
         EXPECT_FALSE(Value::parseJson(bytes, &error)) << bytes;
         EXPECT_FALSE(error.empty());
     }
     EXPECT_FALSE(Value::parseJson(std::string(100000, '[')));
+    EXPECT_TRUE(Value::parseJson(" {\"flag\":1} \r\n\t"));
 }
 
 TEST(Value, KindsSurviveAJsonRoundTrip)

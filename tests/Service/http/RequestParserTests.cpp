@@ -32,6 +32,9 @@ TEST(RequestParser, EnvelopeBodies)
         { "param={}", false, false },
         { "PARAM=\"text\"", false, false },
         { "PARAM={\"a\":\"\xff\"}", false, false },
+        { "PARAM={} garbage", false, false },
+        { std::string("PARAM={\"flag\":1}\0garbage", 24), false, false },
+        { std::string("PARAM={}\0", 9), false, false },
     };
     RequestParser parser;
     for (const auto& test : cases) {

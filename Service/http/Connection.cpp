@@ -1,0 +1,274 @@
+#include "http/Connection.h"
+
+#include "http/Reply.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/rfc7230.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include <utility>
+#include <vector>
+
+namespace service {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
+constexpr std::size_t kReadChunkBytes = 16 * 1024;
+// After a refusal the client may still be sending its body. Reading a little
+// of it before closing lets the refusal reach the client instead of being
+// lost to the reset that closing over unread bytes sends.
+constexpr std::chrono::seconds kLingerDeadline { 2 };
+constexpr std::size_t kMaxLingerBytes = 256 * 1024;
+constexpr std::string_view kContinueLine = "HTTP/1.1 100 Continue\r\n\r\n";
+constexpr const char* kReplyContentType = "application/json; charset=utf-8";
+
+struct Refusal {
+    http::status status;
+    ErrorCode code;
+};
+
+std::vector<beast::string_view> tokensOf(const http::fields& fields, http::field name)
+{
+    std::vector<beast::string_view> tokens;
+    auto [first, last] = fields.equal_range(name);
+    for (auto field = first; field != last; ++field) {
+        for (auto token : http::token_list { field->value() })
+            tokens.push_back(token);
+    }
+    return tokens;
+}
+
+// Framing the parser lets through but the service will not read: transfer
+// codings beside chunked, a transfer coding without chunked (which leaves
+// the body's end unknown), and content codings, which would have to be
+// inflated to be read and are therefore never read at all.
+std::optional<Refusal> refusalOfHeader(const http::request_parser<ArrivedBody>& parser)
+{
+    const auto& fields = parser.get().base();
+    auto transferCodings = tokensOf(fields, http::field::transfer_encoding);
+    bool onlyChunked = transferCodings.size() == 1 && beast::iequals(transferCodings.front(), "chunked");
+    if (!transferCodings.empty() && !onlyChunked) {
+        if (parser.chunked())
+            return Refusal { http::status::unsupported_media_type, ErrorCode::UnsupportedEncoding };
+        return Refusal { http::status::bad_request, ErrorCode::MalformedRequest };
+    }
+    for (auto coding : tokensOf(fields, http::field::content_encoding)) {
+        if (!beast::iequals(coding, "identity"))
+            return Refusal { http::status::unsupported_media_type, ErrorCode::UnsupportedEncoding };
+    }
+    return std::nullopt;
+}
+
+bool isHttpError(beast::error_code error)
+{
+    return error.category() == http::make_error_code(http::error::bad_target).category();
+}
+
+bool expectsContinue(const HttpRequest& request)
+{
+    return beast::iequals(request[http::field::expect], "100-continue");
+}
+
+}
+
+void Connection::serve(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment)
+{
+    std::make_shared<Connection>(std::move(socket), std::move(environment))->awaitRequest();
+}
+
+Connection::Connection(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment)
+    : m_environment(std::move(environment))
+    , m_stream(std::move(socket))
+    , m_requestTimer(m_stream.get_executor())
+{
+    ++m_environment->openConnections;
+    m_stream.socket().set_option(asio::ip::tcp::no_delay(true));
+}
+
+Connection::~Connection()
+{
+    --m_environment->openConnections;
+}
+
+void Connection::awaitRequest()
+{
+    m_phase = Phase::Idle;
+    if (m_buffer.size() > 0) {
+        readHeader();
+        return;
+    }
+    // The request deadline starts with a request's first byte; until then
+    // only the idle deadline runs.
+    m_stream.expires_after(m_environment->idleDeadline);
+    m_stream.async_read_some(m_buffer.prepare(kReadChunkBytes),
+        beast::bind_front_handler(&Connection::onFirstBytes, shared_from_this()));
+}
+
+void Connection::onFirstBytes(beast::error_code error, std::size_t count)
+{
+    if (error)
+        return;
+    m_buffer.commit(count);
+    readHeader();
+}
+
+void Connection::readHeader()
+{
+    m_phase = Phase::Reading;
+    m_parser.emplace();
+    m_parser->header_limit(kMaxHeaderBytes);
+    m_parser->body_limit(m_environment->maxBodyBytes);
+    m_stream.expires_never();
+    armRequestDeadline();
+    http::async_read_header(m_stream, m_buffer, *m_parser,
+        beast::bind_front_handler(&Connection::onHeader, shared_from_this()));
+}
+
+void Connection::onHeader(beast::error_code error, std::size_t)
+{
+    if (error) {
+        onReadFailure(error);
+        return;
+    }
+    if (auto refusal = refusalOfHeader(*m_parser)) {
+        refuse(refusal->status, refusal->code);
+        return;
+    }
+    if (!expectsContinue(m_parser->get())) {
+        readBody();
+        return;
+    }
+    asio::async_write(m_stream, asio::buffer(kContinueLine.data(), kContinueLine.size()),
+        [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error)
+                self->onReadFailure(error);
+            else
+                self->readBody();
+        });
+}
+
+void Connection::readBody()
+{
+    http::async_read(m_stream, m_buffer, *m_parser, beast::bind_front_handler(&Connection::onBody, shared_from_this()));
+}
+
+void Connection::onBody(beast::error_code error, std::size_t)
+{
+    if (error) {
+        onReadFailure(error);
+        return;
+    }
+    m_requestTimer.cancel();
+    handOver();
+}
+
+void Connection::onReadFailure(beast::error_code error)
+{
+    if (m_requestLate)
+        refuse(http::status::request_timeout, ErrorCode::RequestTimeout);
+    else if (error == http::error::body_limit)
+        refuse(http::status::payload_too_large, ErrorCode::BodyTooLarge);
+    else if (error == http::error::header_limit)
+        refuse(http::status::request_header_fields_too_large, ErrorCode::BodyTooLarge);
+    else if (isHttpError(error) && error != http::error::end_of_stream && error != http::error::partial_message)
+        refuse(http::status::bad_request, ErrorCode::MalformedRequest);
+    // Otherwise the client has gone, and there is no one to answer.
+}
+
+void Connection::armRequestDeadline()
+{
+    m_requestLate = false;
+    auto requestNumber = ++m_requestNumber;
+    m_requestTimer.expires_after(m_environment->requestDeadline);
+    // The timer holds the connection weakly: a connection whose client has
+    // gone must not live on until its deadline.
+    m_requestTimer.async_wait([weakSelf = weak_from_this(), requestNumber](beast::error_code error) {
+        auto self = weakSelf.lock();
+        if (!error && self)
+            self->onRequestDeadline(requestNumber);
+    });
+}
+
+void Connection::onRequestDeadline(std::uint64_t requestNumber)
+{
+    // A deadline that fired just as its request completed may still be
+    // queued when the next request starts; it is not that request's.
+    if (requestNumber != m_requestNumber || m_phase != Phase::Reading)
+        return;
+    m_requestLate = true;
+    m_stream.cancel();
+}
+
+void Connection::handOver()
+{
+    m_phase = Phase::Handling;
+    auto strand = m_stream.get_executor();
+    asio::post(m_environment->workers, [self = shared_from_this(), strand, request = m_parser->release()] {
+        auto response = self->m_environment->responder(request);
+        asio::post(strand, [self, response = std::move(response)]() mutable { self->send(std::move(response)); });
+    });
+}
+
+void Connection::send(HttpResponse response)
+{
+    m_phase = Phase::Writing;
+    m_response = std::move(response);
+    // A client that does not read its reply is given as long as a request.
+    m_stream.expires_after(m_environment->requestDeadline);
+    http::async_write(m_stream, *m_response, beast::bind_front_handler(&Connection::onSent, shared_from_this()));
+}
+
+void Connection::onSent(beast::error_code error, std::size_t)
+{
+    if (error)
+        return;
+    bool keepAlive = m_response->keep_alive();
+    m_response.reset();
+    if (keepAlive)
+        awaitRequest();
+    else
+        closeGracefully();
+}
+
+void Connection::refuse(http::status status, ErrorCode code)
+{
+    m_requestTimer.cancel();
+    unsigned version = m_parser && m_parser->is_header_done() ? m_parser->get().version() : 11;
+    HttpResponse response { status, version };
+    response.set(http::field::content_type, kReplyContentType);
+    response.body() = Reply::failure(code).text();
+    response.keep_alive(false);
+    response.prepare_payload();
+    send(std::move(response));
+}
+
+void Connection::closeGracefully()
+{
+    m_phase = Phase::Closing;
+    beast::error_code ignored;
+    m_stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    m_stream.expires_after(kLingerDeadline);
+    drain(0);
+}
+
+void Connection::drain(std::size_t discarded)
+{
+    m_buffer.clear();
+    m_stream.async_read_some(m_buffer.prepare(kReadChunkBytes),
+        [self = shared_from_this(), discarded](beast::error_code error, std::size_t count) {
+            if (!error && discarded + count < kMaxLingerBytes)
+                self->drain(discarded + count);
+        });
+}
+
+}

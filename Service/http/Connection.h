@@ -1,0 +1,97 @@
+#pragma once
+
+// One client connection of the service's HTTP front. Its steps run on a
+// strand of its own, one at a time, and a complete request is handed to the
+// worker pool, so a slow client holds a strand and never a worker. Every
+// wait is bounded:
+//  - between requests the connection may sit idle for the idle deadline and
+//    is then closed without a word;
+//  - from the first byte of a request, its headers and body must all arrive
+//    within the request deadline, however slowly they trickle in; a late
+//    request is answered 408;
+//  - a body may not grow past the body limit, whatever its framing
+//    (Content-Length or chunked), and it is never content-decoded.
+// A request the connection refuses (late, too large, content-coded,
+// malformed framing) gets a failure reply in the service's envelope with a
+// fitting status, and the connection closes after it. The connection lives
+// as long as one of its operations is pending; the open count of its
+// environment counts it from construction to destruction.
+
+#include "http/ArrivedBody.h"
+#include "http/ErrorCode.h"
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace service {
+
+using HttpRequest = boost::beast::http::request<ArrivedBody>;
+using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
+
+// What every connection of one server shares. The responder runs on a
+// worker thread and must be safe to call from several at once.
+struct ConnectionEnvironment {
+    std::size_t maxBodyBytes = 0;
+    std::chrono::milliseconds requestDeadline {};
+    std::chrono::milliseconds idleDeadline {};
+    std::function<HttpResponse(const HttpRequest&)> responder;
+    boost::asio::any_io_executor workers;
+    std::atomic<std::size_t> openConnections { 0 };
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    // Serves `socket` (whose executor should be a strand) until the client
+    // leaves or a deadline passes.
+    static void serve(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment);
+
+    Connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+private:
+    enum class Phase { Idle, Reading, Handling, Writing, Closing };
+
+    void awaitRequest();
+    void onFirstBytes(boost::beast::error_code error, std::size_t count);
+    void readHeader();
+    void onHeader(boost::beast::error_code error, std::size_t count);
+    void readBody();
+    void onBody(boost::beast::error_code error, std::size_t count);
+    void onReadFailure(boost::beast::error_code error);
+    void armRequestDeadline();
+    void onRequestDeadline(std::uint64_t requestNumber);
+    void handOver();
+    void send(HttpResponse response);
+    void onSent(boost::beast::error_code error, std::size_t count);
+    void refuse(boost::beast::http::status status, ErrorCode code);
+    void closeGracefully();
+    void drain(std::size_t discarded);
+
+    std::shared_ptr<ConnectionEnvironment> m_environment;
+    boost::beast::tcp_stream m_stream;
+    boost::beast::flat_buffer m_buffer;
+    boost::asio::steady_timer m_requestTimer;
+    std::optional<boost::beast::http::request_parser<ArrivedBody>> m_parser;
+    std::optional<HttpResponse> m_response;
+    Phase m_phase = Phase::Idle;
+    std::uint64_t m_requestNumber = 0;
+    bool m_requestLate = false;
+};
+
+}

@@ -1,0 +1,122 @@
+#include "RawClient.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+
+namespace service_test {
+
+namespace {
+
+constexpr std::size_t kReceiveChunkBytes = 16384;
+constexpr std::string_view kHeaderEnd = "\r\n\r\n";
+constexpr std::string_view kContentLength = "\r\nContent-Length: ";
+
+void setSafetyTimeout(int descriptor, int option)
+{
+    timeval timeout {};
+    timeout.tv_sec = RawClient::kSafetyTimeout.count();
+    ::setsockopt(descriptor, SOL_SOCKET, option, &timeout, sizeof timeout);
+}
+
+// The length of the first whole reply in `bytes`, or nothing while it is incomplete.
+std::optional<std::size_t> wholeReplyLength(const std::string& bytes)
+{
+    auto headerEnd = bytes.find(kHeaderEnd);
+    if (headerEnd == std::string::npos)
+        return std::nullopt;
+    std::size_t bodyLength = 0;
+    auto field = bytes.find(kContentLength);
+    if (field != std::string::npos && field < headerEnd)
+        bodyLength = std::stoul(bytes.substr(field + kContentLength.size()));
+    auto length = headerEnd + kHeaderEnd.size() + bodyLength;
+    if (bytes.size() < length)
+        return std::nullopt;
+    return length;
+}
+
+}
+
+RawClient::RawClient(int port)
+    : m_descriptor(::socket(AF_INET, SOCK_STREAM, 0))
+{
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (m_descriptor < 0 || ::connect(m_descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        throw std::runtime_error("cannot connect to the service");
+    }
+    setSafetyTimeout(m_descriptor, SO_RCVTIMEO);
+    setSafetyTimeout(m_descriptor, SO_SNDTIMEO);
+}
+
+RawClient::~RawClient()
+{
+    ::close(m_descriptor);
+}
+
+bool RawClient::send(std::string_view bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        auto count = ::send(m_descriptor, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (count <= 0)
+            return false;
+        sent += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+std::string RawClient::receiveAll()
+{
+    auto bytes = bytesUntilClosed(kSafetyTimeout);
+    return bytes ? *bytes : std::string();
+}
+
+std::string RawClient::receiveReply()
+{
+    std::array<char, kReceiveChunkBytes> buffer {};
+    while (!wholeReplyLength(m_pending)) {
+        auto count = ::recv(m_descriptor, buffer.data(), buffer.size(), 0);
+        if (count <= 0)
+            break;
+        m_pending.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    auto length = wholeReplyLength(m_pending).value_or(m_pending.size());
+    auto reply = m_pending.substr(0, length);
+    m_pending.erase(0, length);
+    return reply;
+}
+
+std::optional<std::string> RawClient::bytesUntilClosed(std::chrono::milliseconds wait)
+{
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + wait;
+    std::string bytes = std::move(m_pending);
+    m_pending.clear();
+    std::array<char, kReceiveChunkBytes> buffer {};
+    while (true) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd readable { m_descriptor, POLLIN, 0 };
+        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            m_pending = std::move(bytes);
+            return std::nullopt;
+        }
+        auto count = ::recv(m_descriptor, buffer.data(), buffer.size(), 0);
+        if (count <= 0)
+            return bytes;
+        bytes.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+}
+
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// A client connection to the service on loopback that sends exactly the
+// bytes it is given, when it is given them: the tests play slow, stalled and
+// malformed clients with it. Every wait is bounded by kSafetyTimeout, so a
+// service that never answers fails a test instead of hanging it.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace service_test {
+
+class RawClient {
+public:
+    static constexpr std::chrono::seconds kSafetyTimeout { 15 };
+
+    // Throws std::runtime_error when the service cannot be reached.
+    explicit RawClient(int port);
+    ~RawClient();
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    // False once the service has closed or reset the connection.
+    bool send(std::string_view bytes);
+    // Everything the service sends until it closes the connection.
+    std::string receiveAll();
+    // The bytes of one whole reply (headers and the Content-Length body).
+    std::string receiveReply();
+    // Everything the service sends until it closes the connection, or
+    // nothing when it is still open after `wait`.
+    std::optional<std::string> bytesUntilClosed(std::chrono::milliseconds wait);
+
+private:
+    int m_descriptor;
+    std::string m_pending;
+};
+
+}

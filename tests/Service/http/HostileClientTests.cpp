@@ -1,0 +1,326 @@
+// The HTTP front against clients that try to wear it down: connections that
+// trickle their headers, sit idle or stall mid-body must neither hold up a
+// normal client nor outlive their deadlines; oversized and content-coded
+// bodies are refused without the service's memory growing; malformed framing
+// is refused and ends the connection. The server runs in real time on its
+// own threads; the waits here are the attacks' own pacing and the deadlines
+// they run into.
+
+#include "RawClient.h"
+#include "ServiceHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using service::ErrorCode;
+using service_test::RawClient;
+using service_test::ServiceHarness;
+using service_test::repliesIn;
+
+constexpr auto kPromptAnswer = 1s;
+constexpr auto kShortDeadline = 2s;
+// Past a deadline, how long the service may take to act on it.
+constexpr auto kDeadlineSlack = 2s;
+constexpr std::size_t kMiB = 1024 * 1024;
+// What the service's memory may grow by while refusing a body far larger.
+constexpr std::size_t kMemoryGrowthBound = 48 * kMiB;
+
+const std::string kTarget = "/index.php?d=api2&c=LoginUI&m=Scene&IOS=ios";
+const std::string kSceneRequest = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 12\r\n\r\nPARAM=(null)";
+
+std::chrono::steady_clock::duration timeOfANormalRequest(const ServiceHarness& harness)
+{
+    auto started = std::chrono::steady_clock::now();
+    auto reply = harness.post("LoginUI", "Scene", "PARAM=(null)").json();
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(reply["message"], static_cast<int>(ErrorCode::SessionInvalid)) << reply.dump();
+    return took;
+}
+
+std::vector<std::unique_ptr<RawClient>> connect(int port, std::size_t count)
+{
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (std::size_t i = 0; i < count; ++i)
+        clients.push_back(std::make_unique<RawClient>(port));
+    return clients;
+}
+
+// Each client must get one failure reply with `status` and `code`, then the close.
+void expectRefusedAndClosed(std::vector<std::unique_ptr<RawClient>>& clients, std::chrono::milliseconds wait,
+    int status, ErrorCode code)
+{
+    for (auto& client : clients) {
+        auto bytes = client->bytesUntilClosed(wait);
+        ASSERT_TRUE(bytes) << "still open";
+        auto replies = repliesIn(*bytes);
+        ASSERT_EQ(replies.size(), 1u) << *bytes;
+        EXPECT_EQ(replies[0].status, status);
+        EXPECT_EQ(replies[0].json()["message"], static_cast<int>(code)) << replies[0].body;
+    }
+}
+
+// A size line of /proc/self/status ("VmRSS", "VmSize"), in bytes.
+std::size_t memoryOfThisProcess(std::string_view field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+            return std::stoul(line.substr(field.size() + 1)) * 1024;
+    }
+    return 0;
+}
+
+std::size_t residentBytes()
+{
+    return memoryOfThisProcess("VmRSS");
+}
+
+// Address space taken, touched or not: what reserving a body's announced
+// length would grow.
+std::size_t mappedBytes()
+{
+    return memoryOfThisProcess("VmSize");
+}
+
+TEST(HostileClients, TrickledHeadersNeitherHoldUpOthersNorOutliveTheDeadline)
+{
+    constexpr std::size_t kTricklers = 64;
+    constexpr int kTrickleSeconds = 3;
+    ServiceHarness harness;
+    harness.config().requestDeadline = kShortDeadline;
+    harness.start();
+
+    auto tricklers = connect(harness.port(), kTricklers);
+    for (auto& client : tricklers)
+        client->send(kSceneRequest.substr(0, 1));
+    // The attack: one more header byte a second on every connection.
+    for (int second = 1; second <= kTrickleSeconds; ++second) {
+        std::this_thread::sleep_for(1s);
+        for (auto& client : tricklers)
+            client->send(kSceneRequest.substr(static_cast<std::size_t>(second), 1));
+        if (second == 1)
+            EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
+    }
+
+    expectRefusedAndClosed(tricklers, kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+}
+
+TEST(HostileClients, IdleConnectionsDoNotHoldUpOthers)
+{
+    constexpr std::size_t kIdlers = 500;
+    ServiceHarness harness;
+    harness.start();
+
+    auto idlers = connect(harness.port(), kIdlers);
+
+    EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
+    // The idle ones are still served when they do speak.
+    ASSERT_TRUE(idlers.back()->send(kSceneRequest));
+    EXPECT_EQ(repliesIn(idlers.back()->receiveReply()).at(0).status, 200);
+}
+
+TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemory)
+{
+    constexpr std::size_t kStallers = 50;
+    ServiceHarness harness;
+    harness.config().requestDeadline = kShortDeadline;
+    harness.start();
+    timeOfANormalRequest(harness);
+    auto mappedBefore = mappedBytes();
+
+    auto stallers = connect(harness.port(), kStallers);
+    for (auto& client : stallers)
+        client->send("POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 16000000\r\n\r\nPARAM={\"a\"");
+
+    EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
+    EXPECT_LT(mappedBytes(), mappedBefore + kMemoryGrowthBound);
+    expectRefusedAndClosed(stallers, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+}
+
+TEST(HostileClients, KeepAliveConnectionServesRequestsUntilItSitsIdle)
+{
+    constexpr auto kIdleDeadline = 1s;
+    ServiceHarness harness;
+    harness.config().idleDeadline = kIdleDeadline;
+    harness.start();
+    RawClient client(harness.port());
+
+    for (int request = 0; request < 2; ++request) {
+        ASSERT_TRUE(client.send(kSceneRequest));
+        auto replies = repliesIn(client.receiveReply());
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].json()["message"], static_cast<int>(ErrorCode::SessionInvalid));
+    }
+
+    auto bytes = client.bytesUntilClosed(kIdleDeadline + kDeadlineSlack);
+    ASSERT_TRUE(bytes) << "still open";
+    EXPECT_EQ(*bytes, "");
+}
+
+TEST(HostileClients, ConnectionsBeyondTheCapAreClosedAtOnce)
+{
+    constexpr std::size_t kCap = 4;
+    ServiceHarness harness;
+    harness.config().maxConnections = kCap;
+    harness.start();
+    auto admitted = connect(harness.port(), kCap);
+
+    RawClient turnedAway(harness.port());
+    auto bytes = turnedAway.bytesUntilClosed(kPromptAnswer);
+
+    ASSERT_TRUE(bytes) << "still open";
+    EXPECT_EQ(*bytes, "");
+    ASSERT_TRUE(admitted.front()->send(kSceneRequest));
+    EXPECT_EQ(repliesIn(admitted.front()->receiveReply()).at(0).status, 200);
+}
+
+TEST(HostileClients, OversizedChunkedBodyIsRefusedWhileItArrives)
+{
+    constexpr std::size_t kChunkBytes = 64 * 1024;
+    constexpr std::size_t kAttemptedBytes = 600 * kMiB;
+    ServiceHarness harness;
+    harness.config().maxBodyBytes = kMiB;
+    harness.start();
+    timeOfANormalRequest(harness);
+    auto residentBefore = residentBytes();
+
+    RawClient client(harness.port());
+    client.send("POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n");
+    std::string chunk = "10000\r\n" + std::string(kChunkBytes, 'a') + "\r\n";
+    std::size_t sent = 0;
+    while (sent < kAttemptedBytes && client.send(chunk))
+        sent += kChunkBytes;
+    auto bytes = client.receiveAll();
+
+    EXPECT_LT(sent, kAttemptedBytes);
+    auto replies = repliesIn(bytes);
+    ASSERT_EQ(replies.size(), 1u) << bytes;
+    EXPECT_EQ(replies[0].status, 413);
+    EXPECT_EQ(replies[0].json()["message"], static_cast<int>(ErrorCode::BodyTooLarge));
+    EXPECT_LT(residentBytes(), residentBefore + kMemoryGrowthBound);
+}
+
+TEST(HostileClients, CompressedBodyIsRefusedUnread)
+{
+    // Two and a half megabytes of gzip that would inflate to gigabytes.
+    constexpr std::size_t kBodyBytes = 2400 * 1024;
+    ServiceHarness harness;
+    harness.start();
+    timeOfANormalRequest(harness);
+    auto residentBefore = residentBytes();
+
+    RawClient client(harness.port());
+    std::string body = std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + std::string(kBodyBytes, '\0');
+    client.send("POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Encoding: gzip\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\n\r\n" + body);
+    auto replies = repliesIn(client.receiveAll());
+
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].status, 415);
+    EXPECT_EQ(replies[0].json()["message"], static_cast<int>(ErrorCode::UnsupportedEncoding));
+    EXPECT_LT(residentBytes(), residentBefore + kMemoryGrowthBound);
+}
+
+TEST(HostileClients, MalformedFramingIsRefusedAndEndsTheConnection)
+{
+    ServiceHarness harness;
+    harness.config().maxBodyBytes = 64 * 1024;
+    harness.start();
+
+    const std::string head = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    // Sent after each malformed request: it must never be read as a request of its own.
+    const std::string smuggled = kSceneRequest;
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+        ErrorCode code;
+    };
+    std::vector<Case> cases {
+        { "length not a number", head + "Content-Length: abc\r\n\r\nPARAM=(null)", 400, ErrorCode::MalformedRequest },
+        { "length and chunked", head + "Content-Length: 12\r\nTransfer-Encoding: chunked\r\n\r\nPARAM=(null)", 400,
+            ErrorCode::MalformedRequest },
+        { "chunked and length", head + "Transfer-Encoding: chunked\r\nContent-Length: 12\r\n\r\nPARAM=(null)", 400,
+            ErrorCode::MalformedRequest },
+        { "two lengths", head + "Content-Length: 12\r\nContent-Length: 13\r\n\r\nPARAM=(null)", 400,
+            ErrorCode::MalformedRequest },
+        { "transfer coding without chunked", head + "Transfer-Encoding: gzip\r\n\r\nPARAM=(null)", 400,
+            ErrorCode::MalformedRequest },
+        { "chunk size not a number", head + "Transfer-Encoding: chunked\r\n\r\nzz\r\nPARAM=(null)\r\n0\r\n\r\n", 400,
+            ErrorCode::MalformedRequest },
+        { "request line broken", "POST\r\n\r\n", 400, ErrorCode::MalformedRequest },
+        { "transfer coding beside chunked", head + "Transfer-Encoding: gzip, chunked\r\n\r\nc\r\nPARAM=(null)\r\n0\r\n\r\n",
+            415, ErrorCode::UnsupportedEncoding },
+        { "content coding", head + "Content-Encoding: gzip\r\nContent-Length: 12\r\n\r\nPARAM=(null)", 415,
+            ErrorCode::UnsupportedEncoding },
+        { "content codings", head + "Content-Encoding: identity, deflate\r\nContent-Length: 12\r\n\r\nPARAM=(null)",
+            415, ErrorCode::UnsupportedEncoding },
+        { "length over the limit", head + "Content-Length: 70000\r\n\r\nPARAM=(null)", 413, ErrorCode::BodyTooLarge },
+        { "chunks over the limit", head + "Transfer-Encoding: chunked\r\n\r\n11170\r\n" + std::string(70000, 'a') + "\r\n0\r\n\r\n",
+            413, ErrorCode::BodyTooLarge },
+        { "headers over the limit", head + "X-Padding: " + std::string(20000, 'p') + "\r\nContent-Length: 12\r\n\r\nPARAM=(null)",
+            431, ErrorCode::BodyTooLarge },
+    };
+    for (const auto& test : cases) {
+        RawClient client(harness.port());
+        client.send(test.request + smuggled);
+        auto bytes = client.bytesUntilClosed(RawClient::kSafetyTimeout);
+        ASSERT_TRUE(bytes) << test.name << ": still open";
+        auto replies = repliesIn(*bytes);
+        ASSERT_EQ(replies.size(), 1u) << test.name << ": " << *bytes;
+        EXPECT_EQ(replies[0].status, test.status) << test.name;
+        EXPECT_EQ(replies[0].json()["flag"], 2) << test.name;
+        EXPECT_EQ(replies[0].json()["message"], static_cast<int>(test.code)) << test.name;
+    }
+}
+
+TEST(HostileClients, WellFramedVariantsAreServed)
+{
+    ServiceHarness harness;
+    harness.start();
+
+    const std::string head = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    struct Case {
+        const char* name;
+        std::string request;
+        int status;
+        ErrorCode code;
+    };
+    std::vector<Case> cases {
+        { "chunked", head + "Transfer-Encoding: chunked\r\n\r\n6\r\nPARAM=\r\n6\r\n(null)\r\n0\r\n\r\n", 200,
+            ErrorCode::SessionInvalid },
+        { "identity coding", head + "Content-Encoding: identity\r\nContent-Length: 12\r\n\r\nPARAM=(null)", 200,
+            ErrorCode::SessionInvalid },
+        { "continue expected", head + "Expect: 100-continue\r\nContent-Length: 12\r\n\r\nPARAM=(null)", 200,
+            ErrorCode::SessionInvalid },
+        { "HTTP/1.0", "POST " + kTarget + " HTTP/1.0\r\nContent-Length: 12\r\n\r\nPARAM=(null)", 200,
+            ErrorCode::SessionInvalid },
+        { "another path", "POST /other.php HTTP/1.1\r\nConnection: close\r\nContent-Length: 12\r\n\r\nPARAM=(null)", 404,
+            ErrorCode::MalformedRequest },
+        { "not a POST", "GET " + kTarget + " HTTP/1.1\r\nConnection: close\r\n\r\n", 405, ErrorCode::MalformedRequest },
+    };
+    for (const auto& test : cases) {
+        RawClient client(harness.port());
+        client.send(test.request);
+        auto replies = repliesIn(client.receiveAll());
+        // An interim "100 Continue" may come first.
+        if (!replies.empty() && replies.front().status == 100)
+            replies.erase(replies.begin());
+        ASSERT_EQ(replies.size(), 1u) << test.name;
+        EXPECT_EQ(replies[0].status, test.status) << test.name;
+        EXPECT_EQ(replies[0].json()["message"], static_cast<int>(test.code)) << test.name;
+    }
+}
+
+}
