@@ -411,12 +411,20 @@ private:
         return dictionary;
     }
 
+    // Walked with the list's iterator: reading by index walks the list from
+    // its start each time, which made a long list quadratic to load.
     Value convertArray(plist_t node, int depth)
     {
         Value list = Value::list();
-        std::uint32_t count = plist_array_get_size(node);
-        for (std::uint32_t index = 0; index < count && !tooDeep_; ++index) {
-            Value item = convert(plist_array_get_item(node, index), depth + 1);
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(node, &iterator);
+        MallocHandle<void> ownedIterator(iterator);
+        while (!tooDeep_) {
+            plist_t element = nullptr;
+            plist_array_next_item(node, iterator, &element);
+            if (!element)
+                break;
+            Value item = convert(element, depth + 1);
             if (item)
                 list.append(std::move(item));
         }
