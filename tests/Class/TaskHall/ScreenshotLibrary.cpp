@@ -12,7 +12,7 @@ void useDevice(Phone phone, const std::string& systemVersion)
                                                    : kit::Device::iPad();
     device.setSystemVersion(systemVersion);
     kit::Device::setCurrent(device);
-    kit::Screen::main().configure({device.screenWidth(), device.screenHeight()}, device.screenScale());
+    kit::Screen::main().configureForDevice(device);
 }
 
 std::shared_ptr<const kit::Image> solidPicture(int width, int height, kit::Color color)

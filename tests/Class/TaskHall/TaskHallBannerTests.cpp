@@ -67,7 +67,7 @@ TEST_F(TaskHallBannerTest, BelowSystemSevenTheBannerLeavesRoomForTheStatusBar)
 {
     const kit::Device phone = kit::Device::iPhone4();
     kit::Device::setCurrent(phone);
-    kit::Screen::main().configure({phone.screenWidth(), phone.screenHeight()}, phone.screenScale());
+    kit::Screen::main().configureForDevice(phone);
     EXPECT_EQ(TaskHallBanner::bannerFrame(), (kit::Rect{0, 480 - 51 - 50 - 20, 320, 50}));
 }
 
