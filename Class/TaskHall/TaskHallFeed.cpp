@@ -57,11 +57,7 @@ void TaskHallFeed::requestToSpecialMisson()
     QuenmoorUI::specalMission().sendReadInBackground(
         &QuenmoorUI::readSpecalMission,
         [me](const QuenmoorUI::SpecialMission& mission) { me->specialMissionArrived(mission); },
-        [me](const kit::Error& error) {
-            if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
-                me->requestTimedOut(kSpecialMissionAlertTag);
-            }
-        },
+        me->timeOutHandler(kSpecialMissionAlertTag),
         kRequestTimeoutSeconds);
 }
 
@@ -85,11 +81,7 @@ void TaskHallFeed::requestToApp()
     QuenmoorUI::getApps1(localPageNumber_).sendReadInBackground(
         &QuenmoorUI::readGetApps1,
         [me](const std::optional<QuenmoorUI::AppsPage>& page) { me->appsReplied(page); },
-        [me](const kit::Error& error) {
-            if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
-                me->requestTimedOut(kAppsAlertTag);
-            }
-        },
+        me->timeOutHandler(kAppsAlertTag),
         kRequestTimeoutSeconds);
 }
 
@@ -153,6 +145,16 @@ bool TaskHallFeed::canAskForNextPage() const
 }
 
 // --- Time-outs ------------------------------------------------------------------------
+
+// Only the client's own time-out counts; other transport errors are let go.
+AsynURLConnection::FailBlock TaskHallFeed::timeOutHandler(int alertTag)
+{
+    return [me = shared_from_this(), alertTag](const kit::Error& error) {
+        if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+            me->requestTimedOut(alertTag);
+        }
+    };
+}
 
 void TaskHallFeed::requestTimedOut(int alertTag)
 {

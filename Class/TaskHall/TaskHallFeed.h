@@ -75,6 +75,7 @@ private:
     void appsReplied(const std::optional<QuenmoorUI::AppsPage>& page);
     void pageBuilt(std::vector<std::shared_ptr<GameGroup>> groups, int page);
     void requestTimedOut(int alertTag);
+    AsynURLConnection::FailBlock timeOutHandler(int alertTag);
 
     std::weak_ptr<TaskHallFeedDelegate> delegate_;
     std::shared_ptr<kit::dispatch::SerialQueue> queue_;
