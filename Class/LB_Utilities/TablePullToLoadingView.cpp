@@ -11,13 +11,36 @@ std::shared_ptr<TablePullToLoadingView> TablePullToLoadingView::create()
 std::shared_ptr<TablePullToLoadingView> TablePullToLoadingView::create(const kit::Rect& frame)
 {
     auto view = std::make_shared<TablePullToLoadingView>(Token{}, frame);
-    view->startAnimation();
+    view->addAnimationView();
     return view;
 }
 
 TablePullToLoadingView::TablePullToLoadingView(Token token, const kit::Rect& frame) : kit::View(token, frame) {}
 
-void TablePullToLoadingView::startAnimation()
+void TablePullToLoadingView::setHidden(bool hidden)
+{
+    kit::View::setHidden(hidden);
+    animateWhileShown();
+}
+
+void TablePullToLoadingView::didMoveToWindow()
+{
+    animateWhileShown();
+}
+
+void TablePullToLoadingView::animateWhileShown()
+{
+    if (!animationView_) {
+        return;
+    }
+    if (window() && !isHidden()) {
+        animationView_->startAnimating();
+    } else {
+        animationView_->stopAnimating();
+    }
+}
+
+void TablePullToLoadingView::addAnimationView()
 {
     const auto images = LoadingView::animationImages();
     const kit::Size picture = images.empty() ? kit::Size{} : images.front()->size();
@@ -29,5 +52,4 @@ void TablePullToLoadingView::startAnimation()
     animationView_->setAnimationDuration(LoadingView::kCycleSeconds);
     animationView_->setAnimationRepeatCount(0);
     addSubview(animationView_);
-    animationView_->startAnimating();
 }

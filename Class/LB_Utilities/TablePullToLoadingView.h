@@ -7,10 +7,10 @@
 #include <memory>
 
 // The loading animation in the footer of a paged list: the loading pictures
-// at half their size, 0.8 seconds a cycle, playing from creation for the
-// footer's whole life, also while the list hides the footer. The picture is
-// centred on the screen's middle, whatever the footer's width, and on the
-// footer's height.
+// at half their size, 0.8 seconds a cycle, playing while the footer is in a
+// window and not hidden, and stopped otherwise, so a list that hides its
+// footer costs nothing while idle. The picture is centred on the screen's
+// middle, whatever the footer's width, and on the footer's height.
 class TablePullToLoadingView : public kit::View {
 public:
     static constexpr double kDefaultHeight = 20;
@@ -23,8 +23,12 @@ public:
 
     const std::shared_ptr<kit::ImageView>& animationView() const { return animationView_; }
 
+    void setHidden(bool hidden) override;
+    void didMoveToWindow() override;
+
 private:
-    void startAnimation();
+    void addAnimationView();
+    void animateWhileShown();
 
     std::shared_ptr<kit::ImageView> animationView_;
 };

@@ -73,6 +73,12 @@ bool Screen::needsRedraw() const
     return needsRedraw_ || Animation::inFlightCount() > 0 || Clock::now() < redrawUntil_;
 }
 
+void Screen::setNeedsRedraw()
+{
+    needsRedraw_ = true;
+    ++redrawRequests_;
+}
+
 void Screen::keepRedrawingUntil(double time)
 {
     redrawUntil_ = std::max(redrawUntil_, time);
@@ -89,6 +95,7 @@ void Screen::reset()
     statusBarHidden_ = false;
     needsRedraw_ = true;
     redrawUntil_ = 0;
+    redrawRequests_ = 0;
     orderStamps_ = 0;
 }
 

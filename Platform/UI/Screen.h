@@ -62,7 +62,10 @@ public:
     void layoutIfNeeded();
 
     bool needsRedraw() const;
-    void setNeedsRedraw() { needsRedraw_ = true; }
+    void setNeedsRedraw();
+    // How many times something asked for a redraw since the last reset();
+    // an idle screen asks for none.
+    unsigned long redrawRequestCount() const { return redrawRequests_; }
     // Keeps needsRedraw() true until `time` (a cross-fade that is drawn from
     // the clock rather than from animated properties).
     void keepRedrawingUntil(double time);
@@ -88,6 +91,7 @@ private:
     bool statusBarHidden_ = false;
     bool needsRedraw_ = true;
     double redrawUntil_ = 0;
+    unsigned long redrawRequests_ = 0;
     unsigned long orderStamps_ = 0;
     TouchDispatcher touches_;
 };

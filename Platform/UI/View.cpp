@@ -168,7 +168,24 @@ void View::setHidden(bool hidden)
         return;
     }
     hidden_ = hidden;
-    markChanged();
+    if (window() && superviewsShown()) {
+        Screen::main().setNeedsRedraw();
+    }
+}
+
+bool View::isShownOnScreen() const
+{
+    return !hidden_ && window() && superviewsShown();
+}
+
+bool View::superviewsShown() const
+{
+    for (auto view = superview(); view; view = view->superview()) {
+        if (view->isHidden()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void View::setClipsToBounds(bool clips)
@@ -453,7 +470,7 @@ void View::setNeedsDisplay()
 
 void View::markChanged() const
 {
-    if (window()) {
+    if (isShownOnScreen()) {
         Screen::main().setNeedsRedraw();
     }
 }

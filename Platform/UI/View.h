@@ -28,8 +28,9 @@
 // held by std::shared_ptr. A subclass passes the Token on to View's
 // constructor, so only the hierarchy can construct views.
 //
-// Any change that shows marks the screen for redrawing while the view is in
-// a window. Views are used on the main thread only.
+// Any change that shows marks the screen for redrawing while the view is
+// shown: in a window, with neither it nor a superview hidden. A change to a
+// view that does not show asks for no redraw, so an idle screen stays idle. Views are used on the main thread only.
 namespace kit {
 
 class BitmapContext;
@@ -90,6 +91,8 @@ public:
     void setAlpha(double alpha);
     bool isHidden() const { return hidden_; }
     virtual void setHidden(bool hidden);
+    // In a window, with neither the view nor any superview hidden.
+    bool isShownOnScreen() const;
     // Clipping to bounds and masking to bounds are one setting, as on the
     // platform, where the view's flag is its layer's.
     bool clipsToBounds() const { return clipsToBounds_; }
@@ -225,10 +228,11 @@ public:
     std::vector<PropertyFlight>& mutableFlights() { return flights_; }
 
 protected:
-    // Marks the screen for redrawing when the view is in a window.
+    // Marks the screen for redrawing when the view is shown.
     void markChanged() const;
 
 private:
+    bool superviewsShown() const;
     void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
     void detachFromSuperview(const std::shared_ptr<Window>& newWindow);
     static void notifyWillMoveToWindow(View& view, const std::shared_ptr<Window>& window);

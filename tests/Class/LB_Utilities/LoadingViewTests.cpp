@@ -108,11 +108,14 @@ TEST_F(TablePullToLoadingViewTest, FooterCentresAHalfSizePictureOnTheScreen)
     }
 }
 
-TEST_F(TablePullToLoadingViewTest, AnimatesFromCreationWithoutEndEvenWhenHidden)
+TEST_F(TablePullToLoadingViewTest, AnimatesWithoutEndWhileItShows)
 {
+    auto window = kit::Window::create({0, 0, 320, 568});
+    window->makeKeyAndVisible();
     auto footer = TablePullToLoadingView::create();
-    footer->setHidden(true);
     const auto picture = footer->animationView();
+    EXPECT_FALSE(picture->isAnimating());
+    window->addSubview(footer);
     const auto images = LoadingView::animationImages();
     ASSERT_EQ(images.size(), 8u);
     EXPECT_EQ(picture->animationDuration(), 0.8);
@@ -127,6 +130,27 @@ TEST_F(TablePullToLoadingViewTest, AnimatesFromCreationWithoutEndEvenWhenHidden)
     EXPECT_EQ(picture->displayedImage(), images[3]);
     env.fastForwardBy(0.4);
     EXPECT_EQ(picture->displayedImage(), images[7]);
+}
+
+TEST_F(TablePullToLoadingViewTest, StopsWhileHiddenOrOutOfAWindowAndTheIdleScreenAsksForNoRedraw)
+{
+    auto window = kit::Window::create({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    auto footer = TablePullToLoadingView::create();
+    window->addSubview(footer);
+    const auto picture = footer->animationView();
+    ASSERT_TRUE(picture->isAnimating());
+
+    footer->setHidden(true);
+    EXPECT_FALSE(picture->isAnimating());
+    const auto requestsWhileHidden = kit::Screen::main().redrawRequestCount();
+    env.fastForwardBy(10);
+    EXPECT_EQ(kit::Screen::main().redrawRequestCount(), requestsWhileHidden);
+
+    footer->setHidden(false);
+    EXPECT_TRUE(picture->isAnimating());
+    footer->removeFromSuperview();
+    EXPECT_FALSE(picture->isAnimating());
 }
 
 }

@@ -18,6 +18,7 @@
 #include "UI/AlertView.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
+#include "UI/Screen.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/QuenmoorReplies.h"
 
@@ -285,6 +286,18 @@ TEST_F(TaskHallTest, ScrollingToTheBottomAsksForTheNextPageAndInsertsItsRows)
     env.runUntil([&] { return service.requestsFor(kModule, kApps).size() > 2; }, 0.3);
     EXPECT_EQ(service.requestsFor(kModule, kApps).size(), 2u);
     EXPECT_TRUE(screen->footer()->isHidden());
+}
+
+TEST_F(TaskHallTest, AnIdleTaskHallAsksForNoRedrawAndItsHiddenFooterDoesNotAnimate)
+{
+    loadFirstPage(specialReply(2), appsReply(tasks(1, 8, 0), 1, 2));
+    env.fastForwardBy(1);
+    ASSERT_TRUE(screen->footer()->isHidden());
+    EXPECT_FALSE(screen->footer()->animationView()->isAnimating());
+
+    const auto before = kit::Screen::main().redrawRequestCount();
+    env.fastForwardBy(10);
+    EXPECT_EQ(kit::Screen::main().redrawRequestCount(), before);
 }
 
 TEST_F(TaskHallTest, APageOfANewSectionReloadsTheTable)

@@ -265,6 +265,43 @@ TEST_F(ViewTest, VisibleChangesMarkTheScreenOnlyInAWindow)
     EXPECT_TRUE(Screen::main().needsRedraw());
 }
 
+TEST_F(ViewTest, ChangesToAViewThatDoesNotShowAskForNoRedraw)
+{
+    auto window = env.makeKeyWindow();
+    auto parent = View::create({0, 0, 100, 100});
+    auto child = View::create({0, 0, 10, 10});
+    parent->addSubview(child);
+    window->addSubview(parent);
+
+    const struct {
+        const char* name;
+        std::shared_ptr<View> hidden;
+    } cases[] = {{"the view itself hidden", child}, {"a superview hidden", parent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hidden->setHidden(true);
+        Screen::main().clearNeedsRedraw();
+        const auto before = Screen::main().redrawRequestCount();
+        child->setNeedsDisplay();
+        child->setBackgroundColor(Color::red());
+        child->setFrame({5, 5, 10, 10});
+        EXPECT_FALSE(child->isShownOnScreen());
+        EXPECT_FALSE(Screen::main().needsRedraw());
+        EXPECT_EQ(Screen::main().redrawRequestCount(), before);
+
+        // Showing it again is a visible change.
+        c.hidden->setHidden(false);
+        EXPECT_TRUE(child->isShownOnScreen());
+        EXPECT_TRUE(Screen::main().needsRedraw());
+    }
+
+    // Hiding a view under a hidden superview changes nothing on the screen.
+    parent->setHidden(true);
+    Screen::main().clearNeedsRedraw();
+    child->setHidden(true);
+    EXPECT_FALSE(Screen::main().needsRedraw());
+}
+
 TEST_F(ViewTest, WindowsStackByLevelThenByTheOrderTheyWereShown)
 {
     auto main = env.makeKeyWindow();
