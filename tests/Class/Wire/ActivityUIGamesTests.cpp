@@ -1,6 +1,5 @@
-#include "Wire/ActivityUI.h"
-
 #include "SessionStoreFixture.h"
+#include "Wire/ActivityUI.h"
 #include "support/Wire/ActivityReplies.h"
 #include "support/Wire/ServiceReplies.h"
 
