@@ -1,5 +1,6 @@
 #include "ShellCommands.h"
 
+#include "Device/Accelerometer.h"
 #include "Device/Shake.h"
 #include "Foundation/NotificationCenter.h"
 #include "UI/Application.h"
@@ -69,6 +70,7 @@ void ShellCommands::pressHome()
 
 void ShellCommands::shake()
 {
+    kit::Accelerometer::shared().injectShake();
     kit::NotificationCenter::defaultCenter().post(kit::kDeviceShakeNotification);
 }
 

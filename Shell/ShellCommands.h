@@ -10,7 +10,8 @@
 //
 //   F1 or H   the home button: the application goes to the background, and
 //             comes back to the front on the next press
-//   F2 or S   a shake (kit::kDeviceShakeNotification)
+//   F2 or S   a shake: a burst of strong samples on the accelerometer
+//             (kit::Accelerometer::injectShake) and kit::kDeviceShakeNotification
 //   F3 or P   the push payload of --push again: received while the
 //             application is in front, opened from the notification list
 //             while it is in the background

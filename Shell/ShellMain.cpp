@@ -2,10 +2,12 @@
 
 #include "ClipboardMirror.h"
 #include "DesktopBrowser.h"
+#include "Device/Accelerometer.h"
 #include "Device/Device.h"
 #include "KeyboardTextInput.h"
 #include "MouseTouchInput.h"
 #include "ScreenWindow.h"
+#include "SdlAccelerometerSource.h"
 #include "ShellCommands.h"
 #include "ShellLoop.h"
 #include "ShellOptions.h"
@@ -133,6 +135,7 @@ int runWindowed(const ShellOptions& options, const ShellMain::Program& program,
     KeyboardTextInput typing(ScreenWindow::kWindowScale);
     ClipboardMirror clipboard;
     ShellCommands commands(pushPayload);
+    kit::Accelerometer::shared().setHardwareSource(SdlAccelerometerSource::open());
     WheelScrollInput wheel(screen, ScreenWindow::kWindowScale);
     MouseTouchInput mouse(screen, ScreenWindow::kWindowScale);
     ShellLoop loop(*window, [&](const SDL_Event& event) {

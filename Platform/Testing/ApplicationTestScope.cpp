@@ -1,5 +1,6 @@
 #include "Testing/ApplicationTestScope.h"
 
+#include "Device/Accelerometer.h"
 #include "Device/PushService.h"
 #include "Services/AdNetworks.h"
 #include "Services/Analytics.h"
@@ -19,6 +20,7 @@ void resetAll()
     Analytics::resetShared();
     SocialSharing::resetShared();
     AdNetworks::resetShared();
+    Accelerometer::shared().reset();
 }
 
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// A fresh application object, push service and outside-client stand-ins
-// (push channel, analytics, social sharing, ad networks) for one test: the constructor
-// resets them all, and so does the destructor, so nothing one test scripted
-// or recorded reaches the next. Create it after the TestEnvironment:
+// A fresh application object, push service, accelerometer and outside-client
+// stand-ins (push channel, analytics, social sharing, ad networks) for one
+// test: the constructor resets them all, and so does the destructor, so
+// nothing one test scripted or recorded reaches the next. Create it after the TestEnvironment:
 //
 //   kit::TestEnvironment env;
 //   kit::ApplicationTestScope app;

@@ -1,12 +1,15 @@
 #include "ShellCommands.h"
 
+#include "Device/Accelerometer.h"
 #include "Device/Shake.h"
 #include "Foundation/NotificationCenter.h"
+#include "SdlAccelerometerSource.h"
 #include "ShellTestFixture.h"
 #include "UI/Application.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -90,6 +93,27 @@ TEST_F(ShellCommandsTest, ShakeKeyPostsTheShakeNotification)
     commands.handle(keyDown(SDLK_F2));
     commands.handle(keyDown(SDLK_s));
     EXPECT_EQ(shakes, 2);
+}
+
+TEST_F(ShellCommandsTest, ShakeKeyInjectsABurstAboveTwoGOnTheAccelerometer)
+{
+    auto& accelerometer = kit::Accelerometer::shared();
+    accelerometer.reset();
+    ShellCommands commands;
+    commands.handle(keyDown(SDLK_F2));
+    EXPECT_EQ(accelerometer.pendingInjectedSamples(), static_cast<std::size_t>(kit::Accelerometer::kShakeBurstSamples));
+    while (accelerometer.pendingInjectedSamples() > 0)
+        EXPECT_GT(std::abs(accelerometer.read().x), 2.0);
+    accelerometer.reset();
+}
+
+TEST(SdlAccelerometerSource, ReadsMetresPerSecondSquaredInStandardGravity)
+{
+    const float reading[3] = {19.6133f, -9.80665f, 0.0f};
+    const kit::Acceleration sample = SdlAccelerometerSource::inStandardGravity(reading);
+    EXPECT_NEAR(sample.x, 2.0, 1e-6);
+    EXPECT_NEAR(sample.y, -1.0, 1e-6);
+    EXPECT_EQ(sample.z, 0.0);
 }
 
 TEST_F(ShellCommandsTest, PushKeyDeliversThePayloadReceivedInFrontOpenedFromTheBackground)

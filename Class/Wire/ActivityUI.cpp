@@ -1,0 +1,128 @@
+#include "Wire/ActivityUI.h"
+
+#include "Application/MyUserDefault.h"
+
+#include <string>
+
+namespace {
+
+kit::Value session()
+{
+    return MyUserDefault::standardUserDefaults().getSid();
+}
+
+ServiceRequest withSessionOnly(const char* method)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    return ServiceRequest::json(ActivityUI::kModule, method, std::move(request));
+}
+
+}
+
+ServiceRequest ActivityUI::getScratchInfo()
+{
+    return withSessionOnly("GetScratchInfo");
+}
+
+std::optional<ActivityUI::ScratchInfo> ActivityUI::readScratchInfo(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    ScratchInfo info{.prizes = {},
+                     .chances = ServiceReply::integer(body["SNum"]),
+                     .level = ServiceReply::integer(body["SWin"])};
+    const kit::Value prizes = body["SPrizes"];
+    if (prizes.isList()) {
+        for (std::size_t index = 0; index < prizes.size(); ++index) {
+            const kit::Value entry = prizes[index];
+            info.prizes.push_back(
+                {.level = ServiceReply::integer(entry["Num"]), .gold = ServiceReply::integer(entry["Gold"])});
+        }
+    }
+    return info;
+}
+
+ServiceRequest ActivityUI::joinScratch(int random)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("random", std::to_string(random));
+    return ServiceRequest::json(kModule, "JoinScratch", std::move(request));
+}
+
+std::optional<ActivityUI::ScratchClaim> ActivityUI::readJoinScratch(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    return ScratchClaim{.level = ServiceReply::integer(body["SWin"]), .chances = ServiceReply::integer(body["SNum"])};
+}
+
+ServiceRequest ActivityUI::getYaoInfo()
+{
+    return withSessionOnly("GetYaoInfo");
+}
+
+std::optional<ActivityUI::YaoInfo> ActivityUI::readYaoInfo(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    return YaoInfo{.freeDraws = ServiceReply::integer(body["FNum"]),
+                   .taskDraws = ServiceReply::integer(body["MNum"]),
+                   .goldRange = body["GoldRange"]};
+}
+
+ServiceRequest ActivityUI::joinYaoyao(int random)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("time", random);
+    return ServiceRequest::json(kModule, "JoinYaoyao", std::move(request));
+}
+
+std::optional<ActivityUI::YaoDraw> ActivityUI::readJoinYaoyao(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    return YaoDraw{.freeDraws = ServiceReply::integer(body["FNum"]),
+                   .taskDraws = ServiceReply::integer(body["MNum"]),
+                   .gold = ServiceReply::integer(body["Gold"])};
+}
+
+ServiceRequest ActivityUI::getGuessGoldInfo()
+{
+    return withSessionOnly("GetGuessGoldInfo");
+}
+
+std::optional<ActivityUI::GuessInfo> ActivityUI::readGuessGoldInfo(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    return GuessInfo{.lastPeriod = body["LastLty"],
+                     .goldLimit = ServiceReply::integer(body["GoldLimit"]),
+                     .betsGold = ServiceReply::integer(body["BetsGold"]),
+                     .pool = ServiceReply::integer(body["Gold"]),
+                     .players = ServiceReply::integer(body["Num"]),
+                     .secondsLeft = ServiceReply::integer(body["Time"]),
+                     .bet = ServiceReply::optionalInteger(body["Bets"]).value_or(kNoBet)};
+}
+
+ServiceRequest ActivityUI::joinGuessGold(int digit)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("Bets", std::to_string(digit));
+    return ServiceRequest::json(kModule, "JoinGuessGold", std::move(request));
+}
+
+std::optional<ActivityUI::BetOutcome> ActivityUI::readJoinGuessGold(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    return ServiceReply::integer(reply.body()["status"]) != 0 ? BetOutcome::Accepted : BetOutcome::Refused;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Foundation/Value.h"
+#include "Wire/ServiceReply.h"
+#include "Wire/ServiceRequest.h"
+
+#include <optional>
+#include <vector>
+
+// The wire of the web service's ActivityUI module, the activity centre's.
+// Every request carries "sid", taken from the session store when it is
+// built. A reader gives nothing for a reply that did not succeed ("flag" other
+// than 1, or not JSON); figures are read by the service's integer rules, so a
+// missing or mistyped one reads 0, never a crash.
+class ActivityUI {
+public:
+    static constexpr const char* kModule = "ActivityUI";
+
+    // The mini-games. The numbers a draw or a claim carries are decoration:
+    // the service draws every outcome itself.
+
+    // GetScratchInfo: {"sid"}.
+    static ServiceRequest getScratchInfo();
+    // One entry of "SPrizes": a level (1-based "Num") and its beans ("Gold").
+    struct ScratchPrizeEntry {
+        int level = 0;
+        int gold = 0;
+    };
+    // "SPrizes" in reply order, "SNum" (chances left) and "SWin" (the live
+    // card's level, below 1 for no card).
+    struct ScratchInfo {
+        std::vector<ScratchPrizeEntry> prizes;
+        int chances = 0;
+        int level = 0;
+    };
+    static std::optional<ScratchInfo> readScratchInfo(const ServiceReply& reply);
+
+    // JoinScratch, the claim of the live card: {"sid", "random": `random` as text}.
+    static ServiceRequest joinScratch(int random);
+    // The next card: "SWin" and "SNum".
+    struct ScratchClaim {
+        int level = 0;
+        int chances = 0;
+    };
+    static std::optional<ScratchClaim> readJoinScratch(const ServiceReply& reply);
+
+    // GetYaoInfo: {"sid"}.
+    static ServiceRequest getYaoInfo();
+    // "FNum" (free draws left today), "MNum" (draws earned by tasks) and
+    // "GoldRange" as it comes (shown with its "%@" text).
+    struct YaoInfo {
+        int freeDraws = 0;
+        int taskDraws = 0;
+        kit::Value goldRange;
+    };
+    static std::optional<YaoInfo> readYaoInfo(const ServiceReply& reply);
+
+    // JoinYaoyao, one draw: {"sid", "time": `random` as a number}.
+    static ServiceRequest joinYaoyao(int random);
+    // "FNum", "MNum" and the beans won, "Gold".
+    struct YaoDraw {
+        int freeDraws = 0;
+        int taskDraws = 0;
+        int gold = 0;
+    };
+    static std::optional<YaoDraw> readJoinYaoyao(const ServiceReply& reply);
+
+    // GetGuessGoldInfo: {"sid"}.
+    static ServiceRequest getGuessGoldInfo();
+    // The digit of a bet that was not made.
+    static constexpr int kNoBet = -1;
+    // The period on show: "GoldLimit", "BetsGold", the pool "Gold", the
+    // players "Num", the seconds until betting closes "Time", the user's digit
+    // "Bets" (-1 for none, also when missing), and the last period
+    // "LastLty" as it comes ("LResult", "LBets", "LGold", "LNum", "LWinGold").
+    struct GuessInfo {
+        kit::Value lastPeriod;
+        int goldLimit = 0;
+        int betsGold = 0;
+        int pool = 0;
+        int players = 0;
+        int secondsLeft = 0;
+        int bet = kNoBet;
+    };
+    static std::optional<GuessInfo> readGuessGoldInfo(const ServiceReply& reply);
+
+    // JoinGuessGold: {"sid", "Bets": the digit as text}.
+    static ServiceRequest joinGuessGold(int digit);
+    // "status": not 0 when the bet was taken, 0 when the service refused it.
+    enum class BetOutcome { Accepted, Refused };
+    static std::optional<BetOutcome> readJoinGuessGold(const ServiceReply& reply);
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Device/Acceleration.h"
+#include "Device/AccelerometerSource.h"
+#include "Device/ScriptedAccelerometerSource.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The device's accelerometer, shared by every motion manager. A read takes
+// the next injected sample first (a test's script, or a shake the desktop
+// shell stands in for), then the hardware sensor when the host installed one,
+// and otherwise reads the device lying still. Safe from any thread.
+namespace kit {
+
+class Accelerometer {
+public:
+    // What the shell's shake key injects: a short burst of strong movement
+    // along x, well past the 2 g that a shake-to-draw screen waits for.
+    static constexpr int kShakeBurstSamples = 12;
+    static constexpr double kShakeBurstPeakG = 2.6;
+
+    static Accelerometer& shared();
+
+    void setHardwareSource(std::shared_ptr<AccelerometerSource> source);
+    void inject(const std::vector<Acceleration>& samples);
+    void injectShake();
+    std::size_t pendingInjectedSamples() const;
+
+    Acceleration read();
+
+    // No hardware, nothing injected; tests call it between cases.
+    void reset();
+
+private:
+    Accelerometer() = default;
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<AccelerometerSource> hardware_;
+    ScriptedAccelerometerSource injected_;
+};
+
+}
