@@ -304,6 +304,9 @@ void BitmapContext::drawImage(const Image& image, const Rect& rect, double alpha
     if (!isFinite(destination) || destination.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0) {
         return;
     }
+    if (drawDownscaled(image, destination, alpha)) {
+        return;
+    }
     const EdgeInsets& caps = image.capInsets();
     const Size points = image.size();
     const auto columns = bands(points.width, image.scale(), caps.left, caps.right, destination.minX(), destination.width());
@@ -313,6 +316,29 @@ void BitmapContext::drawImage(const Image& image, const Rect& rect, double alpha
             drawPatch(cairo_.get(), image.surface(), column, row, alpha);
         }
     }
+}
+
+bool BitmapContext::drawDownscaled(const Image& image, const Rect& destination, double alpha)
+{
+    if (image.isStretchable()) {
+        return false;
+    }
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_.get(), &matrix);
+    if (matrix.xy != 0 || matrix.yx != 0) {
+        return false;
+    }
+    const int pixelWidth = static_cast<int>(std::lround(std::abs(matrix.xx) * destination.width()));
+    const int pixelHeight = static_cast<int>(std::lround(std::abs(matrix.yy) * destination.height()));
+    const bool smaller = pixelWidth < image.pixelWidth() || pixelHeight < image.pixelHeight();
+    const bool notLarger = pixelWidth <= image.pixelWidth() && pixelHeight <= image.pixelHeight();
+    if (pixelWidth < 1 || pixelHeight < 1 || !smaller || !notLarger) {
+        return false;
+    }
+    const SurfaceHandle copy = image.downscaledSurface(pixelWidth, pixelHeight);
+    drawPatch(cairo_.get(), copy.get(), {0, double(pixelWidth), destination.minX(), destination.width()},
+              {0, double(pixelHeight), destination.minY(), destination.height()}, alpha);
+    return true;
 }
 
 PangoContext* BitmapContext::textContext()

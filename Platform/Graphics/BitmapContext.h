@@ -98,7 +98,8 @@ public:
 
     // Draws the image stretched into `rect`; a stretchable image keeps its
     // caps at their size (shrunk in proportion when the rect is smaller than
-    // the caps) and stretches the rest.
+    // the caps) and stretches the rest. An ordinary image drawn smaller than
+    // its pixels, without rotation, is drawn from its downscaled copy.
     void drawImage(const Image& image, const Rect& rect, double alpha = 1);
 
     // Draws the text broken into lines in rect's width, the first line at
@@ -129,6 +130,8 @@ public:
     cairo_t* cairo() const { return cairo_.get(); }
 
 private:
+    bool drawDownscaled(const Image& image, const Rect& destination, double alpha);
+
     struct CairoDeleter {
         void operator()(cairo_t* cairo) const;
     };

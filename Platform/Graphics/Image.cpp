@@ -284,6 +284,11 @@ std::shared_ptr<const Image> Image::scaledTo(Size size, double scale) const
     return context.makeImage();
 }
 
+SurfaceHandle Image::downscaledSurface(int pixelWidth, int pixelHeight) const
+{
+    return downscaled_.of(surface_.get(), pixelWidth, pixelHeight);
+}
+
 std::shared_ptr<const Image> Image::cropped(Rect pixelRect) const
 {
     if (!std::isfinite(pixelRect.origin.x) || !std::isfinite(pixelRect.origin.y) ||

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Color.h"
+#include "Graphics/DownscaledCopy.h"
 #include "Graphics/Geometry.h"
 #include "Graphics/SurfaceHandle.h"
 
@@ -92,6 +93,11 @@ public:
 
     // The pixels, as an ARGB32 cairo image surface, for drawing only.
     cairo_surface_t* surface() const { return surface_.get(); }
+    // The pixels scaled down to pixelWidth × pixelHeight for drawing the
+    // picture smaller than it is: made once per size and kept with the
+    // image, so a picture redrawn in every frame is scaled once.
+    SurfaceHandle downscaledSurface(int pixelWidth, int pixelHeight) const;
+    int downscaledCopyCount() const { return downscaled_.copiesMade(); }
 
     Image(Key, SurfaceHandle surface, double scale, EdgeInsets capInsets);
 
@@ -99,6 +105,7 @@ private:
     SurfaceHandle surface_;
     double scale_;
     EdgeInsets capInsets_;
+    mutable DownscaledCopy downscaled_;
 };
 
 }

@@ -284,6 +284,28 @@ TEST(ImageTest, ScaledToDrawsStretchedIntoExactlyTheSize)
     EXPECT_EQ(doubled->size(), (Size{10, 6}));
 }
 
+TEST(ImageTest, APictureDrawnSmallerIsScaledOnceHoweverManyFramesDrawIt)
+{
+    const auto picture = quadrants(40);
+    for (int frame = 0; frame < 5; ++frame) {
+        BitmapContext screen({20, 20}, 1);
+        screen.drawImage(*picture, {0, 0, 20, 20});
+        EXPECT_EQ(screen.makeImage()->pixelAt(3, 3), kRed);
+        EXPECT_EQ(screen.makeImage()->pixelAt(16, 16), kOrange);
+    }
+    EXPECT_EQ(picture->downscaledCopyCount(), 1);
+
+    // A new size makes a new copy; drawing at full size or larger needs none.
+    BitmapContext half({10, 10}, 2);
+    half.drawImage(*picture, {0, 0, 5, 5});
+    EXPECT_EQ(picture->downscaledCopyCount(), 2);
+    BitmapContext larger({80, 80}, 1);
+    larger.drawImage(*picture, {0, 0, 80, 80});
+    larger.drawImage(*picture, {0, 0, 40, 40});
+    EXPECT_EQ(picture->downscaledCopyCount(), 2);
+    EXPECT_EQ(larger.makeImage()->pixelAt(60, 10), kBlue);
+}
+
 TEST(ImageTest, ColourImageIsOnePixelOfTheColour)
 {
     const auto image = Image::withColor(kOrange);
