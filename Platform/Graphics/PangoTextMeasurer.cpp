@@ -27,13 +27,26 @@ PangoContext* threadContext()
 
 Size PangoTextMeasurer::sizeOfLine(std::string_view text, const Font& font) const
 {
-    return PangoTextLayout(threadContext(), text, font, std::nullopt).size();
+    return measure({.text = text, .font = font});
 }
 
 Size PangoTextMeasurer::sizeOfText(std::string_view text, const Font& font, double maxWidth, LineBreakMode mode,
                                    int maxLines) const
 {
-    return PangoTextLayout(threadContext(), text, font, maxWidth, mode, maxLines).size();
+    return measure({.text = text, .font = font, .maxWidth = maxWidth, .mode = mode, .maxLines = maxLines});
+}
+
+Size PangoTextMeasurer::measure(const TextSizeCache::Question& question) const
+{
+    if (const auto known = answers_.find(question)) {
+        return *known;
+    }
+    ++layoutsMade_;
+    const Size size =
+        PangoTextLayout(threadContext(), question.text, question.font, question.maxWidth, question.mode, question.maxLines)
+            .size();
+    answers_.remember(question, size);
+    return size;
 }
 
 std::vector<std::size_t> PangoTextMeasurer::characterEnds(std::string_view text) const

@@ -1,6 +1,7 @@
 #include "Graphics/TextMeasurer.h"
 
 #include "Graphics/FixedTextMeasurer.h"
+#include "Graphics/PangoTextMeasurer.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,26 @@ TEST_F(PangoTextMeasurerTest, InvalidUtf8IsMeasuredNotRejected)
     const std::string broken = std::string("奖品") + "\xFF\xC3" + "ab";
     EXPECT_GT(measurer.sizeOfLine(broken, font).width, measurer.sizeOfLine("奖品ab", font).width);
     EXPECT_FALSE(measurer.truncatingTail(broken, font, 20).empty());
+}
+
+TEST_F(PangoTextMeasurerTest, AQuestionAskedAgainIsAnsweredWithoutALayout)
+{
+    const PangoTextMeasurer fresh;
+    const Size wrapped = fresh.sizeOfText(paragraph, font, 100);
+    const Size line = fresh.sizeOfLine(paragraph, font);
+    EXPECT_EQ(fresh.layoutsMade(), 2);
+    for (int pass = 0; pass < 100; ++pass) {
+        EXPECT_EQ(fresh.sizeOfText(paragraph, font, 100), wrapped);
+        EXPECT_EQ(fresh.sizeOfLine(paragraph, font), line);
+    }
+    EXPECT_EQ(fresh.layoutsMade(), 2);
+
+    // Any other width, mode, line count or font is another question.
+    fresh.sizeOfText(paragraph, font, 101);
+    fresh.sizeOfText(paragraph, font, 100, LineBreakMode::TruncateTail);
+    fresh.sizeOfText(paragraph, font, 100, LineBreakMode::WordWrap, 1);
+    fresh.sizeOfText(paragraph, Font::boldSystemFont(14), 100);
+    EXPECT_EQ(fresh.layoutsMade(), 6);
 }
 
 TEST_F(PangoTextMeasurerTest, MeasuresTheSameFromSeveralThreads)
