@@ -4,6 +4,15 @@
 
 namespace service {
 
+namespace {
+
+bool isInMemory(const std::string& path)
+{
+    return path.empty() || path == ":memory:" || path.starts_with("file::memory:");
+}
+
+}
+
 std::shared_ptr<Database> Database::open(const std::string& path)
 {
     return std::make_shared<Database>(path);
@@ -17,6 +26,8 @@ Database::Database(const std::string& path)
     m_connection.exec("PRAGMA synchronous = NORMAL");
     m_versionAtOpen = Schema::version(m_connection);
     Schema::migrate(m_connection);
+    if (!isInMemory(path))
+        m_readers = std::make_unique<ReadConnections>(path, kReadConnections, kBusyTimeoutMilliseconds);
 }
 
 int Database::schemaVersion()

@@ -1,11 +1,16 @@
 #pragma once
 
-// The service's SQLite database: one connection, guarded by a mutex so that
-// the server's worker threads take turns, in WAL mode with a busy timeout so
-// that an operator's command in another process waits instead of failing.
+// The service's SQLite database in WAL mode: one connection for writes,
+// guarded by a mutex so that writers take turns, and a few read-only
+// connections (ReadConnections) so that reads run side by side and never
+// wait for a write. A busy timeout makes an operator's command in another
+// process wait instead of failing. A database in memory has no readers of
+// its own: its reads take turns with the writes on the one connection.
 // Opening it brings the schema up to date (see Schema). Every write runs in
 // one IMMEDIATE transaction that commits when the function returns and rolls
 // back when it throws, so a write is whole or absent.
+
+#include "store/ReadConnections.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
@@ -20,6 +25,7 @@ namespace service {
 class Database {
 public:
     static constexpr int kBusyTimeoutMilliseconds = 10000;
+    static constexpr std::size_t kReadConnections = 4;
 
     // Opens or creates the file and migrates it. Throws SQLite::Exception
     // when the file cannot be opened or is not a database of ours.
@@ -46,9 +52,13 @@ public:
         }
     }
 
+    // Reads see every write that returned before they began. A read must not
+    // write: its connection is read-only.
     template<typename Function>
     auto read(Function&& function)
     {
+        if (m_readers)
+            return m_readers->with(std::forward<Function>(function));
         std::lock_guard lock(m_mutex);
         return function(m_connection);
     }
@@ -57,6 +67,7 @@ private:
     std::mutex m_mutex;
     SQLite::Database m_connection;
     int m_versionAtOpen = 0;
+    std::unique_ptr<ReadConnections> m_readers;
 };
 
 }
