@@ -1,5 +1,6 @@
 #include "modules/Modules.h"
 
+#include "modules/ActivityUI.h"
 #include "modules/LoginUI.h"
 #include "modules/OtherUI.h"
 #include "modules/QuenmoorUI.h"
@@ -8,6 +9,7 @@ namespace service {
 
 void Modules::registerAll(Dispatcher& dispatcher)
 {
+    ActivityUI::registerIn(dispatcher);
     LoginUI::registerIn(dispatcher);
     OtherUI::registerIn(dispatcher);
     QuenmoorUI::registerIn(dispatcher);
