@@ -1,8 +1,11 @@
 #include "AdminCommands.h"
 
 #include "domain/BeanLedger.h"
+#include "domain/GuessGame.h"
 #include "domain/OrderDesk.h"
+#include "domain/ScratchCard.h"
 #include "domain/SessionStore.h"
+#include "domain/ShakeDraw.h"
 #include "domain/TaskProgress.h"
 #include "store/Settings.h"
 
@@ -116,7 +119,9 @@ std::string AdminCommands::usage()
            "  deliver-order ID [NOTE | CODE | CARD PASSWORD]\n"
            "  send-message ID TEXT\n"
            "  set-setting KEY VALUE\n"
-           "  show-user ID\n";
+           "  show-user ID\n"
+           "  set-chances ID scratch|shake N\n"
+           "  close-guess-period\n";
 }
 
 AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
@@ -174,6 +179,18 @@ AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
         if (command == "show-user") {
             expect(1, 1);
             return { 0, showUser(id()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n" };
+        }
+        if (command == "set-chances") {
+            expect(3, 3);
+            if (words[2] != "scratch" && words[2] != "shake")
+                throw UsageError("set-chances: the game is scratch or shake, not \"" + words[2] + "\"");
+            auto chances = parseNumber(words[3], "the number of chances");
+            setChances(id(), words[2] == "scratch" ? Game::Scratch : Game::Shake, chances);
+            return { 0, "user " + words[1] + " has " + words[3] + " " + words[2] + " chances\n" };
+        }
+        if (command == "close-guess-period") {
+            expect(0, 0);
+            return { 0, closeGuessPeriod() };
         }
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError& error) {
@@ -324,6 +341,28 @@ nlohmann::json AdminCommands::showUser(std::int64_t userId)
             { "beanLogEntries", query.getColumn(6).getInt64() },
         };
     });
+}
+
+void AdminCommands::setChances(std::int64_t userId, Game game, std::int64_t chances)
+{
+    if (chances < 0)
+        throw AdminError("a number of chances is 0 or more");
+    m_database->write([&](SQLite::Database& connection) {
+        requireUser(connection, userId);
+        if (game == Game::Scratch)
+            ScratchCard::setChances(connection, userId, chances);
+        else
+            ShakeDraw::setTaskDraws(connection, userId, chances, CalendarDay::of(m_clock(), std::nullopt));
+    });
+}
+
+std::string AdminCommands::closeGuessPeriod()
+{
+    auto drawn = m_database->write([&](SQLite::Database& connection) { return GuessGame::closeNow(connection, m_clock()); });
+    if (!drawn)
+        return "no guess period was open\n";
+    return "guess period " + std::to_string(drawn->periodId) + " drew " + std::to_string(drawn->result) + ", "
+        + std::to_string(drawn->winners) + " winners paid " + std::to_string(drawn->share) + " beans each\n";
 }
 
 }

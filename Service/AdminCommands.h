@@ -15,6 +15,8 @@
 //                             any other order an optional delivery note)
 //   send-message ID TEXT
 //   set-setting KEY VALUE     show-user ID
+//   set-chances ID scratch|shake N   (a user's scratch chances or task draws)
+//   close-guess-period        (closes the open guess period now, draws and pays it)
 
 #include "ServiceConfig.h"
 #include "store/Database.h"
@@ -66,6 +68,12 @@ public:
     void sendMessage(std::int64_t userId, const std::string& text);
     void setSetting(const std::string& key, const std::string& value);
     nlohmann::json showUser(std::int64_t userId);
+
+    enum class Game { Scratch, Shake };
+    // Gives the user `chances` scratch chances or shake task draws from now on.
+    void setChances(std::int64_t userId, Game game, std::int64_t chances);
+    // Returns what was drawn, or a line saying no period was due.
+    std::string closeGuessPeriod();
 
 private:
     std::shared_ptr<Database> m_database;

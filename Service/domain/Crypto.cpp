@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -45,6 +46,21 @@ std::string Crypto::randomHex(std::size_t byteCount)
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
         throw std::runtime_error("random generator failed");
     return toHex(bytes.data(), bytes.size());
+}
+
+std::uint64_t Crypto::randomBelow(std::uint64_t bound)
+{
+    if (bound == 0)
+        throw std::invalid_argument("random bound must be at least 1");
+    // Values from the top partial range are drawn again, so that every
+    // result is equally likely.
+    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
+    std::uint64_t value = 0;
+    do {
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(&value), sizeof value) != 1)
+            throw std::runtime_error("random generator failed");
+    } while (value >= limit);
+    return value % bound;
 }
 
 bool Crypto::equalInConstantTime(std::string_view a, std::string_view b)

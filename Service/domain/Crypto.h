@@ -1,10 +1,12 @@
 #pragma once
 
 // The few cryptographic helpers the service needs, over OpenSSL: the MD5
-// digest the client signs with, random identifiers for sessions, and a
-// comparison of signatures that takes the same time whatever the texts hold.
+// digest the client signs with, random identifiers for sessions, uniform
+// random numbers for the games' draws, and a comparison of signatures that
+// takes the same time whatever the texts hold.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,10 @@ public:
 
     // `byteCount` bytes from OpenSSL's generator as lower-case hexadecimal.
     static std::string randomHex(std::size_t byteCount);
+
+    // A uniform whole number in [0, bound) from OpenSSL's generator; the
+    // games draw their outcomes with it. `bound` must be at least 1.
+    static std::uint64_t randomBelow(std::uint64_t bound);
 
     static bool equalInConstantTime(std::string_view a, std::string_view b);
 };

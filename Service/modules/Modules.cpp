@@ -1,5 +1,6 @@
 #include "modules/Modules.h"
 
+#include "modules/ActivityUI.h"
 #include "modules/AwardUI.h"
 #include "modules/LoginUI.h"
 #include "modules/MyCenterUI.h"
@@ -10,6 +11,7 @@ namespace service {
 
 void Modules::registerAll(Dispatcher& dispatcher)
 {
+    ActivityUI::registerIn(dispatcher);
     LoginUI::registerIn(dispatcher);
     OtherUI::registerIn(dispatcher);
     QuenmoorUI::registerIn(dispatcher);

@@ -419,7 +419,91 @@ CREATE INDEX orders_by_user ON orders (user_id, id);
 CREATE INDEX orders_by_prize ON orders (prize_id, user_id);
 )sql";
 
-constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3 };
+// Version 4: the mini-games. A scratch card's chances come from valid
+// invitees plus an operator's bonus, less the cards claimed; the live card's
+// level is drawn when a chance exists. Shake draws are one free draw a day
+// plus one per completed task step (plus a bonus). A guess period closes at
+// a time of day; its bets are unique per user, and the drawn digit and the
+// pay-out are written once.
+constexpr const char* kVersion4 = R"sql(
+CREATE TABLE scratch_prizes (
+    level  INTEGER PRIMARY KEY CHECK (level BETWEEN 1 AND 7),
+    beans  INTEGER NOT NULL CHECK (beans >= 0),
+    weight INTEGER NOT NULL CHECK (weight >= 0)
+);
+INSERT INTO scratch_prizes (level, beans, weight) VALUES
+    (1, 5000, 1), (2, 1000, 9), (3, 500, 30), (4, 200, 80), (5, 100, 180), (6, 50, 300), (7, 20, 400);
+
+CREATE TABLE scratch_cards (
+    user_id       INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    bonus_chances INTEGER NOT NULL DEFAULT 0,
+    claimed       INTEGER NOT NULL DEFAULT 0 CHECK (claimed >= 0),
+    live_level    INTEGER NOT NULL DEFAULT 0 CHECK (live_level BETWEEN 0 AND 7),
+    last_token    TEXT
+);
+
+CREATE TABLE scratch_claims (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    level      INTEGER NOT NULL,
+    beans      INTEGER NOT NULL,
+    token      TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+
+CREATE TABLE shake_users (
+    user_id         INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    day             INTEGER NOT NULL DEFAULT -1,
+    free_used       INTEGER NOT NULL DEFAULT 0 CHECK (free_used >= 0),
+    task_draws_used INTEGER NOT NULL DEFAULT 0 CHECK (task_draws_used >= 0),
+    bonus_draws     INTEGER NOT NULL DEFAULT 0,
+    last_token      TEXT,
+    last_beans      INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE shake_draws (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    day        INTEGER NOT NULL,
+    kind       TEXT NOT NULL CHECK (kind IN ('free', 'task')),
+    beans      INTEGER NOT NULL CHECK (beans >= 0),
+    token      TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+
+CREATE TABLE guess_periods (
+    id        INTEGER PRIMARY KEY,
+    close_at  INTEGER NOT NULL,
+    base_pool INTEGER NOT NULL CHECK (base_pool >= 0),
+    collected INTEGER NOT NULL DEFAULT 0 CHECK (collected >= 0),
+    result    INTEGER CHECK (result BETWEEN 0 AND 9),
+    winners   INTEGER NOT NULL DEFAULT 0,
+    paid_out  INTEGER NOT NULL DEFAULT 0,
+    drawn_at  INTEGER
+);
+CREATE INDEX guess_periods_open ON guess_periods (result, close_at);
+
+CREATE TABLE guess_bets (
+    period_id  INTEGER NOT NULL REFERENCES guess_periods(id),
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    digit      INTEGER NOT NULL CHECK (digit BETWEEN 0 AND 9),
+    beans      INTEGER NOT NULL CHECK (beans >= 0),
+    won_beans  INTEGER NOT NULL DEFAULT 0 CHECK (won_beans >= 0),
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (period_id, user_id)
+);
+
+INSERT INTO settings (key, value) VALUES
+    ('shake_free_per_day', '1'),
+    ('shake_beans_min', '1'),
+    ('shake_beans_max', '50'),
+    ('guess_gold_limit', '100'),
+    ('guess_bet_beans', '10'),
+    ('guess_base_pool', '1000'),
+    ('guess_close_seconds', '72000');
+)sql";
+
+constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4 };
 
 }
 

@@ -3,6 +3,8 @@
 #include "domain/BeanLedger.h"
 #include "domain/OrderDesk.h"
 #include "domain/Prize.h"
+#include "domain/ScratchCard.h"
+#include "domain/ShakeDraw.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -265,6 +267,16 @@ json readSeedFile(const std::filesystem::path& file)
     return data;
 }
 
+// The mini-games' chances of demo users: scratch cards and shake task draws.
+void seedGames(SQLite::Database& connection, const json& games, std::int64_t now)
+{
+    for (const auto& entry : games.value("scratch_chances", json::array()))
+        ScratchCard::setChances(connection, number(entry, "user"), number(entry, "chances"));
+    auto today = CalendarDay::of(now, std::nullopt);
+    for (const auto& entry : games.value("shake_draws", json::array()))
+        ShakeDraw::setTaskDraws(connection, number(entry, "user"), number(entry, "draws"), today);
+}
+
 void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t now)
 {
     auto settings = data.value("settings", json::object());
@@ -278,6 +290,7 @@ void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t n
     seedOrders(connection, data.value("orders", json::array()), now);
     seedPosts(connection, data.value("posts", json::array()), now);
     seedMessages(connection, data.value("messages", json::array()), now);
+    seedGames(connection, data.value("games", json::object()), now);
 }
 
 }

@@ -4,7 +4,10 @@
 // balance equals the sum of its logged moves and never went below 0.
 // Fifty orders at once for the last item of a prize give one order, and
 // fifty orders at once over a balance that pays for three give three; the
-// others are refused with their codes and no balance goes below 0.
+// others are refused with their codes and no balance goes below 0. The
+// games pay once however many clients ask at the same moment: fifty claims
+// of one scratch card, and a guess period seen closed by fifty clients and
+// the operator at once.
 
 #include "ServiceHarness.h"
 
@@ -187,6 +190,120 @@ TEST(Concurrency, FiftyOrdersOverABalanceForThreePayExactlyThree)
         EXPECT_EQ(service::BeanLedger::balance(connection, userId), kPrizePrice - 1);
     });
     expectEveryLedgerConsistent(harness);
+}
+
+constexpr int kPlayers = 20;
+constexpr std::int64_t kPlayerBeans = 200;
+constexpr std::int64_t kChinaUtcOffsetSeconds = 8 * 60 * 60;
+// ServiceHarness::kStartTime is 06:13:20 in China; a period closes at 20:00.
+constexpr std::int64_t kSecondsUntilClose = 13 * 60 * 60 + 46 * 60 + 40;
+
+std::shared_ptr<service::Database> operatorConnection(const ServiceHarness& harness)
+{
+    return service::Database::open(
+        harness.database()->read([](SQLite::Database& connection) { return connection.getFilename(); }));
+}
+
+void expectLedgerAgrees(const ServiceHarness& harness, std::int64_t userId)
+{
+    harness.database()->read([&](SQLite::Database& connection) {
+        EXPECT_EQ(service::BeanLedger::loggedTotal(connection, userId), service::BeanLedger::balance(connection, userId));
+    });
+}
+
+TEST(Concurrency, FiftyParallelClaimsOfOneScratchCardPayOnce)
+{
+    ServiceHarness harness;
+    harness.start();
+    auto body = harness.login(Device {});
+    auto userId = std::stoll(body["UserId"].get<std::string>());
+    std::string sid = body["sid"];
+    harness.admin().setChances(userId, service::AdminCommands::Game::Scratch, 3);
+    int level = harness.postParams("ActivityUI", "GetScratchInfo", { { "sid", sid } }).json()["body"]["SWin"];
+
+    std::atomic<int> failures { 0 };
+    std::vector<std::thread> clients;
+    for (int client = 0; client < kClients; ++client) {
+        clients.emplace_back([&] {
+            auto reply = harness.postParams("ActivityUI", "JoinScratch", { { "sid", sid }, { "random", "31337" } }).json();
+            if (reply["flag"] != 1 || reply["body"]["SNum"] != 2)
+                ++failures;
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(harness.countRows("scratch_claims"), 1);
+    harness.database()->read([&](SQLite::Database& connection) {
+        SQLite::Statement prize(connection, "SELECT beans FROM scratch_prizes WHERE level = ?");
+        prize.bind(1, level);
+        prize.executeStep();
+        EXPECT_EQ(service::BeanLedger::balance(connection, userId), prize.getColumn(0).getInt64());
+    });
+    expectLedgerAgrees(harness, userId);
+}
+
+TEST(Concurrency, AGuessPeriodSeenClosedByManyIsDrawnAndPaidOnce)
+{
+    ServiceHarness harness;
+    harness.config().utcOffsetSeconds = kChinaUtcOffsetSeconds;
+    harness.start();
+
+    // Two players on each digit: exactly two win, whatever is drawn.
+    std::vector<std::pair<std::int64_t, std::string>> players;
+    for (int player = 0; player < kPlayers; ++player) {
+        Device device;
+        device.sharedId = "shared-player-" + std::to_string(player);
+        auto body = harness.login(device);
+        players.emplace_back(std::stoll(body["UserId"].get<std::string>()), body["sid"].get<std::string>());
+        harness.admin().creditBeans(players.back().first, kPlayerBeans);
+    }
+    std::atomic<int> failures { 0 };
+    std::vector<std::thread> bettors;
+    for (int player = 0; player < kPlayers; ++player) {
+        bettors.emplace_back([&, player] {
+            auto params = nlohmann::json { { "sid", players[player].second }, { "Bets", std::to_string(player % 10) } };
+            if (harness.postParams("ActivityUI", "JoinGuessGold", params).json()["body"]["status"] != 1)
+                ++failures;
+        });
+    }
+    for (auto& bettor : bettors)
+        bettor.join();
+    ASSERT_EQ(failures.load(), 0);
+
+    harness.advanceClock(kSecondsUntilClose);
+    auto operatorDatabase = operatorConnection(harness);
+    service::AdminCommands operatorCommands(operatorDatabase, [] { return ServiceHarness::kStartTime + kSecondsUntilClose; });
+    std::vector<std::thread> clients;
+    for (int client = 0; client < kClients; ++client) {
+        clients.emplace_back([&, client] {
+            if (client == 0) {
+                operatorCommands.closeGuessPeriod();
+                return;
+            }
+            auto sid = players[client % kPlayers].second;
+            if (harness.postParams("ActivityUI", "GetGuessGoldInfo", { { "sid", sid } }).json()["flag"] != 1)
+                ++failures;
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+
+    EXPECT_EQ(failures.load(), 0);
+    auto share = (1000 + kPlayers * 10) / 2 / 2;
+    harness.database()->read([&](SQLite::Database& connection) {
+        EXPECT_EQ(connection.execAndGet("SELECT COUNT(*) FROM guess_periods WHERE result IS NOT NULL").getInt(), 1);
+        EXPECT_EQ(connection.execAndGet("SELECT COUNT(*) FROM bean_log WHERE reason = 'guess_win'").getInt(), 2);
+        EXPECT_EQ(connection.execAndGet("SELECT SUM(delta) FROM bean_log WHERE reason = 'guess_win'").getInt(), 2 * share);
+        auto result = connection.execAndGet("SELECT result FROM guess_periods WHERE result IS NOT NULL").getInt();
+        for (int player = 0; player < kPlayers; ++player) {
+            auto won = player % 10 == result ? share : 0;
+            EXPECT_EQ(service::BeanLedger::balance(connection, players[player].first), kPlayerBeans - 10 + won) << player;
+        }
+    });
+    for (const auto& player : players)
+        expectLedgerAgrees(harness, player.first);
 }
 
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+// The module "ActivityUI": the activity centre's requests.
+//
+// The mini-games (see ScratchCard, ShakeDraw and GuessGame for their rules):
+// - "GetScratchInfo": the prize table "SPrizes" ({"Num": level, "Gold":
+//   beans} in level order), the chances "SNum" and the live card's level
+//   "SWin" (0 without a chance).
+// - "JoinScratch": the claim of the live card, named by the client's token
+//   "random"; pays the card once and answers the next card's "SWin" and the
+//   chances "SNum".
+// - "GetYaoInfo": the free draws left today "FNum", the task draws "MNum"
+//   and the range of a win "GoldRange" ("1-50").
+// - "JoinYaoyao": one shake draw, named by the client's token "time"; the
+//   beans won "Gold" (0 without a draw left) with "FNum" and "MNum".
+// - "GetGuessGoldInfo": the open period: "GoldLimit", "BetsGold", the pool
+//   "Gold", the players "Num", the seconds until it closes "Time", the
+//   user's digit "Bets" (-1 for none), and the last drawn period "LastLty"
+//   ({"LResult", "LBets", "LGold", "LNum", "LWinGold"}; "LResult" is "-"
+//   before any period was drawn).
+// - "JoinGuessGold": a bet on the digit "Bets" (0 to 9); "status" 1 when it
+//   is taken (also for the same bet sent again), 0 when refused.
+//
+// Every request needs a session; the outcomes are drawn by the service.
+
+#include "http/Dispatcher.h"
+
+namespace service {
+
+class ActivityUI {
+public:
+    static void registerIn(Dispatcher& dispatcher);
+};
+
+}
