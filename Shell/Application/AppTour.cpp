@@ -5,6 +5,7 @@
 #include "Application/RVViewController.h"
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
+#include "LoopPump.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/RewardGoodsView.h"
 #include "PrizeExchange/RewardListViewController.h"
@@ -12,6 +13,7 @@
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "UI/AlertView.h"
+#include "UI/Animation.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
@@ -86,9 +88,12 @@ std::shared_ptr<kit::View> buttonTitled(const std::string& title)
     });
 }
 
-// The disclaimer that the prize tab shows on its first showing.
+// The disclaimer that the prize tab shows on its first showing, over every
+// tab until it is closed; nothing when none shows. Its panel pops in first,
+// and takes the tap once it stands still.
 void closeDisclaimer()
 {
+    LoopPump::runUntil([] { return kit::Animation::inFlightCount() == 0; }, Tour::kSettleSeconds);
     Tour::tap(buttonTitled("好的，我知道了"));
 }
 
@@ -173,16 +178,14 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
     for (const auto& visit : kOtherTabs) {
         tour.add({.name = visit.screenshot, .action = [delegate, index = visit.tabIndex] {
                       Tour::tap(delegate->wel()->tabButton(index));
+                      closeDisclaimer();
                   }});
     }
     // The prize exchange: the prize tab with its prizes, a prize's detail,
     // the answer to its exchange button and the exchange records.
     tour.add({.name = "prize-list",
               .ready = [delegate] { return showsPrizes(*delegate); },
-              .action = [delegate] {
-                  Tour::tap(delegate->wel()->tabButton(kPrizeTab));
-                  closeDisclaimer();
-              }});
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kPrizeTab)); }});
     tour.add({.name = "prize-detail", .action = [delegate] { openFirstPrize(*delegate); }});
     tour.add({.name = "exchange", .ready = [delegate] {
                   const auto detail = shownPrizeDetail(*delegate);

@@ -7,6 +7,7 @@
 #include "PrizeExchange/RewardListCell.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
+#include "UI/PanGestureRecognizer.h"
 #include "UI/TableView.h"
 #include "UI/ViewController.h"
 #include "support/Application/ScreenTest.h"
@@ -211,6 +212,43 @@ TEST_F(RewardListViewControllerTest, ThreeTimeOutsShowTheNetworkAlertWhoseButton
     ASSERT_TRUE(waitForPage(records, 4));
     EXPECT_EQ(records->tableView0()->numberOfRowsInSection(0), 1);
     service.releaseAll();
+}
+
+}
+
+namespace {
+
+TEST_F(RewardListViewControllerTest, TheSwipeBackReturnsToTheRootOnlyAfterAnOrderAndNotFromTheList)
+{
+    struct Row {
+        const char* what;
+        bool afterAnOrder;
+        bool otherOnTheList;
+        std::size_t screensLeft;
+    };
+    const std::vector<Row> rows = {
+        {"after an order", true, false, 1},
+        {"after an order, the list's own pan", true, true, 3},
+        {"opened by the account tab", false, false, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        navigation->pushViewController(kit::ViewController::create(), false);
+        const auto records = open(AwardReplies::recordPage({.orders = waitingOrders(1, 1)}), row.afterAnOrder);
+        ASSERT_TRUE(waitForPage(records, service.requestsFor(kModule, kRecords).size()));
+        auto other = kit::PanGestureRecognizer::create();
+        kit::GestureRecognizer::addToView(other, row.otherOnTheList ? std::static_pointer_cast<kit::View>(
+                                                                          records->tableView0())
+                                                                    : records->view());
+
+        EXPECT_TRUE(records->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+            *navigation->interactivePopGestureRecognizer(), *other));
+        env.fastForwardBy(1);
+
+        EXPECT_EQ(navigation->viewControllers().size(), row.screensLeft);
+        navigation->popToRootViewControllerAnimated(false);
+        env.runUntilIdle();
+    }
 }
 
 }
