@@ -6,6 +6,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
@@ -181,6 +182,12 @@ std::vector<std::string> Text::lines(std::string_view text)
     if (lineStart < text.size())
         result.emplace_back(text.substr(lineStart));
     return result;
+}
+
+bool Text::isAlphanumeric(char32_t character)
+{
+    constexpr std::uint32_t kLettersMarksNumbers = U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK;
+    return (U_GET_GC_MASK(static_cast<UChar32>(character)) & kLettersMarksNumbers) != 0;
 }
 
 }

@@ -44,6 +44,10 @@ public:
     // for an integer still counts: the scanner clamps it and reports success.
     static bool isWholeInteger(std::string_view text);
 
+    // Whether the character is in the platform's alphanumeric set: a letter
+    // of any script, a mark (an accent, a vowel sign) or a number (digits of
+    // any script, numerals such as "Ⅻ" or "½"), as ICU classifies them.
+    static bool isAlphanumeric(char32_t character);
     // The text's lines without their terminators. A line ends at LF, CR, CR LF,
     // U+0085, U+2028 or U+2029; a terminator at the very end opens no further
     // line, so "a\n" is one line, "\n" is one empty line and "" has none.

@@ -1,5 +1,6 @@
 #include "Graphics/Image.h"
 
+#include "Foundation/Bundle.h"
 #include "Graphics/BitmapContext.h"
 #include "Graphics/JpegCodec.h"
 #include "Graphics/PngCodec.h"
@@ -138,14 +139,7 @@ Image::Image(Key, SurfaceHandle surface, double scale, EdgeInsets capInsets)
 
 std::vector<std::filesystem::path> Image::defaultSearchPaths()
 {
-    std::vector<std::filesystem::path> paths;
-#ifdef ZOMARVIK_GENERATED_RESOURCES_DIR
-    paths.emplace_back(ZOMARVIK_GENERATED_RESOURCES_DIR);
-#endif
-#ifdef ZOMARVIK_RESOURCES_DIR
-    paths.emplace_back(ZOMARVIK_RESOURCES_DIR);
-#endif
-    return paths;
+    return Bundle::defaultResourceFolders();
 }
 
 std::vector<std::filesystem::path> Image::searchPaths()

@@ -22,7 +22,8 @@
 // decoded, read and drawn from any thread.
 //
 // Named images come from the resource folders (searchPaths(): by default the
-// PNGs generated at build time, then the source Resources/ folder). A name may
+// Bundle's, the PNGs generated at build time, then the source Resources/
+// folder). A name may
 // carry ".png" or not. On a screen of scale 2 "name@2x.png" is preferred and
 // "name.png" is the fallback; on a screen of scale 1 the other way round. A
 // name that says "@2x" itself is taken as it is, at scale 2. Named images are

@@ -1,6 +1,7 @@
 #include "UI/Keyboard.h"
 
 #include "Foundation/RunLoop.h"
+#include "Foundation/Text.h"
 #include "UI/Screen.h"
 #include "UI/TextInput.h"
 #include "UI/View.h"
@@ -59,13 +60,43 @@ std::shared_ptr<TextInput> Keyboard::firstResponderIn(const Window& window) cons
     return nullptr;
 }
 
+bool Keyboard::hasKey(KeyboardType type, char32_t character)
+{
+    const bool digit = character >= U'0' && character <= U'9';
+    switch (type) {
+    case KeyboardType::NumberPad:
+        return digit;
+    case KeyboardType::PhonePad:
+        return digit || character == U'+' || character == U'*' || character == U'#';
+    case KeyboardType::DecimalPad:
+        return digit || character == U'.';
+    default:
+        return true;
+    }
+}
+
+std::string Keyboard::typeable(KeyboardType type, const std::string& text)
+{
+    std::vector<char32_t> kept;
+    for (const char32_t character : Text::codePoints(text)) {
+        if (hasKey(type, character)) {
+            kept.push_back(character);
+        }
+    }
+    return Text::fromCodePoints(kept);
+}
+
 bool Keyboard::insertText(const std::string& text)
 {
     const auto input = activeInput();
-    if (input) {
-        input->insertText(text);
+    if (!input) {
+        return false;
     }
-    return input != nullptr;
+    const std::string typed = typeable(type_, text);
+    if (!typed.empty()) {
+        input->insertText(typed);
+    }
+    return true;
 }
 
 bool Keyboard::deleteBackward()
@@ -120,6 +151,9 @@ bool Keyboard::takeFocus(const std::shared_ptr<TextInput>& input, const std::sha
 
 void Keyboard::inputBegan()
 {
+    if (const auto input = activeInput()) {
+        type_ = input->keyboardType();
+    }
     if (!visible_) {
         move(true);
     }
@@ -165,6 +199,7 @@ void Keyboard::reset()
 {
     responders_.clear();
     active_.reset();
+    type_ = KeyboardType::Default;
     visible_ = false;
     handingOver_ = false;
 }

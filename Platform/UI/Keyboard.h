@@ -2,6 +2,7 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Geometry.h"
+#include "UI/TextInput.h"
 
 #include <memory>
 #include <string>
@@ -24,10 +25,13 @@
 //
 // What is typed (from the shell's keyboard, or a test's TouchDriver) goes to
 // the input that took text last, through insertText(), deleteBackward() and
-// returnKeyPressed(). Main thread only.
+// returnKeyPressed(). The keyboard shown is the one that input asks for
+// (keyboardType()), read each time an input begins taking text, after its
+// delegate heard of the beginning, so a type set there is the one shown. A
+// pad has keys for its own characters only: what the pad cannot type is left
+// out of the text typed on it. Main thread only.
 namespace kit {
 
-class TextInput;
 class View;
 class Window;
 
@@ -58,6 +62,13 @@ public:
     std::shared_ptr<TextInput> activeInput() const { return active_.lock(); }
     std::shared_ptr<TextInput> firstResponderIn(const Window& window) const;
 
+    // The keyboard shown, or last shown when the keyboard is down.
+    KeyboardType keyboardType() const { return type_; }
+    // Whether the keys of `type` can type `character` (one code point).
+    static bool hasKey(KeyboardType type, char32_t character);
+    // `text` less what the keys of `type` cannot type.
+    static std::string typeable(KeyboardType type, const std::string& text);
+
     // Typing into the active input; each returns false when there is none.
     bool insertText(const std::string& text);
     bool deleteBackward();
@@ -72,6 +83,7 @@ public:
     // first responder and makes `input` the first responder; false when the
     // old one refused. inputBegan() brings the keyboard up when it is down;
     // inputEnded() takes it down unless another input is taking over.
+    // inputBegan() also takes the active input's keyboard type.
     bool takeFocus(const std::shared_ptr<TextInput>& input, const std::shared_ptr<Window>& window);
     void inputBegan();
     void inputEnded(const TextInput& input);
@@ -92,6 +104,7 @@ private:
 
     std::vector<FirstResponder> responders_;
     std::weak_ptr<TextInput> active_;
+    KeyboardType type_ = KeyboardType::Default;
     bool visible_ = false;
     bool handingOver_ = false;
 };

@@ -36,20 +36,6 @@ namespace kit {
 
 class TextField;
 
-enum class KeyboardType {
-    Default,
-    ASCIICapable,
-    NumbersAndPunctuation,
-    URL,
-    NumberPad,
-    PhonePad,
-    NamePhonePad,
-    EmailAddress,
-    DecimalPad,
-};
-
-enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
-
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 
 // A part of a text in UTF-16 code units, as the platform counts.
@@ -98,7 +84,9 @@ public:
     void setTextAlignment(TextAlignment alignment);
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool secure);
-    KeyboardType keyboardType() const { return keyboardType_; }
+    KeyboardType keyboardType() const override { return keyboardType_; }
+    // A change made while the field is being edited (from
+    // textFieldDidBeginEditing, say) is the keyboard the field gets.
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }

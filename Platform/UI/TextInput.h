@@ -11,6 +11,23 @@ namespace kit {
 
 class View;
 
+// The keyboards an input can ask for. The number pad offers the ten digits
+// only; the phone pad adds "+", "*" and "#"; the decimal pad adds ".". The
+// others offer every character.
+enum class KeyboardType {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    NamePhonePad,
+    EmailAddress,
+    DecimalPad,
+};
+
+enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
+
 class TextInput {
 public:
     virtual ~TextInput() = default;
@@ -22,6 +39,10 @@ public:
     virtual void insertText(const std::string& text) = 0;
     virtual void deleteBackward() = 0;
     virtual void returnKeyPressed() = 0;
+
+    // The keyboard the input asks for; the Keyboard reads it each time the
+    // input begins taking text.
+    virtual KeyboardType keyboardType() const { return KeyboardType::Default; }
 
     // Stops taking text; unless forced, the input may refuse. Returns whether it stopped.
     virtual bool endEditing(bool force) = 0;

@@ -85,6 +85,19 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         }
     }
     EXPECT_NE(out.str().find("06-my-account.png"), std::string::npos);
+
+    // The prize exchange: the prize tab, a prize's detail, the answer to its
+    // exchange button (the confirmation, or for a user without beans the
+    // offer to earn some) and the exchange records.
+    for (const char* name : {"07-prize-list.png", "08-prize-detail.png", "09-exchange-answer.png",
+                             "10-exchange-records.png"}) {
+        SCOPED_TRACE(name);
+        const auto picture = kit::Image::fromFile(tourDirectory / name);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->pixelHeight(), 1136);
+    }
+    const auto prizes = kit::Image::fromFile(tourDirectory / "07-prize-list.png");
+    EXPECT_TRUE(near(prizes->pixelAt(20, 40), kit::Color::rgb(255, 170, 25))) << "no disclaimer dims the prize tab";
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

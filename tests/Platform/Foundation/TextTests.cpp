@@ -114,4 +114,14 @@ TEST(Text, LinesSplitAtEveryTerminatorWithoutATrailingEmptyLine)
         EXPECT_EQ(Text::lines(c.text), c.lines) << '"' << c.text << '"';
 }
 
+TEST(TextTest, AlphanumericSetHoldsLettersMarksAndNumbersOfEveryScript)
+{
+    for (const char32_t inside : {U'a', U'Z', U'7', U'王', U'é', U'\u0301', U'٣', U'Ⅻ', U'½'}) {
+        EXPECT_TRUE(Text::isAlphanumeric(inside)) << static_cast<unsigned>(inside);
+    }
+    for (const char32_t outside : {U'_', U'-', U'.', U'@', U' ', U'，', U'\U0001F600', U'+'}) {
+        EXPECT_FALSE(Text::isAlphanumeric(outside)) << static_cast<unsigned>(outside);
+    }
+}
+
 }

@@ -200,5 +200,48 @@ TEST_F(TextFieldTest, EndEditingResignsTheFirstResponderInsideTheView)
     EXPECT_FALSE(qq->becomeFirstResponder());
 }
 
+
+// A delegate that asks for the number pad once the field begins editing, as a
+// form does for its mobile-number field.
+class NumberPadOnBegin : public TextFieldDelegate {
+public:
+    void textFieldDidBeginEditing(TextField& field) override { field.setKeyboardType(KeyboardType::NumberPad); }
+};
+
+TEST_F(TextFieldTest, KeyboardTypeSetAtBeginEditingIsTheOneShownAndItsKeysAreAllThatType)
+{
+    const auto numberPad = std::make_shared<NumberPadOnBegin>();
+    phone->setDelegate(numberPad);
+    qq->setKeyboardType(KeyboardType::EmailAddress);
+
+    touch.tap(phone);
+    EXPECT_EQ(Keyboard::shared().keyboardType(), KeyboardType::NumberPad);
+    touch.typeText(" +13a8.0");
+    EXPECT_EQ(phone->text(), "1380");
+
+    // Handing over to another field keeps the keyboard up with that field's keys.
+    touch.tap(qq);
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    EXPECT_EQ(Keyboard::shared().keyboardType(), KeyboardType::EmailAddress);
+    touch.typeText("a.b@c-d.cn");
+    EXPECT_EQ(qq->text(), "a.b@c-d.cn");
+}
+
+TEST(KeyboardKeys, EachPadTypesItsOwnCharacters)
+{
+    struct Case {
+        KeyboardType type;
+        std::string typed;
+        std::string kept;
+    };
+    for (const Case& c : std::vector<Case>{{KeyboardType::NumberPad, "+1 2-3.4a５", "1234"},
+                                           {KeyboardType::PhonePad, "+86 1*2#", "+861*2#"},
+                                           {KeyboardType::DecimalPad, "-1.5e", "1.5"},
+                                           {KeyboardType::EmailAddress, "王 a@b.c", "王 a@b.c"},
+                                           {KeyboardType::Default, " -x ", " -x "}}) {
+        EXPECT_EQ(Keyboard::typeable(c.type, c.typed), c.kept) << c.typed;
+    }
+}
+
 }
 }

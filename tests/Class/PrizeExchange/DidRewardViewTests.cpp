@@ -1,0 +1,334 @@
+#include "PrizeExchange/DidRewardView.h"
+
+#include "Application/MyUserDefault.h"
+#include "Foundation/NotificationCenter.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/StatusBar.h"
+#include "PrizeExchange/GoodsModel.h"
+#include "UI/AlertView.h"
+#include "UI/ViewController.h"
+#include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
+#include "support/Wire/ServiceReplies.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "AwardUI";
+constexpr const char* kMethod = "PayOrder";
+
+std::shared_ptr<GoodsModel> prize(int awardId, int type, int needBean)
+{
+    return GoodsModel::initGoodsModelByDictionary(
+        AwardReplies::prize({.awardId = awardId, .introduce = "礼品", .needBean = needBean, .type = type}));
+}
+
+// An order confirmation over a plain screen, with the user's balance stored
+// and the notifications of a paid order recorded in the order they came.
+class DidRewardViewTest : public ScreenTest {
+protected:
+    using Fill = std::function<void(DidRewardView&)>;
+
+    DidRewardViewTest()
+    {
+        signIn();
+        settings.setUserBeanNum(10000);
+        for (const char* name : {DidRewardView::kChangeUserBeanNotification, DidRewardView::kPopViewNotification}) {
+            kit::NotificationCenter::defaultCenter().addObserver(
+                observer, name, [this](const kit::Notification& notification) { posted.push_back(notification.name); });
+        }
+    }
+
+    std::shared_ptr<DidRewardView> present(const Fill& fill)
+    {
+        auto confirmation = DidRewardView::create(screen->view()->bounds());
+        fill(*confirmation);
+        confirmation->presentOn(screen->view());
+        env.runUntilIdle();
+        return confirmation;
+    }
+
+    // Confirms and waits until the view has gone.
+    ::testing::AssertionResult confirmAndWaitForTheEnd(const std::shared_ptr<DidRewardView>& confirmation)
+    {
+        if (!tapAlertButton("确定"))
+            return ::testing::AssertionFailure() << "no confirmation alert";
+        if (!env.runUntil([&] { return confirmation->superview() == nullptr; }))
+            return ::testing::AssertionFailure() << "the confirmation stayed";
+        env.runUntilIdle();
+        return ::testing::AssertionSuccess();
+    }
+
+    std::string sentBody() const
+    {
+        const auto requests = service.requestsFor(kModule, kMethod);
+        return requests.empty() ? std::string() : requests.front().body;
+    }
+
+    MyUserDefault& settings = MyUserDefault::standardUserDefaults();
+    std::shared_ptr<kit::ViewController> screen = kit::ViewController::create();
+    std::shared_ptr<kit::NavigationController> navigation = show(screen);
+    std::shared_ptr<int> observer = std::make_shared<int>(0);
+    std::vector<std::string> posted;
+};
+
+TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKinds)
+{
+    struct Row {
+        const char* kind;
+        DidRewardViewTest::Fill fill;
+        const char* message;
+        const char* showCoin;
+        const char* body;
+        long long balanceAfter;
+    };
+    const std::vector<Row> rows = {
+        {"QQ coins",
+         [](DidRewardView& view) {
+             view.setType(DidRewardView::kQQCoinsKind);
+             view.setRewardType(1);
+             view.setQNumber("10001");
+             view.setGetCoins("10");
+             view.setQCount(10);
+             view.setArg0(100);
+             view.setChargeStyle("10Q币");
+         },
+         "兑换“10Q币”\nQQ号：10001", "-1000", R"(PARAM={"Num":10,"QQ":"10001","Type":1,"sid":"5f1c0b6e2d9a4e87"})",
+         9000},
+        {"phone credit",
+         [](DidRewardView& view) {
+             view.setType(DidRewardView::kRechargeKind);
+             view.setRewardType(2);
+             view.setPhoneNumber("13800138000");
+             view.setChargeStyle("20元话费");
+             view.setGetHfInt(20);
+             view.setArg0(2100);
+         },
+         "兑换“20元话费”\n手机号：13800138000", "-2100",
+         R"(PARAM={"Num":20,"Phone":"13800138000","Type":2,"sid":"5f1c0b6e2d9a4e87"})", 7900},
+        {"gift code",
+         [](DidRewardView& view) {
+             view.setType(1);
+             view.setRewardType(3);
+             view.setGoods(prize(12, 1, 500));
+             view.setNeedBean(500);
+             view.setGoodsName("礼品");
+         },
+         "您确认用500金豆兑换“礼品”奖品么？", "-500", R"(PARAM={"AwardId":12,"Type":3,"sid":"5f1c0b6e2d9a4e87"})",
+         9500},
+        {"goods by post",
+         [](DidRewardView& view) {
+             view.setIsAdress(true);
+             view.setGoods(prize(14, 2, 3000));
+             view.setName("张三");
+             view.setArea("北京市 北京市 东城区");
+             view.setAdress("东华门大街1号");
+             view.setPhoneNumber("13800138000");
+         },
+         "奖品名称：礼品\n收货人：张三\n邮寄地址：北京市 北京市 东城区东华门大街1号\n手机号码：13800138000", "-3000",
+         R"(PARAM={"Address":"东华门大街1号","Area":"北京市 北京市 东城区","AwardId":"14","Name":"张三",)"
+         R"("Phone":"13800138000","Type":"4","sid":"5f1c0b6e2d9a4e87"})",
+         7000},
+        {"card",
+         [](DidRewardView& view) {
+             view.setType(3);
+             view.setRewardType(5);
+             view.setGoods(prize(15, 3, 800));
+             view.setNeedBean(800);
+             view.setGoodsName("礼品");
+         },
+         "您确认用800金豆兑换“礼品”奖品么？", "-800", R"(PARAM={"AwardId":15,"Type":5,"sid":"5f1c0b6e2d9a4e87"})",
+         9200},
+        {"Alipay",
+         [](DidRewardView& view) {
+             view.setType(DidRewardView::kRechargeKind);
+             view.setRewardType(6);
+             view.setIsRecharge(true);
+             view.setRechargeType("支付宝");
+             view.setPhoneNumber("a.b@example.com");
+             view.setChargeStyle("兑换50元");
+             view.setGetHfInt(50);
+             view.setArg0(5200);
+         },
+         "兑换“兑换50元”\n支付宝号：a.b@example.com", "-5200",
+         R"(PARAM={"Num":50,"Type":6,"account":"a.b@example.com","sid":"5f1c0b6e2d9a4e87"})", 4800},
+        {"Tenpay",
+         [](DidRewardView& view) {
+             view.setType(DidRewardView::kRechargeKind);
+             view.setRewardType(7);
+             view.setIsRecharge(true);
+             view.setRechargeType("财付通");
+             view.setPhoneNumber("123456");
+             view.setChargeStyle("兑换100元");
+             view.setGetHfInt(100);
+             view.setArg0(10000);
+         },
+         "兑换“兑换100元”\n财付通号：123456", "-10000",
+         R"(PARAM={"Num":100,"Type":7,"account":"123456","sid":"5f1c0b6e2d9a4e87"})", 0},
+    };
+    std::size_t sent = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        settings.setUserBeanNum(10000);
+        posted.clear();
+        service.reply(kModule, kMethod, ServiceReplies::success());
+
+        const auto confirmation = present(row.fill);
+        ASSERT_TRUE(alertShowing("兑换确认", row.message));
+        EXPECT_EQ(confirmation->showCoin(), row.showCoin);
+        EXPECT_EQ(confirmation->superview(), screen->view()) << "the screen is covered while the user decides";
+        ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
+
+        ++sent;
+        const auto requests = service.requestsFor(kModule, kMethod);
+        ASSERT_EQ(requests.size(), sent);
+        EXPECT_EQ(requests.back().body, row.body);
+        EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+        EXPECT_EQ(settings.getUserBeanNum().longLongValue(), row.balanceAfter);
+        EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}));
+        EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
+        env.fastForwardBy(3);
+    }
+}
+
+TEST_F(DidRewardViewTest, EveryRefusalCodeEndsTheConfirmationWithItsToastOrSilently)
+{
+    struct Row {
+        int code;
+        std::optional<std::string> toast;
+    };
+    const std::vector<Row> rows = {
+        {-20006002, "报告金主,金豆不足"},     {-20006003, "报告金主,库存不足"},
+        {-20006004, "报告金主,奖品限兑"},     {-20006005, "报告金主,奖品下架"},
+        {-20006006, "报告金主,生成订单失败"}, {-20006007, "报告金主,生成消费记录失败"},
+        {-1, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        service.reply(kModule, kMethod, ServiceReplies::failure(row.code));
+        const auto confirmation = present([](DidRewardView& view) {
+            view.setType(1);
+            view.setRewardType(3);
+            view.setGoods(prize(12, 1, 500));
+            view.setNeedBean(500);
+        });
+        ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
+
+        if (row.toast) {
+            EXPECT_TRUE(toastShows(*row.toast));
+        } else {
+            EXPECT_FALSE(StatusBar::sharedView()->isShowing());
+        }
+        EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 10000) << "a refusal costs nothing";
+        EXPECT_TRUE(posted.empty());
+        env.fastForwardBy(3);
+    }
+}
+
+TEST_F(DidRewardViewTest, CancelSendsNothingAndUncoversTheScreen)
+{
+    const auto confirmation = present([](DidRewardView& view) {
+        view.setType(1);
+        view.setRewardType(3);
+        view.setGoods(prize(12, 1, 500));
+    });
+    ASSERT_TRUE(tapAlertButton("取消"));
+    env.runUntilIdle();
+
+    EXPECT_EQ(confirmation->superview(), nullptr);
+    EXPECT_EQ(service.requestCount(), 0u);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+}
+
+TEST_F(DidRewardViewTest, ATimeOutIsToldOnceUncoversTheScreenAndIsNotSentAgain)
+{
+    const auto hold = service.replyHeld(kModule, kMethod, ServiceReplies::success());
+    const auto confirmation = present([](DidRewardView& view) {
+        view.setType(3);
+        view.setRewardType(5);
+        view.setGoods(prize(15, 3, 800));
+        view.setNeedBean(800);
+    });
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(waitForRequests(kModule, kMethod));
+
+    env.fastForwardBy(10);
+
+    EXPECT_TRUE(toastShows("连接超时，请稍后再试"));
+    EXPECT_EQ(confirmation->superview(), nullptr);
+    EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
+    hold->release();
+    env.fastForwardBy(3);
+    env.runUntilIdle();
+    EXPECT_EQ(service.requestsFor(kModule, kMethod).size(), 1u);
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 10000);
+    EXPECT_TRUE(posted.empty()) << "a late reply after the time-out changes nothing";
+}
+
+TEST_F(DidRewardViewTest, AReplyThatSaysNeitherPaidNorRefusedUncoversTheScreen)
+{
+    for (const char* reply : {R"({"flag":0})", "<html>busy</html>"}) {
+        SCOPED_TRACE(reply);
+        service.reply(kModule, kMethod, reply);
+        const auto confirmation = present([](DidRewardView& view) {
+            view.setType(1);
+            view.setRewardType(3);
+            view.setGoods(prize(12, 1, 500));
+        });
+        ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
+        EXPECT_FALSE(StatusBar::sharedView()->isShowing());
+        EXPECT_TRUE(posted.empty());
+        env.fastForwardBy(1);
+    }
+}
+
+TEST_F(DidRewardViewTest, AnOrderThatCannotBeSentIsRefusedBeforeAnyQuestion)
+{
+    const std::vector<DidRewardViewTest::Fill> unsendable = {
+        // A prize of type 5 would be a Tenpay transfer without an account.
+        [](DidRewardView& view) {
+            view.setType(5);
+            view.setRewardType(7);
+            view.setGoods(prize(16, 5, 100));
+        },
+        [](DidRewardView& view) {
+            view.setType(DidRewardView::kRechargeKind);
+            view.setRewardType(7);
+            view.setIsRecharge(true);
+        },
+        [](DidRewardView& view) { view.setType(42); },
+    };
+    for (const auto& fill : unsendable) {
+        const auto confirmation = present(fill);
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        EXPECT_EQ(confirmation->superview(), nullptr);
+        EXPECT_TRUE(toastShows("报告金主,奖品下架"));
+        env.fastForwardBy(3);
+    }
+    EXPECT_EQ(service.requestCount(), 0u);
+}
+
+TEST_F(DidRewardViewTest, ThePaidCostNeverTakesTheStoredBalanceBelowZero)
+{
+    settings.setUserBeanNum(300);
+    service.reply(kModule, kMethod, ServiceReplies::success());
+    const auto confirmation = present([](DidRewardView& view) {
+        view.setType(1);
+        view.setRewardType(3);
+        view.setGoods(prize(12, 1, 500));
+        view.setNeedBean(500);
+    });
+    ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
+
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 0);
+    EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}));
+}
+
+}
