@@ -2,6 +2,7 @@
 
 #include "Device/Shake.h"
 #include "Foundation/NotificationCenter.h"
+#include "Net/AirplaneMode.h"
 #include "UI/Application.h"
 
 std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode key, bool typingText)
@@ -13,6 +14,8 @@ std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode k
         return Command::Shake;
     case SDLK_F3:
         return Command::Push;
+    case SDLK_F4:
+        return Command::AirplaneMode;
     default:
         break;
     }
@@ -25,6 +28,8 @@ std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode k
         return Command::Shake;
     case SDLK_p:
         return Command::Push;
+    case SDLK_a:
+        return Command::AirplaneMode;
     default:
         return std::nullopt;
     }
@@ -54,6 +59,9 @@ void ShellCommands::perform(Command command)
         break;
     case Command::Push:
         deliverPush();
+        break;
+    case Command::AirplaneMode:
+        kit::AirplaneMode::setOn(!kit::AirplaneMode::isOn());
         break;
     }
 }

@@ -1,6 +1,8 @@
 #include "Testing/ApplicationTestScope.h"
 
+#include "Device/AppStore.h"
 #include "Device/PushService.h"
+#include "Net/AirplaneMode.h"
 #include "Services/AdNetworks.h"
 #include "Services/Analytics.h"
 #include "Services/PushChannel.h"
@@ -19,6 +21,8 @@ void resetAll()
     Analytics::resetShared();
     SocialSharing::resetShared();
     AdNetworks::resetShared();
+    AppStore::resetShared();
+    AirplaneMode::setOn(false);
 }
 
 }

@@ -141,7 +141,7 @@ HttpResponse Server::respond(const HttpRequest& request)
     RequestTarget target(viewOf(request.target()));
     if (target.path() != kEndpointPath) {
         try {
-            if (auto answer = m_site.respond(request, target.path()))
+            if (auto answer = m_site.respond(request, target))
                 return std::move(*answer);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "marvik-service: web site failed: %s\n", error.what());

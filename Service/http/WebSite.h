@@ -9,6 +9,10 @@
 //   /track/jump/<task>        the tracking addresses of the demo's tasks; a hit
 //   /track/verify/<task>      (GET or POST, as the client posts to them) is
 //                             recorded and answered with a short page
+//   /store/lookup?id=<item>   the store's catalogue for the desktop's store
+//                             sheet: the task application with that store id,
+//                             as {"resultCount":n,"results":[{"trackId",
+//                             "trackName","artworkUrl100","urlSchemes"}]}
 //
 // Files come from their folders through StaticFolder (no path outside the
 // folder is ever read) and carry validators, so a conditional request gets
@@ -19,6 +23,7 @@
 
 #include "ServiceContext.h"
 #include "http/Connection.h"
+#include "http/RequestTarget.h"
 #include "http/StaticFolder.h"
 #include "store/ImageFormat.h"
 
@@ -34,11 +39,12 @@ public:
     static constexpr std::string_view kPicturePrefix = "/demo/";
     static constexpr std::string_view kUploadPrefix = "/uploads/";
     static constexpr std::string_view kTrackingPrefix = "/track/";
+    static constexpr std::string_view kStoreLookupPath = "/store/lookup";
 
     explicit WebSite(const ServiceContext& context);
 
-    // `path` is the request target's path, not yet decoded.
-    std::optional<HttpResponse> respond(const HttpRequest& request, std::string_view path) const;
+    // The target's path is read as it came, not yet decoded.
+    std::optional<HttpResponse> respond(const HttpRequest& request, const RequestTarget& target) const;
 
     // The address, relative to the service, at which an uploaded picture is served.
     static std::string uploadAddress(std::int64_t imageId, ImageFormat format);
@@ -48,6 +54,7 @@ private:
     std::optional<HttpResponse> upload(const HttpRequest& request, std::string_view name) const;
     std::optional<HttpResponse> page(const HttpRequest& request, std::string_view name) const;
     std::optional<HttpResponse> trackingHit(const HttpRequest& request, std::string_view path) const;
+    HttpResponse storeLookup(const HttpRequest& request, const RequestTarget& target) const;
 
     const ServiceContext& m_context;
     StaticFolder m_pictures;

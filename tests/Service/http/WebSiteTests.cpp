@@ -317,6 +317,23 @@ TEST(WebSiteDemo, RepliesNameTheDemoPicturesAtTheServicesOwnAddressAndTheyAreSer
     }
 }
 
+TEST(WebSiteStore, TheStoreLookupNamesTheTaskApplicationOfAStoreId)
+{
+    ServiceHarness harness;
+    harness.start(service::SeedKind::Demo);
+    auto found = get(harness.port(), "/store/lookup?id=600001117");
+    ASSERT_EQ(found.status, 200);
+    EXPECT_EQ(found.header("content-type"), "application/json; charset=utf-8");
+    auto json = nlohmann::json::parse(found.body);
+    ASSERT_EQ(json["resultCount"], 1);
+    EXPECT_EQ(json["results"][0]["trackName"], "星空阅读");
+    EXPECT_EQ(json["results"][0]["urlSchemes"], nlohmann::json::array({ "xingkongreader" }));
+    EXPECT_EQ(json["results"][0]["artworkUrl100"],
+        "http://127.0.0.1:" + std::to_string(harness.port()) + "/demo/icons/xingkongreader.png");
+    for (const char* target : { "/store/lookup?id=1", "/store/lookup", "/store/lookup?id=%27%20OR%201=1" })
+        EXPECT_EQ(nlohmann::json::parse(get(harness.port(), target).body)["resultCount"], 0) << target;
+}
+
 TEST(SiteAddress, OnlyAddressesRelativeToTheServiceAreMadeAbsolute)
 {
     auto site = service::SiteAddress::listeningOn("127.0.0.1", 8360);
