@@ -2,13 +2,10 @@
 
 #include "ClipboardMirror.h"
 #include "DesktopBrowser.h"
-#include "Device/AppStore.h"
+#include "DesktopDevice.h"
 #include "Device/Device.h"
-#include "Foundation/StoreFile.h"
 #include "KeyboardTextInput.h"
 #include "MouseTouchInput.h"
-#include "Net/AirplaneMode.h"
-#include "Net/URL.h"
 #include "ScreenWindow.h"
 #include "ShellCommands.h"
 #include "ShellLoop.h"
@@ -32,11 +29,6 @@ namespace {
 
 // Push payloads are small; a larger file is not one.
 constexpr std::uintmax_t kMaxPushFileBytes = 64 * 1024;
-// Schemes of applications installed for scripted runs, separated by commas
-// or blanks, as --installed gives them one by one.
-constexpr const char* kInstalledSchemesVariable = "ZOMARVIK_INSTALLED_SCHEMES";
-constexpr const char* kInstalledSchemesFileName = "installed-apps.txt";
-constexpr const char* kStoreLookupPath = "/store/lookup";
 
 std::optional<kit::Value> readPushPayload(const std::filesystem::path& file, std::string& error)
 {
@@ -74,61 +66,6 @@ void applyEnvironment(const ShellOptions& options)
     const kit::Device device = *kit::Device::named(options.device);
     kit::Device::setCurrent(device);
     kit::Screen::main().configureForDevice(device);
-}
-
-std::vector<std::string> schemesInEnvironment()
-{
-    std::vector<std::string> schemes;
-    const char* listed = std::getenv(kInstalledSchemesVariable);
-    std::string current;
-    for (const char* c = listed ? listed : ""; ; ++c) {
-        if (*c == ',' || *c == ' ' || *c == '\0') {
-            if (!current.empty())
-                schemes.push_back(current);
-            current.clear();
-            if (*c == '\0')
-                break;
-        } else {
-            current.push_back(*c);
-        }
-    }
-    return schemes;
-}
-
-// The local web service also plays the store's catalogue for the store
-// sheet, unless ZOMARVIK_STORE_URL names another.
-void pointTheStoreAtTheService()
-{
-    const char* store = std::getenv(kit::AppStore::kLookupAddressVariable);
-    const char* service = std::getenv("ZOMARVIK_SERVICE_URL");
-    if ((store && *store) || !service)
-        return;
-    const auto address = kit::URL::parse(service);
-    if (!address || !address->isHTTP())
-        return;
-    std::string host = address->host().find(':') == std::string::npos ? address->host() : "[" + address->host() + "]";
-    if (address->port())
-        host += ":" + std::to_string(*address->port());
-    const std::string lookup = address->scheme() + "://" + host + kStoreLookupPath;
-    setenv(kit::AppStore::kLookupAddressVariable, lookup.c_str(), 1);
-}
-
-// The desktop plays a phone with other applications on it: what the user
-// installs from the store sheet (or --installed and ZOMARVIK_INSTALLED_SCHEMES
-// name) is kept in the data directory, and opening one of them sends this
-// application to the background until the home key brings it back.
-void setUpDesktopDevice(const ShellOptions& options)
-{
-    auto& application = kit::Application::shared();
-    application.setOtherApplicationOpening(kit::OtherApplicationOpening::GoesToBackground);
-    application.keepInstalledSchemesIn(kit::StoreFile::dataDirectory() / kInstalledSchemesFileName);
-    for (const auto& scheme : options.installedSchemes)
-        application.installApplication(scheme);
-    for (const auto& scheme : schemesInEnvironment())
-        application.installApplication(scheme);
-    pointTheStoreAtTheService();
-    if (options.offline)
-        kit::AirplaneMode::setOn(true);
 }
 
 kit::Value launchOptions(const std::optional<kit::Value>& pushPayload)
@@ -274,7 +211,7 @@ int ShellMain::run(const std::vector<std::string>& arguments, const Program& pro
         }
     }
     applyEnvironment(options);
-    setUpDesktopDevice(options);
+    DesktopDevice::setUp(options);
 
     int status = 0;
     if (options.headless) {
