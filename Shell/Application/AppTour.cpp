@@ -10,8 +10,8 @@
 #include "TaskHall/TaskViewController.h"
 #include "UI/Button.h"
 #include "UI/ImageView.h"
-#include "UI/Screen.h"
 #include "UI/NavigationController.h"
+#include "UI/Screen.h"
 #include "UI/Window.h"
 
 #include <algorithm>

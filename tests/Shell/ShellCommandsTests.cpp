@@ -1,9 +1,8 @@
 #include "ShellCommands.h"
 
-#include "Net/AirplaneMode.h"
-
 #include "Device/Shake.h"
 #include "Foundation/NotificationCenter.h"
+#include "Net/AirplaneMode.h"
 #include "ShellTestFixture.h"
 #include "UI/Application.h"
 
