@@ -116,6 +116,7 @@ std::string AdminCommands::usage()
            "  credit-beans ID N\n"
            "  approve-screenshot ID | reject-screenshot ID\n"
            "  complete-step USER TASK STEP\n"
+           "  next-day USER\n"
            "  deliver-order ID [NOTE | CODE | CARD PASSWORD]\n"
            "  send-message ID TEXT\n"
            "  set-setting KEY VALUE\n"
@@ -160,6 +161,11 @@ AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
             expect(3, 3);
             auto credited = completeStep(id(), parseNumber(words[2], "the task"), parseNumber(words[3], "the step"));
             return { 0, "step " + words[3] + " of task " + words[2] + " done, " + std::to_string(credited) + " beans credited\n" };
+        }
+        if (command == "next-day") {
+            expect(1, 1);
+            passDay(id());
+            return { 0, "user " + words[1] + "'s tasks are a day older: today's sign-ins are open again\n" };
         }
         if (command == "deliver-order") {
             expect(1, 3);
@@ -276,6 +282,26 @@ std::int64_t AdminCommands::completeStep(std::int64_t userId, std::int64_t taskI
         TaskProgress::join(connection, userId, taskId, now);
         return TaskProgress::completeStep(connection, userId, stepId, beans, "task_step",
             "step:" + std::to_string(stepId), now);
+    });
+}
+
+void AdminCommands::passDay(std::int64_t userId)
+{
+    constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+    m_database->write([&](SQLite::Database& connection) {
+        requireUser(connection, userId);
+        SQLite::Statement joins(connection, "UPDATE task_joins SET joined_at = joined_at - ? WHERE user_id = ?");
+        joins.bind(1, kSecondsPerDay);
+        joins.bind(2, userId);
+        joins.exec();
+        // The days are keys: moved through their negatives, no two rows of a
+        // task ever meet on one day half-way.
+        for (const char* move : { "UPDATE task_sign_ins SET day = -day WHERE user_id = ?",
+                 "UPDATE task_sign_ins SET day = -day - 1 WHERE user_id = ?" }) {
+            SQLite::Statement signIns(connection, move);
+            signIns.bind(1, userId);
+            signIns.exec();
+        }
     });
 }
 

@@ -10,6 +10,7 @@
 //   credit-beans ID N         (N may be negative; a balance never goes below 0)
 //   approve-screenshot ID     reject-screenshot ID
 //   complete-step USER TASK STEP   (an install confirmed, as a network's report would)
+//   next-day USER             (the user's tasks a day older, for trying sign-ins)
 //   deliver-order ID [NOTE | CODE | CARD PASSWORD]   (a gift code order takes
 //                             its code, a card order its number and password,
 //                             any other order an optional delivery note)
@@ -62,6 +63,10 @@ public:
     // task if needed, and credits the step's beans; returns the beans
     // credited (0 when the step was done before).
     std::int64_t completeStep(std::int64_t userId, std::int64_t taskId, std::int64_t stepNumber);
+    // Moves the user's task joins and sign-ins one day into the past, as if
+    // a day had gone by: the next day's sign-in of a task is open at once,
+    // so a demo need not wait a day to show one.
+    void passDay(std::int64_t userId);
     // Hands out what the order's type promises (see OrderDesk::deliver) and
     // tells the user.
     void deliverOrder(std::int64_t orderId, const std::vector<std::string>& details);

@@ -69,6 +69,16 @@ ServiceConfig ServiceConfig::fromEnvironment()
     return config;
 }
 
+std::filesystem::path ServiceConfig::defaultPictureDirectory()
+{
+    return ZOMARVIK_SERVICE_PICTURE_DIR;
+}
+
+std::filesystem::path ServiceConfig::defaultPageDirectory()
+{
+    return ZOMARVIK_SERVICE_PAGE_DIR;
+}
+
 std::int64_t ServiceConfig::systemClock()
 {
     using namespace std::chrono;

@@ -2,8 +2,9 @@
 
 // What an operator may set for a running service, read from the environment
 // with compiled defaults: the login's signing constant, the daily sign-in's
-// constant, the lifetime of a session, the size limits of requests and the
-// bounds of the HTTP front (deadlines, open connections, worker threads). The
+// constant, the lifetime of a session, the size limits of requests, the
+// bounds of the HTTP front (deadlines, open connections, worker threads) and
+// the folders of the web site's pictures and pages. The
 // clock and the zone of the service's calendar day are here too, so that
 // tests can move time instead of waiting for it.
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +52,10 @@ struct ServiceConfig {
     // The threads that run the handlers; reading and writing run elsewhere.
     std::size_t workerThreads = kDefaultWorkerThreads;
     ParseLimits parseLimits;
+    // The folders the web site serves: the demo pictures (rendered at build
+    // time) at /demo/, and the service's own pages.
+    std::filesystem::path pictureDirectory = defaultPictureDirectory();
+    std::filesystem::path pageDirectory = defaultPageDirectory();
     Clock clock = systemClock;
     // The zone of the calendar day (daily sign-ins) as an offset from UTC;
     // unset follows the machine's local zone.
@@ -64,6 +70,9 @@ struct ServiceConfig {
     // unreadable values keep the defaults.
     static ServiceConfig fromEnvironment();
     static std::int64_t systemClock();
+    // The folders the build recorded.
+    static std::filesystem::path defaultPictureDirectory();
+    static std::filesystem::path defaultPageDirectory();
 };
 
 }

@@ -3,6 +3,7 @@
 #include "Device/Accelerometer.h"
 #include "Device/Shake.h"
 #include "Foundation/NotificationCenter.h"
+#include "Net/AirplaneMode.h"
 #include "UI/Application.h"
 
 std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode key, bool typingText)
@@ -14,6 +15,8 @@ std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode k
         return Command::Shake;
     case SDLK_F3:
         return Command::Push;
+    case SDLK_F4:
+        return Command::AirplaneMode;
     default:
         break;
     }
@@ -26,6 +29,8 @@ std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode k
         return Command::Shake;
     case SDLK_p:
         return Command::Push;
+    case SDLK_a:
+        return Command::AirplaneMode;
     default:
         return std::nullopt;
     }
@@ -55,6 +60,9 @@ void ShellCommands::perform(Command command)
         break;
     case Command::Push:
         deliverPush();
+        break;
+    case Command::AirplaneMode:
+        kit::AirplaneMode::setOn(!kit::AirplaneMode::isOn());
         break;
     }
 }

@@ -15,6 +15,8 @@
 //   F3 or P   the push payload of --push again: received while the
 //             application is in front, opened from the notification list
 //             while it is in the background
+//   F4 or A   airplane mode on, and off on the next press: the host watch
+//             reports no connection and requests fail at once
 //
 // The letter keys only count while no text is being typed (SDL text input
 // is off); the function keys always do.
@@ -22,7 +24,7 @@
 // Main thread only.
 class ShellCommands {
 public:
-    enum class Command { Home, Shake, Push };
+    enum class Command { Home, Shake, Push, AirplaneMode };
 
     // The command a key press stands for, if any.
     static std::optional<Command> commandForKey(SDL_Keycode key, bool typingText);

@@ -2,6 +2,7 @@
 
 #include "ClipboardMirror.h"
 #include "DesktopBrowser.h"
+#include "DesktopDevice.h"
 #include "Device/Accelerometer.h"
 #include "Device/Device.h"
 #include "KeyboardTextInput.h"
@@ -213,6 +214,7 @@ int ShellMain::run(const std::vector<std::string>& arguments, const Program& pro
         }
     }
     applyEnvironment(options);
+    DesktopDevice::setUp(options);
 
     int status = 0;
     if (options.headless) {

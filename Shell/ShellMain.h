@@ -15,7 +15,10 @@ class ApplicationDelegate;
 
 // The zomarvik program: reads the command line (ShellOptions), sets up the
 // environment the application reads (ZOMARVIK_SERVICE_URL, ZOMARVIK_DATA_DIR,
-// the device profile and the screen it implies), launches the application
+// the device profile and the screen it implies), sets up the desktop's
+// phone (the applications installed on it, kept in the data directory, whose
+// opening sends this one to the background; the store's catalogue at the
+// service's /store/lookup; airplane mode with --offline), launches the application
 // with the delegate the factory makes (a --push payload in its launch
 // options) and then either
 //

@@ -1,6 +1,7 @@
 #include "ShellOptions.h"
 
 #include "Device/Device.h"
+#include "UI/URLScheme.h"
 
 #include <functional>
 #include <map>
@@ -42,6 +43,13 @@ ShellOptions::Parsed ShellOptions::parse(const std::vector<std::string>& argumen
              options.pushFile = file;
              return std::nullopt;
          }},
+        {"--installed",
+         [&](const std::string& scheme) -> std::optional<std::string> {
+             if (!kit::URLScheme::of(scheme + ":"))
+                 return "--installed needs a URL scheme such as myapp, not '" + scheme + "'";
+             options.installedSchemes.push_back(scheme);
+             return std::nullopt;
+         }},
         {"--tour",
          [&](const std::string& directory) -> std::optional<std::string> {
              options.tourDirectory = directory;
@@ -55,6 +63,10 @@ ShellOptions::Parsed ShellOptions::parse(const std::vector<std::string>& argumen
             return {Outcome::ShowHelp, {}};
         if (argument == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (argument == "--offline") {
+            options.offline = true;
             continue;
         }
         if (argument == "--report-launch") {
@@ -82,13 +94,16 @@ std::string ShellOptions::usage(const std::string& programName)
 {
     return "usage: " + programName +
            " [--service URL] [--device iphone5|iphone4] [--data-dir DIR] [--push FILE]"
-           " [--headless --tour DIR | --report-launch]\n"
+           " [--installed SCHEME]... [--offline] [--headless --tour DIR | --report-launch]\n"
            "  --service URL     address of the web service (sets ZOMARVIK_SERVICE_URL)\n"
            "  --device NAME     screen and system profile: iphone5 (320x568) or iphone4 (320x480)\n"
            "  --data-dir DIR    where settings and the keychain are kept (sets ZOMARVIK_DATA_DIR)\n"
            "  --push FILE       a push payload (JSON) to launch with; F3 or P delivers it again\n"
+           "  --installed SCHEME  an application claiming SCHEME is installed (repeatable; kept in the data dir)\n"
+           "  --offline         start in airplane mode (F4/A turns it off and on)\n"
            "  --headless        no window: runs the tour and writes its screenshots\n"
            "  --tour DIR        where the tour's NN-name.png screenshots go\n"
            "  --report-launch   print \"launch NAME\" as the window first shows each launch milestone, then quit\n"
-           "keys in the window: F1/H home (background, then back), F2/S shake, F3/P push again\n";
+           "keys in the window: F1/H home (background, then back), F2/S shake, F3/P push again,\n"
+           "  F4/A airplane mode on and off\n";
 }

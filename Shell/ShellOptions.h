@@ -8,7 +8,8 @@
 // What the zomarvik command line asks for:
 //
 //   zomarvik [--service URL] [--device iphone5|iphone4] [--data-dir DIR]
-//            [--push FILE] [--headless --tour DIR | --report-launch]
+//            [--push FILE] [--installed SCHEME]... [--offline]
+//            [--headless --tour DIR | --report-launch]
 //
 // parse() takes the arguments after the program name and either fills the
 // options or says, in one line, what is wrong with them; usage() is the text
@@ -33,6 +34,10 @@ struct ShellOptions {
     // Report the launch's milestones on standard output and quit once all
     // are reached (windowed runs only).
     bool reportLaunch = false;
+    // Applications to install before the launch, by their URL schemes.
+    std::vector<std::string> installedSchemes;
+    // Start in airplane mode.
+    bool offline = false;
 
     static Parsed parse(const std::vector<std::string>& arguments, ShellOptions& options);
     static std::string usage(const std::string& programName);

@@ -1,5 +1,6 @@
 #include "Net/Reachability.h"
 
+#include "Net/AirplaneModeReachability.h"
 #include "Net/HostReachability.h"
 
 #include <mutex>
@@ -24,7 +25,7 @@ std::shared_ptr<Reachability> Reachability::forTarget(const std::string& target)
     }
     if (factory)
         return factory(target);
-    return HostReachability::create(target);
+    return AirplaneModeReachability::wrap(HostReachability::create(target));
 }
 
 void Reachability::setFactoryForTesting(Factory factory)

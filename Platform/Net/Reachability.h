@@ -12,8 +12,9 @@
 // Mode::Default: once when the target has first been looked up, then at every
 // change of the flags, until its notifier is stopped or the source is gone.
 //
-// forTarget() gives the system's watch (HostReachability); a test installs a
-// factory of fakes instead (see Testing/FakeReachability.h).
+// forTarget() gives the system's watch (HostReachability, as airplane mode
+// lets it be seen: AirplaneModeReachability); a test installs a factory of
+// fakes instead (see Testing/FakeReachability.h).
 namespace kit {
 
 using ReachabilityFlags = std::uint32_t;

@@ -1,5 +1,6 @@
 #include "Net/TransferEngine.h"
 
+#include "Net/AirplaneMode.h"
 #include "Net/CurlLibrary.h"
 #include "Net/TransferPolicy.h"
 #include "Net/URLError.h"
@@ -299,6 +300,11 @@ void TransferEngine::State::apply(Command command)
 
 void TransferEngine::State::begin(std::unique_ptr<Transfer> transfer)
 {
+    if (AirplaneMode::isOn()) {
+        transfer->observer->transferFailed(
+            Error(URLError::kDomain, URLError::NotConnectedToInternet, "The Internet connection appears to be offline."));
+        return;
+    }
     if (!transfer->configure() || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
         transfer->observer->transferFailed(Error(URLError::kDomain, URLError::Unknown, "the transfer could not be set up"));
         return;

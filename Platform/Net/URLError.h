@@ -17,6 +17,7 @@ enum Code : int {
     CannotConnectToHost = -1004,
     NetworkConnectionLost = -1005,
     HTTPTooManyRedirects = -1007,
+    NotConnectedToInternet = -1009,
     BadServerResponse = -1011,
     DataLengthExceedsMaximum = -1103,
     SecureConnectionFailed = -1200,

@@ -1,5 +1,6 @@
 #include "Net/URLReader.h"
 
+#include "Net/AirplaneMode.h"
 #include "Net/CurlLibrary.h"
 #include "Net/TransferPolicy.h"
 #include "Net/URL.h"
@@ -36,7 +37,7 @@ struct Sink {
 std::optional<Bytes> URLReader::read(const std::string& url, double timeoutSeconds, std::size_t maxBytes)
 {
     auto parsed = URL::parse(url);
-    if (!parsed || !parsed->isHTTP() || timeoutSeconds <= 0)
+    if (!parsed || !parsed->isHTTP() || timeoutSeconds <= 0 || AirplaneMode::isOn())
         return std::nullopt;
 
     CurlLibrary::ensureInitialised();

@@ -1,7 +1,9 @@
 #include "Testing/ApplicationTestScope.h"
 
 #include "Device/Accelerometer.h"
+#include "Device/AppStore.h"
 #include "Device/PushService.h"
+#include "Net/AirplaneMode.h"
 #include "Services/AdNetworks.h"
 #include "Services/Analytics.h"
 #include "Services/PushChannel.h"
@@ -21,6 +23,8 @@ void resetAll()
     SocialSharing::resetShared();
     AdNetworks::resetShared();
     Accelerometer::shared().reset();
+    AppStore::resetShared();
+    AirplaneMode::setOn(false);
 }
 
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // A fresh application object, push service, accelerometer and outside-client
-// stand-ins (push channel, analytics, social sharing, ad networks) for one
-// test: the constructor resets them all, and so does the destructor, so
-// nothing one test scripted or recorded reaches the next. Create it after the TestEnvironment:
+// stand-ins (push channel, analytics, social sharing, ad networks, the
+// store's catalogue) and airplane mode off for one test: the constructor
+// resets them all, and so does the destructor, so nothing one test scripted
+// or recorded reaches the next. Create it after the TestEnvironment:
 //
 //   kit::TestEnvironment env;
 //   kit::ApplicationTestScope app;

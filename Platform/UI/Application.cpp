@@ -3,11 +3,14 @@
 #include "Device/PushService.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/StoreFile.h"
+#include "Foundation/Text.h"
 #include "Foundation/UserDefaults.h"
 #include "UI/URLScheme.h"
 #include "UI/Window.h"
 
 #include <cassert>
+#include <optional>
 
 namespace kit {
 
@@ -21,6 +24,8 @@ struct Application::Data {
     int cancelAllLocalNotificationsCount = 0;
 
     std::set<std::string> installedSchemes;
+    std::optional<StoreFile> installedSchemesFile;
+    OtherApplicationOpening otherApplicationOpening = OtherApplicationOpening::StaysInFront;
     std::vector<std::string> openedURLs;
     WebURLHandler webURLHandler;
 
@@ -242,12 +247,21 @@ bool Application::openURL(const std::string& url)
         return false;
     auto data = data_;
     data->openedURLs.push_back(url);
-    if (URLScheme::isWeb(*URLScheme::of(url)) && data->webURLHandler) {
+    const bool isWeb = URLScheme::isWeb(*URLScheme::of(url));
+    if (isWeb && data->webURLHandler) {
         // The handler may replace itself; call a copy.
         auto handler = data->webURLHandler;
         handler(url);
     }
+    if (!isWeb && data->otherApplicationOpening == OtherApplicationOpening::GoesToBackground) {
+        dispatch::main([] { Application::shared().enterBackground(); });
+    }
     return true;
+}
+
+void Application::setOtherApplicationOpening(OtherApplicationOpening opening)
+{
+    data_->otherApplicationOpening = opening;
 }
 
 std::vector<std::string> Application::openedURLs() const
@@ -265,6 +279,38 @@ void Application::setInstalledSchemes(std::set<std::string> schemes)
 void Application::addInstalledScheme(const std::string& scheme)
 {
     data_->installedSchemes.insert(URLScheme::lowercased(scheme));
+}
+
+void Application::keepInstalledSchemesIn(const std::filesystem::path& file)
+{
+    constexpr auto kPermissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    data_->installedSchemesFile.emplace(file, "installed applications", kPermissions);
+    const auto contents = data_->installedSchemesFile->load();
+    if (!contents)
+        return;
+    for (const auto& line : Text::lines(*contents)) {
+        if (URLScheme::of(line + ":"))
+            addInstalledScheme(line);
+    }
+}
+
+bool Application::installApplication(const std::string& scheme)
+{
+    if (!URLScheme::of(scheme + ":") || data_->installedSchemes.contains(URLScheme::lowercased(scheme)))
+        return false;
+    addInstalledScheme(scheme);
+    if (data_->installedSchemesFile) {
+        std::string contents;
+        for (const auto& installed : data_->installedSchemes)
+            contents += installed + "\n";
+        data_->installedSchemesFile->write(contents);
+    }
+    return true;
+}
+
+std::set<std::string> Application::installedSchemes() const
+{
+    return data_->installedSchemes;
 }
 
 void Application::setWebURLHandler(WebURLHandler handler)

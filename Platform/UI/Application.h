@@ -6,6 +6,7 @@
 #include "UI/Screen.h"
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -51,6 +52,12 @@
 namespace kit {
 
 enum class ApplicationState { Active, Inactive, Background };
+
+// What opening another installed application (a scheme that is not a web
+// address) does to this one. On the phone the other application takes the
+// screen and this one goes to the background; tests usually want it to
+// stay in front and play the switch themselves.
+enum class OtherApplicationOpening { StaysInFront, GoesToBackground };
 
 // The ways a push may show itself; combine with |.
 enum class RemoteNotificationTypes : unsigned { None = 0, Badge = 1, Sound = 2, Alert = 4 };
@@ -132,16 +139,29 @@ public:
     // schemes only when an installed application claims them.
     bool canOpenURL(const std::string& url) const;
     // Opens `url` when it can: records it, hands a web address to the web
-    // URL handler if one is set, and returns true. This application stays in
-    // front; whoever plays the switch to the other application calls
-    // enterBackground() and enterForeground().
+    // URL handler if one is set, and returns true. For another application's
+    // scheme, what happens to this one is set by setOtherApplicationOpening():
+    // it stays in front (the default; whoever plays the switch calls
+    // enterBackground() and enterForeground()), or it enters the background
+    // on the next turn of the main loop, after the caller has done what it
+    // does upon opening, and stays there until someone brings it forward.
     bool openURL(const std::string& url);
+    void setOtherApplicationOpening(OtherApplicationOpening opening);
     // Every URL opened, in order.
     std::vector<std::string> openedURLs() const;
 
     // The schemes of the applications installed on the device (any case).
     void setInstalledSchemes(std::set<std::string> schemes);
     void addInstalledScheme(const std::string& scheme);
+    // Keeps the installed schemes in `file` (one a line), so that what a
+    // user installs survives a restart: reads the schemes it holds now, and
+    // writes the file again at each later installApplication(). Without a
+    // file, installs last as long as the process.
+    void keepInstalledSchemesIn(const std::filesystem::path& file);
+    // The user installs an application that claims `scheme` (the store
+    // sheet's install button); true when it was not installed before.
+    bool installApplication(const std::string& scheme);
+    std::set<std::string> installedSchemes() const;
     void setWebURLHandler(WebURLHandler handler);
 
     // --- URLs from outside -----------------------------------------------

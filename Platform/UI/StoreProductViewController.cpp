@@ -1,6 +1,7 @@
 #include "UI/StoreProductViewController.h"
 
 #include "Foundation/Dispatch.h"
+#include "UI/Application.h"
 #include "UI/Screen.h"
 #include "UI/View.h"
 
@@ -18,6 +19,13 @@ constexpr double kButtonWidth = 60;
 constexpr double kButtonFontSize = 16;
 constexpr double kProductFontSize = 15;
 constexpr double kProductLabelHeight = 40;
+constexpr double kNameFontSize = 20;
+constexpr double kNameLabelHeight = 30;
+constexpr double kInstallButtonWidth = 120;
+constexpr double kInstallButtonHeight = 36;
+constexpr double kInstallButtonGap = 12;
+constexpr double kInstallFontSize = 16;
+constexpr Color kInstalledColor = Color::rgb(142, 142, 147);
 
 bool isItemIdentifier(const std::string& text)
 {
@@ -38,9 +46,18 @@ void StoreProductViewController::loadProductWithParameters(const Value& paramete
     productLoaded_ = false;
     ++loadCount_;
     const int load = loadCount_;
+    product_.reset();
     showProduct();
-    dispatch::main([weak = std::weak_ptr<StoreProductViewController>(
-                        std::static_pointer_cast<StoreProductViewController>(shared_from_this())),
+    const std::weak_ptr<StoreProductViewController> weakSheet =
+        std::static_pointer_cast<StoreProductViewController>(shared_from_this());
+    AppStore::shared().lookUp(itemIdentifier, [weakSheet, load](std::optional<StoreProduct> product) {
+        const auto sheet = weakSheet.lock();
+        if (sheet && sheet->loadCount_ == load) {
+            sheet->product_ = std::move(product);
+            sheet->showProduct();
+        }
+    });
+    dispatch::main([weak = weakSheet,
                     load, found = isItemIdentifier(itemIdentifier), completion = std::move(completion)] {
         const auto sheet = weak.lock();
         if (sheet && sheet->loadCount_ == load) {
@@ -60,6 +77,14 @@ void StoreProductViewController::finish()
     }
 }
 
+void StoreProductViewController::install()
+{
+    if (product_) {
+        Application::shared().installApplication(product_->urlScheme);
+    }
+    showInstallState();
+}
+
 void StoreProductViewController::loadView()
 {
     const Rect bounds = Screen::main().bounds();
@@ -71,6 +96,8 @@ void StoreProductViewController::loadView()
     bar->addSubview(cancelButton());
     root->addSubview(bar);
     root->addSubview(productLabel());
+    root->addSubview(nameLabel());
+    root->addSubview(installButton());
     setView(root);
     showProduct();
 }
@@ -99,8 +126,55 @@ std::shared_ptr<Label> StoreProductViewController::productLabel()
     return productLabel_;
 }
 
+std::shared_ptr<Label> StoreProductViewController::nameLabel()
+{
+    if (!nameLabel_) {
+        const double width = Screen::main().bounds().width();
+        nameLabel_ = Label::create({0, kBarHeight + kProductLabelHeight, width, kNameLabelHeight});
+        nameLabel_->setFont(Font::boldSystemFont(kNameFontSize));
+        nameLabel_->setTextAlignment(TextAlignment::Center);
+    }
+    return nameLabel_;
+}
+
+std::shared_ptr<Button> StoreProductViewController::installButton()
+{
+    if (!installButton_) {
+        const double width = Screen::main().bounds().width();
+        const double top = kBarHeight + kProductLabelHeight + kNameLabelHeight + kInstallButtonGap;
+        installButton_ = Button::create(
+            {(width - kInstallButtonWidth) / 2, top, kInstallButtonWidth, kInstallButtonHeight});
+        installButton_->setTitleColor(Color::white(), ControlState::Normal);
+        installButton_->titleLabel()->setFont(Font::boldSystemFont(kInstallFontSize));
+        installButton_->setCornerRadius(kInstallButtonHeight / 2);
+        installButton_->addTarget(std::static_pointer_cast<StoreProductViewController>(shared_from_this()), "install",
+                                  &StoreProductViewController::install, ControlEvents::TouchUpInside);
+        installButton_->setHidden(true);
+    }
+    return installButton_;
+}
+
+void StoreProductViewController::showInstallState()
+{
+    if (!installButton_) {
+        return;
+    }
+    installButton_->setHidden(!product_);
+    if (!product_) {
+        return;
+    }
+    const bool installed = Application::shared().canOpenURL(product_->urlScheme + "://");
+    installButton_->setTitle(std::string(installed ? kInstalledTitle : kInstallTitle), ControlState::Normal);
+    installButton_->setBackgroundColor(installed ? kInstalledColor : kTintColor);
+    installButton_->setEnabled(!installed);
+}
+
 void StoreProductViewController::showProduct()
 {
+    if (nameLabel_) {
+        nameLabel_->setText(product_ ? product_->name : "");
+    }
+    showInstallState();
     if (!productLabel_) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Device/AppStore.h"
 #include "Foundation/Value.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
@@ -22,6 +23,12 @@
 // The cancel button (or finish()) tells the delegate, which dismisses the
 // sheet; the sheet never dismisses itself.
 //
+// The sheet also asks the store's catalogue (AppStore) what the item is.
+// When the catalogue knows it, the sheet shows its name and an install
+// button: installing makes the application's scheme one that the device
+// can open (Application::installApplication), and the button then reads
+// as installed. An item the catalogue does not know shows no button.
+//
 // Ownership: the presenter owns the sheet while it shows; the delegate is a
 // weak back reference. Main thread only.
 namespace kit {
@@ -41,6 +48,8 @@ public:
     static constexpr const char* kParameterITunesItemIdentifier = "kit.StoreProductParameterITunesItemIdentifier";
     static constexpr double kBarHeight = 64;
     static constexpr const char* kCancelTitle = "取消";
+    static constexpr const char* kInstallTitle = "安装";
+    static constexpr const char* kInstalledTitle = "已安装";
 
     // Whether a product page was found.
     using LoadCompletion = std::function<void(bool loaded)>;
@@ -61,13 +70,21 @@ public:
 
     // What the user does with the sheet's cancel button.
     void finish();
+    // What the user does with the install button: installs the product the
+    // catalogue named, if any.
+    void install();
+    // The product the catalogue named for the last load; nothing before it answers.
+    const std::optional<StoreProduct>& product() const { return product_; }
 
     void loadView() override;
     std::shared_ptr<Button> cancelButton();
     std::shared_ptr<Label> productLabel();
+    std::shared_ptr<Label> nameLabel();
+    std::shared_ptr<Button> installButton();
 
 private:
     void showProduct();
+    void showInstallState();
 
     std::weak_ptr<StoreProductViewControllerDelegate> delegate_;
     std::optional<std::string> requestedItemIdentifier_;
@@ -75,6 +92,9 @@ private:
     int loadCount_ = 0;
     std::shared_ptr<Button> cancelButton_;
     std::shared_ptr<Label> productLabel_;
+    std::optional<StoreProduct> product_;
+    std::shared_ptr<Label> nameLabel_;
+    std::shared_ptr<Button> installButton_;
 };
 
 }

@@ -2,12 +2,12 @@
 
 namespace service {
 
-nlohmann::json Prize::toReply() const
+nlohmann::json Prize::toReply(const SiteAddress& site) const
 {
     return {
         { "AwardId", id },
         { "Name", name },
-        { "Img", imageUrl },
+        { "Img", site.absolute(imageUrl) },
         { "NeedBean", price },
         { "Stock", stock },
         { "Type", static_cast<int>(kind) },

@@ -7,6 +7,7 @@
 // and detail.
 
 #include "domain/OrderType.h"
+#include "http/SiteAddress.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,8 +38,9 @@ struct Prize {
     bool inStock() const { return stock == kPlentyStock || stock > 0; }
 
     // "AwardId", "Name", "Img", "NeedBean", "Stock", "Type", "Limit",
-    // "Perman", "Detail" and "Introduce", numbers as numbers.
-    nlohmann::json toReply() const;
+    // "Perman", "Detail" and "Introduce", numbers as numbers; the picture's
+    // address made absolute at the service's own address.
+    nlohmann::json toReply(const SiteAddress& site) const;
 };
 
 }

@@ -17,7 +17,7 @@ std::int64_t TaskBoard::pageCount(std::int64_t taskCount)
 }
 
 nlohmann::json TaskBoard::page(SQLite::Database& connection, std::int64_t userId, std::int64_t page, CalendarDay today,
-    std::optional<std::int64_t> utcOffsetSeconds)
+    std::optional<std::int64_t> utcOffsetSeconds, const SiteAddress& site)
 {
     SQLite::Statement query(connection,
         "SELECT id FROM tasks WHERE active = 1 AND kind IN ('app', 'screenshot') ORDER BY sort_order, id LIMIT ? OFFSET ?");
@@ -30,7 +30,7 @@ nlohmann::json TaskBoard::page(SQLite::Database& connection, std::int64_t userId
     auto apps = nlohmann::json::array();
     for (auto id : ids) {
         if (auto task = UserTask::load(connection, userId, id, today, utcOffsetSeconds))
-            apps.push_back(task->toReply());
+            apps.push_back(task->toReply(site));
     }
     return apps;
 }

@@ -24,7 +24,7 @@ public:
 
     // The tasks of page `page` (from 1) as the list of the reply.
     static nlohmann::json page(SQLite::Database& connection, std::int64_t userId, std::int64_t page, CalendarDay today,
-        std::optional<std::int64_t> utcOffsetSeconds);
+        std::optional<std::int64_t> utcOffsetSeconds, const SiteAddress& site);
 };
 
 }

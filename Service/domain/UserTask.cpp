@@ -93,7 +93,15 @@ std::optional<std::int64_t> integerOf(SQLite::Database& connection, const char* 
     return query.getColumn(0).getInt64();
 }
 
-nlohmann::json stepReply(const TaskStep& step)
+nlohmann::json examplesReply(const nlohmann::json& examples, const SiteAddress& site)
+{
+    auto reply = examples;
+    for (auto& example : reply)
+        example["Url"] = site.absolute(example["Url"].get<std::string>());
+    return reply;
+}
+
+nlohmann::json stepReply(const TaskStep& step, const SiteAddress& site)
 {
     return {
         // The client compares step numbers as texts.
@@ -103,7 +111,7 @@ nlohmann::json stepReply(const TaskStep& step)
         { "Info", step.text },
         { "Info1", step.proofText },
         { "Info2", step.proofTip },
-        { "Pic", step.examples },
+        { "Pic", examplesReply(step.examples, site) },
         { "Pic_num", step.pictureCount },
         { "Is_pl", step.asksReview ? 1 : 0 },
     };
@@ -187,14 +195,14 @@ std::optional<OpenSignIn> UserTask::openSignIn() const
     return OpenSignIn { m_dailySignInBeans, std::nullopt };
 }
 
-nlohmann::json UserTask::toReply() const
+nlohmann::json UserTask::toReply(const SiteAddress& site) const
 {
     std::int64_t earned = m_signInBeansWithoutStep;
     auto steps = nlohmann::json::array();
     for (const auto& step : m_steps) {
         if (step.state == StepState::Done)
             earned += step.beans;
-        steps.push_back(stepReply(step));
+        steps.push_back(stepReply(step, site));
     }
     std::int64_t signIn = 0;
     if (m_signedInTodayBeans)
@@ -207,14 +215,14 @@ nlohmann::json UserTask::toReply() const
         { "AppName", m_name },
         { "AppSize", m_size },
         { "AppScore", m_score },
-        { "AppIcon", m_iconUrl },
+        { "AppIcon", site.absolute(m_iconUrl) },
         { "AppInfo", m_info },
-        { "AppUrl", m_storeUrl },
+        { "AppUrl", site.absolute(m_storeUrl) },
         { "GiftBeanNum", m_beans },
         { "GetBeanNum", earned },
         { "Introduce", m_introduce },
-        { "UrlJump", m_jumpUrl },
-        { "UrlVerify", m_verifyUrl },
+        { "UrlJump", site.absolute(m_jumpUrl) },
+        { "UrlVerify", site.absolute(m_verifyUrl) },
         { "Description", m_description },
         { "SignIn", signIn },
         { "Schemes", m_scheme },

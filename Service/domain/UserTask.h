@@ -19,6 +19,7 @@
 //   sign-in step is done, the task's daily sign-in beans, if any.
 
 #include "domain/CalendarDay.h"
+#include "http/SiteAddress.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
@@ -79,7 +80,8 @@ public:
     std::optional<OpenSignIn> openSignIn() const;
 
     // The dictionary of the task hall's list, with the steps under "Tasks".
-    nlohmann::json toReply() const;
+    // Addresses relative to the service (pictures, tracking) are made absolute with `site`.
+    nlohmann::json toReply(const SiteAddress& site) const;
 
 private:
     UserTask() = default;

@@ -1,6 +1,5 @@
 #include "http/Server.h"
 
-#include "http/RequestTarget.h"
 #include "modules/Modules.h"
 
 #include <boost/asio/ip/address.hpp>
@@ -9,6 +8,8 @@
 #include <boost/beast/http/verb.hpp>
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <stdexcept>
 #include <string_view>
 
@@ -38,7 +39,8 @@ std::string_view viewOf(beast::string_view text)
 }
 
 Server::Server(std::shared_ptr<Database> database, ServiceConfig config)
-    : m_context { std::move(database), std::move(config) }
+    : m_context { std::move(database), std::move(config), SiteAddress() }
+    , m_site(m_context)
     , m_parser(m_context.config.parseLimits)
     , m_workers(m_context.config.workerThreads)
     , m_acceptor(asio::make_strand(m_io))
@@ -88,6 +90,7 @@ void Server::listen(int port, const std::string& host)
     if (error)
         throw failure();
     m_port = m_acceptor.local_endpoint().port();
+    m_context.site = SiteAddress::listeningOn(host, m_port);
 }
 
 void Server::accept()
@@ -135,7 +138,22 @@ void Server::stop()
 
 HttpResponse Server::respond(const HttpRequest& request)
 {
-    auto [status, reply] = replyTo(request);
+    RequestTarget target(viewOf(request.target()));
+    if (target.path() != kEndpointPath) {
+        try {
+            if (auto answer = m_site.respond(request, target))
+                return std::move(*answer);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "marvik-service: web site failed: %s\n", error.what());
+            return envelope(request, http::status::internal_server_error, Reply::failure(ErrorCode::InternalError));
+        }
+    }
+    auto [status, reply] = replyTo(request, target);
+    return envelope(request, status, reply);
+}
+
+HttpResponse Server::envelope(const HttpRequest& request, http::status status, const Reply& reply)
+{
     HttpResponse response { status, request.version() };
     response.set(http::field::content_type, kReplyContentType);
     if (status == http::status::method_not_allowed)
@@ -146,9 +164,8 @@ HttpResponse Server::respond(const HttpRequest& request)
     return response;
 }
 
-std::pair<http::status, Reply> Server::replyTo(const HttpRequest& request)
+std::pair<http::status, Reply> Server::replyTo(const HttpRequest& request, const RequestTarget& target)
 {
-    RequestTarget target(viewOf(request.target()));
     if (target.path() != kEndpointPath)
         return { http::status::not_found, Reply::failure(ErrorCode::MalformedRequest) };
     if (request.method() != http::verb::post)

@@ -4,7 +4,8 @@
 // POST /index.php?d=api2&c=<module>&m=<method>&IOS=ios: the body is read raw
 // and never form-decoded, a multipart body is read by our own parser (the
 // client's uploads are not standard multipart), and the reply is the JSON
-// envelope with HTTP status 200.
+// envelope with HTTP status 200. Other addresses belong to its web site
+// (pictures, pages, tracking; see WebSite), and what is not there gets 404.
 //
 // Connections are served by a few I/O threads, each connection on a strand
 // of its own and with deadlines and a body limit that no client can stretch
@@ -21,6 +22,8 @@
 #include "http/Connection.h"
 #include "http/Dispatcher.h"
 #include "http/RequestParser.h"
+#include "http/RequestTarget.h"
+#include "http/WebSite.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -61,12 +64,14 @@ private:
     void accept();
     void onAccept(boost::beast::error_code error, boost::asio::ip::tcp::socket socket);
     HttpResponse respond(const HttpRequest& request);
-    std::pair<boost::beast::http::status, Reply> replyTo(const HttpRequest& request);
+    static HttpResponse envelope(const HttpRequest& request, boost::beast::http::status status, const Reply& reply);
+    std::pair<boost::beast::http::status, Reply> replyTo(const HttpRequest& request, const RequestTarget& target);
     Reply handle(const std::string& module, const std::string& method, std::string_view contentType,
         std::string_view body);
 
     ServiceContext m_context;
     Dispatcher m_dispatcher;
+    WebSite m_site;
     RequestParser m_parser;
     // Declared before what runs on them, so that they outlive it.
     boost::asio::io_context m_io;

@@ -34,7 +34,7 @@ Reply getAwardList(const Request& request, ServiceContext& context)
             return Reply::failure(ErrorCode::PageOutOfRange);
         auto prizes = nlohmann::json::array();
         for (const auto& prize : PrizeCatalog::pageOnSale(connection, *page))
-            prizes.push_back(prize.toReply());
+            prizes.push_back(prize.toReply(context.site));
         return Reply::success({
             { "Award", std::move(prizes) },
             { "CurPage", *page },
@@ -55,7 +55,7 @@ Reply getAwardFullInfoById(const Request& request, ServiceContext& context)
         auto prize = PrizeCatalog::find(connection, *prizeId);
         if (!prize || !prize->onSale)
             return Reply::failure(ErrorCode::PrizeOffSale);
-        return Reply::success(prize->toReply());
+        return Reply::success(prize->toReply(context.site));
     });
 }
 

@@ -125,7 +125,7 @@ std::optional<nlohmann::json> updateOffer(SQLite::Database& connection)
     };
 }
 
-nlohmann::json loginBody(SQLite::Database& connection, const UserRow& user, const Session& session)
+nlohmann::json loginBody(SQLite::Database& connection, const UserRow& user, const Session& session, const SiteAddress& site)
 {
     nlohmann::json body {
         { "flag", 1 },
@@ -137,7 +137,7 @@ nlohmann::json loginBody(SQLite::Database& connection, const UserRow& user, cons
         { "invcode", user.inviteCode },
         { "signFreshTime", Settings::integer(connection, "sign_fresh_seconds", 30) },
         { "viewFreshTime", Settings::integer(connection, "view_fresh_seconds", 30) },
-        { "userIconUrl", user.iconUrl },
+        { "userIconUrl", site.absolute(user.iconUrl) },
         { "BannerAD", Settings::integer(connection, "banner_ad", 0) },
     };
     if (auto offer = updateOffer(connection))
@@ -170,7 +170,7 @@ Reply login(const Request& request, ServiceContext& context)
             return Reply::failure(ErrorCode::AccountLocked);
         recordDevice(connection, user->id, params, now);
         auto session = SessionStore::open(connection, user->id, now, context.config.sessionLifetimeSeconds);
-        return Reply::success(loginBody(connection, *user, session));
+        return Reply::success(loginBody(connection, *user, session, context.site));
     });
 }
 

@@ -36,7 +36,7 @@ std::string lowercase(std::string text)
     return text;
 }
 
-nlohmann::json offerWalls(SQLite::Database& connection)
+nlohmann::json offerWalls(SQLite::Database& connection, const SiteAddress& site)
 {
     SQLite::Statement query(connection,
         "SELECT description, bonus_beans, icon_url, name, code, new_offers FROM offer_walls "
@@ -47,7 +47,7 @@ nlohmann::json offerWalls(SQLite::Database& connection)
         walls.push_back({
             { "content", query.getColumn(0).getString() },
             { "gold", std::to_string(bonus) },
-            { "icon", query.getColumn(2).getString() },
+            { "icon", site.absolute(query.getColumn(2).getString()) },
             { "name", query.getColumn(3).getString() },
             { "nick", query.getColumn(4).getString() },
             { "add_ad", query.getColumn(5).getInt64() },
@@ -73,7 +73,7 @@ Reply specalMission(const Request&, ServiceContext& context)
         nlohmann::json body = nlohmann::json::object();
         for (const auto& [key, setting] : kFlagSettings)
             body[key] = Settings::integer(connection, setting, 0);
-        return Reply::success(std::move(body), { { "jf", offerWalls(connection) } });
+        return Reply::success(std::move(body), { { "jf", offerWalls(connection, context.site) } });
     });
 }
 
@@ -90,7 +90,8 @@ Reply getApps1(const Request& request, ServiceContext& context)
         if (*page < 1 || *page > pages)
             return Reply::failure(ErrorCode::PageOutOfRange);
         return Reply::success({
-            { "Apps", TaskBoard::page(connection, request.session->userId, *page, today, context.config.utcOffsetSeconds) },
+            { "Apps", TaskBoard::page(connection, request.session->userId, *page, today,
+                context.config.utcOffsetSeconds, context.site) },
             { "AppOpen", Settings::integer(connection, "app_open", 0) },
             { "MaxNum", total },
             { "CurPage", *page },

@@ -503,7 +503,19 @@ INSERT INTO settings (key, value) VALUES
     ('guess_close_seconds', '72000');
 )sql";
 
-constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4 };
+// Version 5: the hits on the tracking addresses of the tasks (the two the
+// client calls when a user installs), one row a hit.
+constexpr const char* kVersion5 = R"sql(
+CREATE TABLE tracking_hits (
+    id         INTEGER PRIMARY KEY,
+    kind       TEXT NOT NULL CHECK (kind IN ('jump', 'verify')),
+    task_id    INTEGER NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX tracking_hits_by_task ON tracking_hits (task_id, kind);
+)sql";
+
+constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5 };
 
 }
 

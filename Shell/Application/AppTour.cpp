@@ -3,6 +3,7 @@
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
+#include "Foundation/Clock.h"
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LoopPump.h"
@@ -10,13 +11,17 @@
 #include "PrizeExchange/RewardGoodsView.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "PrizeExchange/RewardViewController.h"
+#include "TaskHall/NewJFQCell.h"
+#include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "UI/AlertView.h"
 #include "UI/Animation.h"
 #include "UI/Button.h"
+#include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
+#include "UI/Screen.h"
 #include "UI/TableView.h"
 #include "UI/Window.h"
 
@@ -150,6 +155,30 @@ bool showsExchangeRecords(const AppDelegate& delegate)
             }));
 }
 
+bool showsLoadedPicture(const std::shared_ptr<kit::ImageView>& view)
+{
+    const auto placeholder = kit::Image::named(TaskAppCell::kPlaceholderImage, kit::Screen::main().scale());
+    if (!view || view->isHidden())
+        return true;
+    const bool fading = view->fadingImage() && view->fadeProgress(kit::Clock::now()) < 1;
+    return view->image() && view->image() != placeholder && !fading;
+}
+
+// Whether every task icon and wall logo on screen shows its picture from the
+// service rather than the placeholder, its fade from the placeholder over,
+// so that screenshots show the demo's own pictures.
+bool showsLoadedIcons(const AppDelegate& delegate)
+{
+    for (const auto& cell : delegate.wel()->task()->tableView()->visibleCells()) {
+        if (const auto task = std::dynamic_pointer_cast<TaskAppCell>(cell); task && !showsLoadedPicture(task->appIconImg()))
+            return false;
+        const auto walls = std::dynamic_pointer_cast<NewJFQCell>(cell);
+        if (walls && (!showsLoadedPicture(walls->leftImage()) || (walls->isDouble() && !showsLoadedPicture(walls->rightImage()))))
+            return false;
+    }
+    return true;
+}
+
 void goBack(const AppDelegate& delegate)
 {
     if (const auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController()))
@@ -162,7 +191,7 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
 {
     Tour tour;
     tour.add({.name = "task-hall",
-              .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate); },
+              .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && showsLoadedIcons(*delegate); },
               .waitSeconds = kLoginWaitSeconds});
     tour.add({.name = "featured-task",
               .action = [delegate] { tapFirstRowOfList(*delegate, TaskViewController::kFeaturedList); }});
@@ -174,7 +203,9 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
               .action = [delegate] { tapFirstRowOfList(*delegate, TaskViewController::kNotJoinedList); },
               .screenshot = false});
     tour.add({.name = "task-hall-open-task",
-              .ready = [delegate] { return showsOpenTask(*delegate, TaskViewController::kNotJoinedList); }});
+              .ready = [delegate] {
+                  return showsOpenTask(*delegate, TaskViewController::kNotJoinedList) && showsLoadedIcons(*delegate);
+              }});
     for (const auto& visit : kOtherTabs) {
         tour.add({.name = visit.screenshot, .action = [delegate, index = visit.tabIndex] {
                       Tour::tap(delegate->wel()->tabButton(index));

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ServiceHarness.h"
 #include "domain/BeanLedger.h"
+#include "domain/Crypto.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -66,6 +67,33 @@ TEST_F(AdminTest, CompletingAStepJoinsTheTaskAndPaysOnce)
     EXPECT_EQ(harness.countRows("task_joins"), 1);
     EXPECT_EQ(admin.run({ "complete-step", "3", "1", "9" }).exitCode, 1);
     EXPECT_EQ(admin.run({ "complete-step", "3", "1" }).exitCode, 2);
+}
+
+TEST_F(AdminTest, NextDayOpensTheNextSignInAtOnceAndItIsPaidOnce)
+{
+    auto login = harness.login(service_test::Device());
+    auto sid = login["sid"].get<std::string>();
+    auto userId = login["UserId"].get<std::string>();
+    auto signIn = [&] {
+        auto day = harness.config().today().text();
+        return harness.postParams("QuenmoorUI", "SetSign",
+            { { "sid", sid }, { "AppId", "1" }, { "Sign", service::Crypto::md5Hex("1" + day + "zmk#sign") } }).json();
+    };
+    auto admin = harness.admin();
+    ASSERT_EQ(admin.run({ "complete-step", userId, "1", "1" }).exitCode, 0);
+    EXPECT_EQ(signIn()["flag"], 2) << "the first sign-in is the next day's";
+
+    EXPECT_EQ(admin.run({ "next-day", userId }).exitCode, 0);
+    auto accepted = signIn();
+    ASSERT_EQ(accepted["flag"], 1) << accepted.dump();
+    EXPECT_EQ(accepted["body"]["SignIn"], 50);
+    EXPECT_EQ(signIn()["message"], -1013) << "one sign-in a day";
+
+    EXPECT_EQ(admin.run({ "next-day", userId }).output, "user " + userId + "'s tasks are a day older: today's sign-ins are open again\n");
+    EXPECT_EQ(signIn()["flag"], 1) << "the third day's sign-in";
+    EXPECT_EQ(admin.showUser(std::stoll(userId))["beans"], 300);
+    EXPECT_EQ(admin.run({ "next-day", "999" }).exitCode, 1);
+    EXPECT_EQ(admin.run({ "next-day" }).exitCode, 2);
 }
 
 TEST_F(AdminTest, DeliveringAnOrderTellsTheUser)

@@ -8,6 +8,8 @@
 #include "Graphics/Image.h"
 #include "ShellMain.h"
 #include "ShellTestFixture.h"
+#include "TaskHall/TaskAppCell.h"
+#include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "Testing/ChildProcess.h"
 
@@ -98,6 +100,26 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     }
     const auto prizes = kit::Image::fromFile(tourDirectory / "07-prize-list.png");
     EXPECT_TRUE(near(prizes->pixelAt(20, 40), kit::Color::rgb(255, 170, 25))) << "no disclaimer dims the prize tab";
+    // The task icons show the demo's own pictures from the service, not the
+    // placeholder (orange, 255, 170, 25), in the shot of the open task.
+    const auto openTask = kit::Image::fromFile(tourDirectory / "03-task-hall-open-task.png");
+    ASSERT_NE(openTask, nullptr);
+    int iconsSeen = 0;
+    for (const auto& cell : delegate->wel()->task()->tableView()->visibleCells()) {
+        const auto task = std::dynamic_pointer_cast<TaskAppCell>(cell);
+        if (!task)
+            continue;
+        const auto icon = task->appIconImg();
+        // Left of the placeholder's white letter, inside its rounded corners.
+        const kit::Point inside = icon->convertPointToScreen({icon->bounds().width() * 0.12, icon->bounds().height() * 0.5});
+        if (inside.y < 64 || inside.y > barTop)
+            continue;
+        ++iconsSeen;
+        const kit::Color seen = openTask->pixelAt(int(inside.x * 2), int(inside.y * 2));
+        EXPECT_FALSE(near(seen, kit::Color::rgb(255, 170, 25))) << task->appNameLab()->text() << " shows the placeholder";
+        EXPECT_FALSE(near(seen, kit::Color::white())) << task->appNameLab()->text() << " shows nothing";
+    }
+    EXPECT_GT(iconsSeen, 0);
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

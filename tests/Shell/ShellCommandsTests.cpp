@@ -3,6 +3,7 @@
 #include "Device/Accelerometer.h"
 #include "Device/Shake.h"
 #include "Foundation/NotificationCenter.h"
+#include "Net/AirplaneMode.h"
 #include "SdlAccelerometerSource.h"
 #include "ShellTestFixture.h"
 #include "UI/Application.h"
@@ -60,10 +61,21 @@ TEST_F(ShellCommandsTest, KeysStandForCommandsLettersOnlyWhileNotTyping)
         {SDLK_s, false, Command::Shake},  {SDLK_F3, false, Command::Push}, {SDLK_p, false, Command::Push},
         {SDLK_F1, true, Command::Home},   {SDLK_F2, true, Command::Shake}, {SDLK_F3, true, Command::Push},
         {SDLK_h, true, std::nullopt},     {SDLK_s, true, std::nullopt},    {SDLK_p, true, std::nullopt},
-        {SDLK_a, false, std::nullopt},    {SDLK_F4, false, std::nullopt},
+        {SDLK_a, false, Command::AirplaneMode}, {SDLK_F4, false, Command::AirplaneMode},
+        {SDLK_F4, true, Command::AirplaneMode}, {SDLK_a, true, std::nullopt},
+        {SDLK_b, false, std::nullopt},    {SDLK_F5, false, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShellCommands::commandForKey(c.key, c.typing), c.expected) << SDL_GetKeyName(c.key) << c.typing;
+}
+
+TEST_F(ShellCommandsTest, AirplaneKeyTurnsAirplaneModeOnAndOff)
+{
+    ShellCommands commands;
+    commands.perform(Command::AirplaneMode);
+    EXPECT_TRUE(kit::AirplaneMode::isOn());
+    commands.perform(Command::AirplaneMode);
+    EXPECT_FALSE(kit::AirplaneMode::isOn());
 }
 
 TEST_F(ShellCommandsTest, HomeKeySendsTheApplicationToTheBackgroundAndBack)

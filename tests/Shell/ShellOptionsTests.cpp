@@ -20,6 +20,20 @@ TEST(ShellOptionsTest, ReadsEveryOption)
     EXPECT_EQ(options.tourDirectory, std::filesystem::path("shots"));
 }
 
+TEST(ShellOptionsTest, InstalledSchemesRepeatAndOfflineStandsAlone)
+{
+    ShellOptions options;
+    const auto parsed =
+        ShellOptions::parse({"--installed", "xingkongreader", "--offline", "--installed", "koudaijizhang"}, options);
+    ASSERT_EQ(parsed.outcome, ShellOptions::Outcome::Run) << parsed.error;
+    EXPECT_EQ(options.installedSchemes, (std::vector<std::string>{"xingkongreader", "koudaijizhang"}));
+    EXPECT_TRUE(options.offline);
+    ShellOptions defaults;
+    EXPECT_EQ(ShellOptions::parse({}, defaults).outcome, ShellOptions::Outcome::Run);
+    EXPECT_TRUE(defaults.installedSchemes.empty());
+    EXPECT_FALSE(defaults.offline);
+}
+
 TEST(ShellOptionsTest, DefaultsToTheIPhone5WindowAgainstTheBuiltInService)
 {
     ShellOptions options;
@@ -45,6 +59,9 @@ TEST(ShellOptionsTest, RefusesWhatItCannotUse)
         {{"--headless"}, "go together"},
         {{"--tour", "dir"}, "go together"},
         {{"--push", "--headless"}, "needs a value"},
+        {{"--installed"}, "needs a value"},
+        {{"--installed", "1abc"}, "URL scheme"},
+        {{"--installed", "a b"}, "URL scheme"},
     };
     for (const Case& c : cases) {
         ShellOptions options;
@@ -60,7 +77,8 @@ TEST(ShellOptionsTest, HelpWinsAndUsageNamesEveryOption)
     EXPECT_EQ(ShellOptions::parse({"--device", "iphone4", "--help"}, options).outcome,
               ShellOptions::Outcome::ShowHelp);
     const std::string usage = ShellOptions::usage("zomarvik");
-    for (const char* option : {"--service", "--device", "--data-dir", "--push", "--headless", "--tour"})
+    for (const char* option : {"--service", "--device", "--data-dir", "--push", "--installed", "--offline", "--headless",
+                               "--tour", "F4/A"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

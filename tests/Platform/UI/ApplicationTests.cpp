@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -138,7 +141,7 @@ TEST_F(ApplicationTest, LaunchFinishesThenBecomesActive)
                        "didBecomeActive (active)",
                        "notification kit.ApplicationDidBecomeActive",
                    }));
-    EXPECT_EQ(app().state(), ApplicationState::Active);
+    EXPECT_EQ(app().state(), kit::ApplicationState::Active);
     EXPECT_EQ(app().delegate(), delegate);
 }
 
@@ -185,7 +188,7 @@ TEST_F(ApplicationTest, NothingHappensBeforeLaunch)
     EXPECT_FALSE(app().handleOpenURL("marvik://x"));
 
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(app().state(), ApplicationState::Inactive);
+    EXPECT_EQ(app().state(), kit::ApplicationState::Inactive);
 }
 
 TEST_F(ApplicationTest, EnteringTheBackgroundWritesTheSettingsStore)
@@ -377,6 +380,44 @@ TEST_F(ApplicationTest, OpensWebAddressesAndInstalledSchemesOnly)
     EXPECT_EQ(app().openedURLs(), (std::vector<std::string>{"http://example.com/a", "HTTPS://example.com",
                                                             "weixin://", "WEIXIN://dl/chat"}));
     EXPECT_EQ(handedToBrowser, (std::vector<std::string>{"http://example.com/a", "HTTPS://example.com"}));
+}
+
+TEST_F(ApplicationTest, InstalledApplicationsAreKeptInTheirFileAcrossARestart)
+{
+    const auto file = directory / "installed-apps.txt";
+    app().keepInstalledSchemesIn(file);
+    EXPECT_TRUE(app().installApplication("XingKong"));
+    EXPECT_FALSE(app().installApplication("xingkong")) << "already installed";
+    EXPECT_FALSE(app().installApplication("not a scheme"));
+    EXPECT_TRUE(app().canOpenURL("xingkong://"));
+
+    Application::resetShared();
+    EXPECT_FALSE(app().canOpenURL("xingkong://"));
+    app().keepInstalledSchemesIn(file);
+    EXPECT_EQ(app().installedSchemes(), (std::set<std::string>{"xingkong"}));
+    EXPECT_TRUE(app().canOpenURL("xingkong://"));
+}
+
+TEST_F(ApplicationTest, OpeningAnotherApplicationSendsThisOneToTheBackgroundAfterTheCallerIsDone)
+{
+    launch();
+    app().installApplication("other");
+    app().setWebURLHandler([](const std::string&) {});
+    app().openURL("other://");
+    EXPECT_EQ(app().state(), kit::ApplicationState::Active) << "stays in front unless asked";
+    env.runUntilIdle();
+    EXPECT_EQ(app().state(), kit::ApplicationState::Active);
+
+    app().setOtherApplicationOpening(kit::OtherApplicationOpening::GoesToBackground);
+    app().openURL("http://example.com");
+    env.runUntilIdle();
+    EXPECT_EQ(app().state(), kit::ApplicationState::Active) << "the browser is not another application here";
+    ASSERT_TRUE(app().openURL("other://"));
+    EXPECT_EQ(app().state(), kit::ApplicationState::Active) << "the caller still acts in front";
+    env.runUntilIdle();
+    EXPECT_EQ(app().state(), kit::ApplicationState::Background);
+    EXPECT_NE(std::find(log.begin(), log.end(), "notification " + std::string(kit::kApplicationDidEnterBackgroundNotification)),
+              log.end());
 }
 
 TEST_F(ApplicationTest, BackgroundTaskExpiresAtTheTimeLimitOnlyInTheBackground)

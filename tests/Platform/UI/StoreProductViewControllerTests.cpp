@@ -1,7 +1,9 @@
 #include "UI/StoreProductViewController.h"
 
+#include "Testing/ApplicationTestScope.h"
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
+#include "UI/Application.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ public:
 class StoreProductViewControllerTest : public ::testing::Test {
 protected:
     UITestEnvironment env;
+    ApplicationTestScope scope;
     TouchDriver touch;
     std::shared_ptr<Host> host = std::make_shared<Host>();
     // The screen keeps its windows weakly; the test keeps this one.
@@ -94,5 +97,53 @@ TEST_F(StoreProductViewControllerTest, WithoutADelegateTheCancelButtonLeavesTheS
     EXPECT_EQ(host->finishCount, 0);
 }
 
+
+TEST_F(StoreProductViewControllerTest, TheInstallButtonInstallsWhatTheCatalogueNames)
+{
+    std::vector<std::string> askedFor;
+    AppStore::shared().setLookup([&](const std::string& itemIdentifier) -> std::optional<StoreProduct> {
+        askedFor.push_back(itemIdentifier);
+        if (itemIdentifier != "600001117")
+            return std::nullopt;
+        return StoreProduct{"星空阅读", "xingkongreader"};
+    });
+
+    const auto unknown = presentSheet();
+    unknown->loadProductWithParameters(parametersFor("123"));
+    env.runUntilIdle();
+    EXPECT_FALSE(unknown->product());
+    EXPECT_TRUE(unknown->installButton()->isHidden()) << "nothing to install";
+    touch.tap(unknown->cancelButton());
+    env.fastForwardBy(ViewController::kPresentationSeconds);
+
+    const auto sheet = presentSheet();
+    sheet->loadProductWithParameters(parametersFor("600001117"));
+    EXPECT_TRUE(sheet->installButton()->isHidden()) << "the catalogue answers later";
+    env.runUntilIdle();
+    ASSERT_TRUE(sheet->product());
+    EXPECT_EQ(sheet->nameLabel()->text(), "星空阅读");
+    EXPECT_FALSE(sheet->installButton()->isHidden());
+    EXPECT_EQ(sheet->installButton()->title(ControlState::Normal), StoreProductViewController::kInstallTitle);
+    EXPECT_FALSE(Application::shared().canOpenURL("xingkongreader://"));
+
+    touch.tap(sheet->installButton());
+    EXPECT_TRUE(Application::shared().canOpenURL("xingkongreader://"));
+    EXPECT_EQ(sheet->installButton()->title(ControlState::Normal), StoreProductViewController::kInstalledTitle);
+    EXPECT_FALSE(sheet->installButton()->isEnabled());
+    EXPECT_EQ(askedFor, (std::vector<std::string>{"123", "600001117"}));
+}
+
+TEST(AppStoreCatalogue, ReadsTheFirstProductOfALookupReplyAndNothingElse)
+{
+    const auto product = AppStore::productInReply(
+        R"({"resultCount":1,"results":[{"trackName":"星空阅读","urlSchemes":["XingKongReader","other"]}]})");
+    ASSERT_TRUE(product);
+    EXPECT_EQ(product->name, "星空阅读");
+    EXPECT_EQ(product->urlScheme, "xingkongreader");
+    for (const char* reply : {"", "not json", "[]", R"({"results":[]})", R"({"results":[{"trackName":"x"}]})",
+                              R"({"results":[{"urlSchemes":[]}]})", R"({"results":[{"urlSchemes":["1bad"]}]})",
+                              R"({"results":"x"})"})
+        EXPECT_FALSE(AppStore::productInReply(reply)) << reply;
+}
 }
 }

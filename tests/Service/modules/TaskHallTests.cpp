@@ -632,7 +632,7 @@ TEST(TaskHallMigration, AnOlderDatabaseKeepsItsTasksAndTheirSamplePictures)
     EXPECT_EQ(database->versionAtOpen(), 1);
     EXPECT_EQ(database->schemaVersion(), service::Schema::latestVersion());
     auto app = database->read([](SQLite::Database& connection) {
-        return service::UserTask::load(connection, 1, 3, service::CalendarDay::fromNumber(0), 0)->toReply();
+        return service::UserTask::load(connection, 1, 3, service::CalendarDay::fromNumber(0), 0)->toReply(service::SiteAddress());
     });
     EXPECT_EQ(app["Schemes"], "weibo");
     ASSERT_EQ(app["Tasks"].size(), 1u);

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the service serves over plain GET besides its web-service endpoint:
+//
+//   /demo/<path>              the demo pictures shipped with the seed (PNG, JPEG)
+//   /uploads/<id>.png|.jpg    a picture a client uploaded, by its id and format
+//   /<name>.html              the service's own web pages (the featured
+//                             advertisement page, later the guide and rating pages)
+//   /track/jump/<task>        the tracking addresses of the demo's tasks; a hit
+//   /track/verify/<task>      (GET or POST, as the client posts to them) is
+//                             recorded and answered with a short page
+//   /store/lookup?id=<item>   the store's catalogue for the desktop's store
+//                             sheet: the task application with that store id,
+//                             as {"resultCount":n,"results":[{"trackId",
+//                             "trackName","artworkUrl100","urlSchemes"}]}
+//
+// Files come from their folders through StaticFolder (no path outside the
+// folder is ever read) and carry validators, so a conditional request gets
+// 304 (see WebResponse). Anything else, a file of another type included, is
+// not the site's: respond() gives nothing and the server answers 404.
+//
+// Safe to use from the server's worker threads.
+
+#include "ServiceContext.h"
+#include "http/Connection.h"
+#include "http/RequestTarget.h"
+#include "http/StaticFolder.h"
+#include "store/ImageFormat.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace service {
+
+class WebSite {
+public:
+    static constexpr std::string_view kPicturePrefix = "/demo/";
+    static constexpr std::string_view kUploadPrefix = "/uploads/";
+    static constexpr std::string_view kTrackingPrefix = "/track/";
+    static constexpr std::string_view kStoreLookupPath = "/store/lookup";
+
+    explicit WebSite(const ServiceContext& context);
+
+    // The target's path is read as it came, not yet decoded.
+    std::optional<HttpResponse> respond(const HttpRequest& request, const RequestTarget& target) const;
+
+    // The address, relative to the service, at which an uploaded picture is served.
+    static std::string uploadAddress(std::int64_t imageId, ImageFormat format);
+
+private:
+    std::optional<HttpResponse> picture(const HttpRequest& request, std::string_view path) const;
+    std::optional<HttpResponse> upload(const HttpRequest& request, std::string_view name) const;
+    std::optional<HttpResponse> page(const HttpRequest& request, std::string_view name) const;
+    std::optional<HttpResponse> trackingHit(const HttpRequest& request, std::string_view path) const;
+    HttpResponse storeLookup(const HttpRequest& request, const RequestTarget& target) const;
+
+    const ServiceContext& m_context;
+    StaticFolder m_pictures;
+    StaticFolder m_pages;
+};
+
+}
