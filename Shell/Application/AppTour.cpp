@@ -3,6 +3,9 @@
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
+#include "PrizeExchange/ExchangePViewController.h"
+#include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/PostGoodsController.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "UI/Button.h"
@@ -61,6 +64,31 @@ void goBack(const AppDelegate& delegate)
         navigation->popViewControllerAnimated(true);
 }
 
+// The exchange forms' stops, pushed on the root navigation as the prize tab
+// and a prize's detail push them.
+void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen)
+{
+    if (const auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController()))
+        navigation->pushViewController(screen, true);
+}
+
+void addExchangeFormStops(Tour& tour, const std::shared_ptr<AppDelegate>& delegate)
+{
+    tour.add({.name = "phone-credit-form",
+              .action = [delegate] { push(*delegate, ExchangePViewController::create(1)); }});
+    tour.add({.name = "back-from-form", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
+    const auto addressForm = PostGoodsController::create();
+    auto prize = std::make_shared<GoodsModel>();
+    prize->setType(GoodsModel::kPostedGoodsType);
+    prize->setIntroduce("保温杯");
+    addressForm->setGood(prize);
+    addressForm->setGoodsName(prize->introduce());
+    tour.add({.name = "address-form", .action = [delegate, addressForm] { push(*delegate, addressForm); },
+              .screenshot = false});
+    tour.add({.name = "address-form-picker", .action = [addressForm] { Tour::tap(addressForm->areaButton()); }});
+    tour.add({.name = "back-from-address-form", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
+}
+
 }
 
 Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
@@ -85,5 +113,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
                       Tour::tap(delegate->wel()->tabButton(index));
                   }});
     }
+    addExchangeFormStops(tour, delegate);
     return tour;
 }
