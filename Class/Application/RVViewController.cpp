@@ -316,7 +316,7 @@ void RVViewController::showRewardView()
 {
     if (reward_) {
         const auto decision = refreshOfListTab(
-            isEmptyList(reward_->allGoodsAry()), marviktype_ != Tab::Prize, reward_->isRequesting(),
+            reward_->allGoodsAry().empty(), marviktype_ != Tab::Prize, reward_->isRequesting(),
             storedTime(MyUserDefault::standardUserDefaults().getRewordRefreshTime()), nowTime::getNowTime(),
             refreshPeriod());
         if (decision == Refresh::ClearFlagAndReload) {

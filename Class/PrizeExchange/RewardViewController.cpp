@@ -1,26 +1,59 @@
 #include "PrizeExchange/RewardViewController.h"
 
+#include "Application/AsynURLConnection.h"
+#include "Application/MyUserDefault.h"
+#include "Application/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
+#include "Graphics/Image.h"
+#include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/ScreenMetrics.h"
+#include "LB_Utilities/TMAlertView.h"
+#include "LB_Utilities/TablePullToLoadingView.h"
+#include "LB_Utilities/nowTime.h"
+#include "PrizeExchange/GoodsDetailsController.h"
+#include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/RewardGoodsView.h"
 #include "UI/NavigationController.h"
-#include "UI/View.h"
+#include "UI/Screen.h"
+#include "UI/Window.h"
 
 namespace {
 
 constexpr kit::Color kTopBarColor = kit::Color::rgb(255, 170, 25);
+constexpr const char* kStatementImage = "statement.png";
+constexpr const char* kStatementSelectedImage = "statement_sel.png";
+constexpr const char* kPushedPrizeKey = "jp";
+constexpr int kDutyShown = 1;
+constexpr int kNeedsReload = 1;
+constexpr int kReloadDone = 0;
+// How far the list's bottom may fall short of the content's end and still
+// count as scrolled to the end.
+constexpr double kBottomSlackPoints = 1;
+
+std::shared_ptr<const kit::Image> image(const char* name)
+{
+    return kit::Image::named(name, kit::Screen::main().scale());
+}
+
+MyUserDefault& settings()
+{
+    return MyUserDefault::standardUserDefaults();
+}
+
+std::shared_ptr<kit::NavigationController> rootNavigation()
+{
+    const auto window = kit::Screen::main().keyWindow();
+    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
+}
 
 }
 
 std::shared_ptr<RewardViewController> RewardViewController::create()
 {
     auto screen = std::make_shared<RewardViewController>();
-    std::weak_ptr<RewardViewController> weak = screen;
-    kit::NotificationCenter::defaultCenter().addObserver(screen, kPushRewardNotification,
-                                                         [weak](const kit::Notification& notification) {
-                                                             if (const auto strong = weak.lock()) {
-                                                                 strong->getPushRewardGoods(notification.userInfo);
-                                                             }
-                                                         });
+    screen->observeNotifications();
     return screen;
 }
 
@@ -29,15 +62,331 @@ RewardViewController::~RewardViewController()
     kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+std::shared_ptr<RewardViewController> RewardViewController::self()
+{
+    return std::static_pointer_cast<RewardViewController>(shared_from_this());
+}
+
+void RewardViewController::observeNotifications()
+{
+    std::weak_ptr<RewardViewController> weak = self();
+    auto& center = kit::NotificationCenter::defaultCenter();
+    center.addObserver(weak, kPushRewardNotification, [weak](const kit::Notification& notification) {
+        if (const auto strong = weak.lock()) {
+            strong->getPushRewardGoods(notification.userInfo);
+        }
+    });
+    center.addObserver(weak, kChangeUserBeanNotification, [weak](const kit::Notification&) {
+        if (const auto strong = weak.lock()) {
+            strong->changeUserBean();
+        }
+    });
+}
+
+// --- Building ---------------------------------------------------------------------
+
 void RewardViewController::viewDidLoad()
 {
+    view()->setBackgroundColor(kit::Color::clear());
+    isRequesting_ = false;
+    isRequestingWithGold_ = false;
+    initWithObjects();
+
+    const kit::Value stored = settings().getUserBeanNum();
+    headBar_ = HeadToolBar::create(kTitle, "", image(kStatementImage), image(kStatementSelectedImage),
+                                   stored ? stored : kit::Value(0), kTopBarColor);
+    if (const auto& statement = headBar_->leftBtn()) {
+        statement->addTarget(self(), "showDutyTip", &RewardViewController::showDutyTip,
+                             kit::ControlEvents::TouchUpInside);
+    }
+    view()->addSubview(headBar_);
+
+    std::weak_ptr<RewardViewController> weak = self();
+    buttonRowView_ = ButtonRowView::create(
+        {0, headBar_->frame().maxY(), ScreenMetrics::screenWidth(), ButtonRowView::kRowHeight},
+        {"icon_qcoin.png", "icon_hf.png", "icon_zfb.png", "icon_cft.png"},
+        {"Q币兑换", "话费兑换", "支付宝兑换", "财付通兑换"},
+        {kit::Color::rgb(239, 86, 104), kit::Color::rgb(150, 122, 220), kit::Color::rgb(93, 156, 236),
+         kit::Color::rgb(79, 192, 232)},
+        [weak](const std::shared_ptr<kit::Button>& button) {
+            if (const auto strong = weak.lock()) {
+                strong->onClickRewardButton(button->tag());
+            }
+        });
+    view()->addSubview(buttonRowView_);
+
+    setRewardGoodsContentView();
     if (const auto navigation = navigationController()) {
         navigation->setNavigationBarHidden(true);
     }
-    view()->addSubview(HeadToolBar::create("奖品兑换", kTopBarColor));
+}
+
+void RewardViewController::setRewardGoodsContentView()
+{
+    const double top = buttonRowView_->frame().maxY();
+    const double statusBar = ScreenMetrics::isModernSystem() ? 0 : kStatusBarHeight;
+    const double height = ScreenMetrics::screenHeight() - top - kTabBarHeight - statusBar;
+    goodsContent_ = kit::TableView::create({0, top, ScreenMetrics::screenWidth(), height});
+    goodsContent_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    goodsContent_->setBackgroundColor(kit::Color::clear());
+    goodsContent_->setDataSource(self());
+    goodsContent_->setDelegate(self());
+    footer_ = TablePullToLoadingView::create({0, 0, ScreenMetrics::screenWidth(), kFooterHeight});
+    footer_->setHidden(true);
+    goodsContent_->setTableFooterView(footer_);
+    view()->addSubview(goodsContent_);
+}
+
+void RewardViewController::viewWillAppear(bool /*animated*/)
+{
+    if (settings().getIsShowDutyView().intValue() != kDutyShown) {
+        settings().setIsShowDutyView(kDutyShown);
+        showDutyTip();
+    }
+    if (settings().getIsNeedReloadRV().intValue() == kNeedsReload) {
+        list_.resetPaging();
+        settings().setIsNeedReloadRV(kReloadDone);
+    }
+}
+
+void RewardViewController::viewWillDisappear(bool /*animated*/)
+{
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
+void RewardViewController::showDutyTip()
+{
+    const auto tip = TMAlertView::create("免责声明", "对于zoMarvikAPP内的奖品发放,我们声明:",
+                                         "1.APP内所有发放的奖品，苹果公司既不是赞助商，也没有以任何形式参与;",
+                                         "2.活动涉及到的奖品与苹果公司无关;", "3.每期活动内容以当天的活动详情为准。", "",
+                                         nullptr, nullptr, "好的，我知道了", image("tmalert.png"), "");
+    tip->remakeContent();
+    tip->show();
+}
+
+// --- Pages ---------------------------------------------------------------------------
+
+void RewardViewController::initWithObjects()
+{
+    list_.resetPaging();
+    timeOutCount_.reset();
+    if (isFrist_) {
+        requestToGoodsAry();
+    }
+    isFrist_ = true;
+}
+
+void RewardViewController::requestToGoodsAry()
+{
+    isRequesting_ = true;
+    if (isFrist_ && list_.allGoodsAry().empty()) {
+        LoadingView::showLoadingView().actViewStartAnimation();
+        isFrist_ = false;
+    }
+    const auto me = self();
+    AwardUI::getAwardList(list_.curPage())
+        .sendReadInBackground(
+            [](const ServiceReply& reply) { return AwardUI::readGetAwardList(reply); },
+            [me](const std::optional<AwardUI::AwardPage>& page) { me->pageReplied(page); },
+            [me](const kit::Error& error) {
+                if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+                    me->pageTimedOut();
+                }
+            });
+}
+
+void RewardViewController::pageReplied(const std::optional<AwardUI::AwardPage>& page)
+{
+    timeOutCount_.reset();
+    if (footer_) {
+        footer_->setHidden(true);
+    }
+    if (!page) {
+        // Not a page: the list and the balance stay. The flag stays too, as
+        // for a request that never ended; the tab bar clears a stale one.
+        LoadingView::showLoadingView().actViewStopAnimation();
+        return;
+    }
+    settings().setUserBeanNum(static_cast<long>(page->bean));
+    showBalance(page->bean);
+    apply(list_.takePage(*page));
+    settings().setRewordRefreshTime(nowTime::getNowTime());
+    isRequesting_ = false;
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
+void RewardViewController::pageTimedOut()
+{
+    if (timeOutCount_.shouldRetryAfterTimeout()) {
+        requestToGoodsAry();
+        return;
+    }
+    NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate>(self()), kNetAlertTag);
+    if (footer_) {
+        footer_->setHidden(true);
+    }
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
+void RewardViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int /*buttonIndex*/)
+{
+    if (alert.tag() != kNetAlertTag)
+        return;
+    alert.dismissWithClickedButtonIndex(0, false);
+    NetPrompt::resetNetAlertNil();
+    LoadingView::showLoadingView().actViewStartAnimation();
+    requestToGoodsAry();
+}
+
+void RewardViewController::apply(const RewardGoodsList::RowChanges& changes)
+{
+    if (!goodsContent_)
+        return;
+    if (changes.reloadsTable) {
+        goodsContent_->reloadData();
+        return;
+    }
+    goodsContent_->beginUpdates();
+    goodsContent_->reloadRowsAtIndexPaths(changes.reloads, kit::TableViewRowAnimation::None);
+    goodsContent_->insertRowsAtIndexPaths(changes.insertions, kit::TableViewRowAnimation::Fade);
+    goodsContent_->endUpdates();
+}
+
+void RewardViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
+{
+    const kit::Point offset = scrollView.contentOffset();
+    if (offset.y < 0)
+        return;
+    if (list_.hasMorePages() && footer_->isHidden()) {
+        const double shownBottom = offset.y + scrollView.frame().size.height - scrollView.contentInset().bottom;
+        if (shownBottom > scrollView.contentSize().height - kBottomSlackPoints) {
+            footer_->setHidden(false);
+            requestToGoodsAry();
+            return;
+        }
+    }
+    footer_->setHidden(true);
+}
+
+// --- The balance ---------------------------------------------------------------------
+
+void RewardViewController::requestForUserBeans()
+{
+    isRequestingWithGold_ = true;
+    const auto me = self();
+    MyCenterUI::getUserInfo().sendReadInBackground(
+        [](const ServiceReply& reply) { return MyCenterUI::readGetUserInfo(reply); },
+        [me](const std::optional<MyCenterUI::UserInfo>& info) { me->beansReplied(info); },
+        [me](const kit::Error& error) {
+            if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+                me->beansTimedOut();
+            }
+        });
+}
+
+void RewardViewController::beansReplied(const std::optional<MyCenterUI::UserInfo>& info)
+{
+    timeOutCountWithGold_.reset();
+    isRequestingWithGold_ = false;
+    if (info && info->bean) {
+        settings().setUserBeanNum(static_cast<long>(*info->bean));
+        showBalance(*info->bean);
+    }
+}
+
+void RewardViewController::beansTimedOut()
+{
+    if (timeOutCountWithGold_.shouldRetryAfterTimeout()) {
+        requestForUserBeans();
+        return;
+    }
+    LoadingView::showLoadingView().actViewStopAnimation();
+    isRequestingWithGold_ = false;
+}
+
+void RewardViewController::changeUserBean()
+{
+    showBalance(settings().getUserBeanNum().longLongValue());
+    requestForUserBeans();
+}
+
+void RewardViewController::showBalance(long long beans)
+{
+    if (headBar_) {
+        headBar_->setRightLabText(std::to_string(beans));
+    }
+}
+
+// --- Rows ------------------------------------------------------------------------------
+
+int RewardViewController::tableViewNumberOfRowsInSection(kit::TableView& /*tableView*/, int /*section*/)
+{
+    return list_.numberOfRows();
+}
+
+double RewardViewController::tableViewHeightForRowAtIndexPath(kit::TableView& /*tableView*/,
+                                                              const kit::IndexPath& /*indexPath*/)
+{
+    return RewardGoodsView::kRowHeight;
+}
+
+std::shared_ptr<kit::TableViewCell> RewardViewController::tableViewCellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<RewardGoodsView>(
+        tableView.dequeueReusableCellWithIdentifier(RewardGoodsView::kReuseIdentifier));
+    if (!cell) {
+        cell = RewardGoodsView::create(RewardGoodsView::kReuseIdentifier);
+    }
+    const int left = indexPath.row() * RewardGoodsList::kPrizesPerRow;
+    const int right = left + 1;
+    cell->setGoods(list_.shownPrize(left), list_.rowHasRightHalf(indexPath.row()) ? list_.shownPrize(right) : nullptr);
+    cell->initCellContent();
+    for (const auto& [button, tag] : {std::pair{cell->leftBtn(), left}, std::pair{cell->rightBtn(), right}}) {
+        button->setTag(tag);
+        button->removeTarget(this, "onClicked", kit::ControlEvents::TouchUpInside);
+        button->addTarget(self(), "onClicked", &RewardViewController::onClicked, kit::ControlEvents::TouchUpInside);
+    }
+    return cell;
+}
+
+// --- Navigation ------------------------------------------------------------------------
+
+void RewardViewController::onClicked(kit::Control& sender)
+{
+    const auto goods = list_.shownPrize(sender.tag());
+    const auto root = rootNavigation();
+    if (!goods || !root)
+        return;
+    const auto detail = GoodsDetailsController::create();
+    detail->setGoodsModel(goods);
+    root->pushViewController(detail, true);
 }
 
 void RewardViewController::getPushRewardGoods(const kit::Value& payload)
 {
-    pushedPrizeIds_.push_back(payload["jp"].intValue());
+    const auto root = rootNavigation();
+    if (!root)
+        return;
+    const auto detail = GoodsDetailsController::create();
+    detail->setIsPush(true);
+    detail->requestToGoodsDetailedInfo(payload[kPushedPrizeKey].intValue());
+    root->pushViewController(detail, false);
+}
+
+void RewardViewController::onClickRewardButton(int tag)
+{
+    const auto root = rootNavigation();
+    if (!root || tag < static_cast<int>(ExchangeButton::QQCoins) || tag > static_cast<int>(ExchangeButton::Tenpay))
+        return;
+    if (const auto form = exchangeFormFor(static_cast<ExchangeButton>(tag))) {
+        root->pushViewController(form, true);
+    }
+}
+
+std::shared_ptr<kit::ViewController> RewardViewController::exchangeFormFor(ExchangeButton /*button*/)
+{
+    // The exchange forms join the prize exchange in their own step; until
+    // then the buttons open nothing.
+    return nullptr;
 }

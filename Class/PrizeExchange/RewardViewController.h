@@ -1,59 +1,138 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "LB_Utilities/TimeoutRetry.h"
+#include "PrizeExchange/RewardGoodsList.h"
+#include "UI/AlertView.h"
+#include "UI/Control.h"
+#include "UI/TableView.h"
+#include "UI/TableViewDataSource.h"
+#include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
+#include "Wire/AwardUI.h"
+#include "Wire/MyCenterUI.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-// The root screen of the third tab, the prize tab, in its least form: the top
-// bar "奖品兑换", what the root tab bar reads and sets when the tab is chosen
-// (the prize list, whether a list or a balance request is under way, the
-// reload from page 1, the balance request), and its observer of "PushReward".
-// The prize list, its requests, the balance shown in the top bar and the
-// prize detail that a push opens arrive with the prize exchange itself; until
-// then the list stays empty unless set, reloads and balance requests are only
-// counted, and a push is recorded (the id of the prize it names) without
-// opening anything.
+class ButtonRowView;
+class GoodsModel;
+class HeadToolBar;
+class TablePullToLoadingView;
+
+// The prize tab, the root screen of the third tab, where beans are spent.
+// Under the top bar "奖品兑换", which shows the balance and whose left button
+// shows the disclaimer, a row of four exchange buttons (QQ coins, phone
+// credit, Alipay, Tenpay) opens the exchange forms, and below it the paged
+// prize list shows two prizes a row (RewardGoodsView). A tap on a prize
+// opens its detail; a push naming a prize ("PushReward" with "jp") opens
+// that prize's detail at once. The disclaimer shows on the first appearance
+// ever.
 //
-// The root tab bar creates the screen once and keeps it for the whole run;
-// the screen observes "PushReward" from its creation until it is destroyed.
-// Main thread only.
-class RewardViewController : public kit::ViewController {
+// The screen is the glue of its parts: RewardGoodsList holds the loaded and
+// shown prizes and the paging and returns the row changes, AwardUI and
+// MyCenterUI are the wire. The root tab bar creates the screen once, keeps
+// it for the whole run, tells it when to reload from page 1
+// (initWithObjects; the very first call only prepares, as the screen's own
+// load makes it) and asks it for the balance (requestForUserBeans).
+//
+// Page requests. A reply without a body is a failure: the list and the
+// balance stay as they were. Time-outs send the page twice more, then show
+// the shared network alert, whose button sends it again.
+//
+// The balance. The balance reply's "Bean" is stored and shown; a reply of
+// any kind ends the balance request, and three time-outs in a row give it
+// up, so the tab keeps asking on later visits. A paid order ("changeUserBean")
+// shows the stored balance, which the order lowered, and asks the service
+// for the balance again. After an order the records screen stores
+// "IsNeedReload" 1: on its next appearance the screen asks for page 1 with
+// its next page request.
+//
+// The screen observes "PushReward" and "changeUserBean" from its creation
+// until it is destroyed. Main thread only.
+class RewardViewController : public kit::ViewController,
+                             public kit::TableViewDataSource,
+                             public kit::TableViewDelegate,
+                             public kit::AlertViewDelegate {
 public:
+    static constexpr const char* kTitle = "奖品兑换";
     static constexpr const char* kPushRewardNotification = "PushReward";
+    static constexpr const char* kChangeUserBeanNotification = "changeUserBean";
+    static constexpr int kNetAlertTag = 200001;
+    static constexpr double kTabBarHeight = 51;
+    static constexpr double kStatusBarHeight = 20;
+    static constexpr double kFooterHeight = 20;
+
+    // The exchange buttons' tags, in the row's order.
+    enum class ExchangeButton { QQCoins = 1, PhoneCredit = 2, Alipay = 3, Tenpay = 4 };
 
     static std::shared_ptr<RewardViewController> create();
     ~RewardViewController() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     bool isRequesting() const { return isRequesting_; }
     void setIsRequesting(bool requesting) { isRequesting_ = requesting; }
     bool isRequestingWithGold() const { return isRequestingWithGold_; }
     void setIsRequestingWithGold(bool requesting) { isRequestingWithGold_ = requesting; }
 
-    // The loaded prizes, a list.
-    const kit::Value& allGoodsAry() const { return allGoodsAry_; }
-    void setAllGoodsAry(kit::Value goods) { allGoodsAry_ = std::move(goods); }
+    // The loaded prizes, every page so far.
+    const std::vector<std::shared_ptr<GoodsModel>>& allGoodsAry() const { return list_.allGoodsAry(); }
+    void setAllGoodsAry(std::vector<std::shared_ptr<GoodsModel>> goods) { list_.setAllGoodsAry(std::move(goods)); }
+    const RewardGoodsList& goodsList() const { return list_; }
 
-    // Reloads the list from page 1; here it counts the reloads asked for.
-    void initWithObjects() { ++reloadCount_; }
-    int reloadCount() const { return reloadCount_; }
-    // Asks for the bean balance; here it counts the requests asked for.
-    void requestForUserBeans() { ++beanRequestCount_; }
-    int beanRequestCount() const { return beanRequestCount_; }
+    // Resets the paging to page 1 and, except on its first call, loads it.
+    void initWithObjects();
+    // The page request, for the list's next page.
+    void requestToGoodsAry();
+    // The balance request.
+    void requestForUserBeans();
 
-    // The prize ids ("jp" read as an integer) of the pushes received, in order.
-    const std::vector<int>& pushedPrizeIds() const { return pushedPrizeIds_; }
+    // What the screen shows.
+    const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
+    const std::shared_ptr<ButtonRowView>& buttonRowView() const { return buttonRowView_; }
+    const std::shared_ptr<kit::TableView>& goodsContent() const { return goodsContent_; }
+    const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
+
+    // Table.
+    int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
+                                                                       const kit::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
+
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
 
 private:
+    std::shared_ptr<RewardViewController> self();
+    void observeNotifications();
+    void setRewardGoodsContentView();
+    void showDutyTip();
+    void onClickRewardButton(int tag);
+    // The exchange form a button opens, made for the push.
+    static std::shared_ptr<kit::ViewController> exchangeFormFor(ExchangeButton button);
+    void onClicked(kit::Control& sender);
     void getPushRewardGoods(const kit::Value& payload);
+    void changeUserBean();
+    void pageReplied(const std::optional<AwardUI::AwardPage>& page);
+    void pageTimedOut();
+    void beansReplied(const std::optional<MyCenterUI::UserInfo>& info);
+    void beansTimedOut();
+    void apply(const RewardGoodsList::RowChanges& changes);
+    void showBalance(long long beans);
 
+    RewardGoodsList list_;
     bool isRequesting_ = false;
     bool isRequestingWithGold_ = false;
-    kit::Value allGoodsAry_ = kit::Value::list();
-    int reloadCount_ = 0;
-    int beanRequestCount_ = 0;
-    std::vector<int> pushedPrizeIds_;
+    bool isFrist_ = false;
+    TimeoutRetry timeOutCount_;
+    TimeoutRetry timeOutCountWithGold_;
+
+    std::shared_ptr<HeadToolBar> headBar_;
+    std::shared_ptr<ButtonRowView> buttonRowView_;
+    std::shared_ptr<kit::TableView> goodsContent_;
+    std::shared_ptr<TablePullToLoadingView> footer_;
 };

@@ -8,6 +8,7 @@
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/nowTime.h"
 #include "MyAccount/NewUserCenterController.h"
+#include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "TaskHall/GameGroup.h"
 #include "TaskHall/TaskViewController.h"
@@ -15,6 +16,7 @@
 #include "UI/Application.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
 #include "support/Wire/LoginReplies.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,11 @@ protected:
         service.replyAlways("QuenmoorUI", "SpecalMission", R"({"flag":1,"body":{},"jf":[{"name":"有米"}]})");
         service.replyAlways("QuenmoorUI", "GetApps1",
                             R"({"flag":1,"body":{"Apps":[{"AppId":1,"MissionState":1}],"CurPage":1,"MaxPage":1}})");
+        service.replyAlways("AwardUI", "GetAwardList", AwardReplies::awardPage({.awards = AwardReplies::prizes(1)}));
+        service.replyAlways("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(100));
+        // The prize tab's disclaimer, which covers the tabs on its first
+        // showing, has been seen.
+        settings().setIsShowDutyView(1);
         kit::Device device = kit::Device::iPhone5();
         device.setBuildVersion(kBuildVersion);
         kit::Device::setCurrent(device);
@@ -54,7 +61,11 @@ protected:
     }
 
     // No request of the task hall is left under way when the service stops.
-    void TearDown() override { settleTaskHall(); }
+    void TearDown() override
+    {
+        settleTaskHall();
+        settlePrizeTab();
+    }
 
     void launch()
     {
@@ -81,6 +92,33 @@ protected:
         env.runUntilIdle();
     }
 
+    // Lets a load of the prize list and a balance request that are under way
+    // come to their end.
+    void settlePrizeTab()
+    {
+        env.runUntil([&] { return !tabBar->reward()->isRequesting() && !tabBar->reward()->isRequestingWithGold(); });
+        env.runUntilIdle();
+    }
+
+    // How often the prize tab loaded its list (its page requests reaching the
+    // service). Waits for `expected` loads, then a moment for any more.
+    int prizeLoads(std::size_t expected)
+    {
+        const auto loads = [&] { return service.requestsFor("AwardUI", "GetAwardList").size(); };
+        env.runUntil([&] { return loads() >= expected; });
+        env.runUntil([&] { return loads() > expected; }, kQuietSeconds);
+        return int(loads());
+    }
+
+    // How often the prize tab asked for the balance.
+    int balanceRequests(std::size_t expected)
+    {
+        const auto requests = [&] { return service.requestsFor("MyCenterUI", "GetUserInfo").size(); };
+        env.runUntil([&] { return requests() >= expected; });
+        env.runUntil([&] { return requests() > expected; }, kQuietSeconds);
+        return int(requests());
+    }
+
     // How often the task hall loaded its lists: its first request reaching
     // the service. Waits for `expected` loads, then a moment for any more.
     int taskHallLoads(std::size_t expected)
@@ -98,7 +136,7 @@ protected:
         case Tab::TaskHall:
             return taskHallLoads(0);
         case Tab::Prize:
-            return tabBar->reward()->reloadCount();
+            return prizeLoads(0);
         case Tab::Account:
             return tabBar->user()->reloadCount();
         case Tab::ActivityCentre: {
@@ -153,13 +191,14 @@ protected:
     {
         kit::Value one = kit::Value::list();
         one.append(kit::Value::dictionary());
-        const kit::Value content = filled ? one : kit::Value::list();
         if (tab == Tab::TaskHall) {
             tabBar->task()->setJifenAry(one);
             tabBar->task()->setAppAry(filled ? std::vector{std::make_shared<GameGroup>()}
                                              : std::vector<std::shared_ptr<GameGroup>>{});
         } else if (tab == Tab::Prize) {
-            tabBar->reward()->setAllGoodsAry(content);
+            tabBar->reward()->setAllGoodsAry(
+                filled ? std::vector{GoodsModel::initGoodsModelByDictionary(AwardReplies::prize({}))}
+                       : std::vector<std::shared_ptr<GoodsModel>>{});
         }
     }
 
@@ -287,6 +326,7 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
             tapTab(row.tab == Tab::TaskHall ? Tab::Account : Tab::TaskHall);
         }
         settleTaskHall();
+        settlePrizeTab();
         setListsFilled(row.tab, row.listFilled);
         setRequesting(row.tab, row.requesting);
         setLastLoad(row.tab, row.ageSeconds);
@@ -300,19 +340,22 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         tapTab(row.tab);
 
         // A stale flag is cleared before the reload; a running request is
-        // otherwise left as it is. The task hall's reload is a request of
-        // its own.
-        const bool clearedStale = row.reloads && row.requesting && row.listFilled &&
-                                  (row.tab == Tab::TaskHall || row.tab == Tab::Prize);
-        const bool reloadRequests = row.reloads && row.tab == Tab::TaskHall;
+        // otherwise left as it is. The reloads of the task hall and of the
+        // prize tab are requests of their own.
+        const bool listTab = row.tab == Tab::TaskHall || row.tab == Tab::Prize;
+        const bool clearedStale = row.reloads && row.requesting && row.listFilled && listTab;
+        const bool reloadRequests = row.reloads && listTab;
         EXPECT_EQ(isRequesting(row.tab), reloadRequests || (row.requesting && !clearedStale));
         const int expected = before + (row.reloads ? 1 : 0) * (row.tab == Tab::ActivityCentre ? 3 : 1);
         if (row.tab == Tab::TaskHall) {
             EXPECT_EQ(taskHallLoads(std::size_t(expected)), expected);
+        } else if (row.tab == Tab::Prize) {
+            EXPECT_EQ(prizeLoads(std::size_t(expected)), expected);
         } else {
             EXPECT_EQ(reloadsOf(row.tab), expected);
         }
         settleTaskHall();
+        settlePrizeTab();
     }
 }
 
@@ -339,13 +382,16 @@ TEST_F(RootTabBarTest, PrizeTabAsksForTheBalanceUnlessSuchARequestRuns)
 {
     tabBar->reward()->setIsRequestingWithGold(false);
     tapTab(Tab::Prize);
-    EXPECT_EQ(tabBar->reward()->beanRequestCount(), 1);
+    EXPECT_EQ(balanceRequests(1), 1);
+    settlePrizeTab();
     tapTab(Tab::Prize);
-    EXPECT_EQ(tabBar->reward()->beanRequestCount(), 2);
+    EXPECT_EQ(balanceRequests(2), 2);
+    settlePrizeTab();
     tabBar->reward()->setIsRequestingWithGold(true);
     tapTab(Tab::TaskHall);
     tapTab(Tab::Prize);
-    EXPECT_EQ(tabBar->reward()->beanRequestCount(), 2);
+    EXPECT_EQ(balanceRequests(2), 2);
+    tabBar->reward()->setIsRequestingWithGold(false);
 }
 
 TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)

@@ -1,29 +1,305 @@
 #include "PrizeExchange/RewardViewController.h"
 
+#include "Application/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
+#include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/TablePullToLoadingView.h"
+#include "PrizeExchange/GoodsDetailsController.h"
+#include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/RewardGoodsView.h"
+#include "UI/AlertView.h"
 #include "UI/NavigationController.h"
+#include "UI/TableView.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
-using RewardViewControllerTest = ScreenTest;
+constexpr const char* kModule = "AwardUI";
+constexpr const char* kPage = "GetAwardList";
 
-TEST_F(RewardViewControllerTest, PushRewardIsRecordedWithThePrizeIdAndOpensNothing)
+// The prize tab at the root of the navigation, its disclaimer already seen,
+// loaded as the tab bar loads it: the screen's own first call prepares, the
+// tab bar's call asks for page 1.
+class RewardViewControllerTest : public ScreenTest {
+protected:
+    // The session and the disclaimer seen, before the screen first shows.
+    bool prepare()
+    {
+        signIn();
+        settings.setIsShowDutyView(1);
+        return true;
+    }
+
+    // Asks for the next page with `reply` and waits until it is shown.
+    ::testing::AssertionResult load(const std::string& reply, std::size_t requestsBefore = 0)
+    {
+        service.reply(kModule, kPage, reply);
+        screen->initWithObjects();
+        return waitForPage(requestsBefore + 1);
+    }
+
+    ::testing::AssertionResult waitForPage(std::size_t requests)
+    {
+        if (!waitForRequests(kModule, kPage, requests))
+            return ::testing::AssertionFailure() << "no page request";
+        env.runUntil([&] { return !screen->isRequesting(); });
+        env.runUntilIdle();
+        return ::testing::AssertionSuccess();
+    }
+
+    std::shared_ptr<RewardGoodsView> row(int index) const
+    {
+        return std::dynamic_pointer_cast<RewardGoodsView>(
+            screen->goodsContent()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(index, 0)));
+    }
+
+    // Drags up the list, whose pages here are short enough to reach the
+    // end in one drag, and lets it come to rest.
+    void scrollToTheEnd()
+    {
+        const auto& table = screen->goodsContent();
+        const kit::Rect frame = table->frame();
+        touch.drag({160, frame.maxY() - 20}, {160, frame.minY() + 20});
+        touch.wait(2);
+        env.runUntilIdle();
+    }
+
+    std::string balanceShown() const { return screen->headBar()->rightLab()->text(); }
+
+    MyUserDefault& settings = MyUserDefault::standardUserDefaults();
+    const bool prepared = prepare();
+    std::shared_ptr<RewardViewController> screen = RewardViewController::create();
+    std::shared_ptr<kit::NavigationController> navigation = show(screen);
+};
+
+TEST_F(RewardViewControllerTest, TheFirstCallOnlyPreparesAndTheNextLoadsPageOneWithTheLoadingAnimation)
 {
-    const auto screen = RewardViewController::create();
-    const auto navigation = show(screen);
+    EXPECT_EQ(service.requestCount(), 0u) << "the screen's own first call sends nothing";
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
 
+    const auto hold = service.replyHeld(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(5),
+                                                                                  .bean = 820}));
+    screen->initWithObjects();
+    ASSERT_TRUE(waitForRequests(kModule, kPage));
+    EXPECT_EQ(service.requestsFor(kModule, kPage).front().body, R"(PARAM={"PageNum":"1","sid":"5f1c0b6e2d9a4e87"})");
+    EXPECT_NE(LoadingView::showLoadingView().animationView(), nullptr);
+    EXPECT_TRUE(screen->isRequesting());
+
+    hold->release();
+    env.runUntil([&] { return !screen->isRequesting(); });
+    env.runUntilIdle();
+
+    EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(row(2)->rightView()->isHidden()) << "the fifth prize is alone in its row";
+    EXPECT_FALSE(row(1)->rightView()->isHidden());
+    EXPECT_EQ(row(1)->leftBtn()->tag(), 2);
+    EXPECT_EQ(row(1)->rightBtn()->tag(), 3);
+    EXPECT_EQ(row(2)->leftBtn()->tag(), 4);
+    EXPECT_EQ(row(0)->leftNameLab()->text(), "礼品1");
+    EXPECT_EQ(row(0)->leftNeedBeanLab()->text(), "100");
+    EXPECT_EQ(balanceShown(), "820");
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 820);
+    EXPECT_TRUE(labelShowing("礼品5"));
+}
+
+TEST_F(RewardViewControllerTest, AnOddCountGrowsByRefreshingTheHalfFilledRowAndInsertingOnlyNewRows)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(5), .currentPage = 1, .maxPage = 2})));
+    service.reply(kModule, kPage,
+                  AwardReplies::awardPage({.awards = AwardReplies::prizes(4, 6), .currentPage = 2, .maxPage = 2}));
+
+    scrollToTheEnd();
+    ASSERT_TRUE(waitForPage(2));
+
+    EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("2"));
+    EXPECT_EQ(screen->goodsList().temporaryAllGoodsAry().size(), 9u);
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 5);
+    const auto& updates = screen->goodsContent()->lastUpdates();
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0].kind, kit::TableView::RowUpdate::Kind::Reload);
+    EXPECT_EQ(updates[0].indexPaths, (std::vector{kit::IndexPath::indexPathForRowInSection(2, 0)}));
+    EXPECT_EQ(updates[1].kind, kit::TableView::RowUpdate::Kind::Insert);
+    EXPECT_EQ(updates[1].indexPaths, (std::vector{kit::IndexPath::indexPathForRowInSection(3, 0),
+                                                  kit::IndexPath::indexPathForRowInSection(4, 0)}));
+    EXPECT_FALSE(row(2)->rightView()->isHidden()) << "the half-filled row takes the sixth prize";
+    EXPECT_EQ(row(2)->rightNameLab()->text(), "礼品6");
+
+    scrollToTheEnd();
+    EXPECT_EQ(service.requestsFor(kModule, kPage).size(), 2u) << "the last page has come";
+    EXPECT_TRUE(screen->footer()->isHidden());
+}
+
+TEST_F(RewardViewControllerTest, AReplyWithoutBodyLeavesTheListAndTheBalance)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(4), .bean = 900})));
+    service.reply(kModule, kPage, R"({"flag":1})");
+    screen->initWithObjects();
+    ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
+    env.runUntil([&] { return LoadingView::showLoadingView().animationView() == nullptr; }, 1);
+    env.runUntilIdle();
+
+    EXPECT_EQ(screen->allGoodsAry().size(), 4u);
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 900);
+    EXPECT_EQ(balanceShown(), "900");
+}
+
+TEST_F(RewardViewControllerTest, TheBalanceReplyIsStoredAndShownAndAnyReplyEndsTheRequest)
+{
+    struct Row {
+        std::string reply;
+        long long balance;
+    };
+    settings.setUserBeanNum(10);
+    const std::vector<Row> rows = {
+        {AwardReplies::userInfo(555), 555},
+        {ServiceReplies::failure(-1), 555},
+        {"<html>busy</html>", 555},
+        {AwardReplies::userInfo(0), 0},
+    };
+    std::size_t sent = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply);
+        service.reply("MyCenterUI", "GetUserInfo", row.reply);
+        screen->requestForUserBeans();
+        EXPECT_TRUE(screen->isRequestingWithGold());
+        ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", ++sent));
+        ASSERT_TRUE(env.runUntil([&] { return !screen->isRequestingWithGold(); }));
+        EXPECT_EQ(settings.getUserBeanNum().longLongValue(), row.balance);
+        EXPECT_EQ(balanceShown(), std::to_string(row.balance));
+    }
+    EXPECT_EQ(service.paramsFor("MyCenterUI", "GetUserInfo").front().jsonText(),
+              R"({"Id":"0","sid":"5f1c0b6e2d9a4e87"})");
+}
+
+TEST_F(RewardViewControllerTest, ThreeBalanceTimeOutsGiveUpSoTheTabAsksAgainLater)
+{
+    const auto hold = service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(1));
+    screen->requestForUserBeans();
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    for (std::size_t sent = 2; sent <= 3; ++sent) {
+        service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(1));
+        env.fastForwardBy(10);
+        ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", sent));
+        EXPECT_TRUE(screen->isRequestingWithGold());
+    }
+    env.fastForwardBy(10);
+    EXPECT_FALSE(screen->isRequestingWithGold());
+    service.releaseAll();
+}
+
+TEST_F(RewardViewControllerTest, APaidOrderShowsTheLoweredBalanceAndAsksTheServiceAgain)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = 900})));
+    settings.setUserBeanNum(400);
+    service.reply("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(400));
+
+    kit::NotificationCenter::defaultCenter().post(RewardViewController::kChangeUserBeanNotification);
+
+    EXPECT_EQ(balanceShown(), "400");
+    EXPECT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+}
+
+TEST_F(RewardViewControllerTest, AfterAnOrderTheNextPageRequestReplacesTheShownPrizes)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(3), .maxPage = 3})));
+    settings.setIsNeedReloadRV(1);
+    screen->viewWillAppear(false);
+    EXPECT_EQ(settings.getIsNeedReloadRV().intValue(), 0);
+
+    kit::Value soldOut = AwardReplies::prize({.awardId = 1, .needBean = 150, .stock = 0});
+    service.reply(kModule, kPage, AwardReplies::awardPage({.awards = {soldOut}, .maxPage = 3}));
+    screen->requestToGoodsAry();
+    ASSERT_TRUE(waitForPage(2));
+
+    EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
+    ASSERT_EQ(screen->goodsList().temporaryAllGoodsAry().size(), 1u);
+    EXPECT_EQ(screen->goodsList().temporaryAllGoodsAry()[0]->stock(), 0) << "no stale stock";
+    EXPECT_EQ(row(0)->leftNeedBeanLab()->text(), "150") << "no stale price";
+}
+
+TEST_F(RewardViewControllerTest, ThreePageTimeOutsShowTheNetworkAlertOnceAndItsButtonAsksAgain)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .maxPage = 2})));
+    for (std::size_t sent = 2; sent <= 4; ++sent) {
+        service.replyHeld(kModule, kPage, AwardReplies::awardPage({}));
+    }
+    screen->requestToGoodsAry();
+    for (std::size_t sent = 2; sent <= 4; ++sent) {
+        ASSERT_TRUE(waitForRequests(kModule, kPage, sent));
+        env.fastForwardBy(10);
+    }
+    EXPECT_TRUE(alertShowing("提示"));
+    ASSERT_EQ(kit::AlertView::visibleAlert()->tag(), RewardViewController::kNetAlertTag);
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 1) << "the list keeps its rows";
+    EXPECT_TRUE(screen->isRequesting());
+
+    service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(2, 3), .currentPage = 2,
+                                                            .maxPage = 2}));
+    ASSERT_TRUE(tapAlertButton("点击刷新"));
+    ASSERT_TRUE(waitForRequests(kModule, kPage, 5));
+    EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("2"));
+    service.releaseAll();
+}
+
+TEST_F(RewardViewControllerTest, TheDisclaimerShowsOnTheFirstAppearanceOnlyAndFromTheTopBar)
+{
+    settings.setIsShowDutyView(0);
+    const auto other = RewardViewController::create();
+    navigation->pushViewController(other, false);
+    env.fastForwardBy(1);
+    EXPECT_TRUE(labelShowing("免责声明"));
+    EXPECT_EQ(settings.getIsShowDutyView().intValue(), 1);
+    ASSERT_TRUE(buttonShowing("好的，我知道了"));
+    touch.tap(buttonShowing("好的，我知道了"));
+    env.fastForwardBy(1);
+    EXPECT_FALSE(labelShowing("免责声明"));
+
+    navigation->popViewControllerAnimated(false);
+    navigation->pushViewController(other, false);
+    env.runUntilIdle();
+    EXPECT_FALSE(labelShowing("免责声明"));
+
+    touch.tap(other->headBar()->leftBtn());
+    env.fastForwardBy(1);
+    EXPECT_TRUE(labelShowing("免责声明"));
+}
+
+TEST_F(RewardViewControllerTest, ATapOnAPrizeOpensItsDetail)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(3)})));
+
+    touch.tap(row(1)->leftBtn());
+    env.fastForwardBy(1);
+
+    const auto detail = std::dynamic_pointer_cast<GoodsDetailsController>(navigation->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->goodsModel()->awardId(), 3);
+    EXPECT_FALSE(detail->isPush());
+}
+
+TEST_F(RewardViewControllerTest, APushNamingAPrizeOpensItsDetailAtOnce)
+{
+    service.reply(kModule, "GetAwardFullInfoById", AwardReplies::prizeDetail({.awardId = 12, .name = "京东卡"}));
     kit::Value payload = kit::Value::dictionary();
     payload.set("jp", "12");
     kit::NotificationCenter::defaultCenter().post(RewardViewController::kPushRewardNotification, nullptr, payload);
-    kit::NotificationCenter::defaultCenter().post(RewardViewController::kPushRewardNotification, nullptr,
-                                                  kit::Value::dictionary());
 
-    EXPECT_EQ(screen->pushedPrizeIds(), (std::vector<int>{12, 0}));
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    const auto detail = std::dynamic_pointer_cast<GoodsDetailsController>(navigation->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->isPush());
+    ASSERT_TRUE(waitForRequests(kModule, "GetAwardFullInfoById"));
+    EXPECT_EQ(service.paramsFor(kModule, "GetAwardFullInfoById").front()["AwardId"], kit::Value(12));
+    ASSERT_TRUE(env.runUntil([&] { return labelShowing("京东卡") != nullptr; }));
 }
 
 }

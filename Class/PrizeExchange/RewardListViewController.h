@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Foundation/Value.h"
+#include "LB_Utilities/TimeoutRetry.h"
+#include "UI/AlertView.h"
+#include "UI/GestureRecognizer.h"
+#include "UI/TableView.h"
+#include "UI/TableViewDataSource.h"
+#include "UI/TableViewDelegate.h"
+#include "UI/ViewController.h"
+#include "Wire/AwardUI.h"
+
+#include <memory>
+#include <optional>
+
+class HeadToolBar;
+class MScrollVIew;
+class TablePullToLoadingView;
+class ViewTip;
+
+// The exchange records "兑奖记录": the user's orders, page by page as
+// GetAwardRecord returns them, one RewardListCell a row, built afresh from
+// the order's dictionary (RewardGoods) for every row. A user without orders
+// sees the placeholder "您还没有兑换任何奖品". The next page is asked for when
+// the user lifts the finger more than kOverPullPoints past the end of the
+// list. Time-outs send the page twice more, then show the shared network
+// alert, whose button sends it once more.
+//
+// Two ways in: right after a paid order, from the prize detail and the
+// exchange forms, with setIsRootPush(true); and from the account tab in its
+// ordinary mode (create() and a push, nothing more). The back button always
+// returns to the root of the navigation. With the flag, the swipe from the
+// left edge returns there too, and the screen stores "IsNeedReload" 1 so that
+// the prize tab asks for page 1 again.
+//
+// The screen drops its list and its table when it disappears and builds them
+// again, from page 1, when it shows again. Main thread only.
+class RewardListViewController : public kit::ViewController,
+                                 public kit::TableViewDataSource,
+                                 public kit::TableViewDelegate,
+                                 public kit::AlertViewDelegate,
+                                 public kit::GestureRecognizerDelegate {
+public:
+    static constexpr const char* kTitle = "兑奖记录";
+    static constexpr const char* kEmptyText = "您还没有兑换任何奖品";
+    static constexpr int kNetAlertTag = 200001;
+    static constexpr double kOverPullPoints = 40;
+    static constexpr double kTableShortening = 20;
+    static constexpr int kContainerPages = 3;
+
+    static std::shared_ptr<RewardListViewController> create();
+
+    bool isRootPush() const { return isRootPush_; }
+    void setIsRootPush(bool isRootPush) { isRootPush_ = isRootPush; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // Resets the paging: page 1 next.
+    void initWithObjects();
+    void requestToGetRewardList();
+    void showTipView();
+
+    const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
+    const std::shared_ptr<kit::TableView>& tableView0() const { return tableView0_; }
+    const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
+    // The orders received so far; nothing before the first page.
+    const std::optional<kit::Value>& allLogs() const { return allLogs_; }
+
+    int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
+                                                                       const kit::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewDidEndDraggingWillDecelerate(kit::ScrollView& scrollView, bool willDecelerate) override;
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(kit::GestureRecognizer& recognizer,
+                                                                         kit::GestureRecognizer& other) override;
+
+private:
+    std::shared_ptr<RewardListViewController> self();
+    void buildList();
+    void scheduleFirstRequest();
+    void pageReplied(const std::optional<AwardUI::RecordPage>& page);
+    void pageTimedOut();
+    void stopWaiting();
+    void onClickBackBtn();
+
+    std::shared_ptr<HeadToolBar> headBar_;
+    std::shared_ptr<MScrollVIew> ms_;
+    std::shared_ptr<kit::TableView> tableView0_;
+    std::shared_ptr<TablePullToLoadingView> footer_;
+    std::shared_ptr<ViewTip> tipView_;
+    std::optional<kit::Value> allLogs_;
+    int page_ = 1;
+    int curPage_ = 0;
+    int maxPage_ = 0;
+    TimeoutRetry timeOutCount_;
+    bool isFrist_ = true;
+    bool isRootPush_ = false;
+    // Counts the lists built, so that a reply to a list since dropped changes nothing.
+    int generation_ = 0;
+};

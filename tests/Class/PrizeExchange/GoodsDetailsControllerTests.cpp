@@ -1,0 +1,221 @@
+#include "PrizeExchange/GoodsDetailsController.h"
+
+#include "Application/MyUserDefault.h"
+#include "Foundation/NotificationCenter.h"
+#include "LB_Utilities/CButton.h"
+#include "LB_Utilities/StatusBar.h"
+#include "PrizeExchange/DidRewardView.h"
+#include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/RewardListViewController.h"
+#include "UI/AlertView.h"
+#include "UI/NavigationController.h"
+#include "UI/ViewController.h"
+#include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
+#include "support/Wire/ServiceReplies.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Decision = GoodsDetailsController::LimitDecision;
+
+constexpr const char* kModule = "AwardUI";
+
+std::shared_ptr<GoodsModel> prize(const AwardReplies::Prize& fields)
+{
+    return GoodsModel::initGoodsModelByDictionary(AwardReplies::prize(fields));
+}
+
+TEST(GoodsDetailsLimitTest, TheAnswerTheBalanceAndTheStockDecideInThisOrder)
+{
+    struct Row {
+        const char* what;
+        std::optional<std::string> info;
+        long long balance;
+        int needBean;
+        int stock;
+        int type;
+        Decision decision;
+    };
+    const std::vector<Row> rows = {
+        {"ok, short by one, none left", "ok", 99, 100, 0, 1, Decision::LowBalance},
+        {"ok, plenty, gift code", "ok", 100, 100, -1, 1, Decision::Confirmation},
+        {"ok, card", "ok", 500, 100, 3, 3, Decision::Confirmation},
+        {"ok, goods by post", "ok", 500, 100, 5, 2, Decision::AddressForm},
+        {"ok, none left", "ok", 500, 100, 0, 1, Decision::OutOfStockToast},
+        {"ok, a type nobody knows", "ok", 500, 100, 5, 5, Decision::UnknownPrizeToast},
+        {"no, short", "no", 10, 100, 5, 1, Decision::LowBalance},
+        {"no, in stock", "no", 500, 100, 5, 1, Decision::LimitToast},
+        {"no, none left", "no", 500, 100, 0, 1, Decision::OutOfStockToast},
+        {"another answer", "maybe", 500, 100, 5, 1, Decision::Nothing},
+        {"no answer", std::nullopt, 500, 100, 5, 1, Decision::Nothing},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto goods = prize({.needBean = row.needBean, .stock = row.stock, .type = row.type});
+        EXPECT_EQ(GoodsDetailsController::decideAfterLimitCheck(row.info, row.balance, *goods), row.decision);
+    }
+}
+
+TEST(GoodsDetailsLimitTest, TheStockLine)
+{
+    EXPECT_EQ(GoodsDetailsController::stockLine(-1, -1), "库存充足        限兑:无限制");
+    EXPECT_EQ(GoodsDetailsController::stockLine(7, 3), "库存:7       每人限兑3个");
+    EXPECT_EQ(GoodsDetailsController::stockLine(0, 0), "库存:0       每人限兑0个");
+}
+
+// The prize tab's navigation with a prize's detail pushed from the list.
+class GoodsDetailsControllerTest : public ScreenTest {
+protected:
+    bool prepare()
+    {
+        signIn();
+        settings.setUserBeanNum(1000);
+        return true;
+    }
+
+    std::shared_ptr<GoodsDetailsController> open(const AwardReplies::Prize& fields)
+    {
+        auto detail = GoodsDetailsController::create();
+        detail->setGoodsModel(prize(fields));
+        navigation->pushViewController(detail, false);
+        env.runUntilIdle();
+        return detail;
+    }
+
+    // Taps the exchange button and waits for the limit check's answer.
+    ::testing::AssertionResult exchange(const std::shared_ptr<GoodsDetailsController>& detail, std::size_t checks = 1)
+    {
+        touch.tap(detail->exchangeButton());
+        if (!waitForRequests(kModule, "GetLimit", checks))
+            return ::testing::AssertionFailure() << "no limit check";
+        env.runUntil([&] { return detail->exchangeButton()->isUserInteractionEnabled(); });
+        env.runUntilIdle();
+        return ::testing::AssertionSuccess();
+    }
+
+    MyUserDefault& settings = MyUserDefault::standardUserDefaults();
+    const bool prepared = prepare();
+    std::shared_ptr<kit::ViewController> root = kit::ViewController::create();
+    std::shared_ptr<kit::NavigationController> navigation = show(root);
+};
+
+TEST_F(GoodsDetailsControllerTest, TheListShowsTheListFieldsAndAPushTheDetailFields)
+{
+    const AwardReplies::Prize fields{.awardId = 12, .name = "京东卡", .introduce = "50元京东卡", .needBean = 800,
+                                     .stock = 7, .limit = 3, .perman = -1, .detail = "全场通用"};
+    open(fields);
+    EXPECT_TRUE(labelShowing("50元京东卡"));
+    EXPECT_TRUE(labelShowing("库存:7       每人限兑3个"));
+    EXPECT_TRUE(labelShowing("全场通用"));
+    EXPECT_TRUE(labelShowing("价格:800"));
+    EXPECT_TRUE(buttonShowing("立即兑换"));
+
+    service.reply(kModule, "GetAwardFullInfoById", AwardReplies::prizeDetail(fields));
+    auto pushed = GoodsDetailsController::create();
+    pushed->setIsPush(true);
+    pushed->requestToGoodsDetailedInfo(12);
+    navigation->pushViewController(pushed, false);
+    ASSERT_TRUE(waitForRequests(kModule, "GetAwardFullInfoById"));
+    ASSERT_TRUE(env.runUntil([&] { return pushed->exchangeButton() != nullptr; }));
+    env.runUntilIdle();
+    EXPECT_TRUE(labelShowing("京东卡"));
+    EXPECT_TRUE(labelShowing("库存:7       限兑:无限制"));
+    EXPECT_TRUE(labelShowing("50元京东卡")) << "the short description stands in for the detail";
+}
+
+TEST_F(GoodsDetailsControllerTest, AGiftCodeAllowedOpensTheConfirmationAndAPaidOrderOpensTheRecords)
+{
+    const auto detail = open({.awardId = 12, .introduce = "礼品", .needBean = 500, .stock = -1, .type = 1});
+    service.reply(kModule, "GetLimit", AwardReplies::limit("ok"));
+    ASSERT_TRUE(exchange(detail));
+    EXPECT_EQ(service.requestsFor(kModule, "GetLimit").front().body,
+              R"(PARAM={"AwardId":12,"Num":1,"Type":3,"sid":"5f1c0b6e2d9a4e87"})");
+    ASSERT_TRUE(alertShowing("兑换确认", "您确认用500金豆兑换“礼品”奖品么？"));
+
+    service.reply(kModule, "PayOrder", ServiceReplies::success());
+    service.reply(kModule, "GetAwardRecord", AwardReplies::recordPage({}));
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(waitForRequests(kModule, "PayOrder"));
+    EXPECT_EQ(service.paramsFor(kModule, "PayOrder").front()["Type"], kit::Value(3));
+    ASSERT_TRUE(env.runUntil([&] { return navigation->topViewController() != detail; }));
+
+    const auto records = std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController());
+    ASSERT_NE(records, nullptr);
+    EXPECT_TRUE(records->isRootPush());
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 500);
+    env.fastForwardBy(1);
+}
+
+TEST_F(GoodsDetailsControllerTest, TooFewBeansOfferToEarnThemInTheTaskHall)
+{
+    settings.setUserBeanNum(99);
+    const auto detail = open({.needBean = 100, .stock = 0});
+    int goneBack = 0;
+    const auto observer = std::make_shared<int>(0);
+    kit::NotificationCenter::defaultCenter().addObserver(
+        observer, GoodsDetailsController::kGoBackToMarvikNotification, [&](const kit::Notification&) { ++goneBack; });
+    service.reply(kModule, "GetLimit", AwardReplies::limit("ok"));
+    ASSERT_TRUE(exchange(detail));
+
+    ASSERT_TRUE(alertShowing("金豆余额不足",
+                             "报告金主，您的金豆余额不足，可通过做任务、邀请好友、参与活动等方式赚取金豆"));
+    ASSERT_TRUE(tapAlertButton("赚金豆"));
+
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(goneBack, 1);
+}
+
+TEST_F(GoodsDetailsControllerTest, RefusalsAreToldByToastAndSendNoOrder)
+{
+    struct Row {
+        const char* info;
+        AwardReplies::Prize fields;
+        const char* toast;
+    };
+    const std::vector<Row> rows = {
+        {"no", {.stock = 5, .limit = 2}, "报告金主，每人限兑2个"},
+        {"no", {.stock = 0, .limit = 2}, "报告金主,库存不足"},
+        {"ok", {.stock = 0}, "报告金主,库存不足"},
+        {"ok", {.stock = 4, .type = 5}, "报告金主,奖品下架"},
+    };
+    std::size_t checks = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.toast);
+        const auto detail = open(row.fields);
+        service.reply(kModule, "GetLimit", AwardReplies::limit(row.info));
+        ASSERT_TRUE(exchange(detail, ++checks));
+        EXPECT_TRUE(toastShows(row.toast));
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        env.fastForwardBy(3);
+    }
+    EXPECT_TRUE(service.requestsFor(kModule, "PayOrder").empty());
+}
+
+TEST_F(GoodsDetailsControllerTest, TheButtonWorksAgainAfterAFailedAnswerOrATimeOut)
+{
+    const auto detail = open({.stock = 5});
+    service.reply(kModule, "GetLimit", ServiceReplies::failure(-1));
+    ASSERT_TRUE(exchange(detail));
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_FALSE(StatusBar::sharedView()->isShowing());
+
+    const auto hold = service.replyHeld(kModule, "GetLimit", AwardReplies::limit("ok"));
+    touch.tap(detail->exchangeButton());
+    ASSERT_TRUE(waitForRequests(kModule, "GetLimit", 2));
+    EXPECT_FALSE(detail->exchangeButton()->isUserInteractionEnabled()) << "no second check while one runs";
+    env.fastForwardBy(10);
+    EXPECT_TRUE(detail->exchangeButton()->isUserInteractionEnabled());
+    hold->release();
+
+    service.reply(kModule, "GetLimit", AwardReplies::limit("ok"));
+    ASSERT_TRUE(exchange(detail, 3));
+    EXPECT_TRUE(alertShowing("兑换确认"));
+}
+
+}

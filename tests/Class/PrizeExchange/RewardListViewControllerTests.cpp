@@ -1,0 +1,216 @@
+#include "PrizeExchange/RewardListViewController.h"
+
+#include "Application/MyUserDefault.h"
+#include "Device/Pasteboard.h"
+#include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/TablePullToLoadingView.h"
+#include "PrizeExchange/RewardListCell.h"
+#include "UI/AlertView.h"
+#include "UI/NavigationController.h"
+#include "UI/TableView.h"
+#include "UI/ViewController.h"
+#include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
+#include "support/Wire/ServiceReplies.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "AwardUI";
+constexpr const char* kRecords = "GetAwardRecord";
+
+std::vector<kit::Value> waitingOrders(int count, int firstOrder)
+{
+    std::vector<kit::Value> orders;
+    for (int order = firstOrder; order < firstOrder + count; ++order)
+        orders.push_back(AwardReplies::record({.type = 2, .order = order, .phone = "13800138000"}));
+    return orders;
+}
+
+// The records pushed on the root navigation over a root screen, the way the
+// account tab pushes them (an ordinary push), or after an order.
+class RewardListViewControllerTest : public ScreenTest {
+protected:
+    bool prepare()
+    {
+        signIn();
+        return true;
+    }
+
+    std::shared_ptr<RewardListViewController> open(const std::string& firstPage, bool afterAnOrder = false)
+    {
+        service.reply(kModule, kRecords, firstPage);
+        auto records = RewardListViewController::create();
+        records->setIsRootPush(afterAnOrder);
+        navigation->pushViewController(records, false);
+        env.runUntilIdle();
+        return records;
+    }
+
+    ::testing::AssertionResult waitForPage(const std::shared_ptr<RewardListViewController>& records,
+                                           std::size_t requests)
+    {
+        if (!waitForRequests(kModule, kRecords, requests))
+            return ::testing::AssertionFailure() << "no page request";
+        env.runUntil([&] { return records->footer() && records->footer()->isHidden() && records->allLogs(); }, 2);
+        env.runUntilIdle();
+        return ::testing::AssertionSuccess();
+    }
+
+    std::shared_ptr<RewardListCell> row(const std::shared_ptr<RewardListViewController>& records, int index)
+    {
+        return std::dynamic_pointer_cast<RewardListCell>(
+            records->tableView0()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(index, 0)));
+    }
+
+    // Drags the list, resting at its end, up by `finger` points and lifts;
+    // returns how far past the end of the content the list's bottom was
+    // when the finger lifted.
+    double pullPastTheEnd(const std::shared_ptr<RewardListViewController>& records, double finger)
+    {
+        const auto& table = records->tableView0();
+        const double end = std::max(0.0, table->contentSize().height - table->bounds().size.height);
+        table->setContentOffset({0, end});
+        const kit::Point middle = table->convertPointToScreen({160, end + table->bounds().size.height / 2});
+        touch.press(middle);
+        for (int step = 1; step <= 10; ++step) {
+            touch.move({middle.x, middle.y - finger * step / 10});
+            env.fastForwardBy(0.02, kit::Mode::Tracking);
+        }
+        const double past = table->contentOffset().y + table->bounds().size.height - table->contentSize().height;
+        touch.release();
+        touch.wait(2);
+        env.runUntilIdle();
+        return past;
+    }
+
+    MyUserDefault& settings = MyUserDefault::standardUserDefaults();
+    const bool prepared = prepare();
+    std::shared_ptr<kit::ViewController> root = kit::ViewController::create();
+    std::shared_ptr<kit::NavigationController> navigation = show(root);
+};
+
+TEST_F(RewardListViewControllerTest, PushedByAnotherTabItAsksForItsFirstPageAndGoesBackToTheRoot)
+{
+    const auto records = open(AwardReplies::recordPage({.orders = waitingOrders(3, 1)}));
+    ASSERT_TRUE(waitForPage(records, 1));
+
+    EXPECT_EQ(service.requestsFor(kModule, kRecords).front().body, R"(PARAM={"PageNum":1,"sid":"5f1c0b6e2d9a4e87"})");
+    EXPECT_TRUE(labelShowing("兑奖记录"));
+    EXPECT_EQ(records->tableView0()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(row(records, 0)->secLB()->text(), "充值手机号 : 13800138000");
+    EXPECT_TRUE(settings.getIsNeedReloadRV().isNothing()) << "only the mode after an order asks the prize tab";
+
+    touch.tap(records->headBar()->leftBtn());
+    env.fastForwardBy(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(RewardListViewControllerTest, AfterAnOrderItTellsThePrizeTabToStartAgain)
+{
+    const auto records = open(AwardReplies::recordPage({.orders = waitingOrders(1, 1)}), true);
+    ASSERT_TRUE(waitForPage(records, 1));
+    EXPECT_EQ(settings.getIsNeedReloadRV().intValue(), 1);
+    EXPECT_TRUE(navigation->interactivePopGestureRecognizer()->delaysTouchesBegan());
+}
+
+TEST_F(RewardListViewControllerTest, AUserWithoutOrdersSeesThePlaceholder)
+{
+    const auto records = open(AwardReplies::recordPage({.orders = {}, .maxNumber = 0}));
+    ASSERT_TRUE(waitForRequests(kModule, kRecords));
+    ASSERT_TRUE(env.runUntil([&] { return labelShowing("您还没有兑换任何奖品") != nullptr; }));
+    EXPECT_TRUE(records->footer()->isHidden());
+}
+
+TEST_F(RewardListViewControllerTest, ACopyButtonPutsTheCodeOnThePasteboard)
+{
+    const auto records = open(AwardReplies::recordPage(
+        {.orders = {AwardReplies::record({.type = 5, .status = 1, .card = "6222-01", .code = "pw-77"}),
+                    AwardReplies::record({.type = 4, .order = 2, .status = 1, .ps = "SF1001", .address = "北京"})}}));
+    ASSERT_TRUE(waitForPage(records, 1));
+
+    struct Step {
+        int row;
+        bool second;
+        const char* copied;
+        const char* toast;
+    };
+    const std::vector<Step> steps = {
+        {0, false, "6222-01", "卡号复制成功"},
+        {0, true, "pw-77", "密码复制成功"},
+        {1, false, "SF1001", "快递号复制成功"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.copied);
+        const auto cell = row(records, step.row);
+        touch.tap(step.second ? cell->toCopyBtn2() : cell->toCopyBtn());
+        EXPECT_EQ(kit::Pasteboard::generalPasteboard().string(), step.copied);
+        EXPECT_TRUE(toastShows(step.toast));
+        env.fastForwardBy(3);
+    }
+}
+
+TEST_F(RewardListViewControllerTest, ThePullMustGoFortyPointsPastTheEndToAskForTheNextPage)
+{
+    const auto records =
+        open(AwardReplies::recordPage({.orders = waitingOrders(8, 1), .currentPage = 1, .maxPage = 2}));
+    ASSERT_TRUE(waitForPage(records, 1));
+
+    EXPECT_LT(pullPastTheEnd(records, 60), RewardListViewController::kOverPullPoints);
+    EXPECT_EQ(service.requestsFor(kModule, kRecords).size(), 1u);
+
+    service.reply(kModule, kRecords,
+                  AwardReplies::recordPage({.orders = waitingOrders(2, 9), .currentPage = 2, .maxPage = 2}));
+    EXPECT_GT(pullPastTheEnd(records, 140), RewardListViewController::kOverPullPoints);
+    ASSERT_TRUE(waitForRequests(kModule, kRecords, 2));
+    EXPECT_EQ(service.paramsFor(kModule, kRecords).back()["PageNum"], kit::Value(2));
+    ASSERT_TRUE(env.runUntil([&] { return records->tableView0()->numberOfRowsInSection(0) == 10; }));
+    EXPECT_EQ(records->tableView0()->lastUpdates().back().kind, kit::TableView::RowUpdate::Kind::Insert);
+
+    pullPastTheEnd(records, 140);
+    EXPECT_EQ(service.requestsFor(kModule, kRecords).size(), 2u) << "the last page has come";
+}
+
+TEST_F(RewardListViewControllerTest, ShownAgainAfterItWentTheListIsBuiltAgain)
+{
+    const auto records = open(AwardReplies::recordPage({.orders = waitingOrders(2, 1)}));
+    ASSERT_TRUE(waitForPage(records, 1));
+
+    navigation->pushViewController(kit::ViewController::create(), false);
+    env.runUntilIdle();
+    EXPECT_FALSE(records->allLogs());
+    service.reply(kModule, kRecords, AwardReplies::recordPage({.orders = waitingOrders(3, 1)}));
+    navigation->popViewControllerAnimated(false);
+    env.runUntilIdle();
+
+    ASSERT_TRUE(waitForPage(records, 2));
+    EXPECT_EQ(service.paramsFor(kModule, kRecords).back()["PageNum"], kit::Value(1));
+    EXPECT_EQ(records->tableView0()->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(labelShowing("兑奖记录"));
+}
+
+TEST_F(RewardListViewControllerTest, ThreeTimeOutsShowTheNetworkAlertWhoseButtonAsksAgain)
+{
+    for (int held = 0; held < 3; ++held)
+        service.replyHeld(kModule, kRecords, AwardReplies::recordPage({}));
+    auto records = RewardListViewController::create();
+    navigation->pushViewController(records, false);
+    for (std::size_t sent = 1; sent <= 3; ++sent) {
+        ASSERT_TRUE(waitForRequests(kModule, kRecords, sent));
+        env.fastForwardBy(10);
+    }
+    ASSERT_TRUE(alertShowing("提示"));
+    EXPECT_EQ(kit::AlertView::visibleAlert()->tag(), RewardListViewController::kNetAlertTag);
+
+    service.reply(kModule, kRecords, AwardReplies::recordPage({.orders = waitingOrders(1, 1)}));
+    ASSERT_TRUE(tapAlertButton("点击刷新"));
+    ASSERT_TRUE(waitForPage(records, 4));
+    EXPECT_EQ(records->tableView0()->numberOfRowsInSection(0), 1);
+    service.releaseAll();
+}
+
+}
