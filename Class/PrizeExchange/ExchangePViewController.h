@@ -121,6 +121,7 @@ private:
     void loadUniversalTip();
     void pricesArrived(const AwardUI::Prices& prices);
     void exchange();
+    void openExchangeRecords();
     std::optional<std::string> entryProblem(const std::string& entry) const;
 
     int type_;
