@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The form that turns beans into phone credit (mode 1), an Alipay transfer
 // (mode 2) or a Tenpay transfer (mode 3); the mode is fixed at creation and

@@ -72,8 +72,19 @@ void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController
         navigation->pushViewController(screen, true);
 }
 
+// The prize tab shows its disclaimer the first time it is chosen; its button
+// closes it, so that the forms are seen without it.
+void closeDisclaimer()
+{
+    Tour::tap(Tour::findView([](const kit::View& view) {
+        const auto* button = dynamic_cast<const kit::Button*>(&view);
+        return button && button->currentTitle() == "好的，我知道了";
+    }));
+}
+
 void addExchangeFormStops(Tour& tour, const std::shared_ptr<AppDelegate>& delegate)
 {
+    tour.add({.name = "close-disclaimer", .action = closeDisclaimer, .screenshot = false});
     tour.add({.name = "phone-credit-form",
               .action = [delegate] { push(*delegate, ExchangePViewController::create(1)); }});
     tour.add({.name = "back-from-form", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
