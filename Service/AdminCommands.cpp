@@ -1,6 +1,7 @@
 #include "AdminCommands.h"
 
 #include "domain/BeanLedger.h"
+#include "domain/OrderDesk.h"
 #include "domain/SessionStore.h"
 #include "domain/TaskProgress.h"
 #include "store/Settings.h"
@@ -46,6 +47,48 @@ void setLocked(SQLite::Database& connection, std::int64_t userId, bool locked)
         SessionStore::closeAll(connection, userId);
 }
 
+struct WordCount {
+    std::size_t least = 0;
+    std::size_t most = 0;
+};
+
+WordCount deliveryWordCount(OrderType type)
+{
+    if (type == OrderType::GiftCode)
+        return { 1, 1 };
+    if (type == OrderType::Card)
+        return { 2, 2 };
+    return { 0, 1 };
+}
+
+std::string deliveryWords(OrderType type)
+{
+    if (type == OrderType::GiftCode)
+        return "is delivered with its CODE";
+    if (type == OrderType::Card)
+        return "is delivered with the card's NUMBER and PASSWORD";
+    return "is delivered with at most a NOTE";
+}
+
+// What the words after an order's id hand out: a gift code's code, a card's
+// number and password, or the delivery note of any other order.
+Delivery deliveryOf(std::int64_t orderId, OrderType type, const std::vector<std::string>& words)
+{
+    auto count = deliveryWordCount(type);
+    if (words.size() < count.least || words.size() > count.most)
+        throw AdminError("order " + std::to_string(orderId) + " " + deliveryWords(type));
+    Delivery delivery;
+    if (type == OrderType::GiftCode) {
+        delivery.code = words[0];
+    } else if (type == OrderType::Card) {
+        delivery.cardNumber = words[0];
+        delivery.code = words[1];
+    } else if (!words.empty()) {
+        delivery.note = words[0];
+    }
+    return delivery;
+}
+
 void insertOperatorMessage(SQLite::Database& connection, std::int64_t userId, const std::string& text, std::int64_t now)
 {
     SQLite::Statement insert(connection, "INSERT INTO messages (user_id, sender, content, created_at) VALUES (?, 'operator', ?, ?)");
@@ -70,7 +113,7 @@ std::string AdminCommands::usage()
            "  credit-beans ID N\n"
            "  approve-screenshot ID | reject-screenshot ID\n"
            "  complete-step USER TASK STEP\n"
-           "  deliver-order ID [CODE]\n"
+           "  deliver-order ID [NOTE | CODE | CARD PASSWORD]\n"
            "  send-message ID TEXT\n"
            "  set-setting KEY VALUE\n"
            "  show-user ID\n";
@@ -114,8 +157,8 @@ AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
             return { 0, "step " + words[3] + " of task " + words[2] + " done, " + std::to_string(credited) + " beans credited\n" };
         }
         if (command == "deliver-order") {
-            expect(1, 2);
-            deliverOrder(id(), words.size() > 2 ? words[2] : std::string());
+            expect(1, 3);
+            deliverOrder(id(), std::vector<std::string>(words.begin() + 2, words.end()));
             return { 0, "order " + words[1] + " delivered\n" };
         }
         if (command == "send-message") {
@@ -219,28 +262,21 @@ std::int64_t AdminCommands::completeStep(std::int64_t userId, std::int64_t taskI
     });
 }
 
-void AdminCommands::deliverOrder(std::int64_t orderId, const std::string& code)
+void AdminCommands::deliverOrder(std::int64_t orderId, const std::vector<std::string>& details)
 {
     m_database->write([&](SQLite::Database& connection) {
-        SQLite::Statement query(connection,
-            "SELECT orders.user_id, orders.status, prizes.name FROM orders JOIN prizes ON prizes.id = orders.prize_id "
-            "WHERE orders.id = ?");
-        query.bind(1, orderId);
-        if (!query.executeStep())
+        auto type = OrderDesk::typeOf(connection, orderId);
+        if (!type)
             throw AdminError("no order " + std::to_string(orderId));
-        if (query.getColumn(1).getString() != "pending")
-            throw AdminError("order " + std::to_string(orderId) + " is not pending");
-        auto userId = query.getColumn(0).getInt64();
-        auto prizeName = query.getColumn(2).getString();
-        auto now = m_clock();
-
-        SQLite::Statement deliver(connection,
-            "UPDATE orders SET status = 'delivered', delivery_code = ?, delivered_at = ? WHERE id = ?");
-        deliver.bind(1, code);
-        deliver.bind(2, now);
-        deliver.bind(3, orderId);
-        deliver.exec();
-        insertOperatorMessage(connection, userId, "您兑换的“" + prizeName + "”已发放，请在兑换记录中查看。", now);
+        auto outcome = OrderDesk::deliver(connection, orderId, deliveryOf(orderId, *type, details), m_clock());
+        if (auto* refusal = std::get_if<DeliveryRefusal>(&outcome)) {
+            if (*refusal == DeliveryRefusal::NotPending)
+                throw AdminError("order " + std::to_string(orderId) + " is not pending");
+            throw AdminError("order " + std::to_string(orderId) + " " + deliveryWords(*type));
+        }
+        const auto& delivered = std::get<DeliveredOrder>(outcome);
+        insertOperatorMessage(connection, delivered.userId,
+            "您兑换的“" + delivered.productName + "”已发放，请在兑换记录中查看。", m_clock());
     });
 }
 

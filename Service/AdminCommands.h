@@ -10,7 +10,10 @@
 //   credit-beans ID N         (N may be negative; a balance never goes below 0)
 //   approve-screenshot ID     reject-screenshot ID
 //   complete-step USER TASK STEP   (an install confirmed, as a network's report would)
-//   deliver-order ID [CODE]   send-message ID TEXT
+//   deliver-order ID [NOTE | CODE | CARD PASSWORD]   (a gift code order takes
+//                             its code, a card order its number and password,
+//                             any other order an optional delivery note)
+//   send-message ID TEXT
 //   set-setting KEY VALUE     show-user ID
 
 #include "ServiceConfig.h"
@@ -57,7 +60,9 @@ public:
     // task if needed, and credits the step's beans; returns the beans
     // credited (0 when the step was done before).
     std::int64_t completeStep(std::int64_t userId, std::int64_t taskId, std::int64_t stepNumber);
-    void deliverOrder(std::int64_t orderId, const std::string& code);
+    // Hands out what the order's type promises (see OrderDesk::deliver) and
+    // tells the user.
+    void deliverOrder(std::int64_t orderId, const std::vector<std::string>& details);
     void sendMessage(std::int64_t userId, const std::string& text);
     void setSetting(const std::string& key, const std::string& value);
     nlohmann::json showUser(std::int64_t userId);

@@ -2,9 +2,11 @@
 // chooses how the body is sent (a plain envelope, an upload with the
 // client's boundary, or an upload whose content type follows in the input up
 // to the first line feed); the rest is the body. The parser must refuse or
-// accept without crashing, and what it accepts must read safely.
+// accept without crashing, and what it accepts must read safely, also as the
+// prize exchange's order and limit check.
 
 #include "http/RequestParser.h"
+#include "modules/OrderForm.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,8 @@ void readBack(const service::RequestBody& body)
     }
     for (const auto& image : body.images)
         (void)service::imageFormatName(image.format);
+    (void)service::OrderForm::order(body.params);
+    (void)service::OrderForm::limitQuestion(body.params);
 }
 
 }

@@ -16,6 +16,7 @@
 #include "LB_Utilities/TimeoutRetry.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/PostGoodsController.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "UI/ImageView.h"
 #include "UI/NavigationController.h"
@@ -331,12 +332,12 @@ void GoodsDetailsController::openConfirmation()
     confirmation->presentOn(view());
 }
 
-std::shared_ptr<kit::ViewController> GoodsDetailsController::addressFormFor(
-    const std::shared_ptr<GoodsModel>& /*goods*/)
+std::shared_ptr<kit::ViewController> GoodsDetailsController::addressFormFor(const std::shared_ptr<GoodsModel>& goods)
 {
-    // The delivery-address form joins the prize exchange in its own step;
-    // until then goods by post open nothing.
-    return nullptr;
+    auto form = PostGoodsController::create();
+    form->setGood(goods);
+    form->setGoodsName(goods->introduce());
+    return form;
 }
 
 void GoodsDetailsController::showNotEnough()

@@ -12,6 +12,8 @@
 #include "LB_Utilities/TMAlertView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/nowTime.h"
+#include "PrizeExchange/ExchangePViewController.h"
+#include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/RewardGoodsView.h"
@@ -384,9 +386,26 @@ void RewardViewController::onClickRewardButton(int tag)
     }
 }
 
-std::shared_ptr<kit::ViewController> RewardViewController::exchangeFormFor(ExchangeButton /*button*/)
+std::shared_ptr<kit::ViewController> RewardViewController::exchangeFormFor(ExchangeButton button)
 {
-    // The exchange forms join the prize exchange in their own step; until
-    // then the buttons open nothing.
+    using Mode = ExchangePViewController::Mode;
+    const auto form = [](Mode mode, bool isRecharge, const char* rechargeType) {
+        auto screen = ExchangePViewController::create(static_cast<int>(mode));
+        screen->setIsRecharge(isRecharge);
+        if (rechargeType) {
+            screen->setRechargeType(rechargeType);
+        }
+        return screen;
+    };
+    switch (button) {
+    case ExchangeButton::QQCoins:
+        return ExchangeQViewController::create();
+    case ExchangeButton::PhoneCredit:
+        return form(Mode::PhoneCredit, false, nullptr);
+    case ExchangeButton::Alipay:
+        return form(Mode::Alipay, true, "支付宝");
+    case ExchangeButton::Tenpay:
+        return form(Mode::Tenpay, true, "财付通");
+    }
     return nullptr;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The negative codes a failed reply carries in "message" ({"flag":2,
-// "message":code}). The client maps the codes it knows to its own texts;
-// these are the service's own, kept in one range so that they never collide
-// with the codes of a single module.
+// "message":code}). The client maps the codes it knows to its own texts.
+// The service's own codes are kept in one range so that they never collide
+// with the codes of a single module; a module's codes (the prize exchange's
+// refusals) are the ones its client expects.
 
 namespace service {
 
@@ -31,6 +32,20 @@ enum class ErrorCode : int {
     UnsupportedEncoding = -1015,
     // The request's headers and body did not all arrive within the deadline.
     RequestTimeout = -1016,
+    // "Type" names no order type, no kind of exchange form, or not the kind
+    // of the prize the order names.
+    UnknownOrderType = -1017,
+    // An order's amount is not one the service offers, or its account, phone
+    // number, name or address is empty after trimming blanks, too long or
+    // holds control characters.
+    BadOrderDetails = -1018,
+
+    // The prize exchange's refusals of an order, in the range the client
+    // knows and tells the user about.
+    NotEnoughBeans = -20006002,
+    OutOfStock = -20006003,
+    LimitReached = -20006004,
+    PrizeOffSale = -20006005,
 };
 
 }

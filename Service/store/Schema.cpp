@@ -329,7 +329,97 @@ INSERT INTO settings (key, value) VALUES
     ('featured_xt', '0');
 )sql";
 
-constexpr std::array kMigrations { kVersion1, kVersion2 };
+// Version 3: the prize exchange as the client orders from it. A prize is
+// one of three kinds (1 gift code, 2 goods sent by post, 3 card), has a
+// short and a long description, a stock that may be -1 for plenty and a
+// limit per user that may be -1 for none. QQ coins, phone credit and the
+// Alipay and Tenpay transfers are no prizes: they are priced by the
+// exchange_prices table (four amounts in yuan per kind) and the setting
+// q_coin_beans (beans per Q coin). An order keeps what its type needs: the
+// prize (types 3 to 5) or the amount (Q coins or yuan), the account, phone
+// number or address, the name of what was ordered at that time, and what
+// the operator handed out: a delivery note, a gift code or a card's number
+// and password. Old prizes of the other order types give way to the price
+// table, while their orders keep the prize's name and count its face value
+// as their amount; a delivery code of an order that is neither a gift code
+// nor a card becomes its delivery note.
+constexpr const char* kVersion3 = R"sql(
+CREATE TABLE exchange_prices (
+    order_type INTEGER NOT NULL CHECK (order_type IN (2, 6, 7)),
+    position   INTEGER NOT NULL CHECK (position BETWEEN 0 AND 3),
+    amount     INTEGER NOT NULL CHECK (amount > 0),
+    beans      INTEGER NOT NULL CHECK (beans >= 0),
+    PRIMARY KEY (order_type, position),
+    UNIQUE (order_type, amount)
+);
+INSERT INTO exchange_prices (order_type, position, amount, beans) VALUES
+    (2, 0, 10, 1000), (2, 1, 20, 2000), (2, 2, 30, 3000), (2, 3, 50, 5000),
+    (6, 0, 20, 2000), (6, 1, 30, 3000), (6, 2, 50, 5000), (6, 3, 100, 10000),
+    (7, 0, 20, 2000), (7, 1, 30, 3000), (7, 2, 50, 5000), (7, 3, 100, 10000);
+INSERT INTO settings (key, value) VALUES
+    ('q_coin_beans', '100'),
+    ('help_text', ''),
+    ('appstore_review_url', '');
+
+CREATE TABLE prizes_by_kind (
+    id             INTEGER PRIMARY KEY,
+    kind           INTEGER NOT NULL CHECK (kind IN (1, 2, 3)),
+    name           TEXT NOT NULL,
+    introduce      TEXT NOT NULL DEFAULT '',
+    detail         TEXT NOT NULL DEFAULT '',
+    image_url      TEXT NOT NULL DEFAULT '',
+    price          INTEGER NOT NULL CHECK (price >= 0),
+    stock          INTEGER NOT NULL DEFAULT 0 CHECK (stock >= -1),
+    per_user_limit INTEGER NOT NULL DEFAULT -1 CHECK (per_user_limit = -1 OR per_user_limit > 0),
+    sort_order     INTEGER NOT NULL DEFAULT 0,
+    active         INTEGER NOT NULL DEFAULT 1 CHECK (active IN (0, 1))
+);
+INSERT INTO prizes_by_kind (id, kind, name, introduce, detail, image_url, price, stock, per_user_limit, sort_order, active)
+    SELECT id, order_type - 2, name, name, description, image_url, price, stock,
+        CASE per_user_limit WHEN 0 THEN -1 ELSE per_user_limit END, sort_order, active
+    FROM prizes WHERE order_type BETWEEN 3 AND 5;
+
+CREATE TABLE orders_by_type (
+    id             INTEGER PRIMARY KEY,
+    user_id        INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    order_type     INTEGER NOT NULL CHECK (order_type BETWEEN 1 AND 7),
+    prize_id       INTEGER REFERENCES prizes_by_kind(id),
+    product_name   TEXT NOT NULL,
+    amount         INTEGER NOT NULL DEFAULT 1 CHECK (amount > 0),
+    beans_spent    INTEGER NOT NULL CHECK (beans_spent >= 0),
+    account        TEXT NOT NULL DEFAULT '',
+    recipient_name TEXT NOT NULL DEFAULT '',
+    phone          TEXT NOT NULL DEFAULT '',
+    area           TEXT NOT NULL DEFAULT '',
+    address        TEXT NOT NULL DEFAULT '',
+    status         TEXT NOT NULL DEFAULT 'pending' CHECK (status IN ('pending', 'delivered', 'cancelled')),
+    delivery_note  TEXT NOT NULL DEFAULT '',
+    delivery_code  TEXT NOT NULL DEFAULT '',
+    card_number    TEXT NOT NULL DEFAULT '',
+    created_at     INTEGER NOT NULL,
+    delivered_at   INTEGER,
+    CHECK ((prize_id IS NULL) = (order_type NOT BETWEEN 3 AND 5))
+);
+INSERT INTO orders_by_type (id, user_id, order_type, prize_id, product_name, amount, beans_spent, account, recipient_name,
+        phone, area, address, status, delivery_note, delivery_code, created_at, delivered_at)
+    SELECT orders.id, orders.user_id, orders.order_type,
+        CASE WHEN orders.order_type BETWEEN 3 AND 5 THEN orders.prize_id END, prizes.name,
+        CASE WHEN orders.order_type BETWEEN 3 AND 5 THEN 1 ELSE orders.quantity * MAX(prizes.face_value, 1) END,
+        orders.beans_spent, orders.account, orders.recipient_name, orders.phone, orders.area, orders.address, orders.status,
+        CASE WHEN orders.order_type IN (3, 5) THEN '' ELSE orders.delivery_code END,
+        CASE WHEN orders.order_type IN (3, 5) THEN orders.delivery_code ELSE '' END,
+        orders.created_at, orders.delivered_at
+    FROM orders JOIN prizes ON prizes.id = orders.prize_id;
+
+DROP TABLE orders;
+DROP TABLE prizes;
+ALTER TABLE prizes_by_kind RENAME TO prizes;
+ALTER TABLE orders_by_type RENAME TO orders;
+CREATE INDEX orders_by_user ON orders (user_id, id);
+CREATE INDEX orders_by_prize ON orders (prize_id, user_id);
+)sql";
+
+constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3 };
 
 }
 

@@ -1,6 +1,8 @@
 #include "store/Seeder.h"
 
 #include "domain/BeanLedger.h"
+#include "domain/OrderDesk.h"
+#include "domain/Prize.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -16,6 +18,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSeededSetting = "seeded_with";
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 
 std::string text(const json& item, const char* key)
 {
@@ -144,65 +147,70 @@ void seedPrizes(SQLite::Database& connection, const json& prizes)
 {
     for (const auto& prize : prizes) {
         SQLite::Statement insert(connection,
-            "INSERT INTO prizes (id, order_type, name, description, image_url, price, face_value, stock, per_user_limit, "
-            "sort_order, active) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "INSERT INTO prizes (id, kind, name, introduce, detail, image_url, price, stock, per_user_limit, sort_order, active) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         insert.bind(1, number(prize, "id"));
-        insert.bind(2, number(prize, "order_type"));
+        insert.bind(2, number(prize, "kind"));
         insert.bind(3, text(prize, "name"));
-        insert.bind(4, text(prize, "description"));
-        insert.bind(5, text(prize, "image_url"));
-        insert.bind(6, number(prize, "price"));
-        insert.bind(7, number(prize, "face_value"));
+        insert.bind(4, text(prize, "introduce"));
+        insert.bind(5, text(prize, "detail"));
+        insert.bind(6, text(prize, "image_url"));
+        insert.bind(7, number(prize, "price"));
         insert.bind(8, number(prize, "stock"));
-        insert.bind(9, number(prize, "per_user_limit"));
+        insert.bind(9, number(prize, "per_user_limit", Prize::kNoLimit));
         insert.bind(10, number(prize, "sort_order"));
         insert.bind(11, flag(prize, "active", true));
         insert.exec();
     }
 }
 
+void seedExchangePrices(SQLite::Database& connection, const json& prices)
+{
+    for (const auto& price : prices) {
+        SQLite::Statement update(connection,
+            "UPDATE exchange_prices SET amount = ?, beans = ? WHERE order_type = ? AND position = ?");
+        update.bind(1, number(price, "amount"));
+        update.bind(2, number(price, "beans"));
+        update.bind(3, number(price, "order_type"));
+        update.bind(4, number(price, "position"));
+        if (update.exec() == 0)
+            throw std::runtime_error("seed price names no priced order type and position");
+    }
+}
+
+OrderRequest orderRequestOf(const json& order)
+{
+    auto type = orderTypeNumbered(number(order, "order_type"));
+    if (!type)
+        throw std::runtime_error("seed order has no order type");
+    return OrderRequest {
+        .type = *type,
+        .prizeId = number(order, "prize"),
+        .amount = number(order, "amount", 1),
+        .account = text(order, "account"),
+        .phone = text(order, "phone"),
+        .recipientName = text(order, "name"),
+        .area = text(order, "area"),
+        .address = text(order, "address"),
+    };
+}
+
+// Orders go through the order desk, so that the demo keeps to the rules a
+// user's orders keep to: prices, stock, limits and balances.
 void seedOrders(SQLite::Database& connection, const json& orders, std::int64_t now)
 {
     for (const auto& order : orders) {
-        auto userId = number(order, "user");
-        auto prizeId = number(order, "prize");
-        auto quantity = number(order, "quantity", 1);
-        SQLite::Statement prize(connection, "SELECT order_type, price FROM prizes WHERE id = ?");
-        prize.bind(1, prizeId);
-        if (!prize.executeStep())
-            throw std::runtime_error("seed order names an unknown prize");
-        auto orderType = prize.getColumn(0).getInt64();
-        auto cost = prize.getColumn(1).getInt64() * quantity;
-
-        SQLite::Statement insert(connection,
-            "INSERT INTO orders (user_id, prize_id, order_type, quantity, beans_spent, account, recipient_name, phone, "
-            "area, address, status, delivery_code, created_at, delivered_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        int column = 1;
-        insert.bind(column++, userId);
-        insert.bind(column++, prizeId);
-        insert.bind(column++, orderType);
-        insert.bind(column++, quantity);
-        insert.bind(column++, cost);
-        for (const char* key : { "account", "recipient_name", "phone", "area", "address" })
-            insert.bind(column++, text(order, key));
-        auto status = order.value("status", std::string("pending"));
-        insert.bind(column++, status);
-        insert.bind(column++, text(order, "delivery_code"));
-        insert.bind(column++, now);
-        if (status == "delivered")
-            insert.bind(column, now);
-        else
-            insert.bind(column);
-        insert.exec();
-        auto orderId = connection.getLastInsertRowid();
-
-        if (BeanLedger::move(connection, userId, -cost, "order", "order:" + std::to_string(orderId), now).outcome
-            != BeanMoveOutcome::Moved)
-            throw std::runtime_error("seed order costs more beans than its user has");
-        SQLite::Statement stock(connection, "UPDATE prizes SET stock = stock - ? WHERE id = ?");
-        stock.bind(1, quantity);
-        stock.bind(2, prizeId);
-        stock.exec();
+        auto placedAt = now - number(order, "days_ago") * kSecondsPerDay;
+        auto placed = OrderDesk::place(connection, number(order, "user"), orderRequestOf(order), placedAt);
+        if (auto* refusal = std::get_if<ErrorCode>(&placed))
+            throw std::runtime_error("seed order refused with code " + std::to_string(static_cast<int>(*refusal)));
+        auto delivered = order.find("delivered");
+        if (delivered == order.end())
+            continue;
+        Delivery delivery { text(*delivered, "note"), text(*delivered, "code"), text(*delivered, "card") };
+        if (!std::holds_alternative<DeliveredOrder>(
+                OrderDesk::deliver(connection, std::get<PlacedOrder>(placed).orderId, delivery, placedAt)))
+            throw std::runtime_error("seed delivery does not fit its order");
     }
 }
 
@@ -266,6 +274,7 @@ void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t n
     seedTasks(connection, data.value("tasks", json::array()));
     seedOfferWalls(connection, data.value("offer_walls", json::array()));
     seedPrizes(connection, data.value("prizes", json::array()));
+    seedExchangePrices(connection, data.value("exchange_prices", json::array()));
     seedOrders(connection, data.value("orders", json::array()), now);
     seedPosts(connection, data.value("posts", json::array()), now);
     seedMessages(connection, data.value("messages", json::array()), now);

@@ -2,7 +2,8 @@
 
 // Fills a new database with a data set described in a JSON file of
 // Service/seed/ (users with their beans, tasks with steps, offer walls,
-// prizes, orders, posts with replies, messages and settings). It seeds a
+// prizes, the prices of the exchange forms, orders, posts with replies,
+// messages and settings). It seeds a
 // database once: the setting "seeded_with" remembers that it happened, so a
 // restart never seeds again over users' data. Beans enter through the bean
 // ledger, so seeded balances have their log. The whole set goes in one

@@ -3,13 +3,22 @@
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
+#include "LB_Utilities/CButton.h"
+#include "LB_Utilities/TablePullToLoadingView.h"
 #include "PrizeExchange/ExchangePViewController.h"
+#include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/PostGoodsController.h"
+#include "PrizeExchange/RewardGoodsView.h"
+#include "PrizeExchange/RewardListViewController.h"
+#include "PrizeExchange/RewardViewController.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
+#include "UI/AlertView.h"
 #include "UI/Button.h"
+#include "UI/Label.h"
 #include "UI/NavigationController.h"
+#include "UI/TableView.h"
 #include "UI/Window.h"
 
 #include <algorithm>
@@ -58,6 +67,87 @@ bool showsOpenTask(const AppDelegate& delegate, int list)
                        [](const TaskHallRow& row) { return row.kind() == TaskHallRow::Kind::Install; });
 }
 
+// --- The prize exchange -------------------------------------------------------
+
+constexpr int kPrizeTab = 2;
+
+std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
+{
+    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
+}
+
+bool showsPrizes(const AppDelegate& delegate)
+{
+    return !delegate.wel()->reward()->goodsList().temporaryAllGoodsAry().empty();
+}
+
+std::shared_ptr<kit::View> buttonTitled(const std::string& title)
+{
+    return Tour::findView([&title](const kit::View& view) {
+        const auto* button = dynamic_cast<const kit::Button*>(&view);
+        return button && button->currentTitle() == title;
+    });
+}
+
+// The disclaimer that the prize tab shows on its first showing.
+void closeDisclaimer()
+{
+    Tour::tap(buttonTitled("好的，我知道了"));
+}
+
+void openFirstPrize(const AppDelegate& delegate)
+{
+    const auto& table = delegate.wel()->reward()->goodsContent();
+    const auto row = std::dynamic_pointer_cast<RewardGoodsView>(
+        table->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
+    if (row)
+        Tour::tap(row->leftBtn());
+}
+
+std::shared_ptr<GoodsDetailsController> shownPrizeDetail(const AppDelegate& delegate)
+{
+    const auto navigation = rootNavigation(delegate);
+    return navigation ? std::dynamic_pointer_cast<GoodsDetailsController>(navigation->topViewController()) : nullptr;
+}
+
+// The detail's exchange button has had its answer: the order's confirmation
+// when the user's beans pay for the prize, else the offer to earn beans.
+bool showsExchangeAnswer()
+{
+    const auto alert = kit::AlertView::visibleAlert();
+    return alert && alert->window() && alert->isVisible();
+}
+
+void closeExchangeAnswer()
+{
+    for (const char* title : {"取消", "算了"}) {
+        if (const auto button = buttonTitled(title)) {
+            Tour::tap(button);
+            return;
+        }
+    }
+}
+
+void openExchangeRecords(const AppDelegate& delegate)
+{
+    if (const auto navigation = rootNavigation(delegate)) {
+        navigation->popToRootViewControllerAnimated(false);
+        navigation->pushViewController(RewardListViewController::create(), true);
+    }
+}
+
+bool showsExchangeRecords(const AppDelegate& delegate)
+{
+    const auto navigation = rootNavigation(delegate);
+    const auto records =
+        navigation ? std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController()) : nullptr;
+    return records && records->footer() && records->footer()->isHidden() &&
+           (records->allLogs() || Tour::findView([](const kit::View& view) {
+                const auto* label = dynamic_cast<const kit::Label*>(&view);
+                return label && label->text() == RewardListViewController::kEmptyText;
+            }));
+}
+
 void goBack(const AppDelegate& delegate)
 {
     if (const auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController()))
@@ -68,23 +158,12 @@ void goBack(const AppDelegate& delegate)
 // and a prize's detail push them.
 void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen)
 {
-    if (const auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController()))
+    if (const auto navigation = rootNavigation(delegate))
         navigation->pushViewController(screen, true);
-}
-
-// The prize tab shows its disclaimer the first time it is chosen; its button
-// closes it, so that the forms are seen without it.
-void closeDisclaimer()
-{
-    Tour::tap(Tour::findView([](const kit::View& view) {
-        const auto* button = dynamic_cast<const kit::Button*>(&view);
-        return button && button->currentTitle() == "好的，我知道了";
-    }));
 }
 
 void addExchangeFormStops(Tour& tour, const std::shared_ptr<AppDelegate>& delegate)
 {
-    tour.add({.name = "close-disclaimer", .action = closeDisclaimer, .screenshot = false});
     tour.add({.name = "phone-credit-form",
               .action = [delegate] { push(*delegate, ExchangePViewController::create(1)); }});
     tour.add({.name = "back-from-form", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
@@ -124,6 +203,27 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
                       Tour::tap(delegate->wel()->tabButton(index));
                   }});
     }
+    // The prize exchange: the prize tab with its prizes, a prize's detail,
+    // the answer to its exchange button and the exchange records.
+    tour.add({.name = "prize-list",
+              .ready = [delegate] { return showsPrizes(*delegate); },
+              .action = [delegate] {
+                  Tour::tap(delegate->wel()->tabButton(kPrizeTab));
+                  closeDisclaimer();
+              }});
+    tour.add({.name = "prize-detail", .action = [delegate] { openFirstPrize(*delegate); }});
+    tour.add({.name = "exchange", .ready = [delegate] {
+                  const auto detail = shownPrizeDetail(*delegate);
+                  return detail && detail->exchangeButton();
+              },
+              .action = [delegate] { Tour::tap(shownPrizeDetail(*delegate)->exchangeButton()); },
+              .screenshot = false});
+    // The answer's alert fades in; an action, even one that does nothing,
+    // lets it settle before the screenshot.
+    tour.add({.name = "exchange-answer", .ready = [] { return showsExchangeAnswer(); }, .action = [] {}});
+    tour.add({.name = "close-answer", .action = [] { closeExchangeAnswer(); }, .screenshot = false});
+    tour.add({.name = "records", .action = [delegate] { openExchangeRecords(*delegate); }, .screenshot = false});
+    tour.add({.name = "exchange-records", .ready = [delegate] { return showsExchangeRecords(*delegate); }});
     addExchangeFormStops(tour, delegate);
     return tour;
 }

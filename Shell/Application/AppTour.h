@@ -11,9 +11,11 @@ class AppDelegate;
 // opens the first task not joined yet, then visits the other three tabs by
 // tapping their buttons on the tab bar, taking one screenshot at each stop
 // (01-task-hall.png, 02-featured-task.png, 03-task-hall-open-task.png,
-// 04-activity-centre.png ... 06-my-account.png), then the phone-credit form
-// and the delivery-address form with its region picker open
-// (07-phone-credit-form.png, 08-address-form-picker.png). It grows as
+// 04-activity-centre.png ... 06-my-account.png), then the prize tab with its
+// prizes, a prize's detail, the answer to its exchange button and the
+// exchange records (07-prize-list.png ... 10-exchange-records.png), then the
+// phone-credit form and the delivery-address form with its region picker
+// open (11-phone-credit-form.png, 12-address-form-picker.png). It grows as
 // screens land.
 class AppTour {
 public:

@@ -73,7 +73,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     for (const Shot& shot : {Shot{"01-task-hall.png", true}, Shot{"02-featured-task.png", false},
                              Shot{"03-task-hall-open-task.png", true}, Shot{"04-activity-centre.png", true},
                              Shot{"05-prize-exchange.png", true}, Shot{"06-my-account.png", true},
-                             Shot{"07-phone-credit-form.png", false}, Shot{"08-address-form-picker.png", false}}) {
+                             Shot{"11-phone-credit-form.png", false}, Shot{"12-address-form-picker.png", false}}) {
         SCOPED_TRACE(shot.name);
         const auto picture = kit::Image::fromFile(tourDirectory / shot.name);
         ASSERT_NE(picture, nullptr);
@@ -86,6 +86,19 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         }
     }
     EXPECT_NE(out.str().find("06-my-account.png"), std::string::npos);
+
+    // The prize exchange: the prize tab, a prize's detail, the answer to its
+    // exchange button (the confirmation, or for a user without beans the
+    // offer to earn some) and the exchange records.
+    for (const char* name : {"07-prize-list.png", "08-prize-detail.png", "09-exchange-answer.png",
+                             "10-exchange-records.png"}) {
+        SCOPED_TRACE(name);
+        const auto picture = kit::Image::fromFile(tourDirectory / name);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->pixelHeight(), 1136);
+    }
+    const auto prizes = kit::Image::fromFile(tourDirectory / "07-prize-list.png");
+    EXPECT_TRUE(near(prizes->pixelAt(20, 40), kit::Color::rgb(255, 170, 25))) << "no disclaimer dims the prize tab";
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

@@ -6,6 +6,7 @@
 #include "LB_Utilities/StatusBar.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/PostGoodsController.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
@@ -150,6 +151,20 @@ TEST_F(GoodsDetailsControllerTest, AGiftCodeAllowedOpensTheConfirmationAndAPaidO
     EXPECT_TRUE(records->isRootPush());
     EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 500);
     env.fastForwardBy(1);
+}
+
+TEST_F(GoodsDetailsControllerTest, GoodsByPostOpenTheAddressFormBeforeAnyConfirmation)
+{
+    const auto detail = open({.awardId = 14, .introduce = "保温杯", .stock = 5, .type = 2});
+    service.reply(kModule, "GetLimit", AwardReplies::limit("ok"));
+    ASSERT_TRUE(exchange(detail));
+    env.fastForwardBy(1);
+
+    const auto form = std::dynamic_pointer_cast<PostGoodsController>(navigation->topViewController());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->good(), detail->goodsModel());
+    EXPECT_EQ(form->goodsName(), "保温杯");
+    EXPECT_FALSE(alertShowing("兑换确认"));
 }
 
 TEST_F(GoodsDetailsControllerTest, TooFewBeansOfferToEarnThemInTheTaskHall)

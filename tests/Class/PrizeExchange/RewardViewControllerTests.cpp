@@ -5,6 +5,8 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
+#include "PrizeExchange/ExchangePViewController.h"
+#include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/RewardGoodsView.h"
@@ -300,6 +302,46 @@ TEST_F(RewardViewControllerTest, APushNamingAPrizeOpensItsDetailAtOnce)
     ASSERT_TRUE(waitForRequests(kModule, "GetAwardFullInfoById"));
     EXPECT_EQ(service.paramsFor(kModule, "GetAwardFullInfoById").front()["AwardId"], kit::Value(12));
     ASSERT_TRUE(env.runUntil([&] { return labelShowing("京东卡") != nullptr; }));
+}
+
+}
+
+namespace {
+
+TEST_F(RewardViewControllerTest, EachExchangeButtonOpensItsForm)
+{
+    struct Row {
+        const char* title;
+        int phoneMode;
+        bool isRecharge;
+        const char* rechargeType;
+    };
+    const std::vector<Row> rows = {
+        {"Q币兑换", 0, false, ""},
+        {"话费兑换", 1, false, ""},
+        {"支付宝兑换", 2, true, "支付宝"},
+        {"财付通兑换", 3, true, "财付通"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        const auto title = labelShowing(row.title);
+        ASSERT_NE(title, nullptr);
+        touch.tap(title);
+        env.fastForwardBy(1);
+
+        const auto top = navigation->topViewController();
+        if (row.phoneMode == 0) {
+            EXPECT_NE(std::dynamic_pointer_cast<ExchangeQViewController>(top), nullptr);
+        } else {
+            const auto form = std::dynamic_pointer_cast<ExchangePViewController>(top);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->type(), row.phoneMode);
+            EXPECT_EQ(form->isRecharge(), row.isRecharge);
+            EXPECT_EQ(form->rechargeType(), row.rechargeType);
+        }
+        navigation->popToRootViewControllerAnimated(false);
+        env.fastForwardBy(1);
+    }
 }
 
 }

@@ -2,16 +2,22 @@
 // over HTTP while an operator's process moves the same user's beans through
 // its own connection. No request fails, the device stays one user, and the
 // balance equals the sum of its logged moves and never went below 0.
+// Fifty orders at once for the last item of a prize give one order, and
+// fifty orders at once over a balance that pays for three give three; the
+// others are refused with their codes and no balance goes below 0.
 
 #include "ServiceHarness.h"
 
 #include "domain/BeanLedger.h"
+#include "domain/Prize.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -22,6 +28,8 @@ constexpr int kClients = 50;
 constexpr int kRequestsPerClient = 40;
 constexpr std::int64_t kCredit = 5;
 constexpr std::int64_t kDebit = -7;
+constexpr int kParallelOrders = 50;
+constexpr std::int64_t kPrizePrice = 300;
 
 TEST(Concurrency, FiftyParallelClientsKeepTheBalanceConsistent)
 {
@@ -85,6 +93,100 @@ TEST(Concurrency, FiftyParallelClientsKeepTheBalanceConsistent)
         EXPECT_EQ(connection.execAndGet("SELECT COUNT(*) FROM bean_log").getInt(),
             kClients * kRequestsPerClient / 4 * 2 - refusedDebits.load());
     });
+}
+
+// Sends one "PayOrder" of prize 1 per session, all at once, and returns each reply's "flag" and "message".
+std::vector<std::pair<int, int>> orderAtOnce(const ServiceHarness& harness, const std::vector<std::string>& sids)
+{
+    std::vector<std::pair<int, int>> outcomes(sids.size());
+    std::vector<std::thread> buyers;
+    for (std::size_t buyer = 0; buyer < sids.size(); ++buyer) {
+        buyers.emplace_back([&, buyer] {
+            auto reply = harness.postParams("AwardUI", "PayOrder", { { "sid", sids[buyer] }, { "Type", 3 }, { "AwardId", 1 } }).json();
+            outcomes[buyer] = { reply.value("flag", 0), reply.value("message", 0) };
+        });
+    }
+    for (auto& buyer : buyers)
+        buyer.join();
+    return outcomes;
+}
+
+void addPrize(ServiceHarness& harness, std::int64_t stock)
+{
+    harness.database()->write([&](SQLite::Database& connection) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO prizes (id, kind, name, price, stock, per_user_limit) VALUES (1, 1, '兑换码', ?, ?, -1)");
+        insert.bind(1, kPrizePrice);
+        insert.bind(2, stock);
+        insert.exec();
+    });
+}
+
+void expectEveryLedgerConsistent(ServiceHarness& harness)
+{
+    harness.database()->read([&](SQLite::Database& connection) {
+        SQLite::Statement users(connection, "SELECT id FROM users");
+        while (users.executeStep()) {
+            auto id = users.getColumn(0).getInt64();
+            EXPECT_EQ(service::BeanLedger::balance(connection, id), service::BeanLedger::loggedTotal(connection, id)) << id;
+        }
+        EXPECT_EQ(connection.execAndGet("SELECT COUNT(*) FROM bean_log WHERE balance_after < 0").getInt(), 0);
+        EXPECT_EQ(connection.execAndGet("SELECT COUNT(*) FROM balances WHERE beans < 0").getInt(), 0);
+    });
+}
+
+int countOf(const std::vector<std::pair<int, int>>& outcomes, std::pair<int, int> outcome)
+{
+    return static_cast<int>(std::count(outcomes.begin(), outcomes.end(), outcome));
+}
+
+TEST(Concurrency, FiftyBuyersOfTheLastItemMakeExactlyOneOrder)
+{
+    constexpr std::int64_t kBeansEach = 1000;
+    ServiceHarness harness;
+    harness.start();
+    addPrize(harness, 1);
+    std::vector<std::string> sids;
+    for (int buyer = 0; buyer < kParallelOrders; ++buyer) {
+        Device device;
+        device.sharedId = "buyer-" + std::to_string(buyer);
+        auto body = harness.login(device);
+        sids.push_back(body["sid"].get<std::string>());
+        harness.admin().creditBeans(std::stoll(body["UserId"].get<std::string>()), kBeansEach);
+    }
+
+    auto outcomes = orderAtOnce(harness, sids);
+
+    EXPECT_EQ(countOf(outcomes, { 1, 0 }), 1);
+    EXPECT_EQ(countOf(outcomes, { 2, static_cast<int>(service::ErrorCode::OutOfStock) }), kParallelOrders - 1);
+    EXPECT_EQ(harness.countRows("orders"), 1);
+    harness.database()->read([&](SQLite::Database& connection) {
+        EXPECT_EQ(connection.execAndGet("SELECT stock FROM prizes WHERE id = 1").getInt(), 0);
+        EXPECT_EQ(connection.execAndGet("SELECT SUM(beans) FROM balances").getInt64(), kParallelOrders * kBeansEach - kPrizePrice);
+    });
+    expectEveryLedgerConsistent(harness);
+}
+
+TEST(Concurrency, FiftyOrdersOverABalanceForThreePayExactlyThree)
+{
+    constexpr int kAffordable = 3;
+    ServiceHarness harness;
+    harness.start();
+    addPrize(harness, service::Prize::kPlentyStock);
+    Device device;
+    auto body = harness.login(device);
+    auto userId = std::stoll(body["UserId"].get<std::string>());
+    harness.admin().creditBeans(userId, kAffordable * kPrizePrice + kPrizePrice - 1);
+
+    auto outcomes = orderAtOnce(harness, std::vector<std::string>(kParallelOrders, body["sid"].get<std::string>()));
+
+    EXPECT_EQ(countOf(outcomes, { 1, 0 }), kAffordable);
+    EXPECT_EQ(countOf(outcomes, { 2, static_cast<int>(service::ErrorCode::NotEnoughBeans) }), kParallelOrders - kAffordable);
+    EXPECT_EQ(harness.countRows("orders"), kAffordable);
+    harness.database()->read([&](SQLite::Database& connection) {
+        EXPECT_EQ(service::BeanLedger::balance(connection, userId), kPrizePrice - 1);
+    });
+    expectEveryLedgerConsistent(harness);
 }
 
 }

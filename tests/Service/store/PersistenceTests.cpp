@@ -55,9 +55,10 @@ TEST(Persistence, DemoDataHasEveryKindOfRecordAndConsistentBalances)
 
     for (const char* table : { "users", "tasks", "task_steps", "offer_walls", "orders", "posts", "replies", "messages" })
         EXPECT_GT(harness.countRows(table), 0) << table;
-    EXPECT_EQ(harness.database()->read([](SQLite::Database& connection) {
-        return connection.execAndGet("SELECT COUNT(DISTINCT order_type) FROM prizes").getInt();
-    }), 7);
+    harness.database()->read([](SQLite::Database& connection) {
+        EXPECT_EQ(connection.execAndGet("SELECT COUNT(DISTINCT kind) FROM prizes").getInt(), 3);
+        EXPECT_EQ(connection.execAndGet("SELECT COUNT(DISTINCT order_type) FROM orders").getInt(), 7);
+    });
     harness.database()->read([](SQLite::Database& connection) {
         SQLite::Statement users(connection, "SELECT id FROM users");
         while (users.executeStep()) {

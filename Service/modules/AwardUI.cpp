@@ -1,0 +1,149 @@
+#include "modules/AwardUI.h"
+
+#include "domain/BeanLedger.h"
+#include "domain/ExchangePrices.h"
+#include "domain/ExchangeRecords.h"
+#include "domain/OrderDesk.h"
+#include "domain/PrizeCatalog.h"
+#include "modules/OrderForm.h"
+
+#include <string>
+
+namespace service {
+
+namespace {
+
+constexpr const char* kMayTakeMore = "ok";
+constexpr const char* kLimitReached = "no";
+
+std::optional<std::int64_t> pageAsked(const Request& request)
+{
+    return request.params().integer("PageNum");
+}
+
+// "GetAwardList": one page of the prizes on sale, with the user's balance.
+Reply getAwardList(const Request& request, ServiceContext& context)
+{
+    auto page = pageAsked(request);
+    if (!page)
+        return Reply::failure(ErrorCode::MissingParameter);
+    return context.database->read([&](SQLite::Database& connection) {
+        auto total = PrizeCatalog::countOnSale(connection);
+        auto pages = PrizeCatalog::pageCount(total);
+        if (*page < 1 || *page > pages)
+            return Reply::failure(ErrorCode::PageOutOfRange);
+        auto prizes = nlohmann::json::array();
+        for (const auto& prize : PrizeCatalog::pageOnSale(connection, *page))
+            prizes.push_back(prize.toReply());
+        return Reply::success({
+            { "Award", std::move(prizes) },
+            { "CurPage", *page },
+            { "MaxPage", pages },
+            { "MaxNum", total },
+            { "Bean", BeanLedger::balance(connection, request.session->userId) },
+        });
+    });
+}
+
+// "GetAwardFullInfoById": one prize on sale.
+Reply getAwardFullInfoById(const Request& request, ServiceContext& context)
+{
+    auto prizeId = request.params().integer("AwardId");
+    if (!prizeId)
+        return Reply::failure(ErrorCode::MissingParameter);
+    return context.database->read([&](SQLite::Database& connection) {
+        auto prize = PrizeCatalog::find(connection, *prizeId);
+        if (!prize || !prize->onSale)
+            return Reply::failure(ErrorCode::PrizeOffSale);
+        return Reply::success(prize->toReply());
+    });
+}
+
+// "GetLimit": whether the user's limit of a prize allows more.
+Reply getLimit(const Request& request, ServiceContext& context)
+{
+    auto asked = OrderForm::limitQuestion(request.params());
+    if (auto* error = std::get_if<ErrorCode>(&asked))
+        return Reply::failure(*error);
+    const auto& question = std::get<LimitQuestion>(asked);
+    return context.database->read([&](SQLite::Database& connection) {
+        auto prize = PrizeCatalog::find(connection, question.prizeId);
+        if (!prize || !prize->onSale)
+            return Reply::failure(ErrorCode::PrizeOffSale);
+        if (prize->orderType() != question.type)
+            return Reply::failure(ErrorCode::UnknownOrderType);
+        bool allowed = OrderDesk::withinLimit(connection, request.session->userId, *prize, question.count);
+        return Reply::success({ { "Info", allowed ? kMayTakeMore : kLimitReached } });
+    });
+}
+
+// "PayOrder": an order of any type, paid in one transaction.
+Reply payOrder(const Request& request, ServiceContext& context)
+{
+    auto read = OrderForm::order(request.params());
+    if (auto* error = std::get_if<ErrorCode>(&read))
+        return Reply::failure(*error);
+    const auto& order = std::get<OrderRequest>(read);
+    auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        auto outcome = OrderDesk::place(connection, request.session->userId, order, now);
+        if (auto* refusal = std::get_if<ErrorCode>(&outcome))
+            return Reply::failure(*refusal);
+        const auto& placed = std::get<PlacedOrder>(outcome);
+        return Reply::success({ { "Order", placed.orderId }, { "NeedBean", placed.cost }, { "Bean", placed.balance } });
+    });
+}
+
+// "GetAwardFullInfoByType": the prices of an exchange form and the balance.
+Reply getAwardFullInfoByType(const Request& request, ServiceContext& context)
+{
+    auto number = request.params().integer("Type");
+    if (!number)
+        return Reply::failure(ErrorCode::MissingParameter);
+    auto form = ExchangePrices::formNumbered(*number);
+    if (!form)
+        return Reply::failure(ErrorCode::UnknownOrderType);
+    return context.database->read([&](SQLite::Database& connection) {
+        nlohmann::json body = nlohmann::json::object();
+        int position = 0;
+        for (const auto& offer : ExchangePrices::offered(connection, *form))
+            body["Arg" + std::to_string(position++)] = offer.beans;
+        body["Residue"] = BeanLedger::balance(connection, request.session->userId);
+        return Reply::success(std::move(body));
+    });
+}
+
+// "GetAwardRecord": one page of the user's exchange records.
+Reply getAwardRecord(const Request& request, ServiceContext& context)
+{
+    auto page = pageAsked(request);
+    if (!page)
+        return Reply::failure(ErrorCode::MissingParameter);
+    auto userId = request.session->userId;
+    return context.database->read([&](SQLite::Database& connection) {
+        auto total = ExchangeRecords::count(connection, userId);
+        auto pages = ExchangeRecords::pageCount(total);
+        if (*page < 1 || *page > pages)
+            return Reply::failure(ErrorCode::PageOutOfRange);
+        return Reply::success({
+            { "Orders", ExchangeRecords::page(connection, userId, *page) },
+            { "CurPage", *page },
+            { "MaxPage", pages },
+            { "MaxNum", total },
+        });
+    });
+}
+
+}
+
+void AwardUI::registerIn(Dispatcher& dispatcher)
+{
+    dispatcher.add("AwardUI", "GetAwardList", SessionPolicy::Required, getAwardList);
+    dispatcher.add("AwardUI", "GetAwardFullInfoById", SessionPolicy::Required, getAwardFullInfoById);
+    dispatcher.add("AwardUI", "GetLimit", SessionPolicy::Required, getLimit);
+    dispatcher.add("AwardUI", "PayOrder", SessionPolicy::Required, payOrder);
+    dispatcher.add("AwardUI", "GetAwardFullInfoByType", SessionPolicy::Required, getAwardFullInfoByType);
+    dispatcher.add("AwardUI", "GetAwardRecord", SessionPolicy::Required, getAwardRecord);
+}
+
+}
