@@ -8,37 +8,37 @@
 namespace {
 
 constexpr char kAccountSeparator = '@';
-constexpr char kPieceSeparator = '.';
-constexpr std::size_t kLeastDomainPieces = 2;
+constexpr char kLabelSeparator = '.';
+constexpr std::size_t kLeastDomainLabels = 2;
 
-bool isPieceCharacter(char32_t character)
+bool isLabelCharacter(char32_t character)
 {
     return character == U'_' || character == U'-' || kit::Text::isAlphanumeric(character);
 }
 
 std::vector<std::string> split(const std::string& text, char separator)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
+        parts.push_back(text.substr(start, at - start));
         start = at + 1;
     }
-    pieces.push_back(text.substr(start));
-    return pieces;
+    parts.push_back(text.substr(start));
+    return parts;
 }
 
-// Pieces joined by single dots, each made of piece characters only.
-std::optional<std::size_t> dottedPieces(const std::string& part)
+// Labels joined by single dots, each made of label characters only.
+std::optional<std::size_t> dottedLabels(const std::string& part)
 {
-    const auto pieces = split(part, kPieceSeparator);
-    for (const auto& piece : pieces) {
-        const auto characters = kit::Text::codePoints(piece);
-        if (characters.empty() || !std::all_of(characters.begin(), characters.end(), isPieceCharacter)) {
+    const auto labels = split(part, kLabelSeparator);
+    for (const auto& label : labels) {
+        const auto characters = kit::Text::codePoints(label);
+        if (characters.empty() || !std::all_of(characters.begin(), characters.end(), isLabelCharacter)) {
             return std::nullopt;
         }
     }
-    return pieces.size();
+    return labels.size();
 }
 
 }
@@ -65,9 +65,9 @@ bool ExchangeEntryRules::isEmailAddress(const std::string& text)
     if (at == std::string::npos) {
         return false;
     }
-    const auto name = dottedPieces(text.substr(0, at));
-    const auto domain = dottedPieces(text.substr(at + 1));
-    return name && domain && *domain >= kLeastDomainPieces;
+    const auto name = dottedLabels(text.substr(0, at));
+    const auto domain = dottedLabels(text.substr(at + 1));
+    return name && domain && *domain >= kLeastDomainLabels;
 }
 
 bool ExchangeEntryRules::isAlipayAccount(const std::string& text)

@@ -22,8 +22,8 @@ public:
     static bool isMobileNumber(const std::string& text);
     // Five to eleven digits: a QQ number, which is also a Tenpay account.
     static bool isQQNumber(const std::string& text);
-    // name@domain: exactly one "@"; the name and the domain are pieces joined
-    // by single dots, the domain at least two of them; a piece is letters,
+    // name@domain: exactly one "@"; the name and the domain are labels joined
+    // by single dots, the domain at least two of them; a label is letters,
     // marks, numbers, "_" and "-" (the platform's alphanumeric set).
     static bool isEmailAddress(const std::string& text);
     // An e-mail address or a mobile number.

@@ -1,7 +1,7 @@
 #include "PrizeExchange/ExchangeFormParts.h"
 
-#include "Application/RVViewController.h"
 #include "Application/MyUserDefault.h"
+#include "Application/RVViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/StatusBar.h"
 #include "UI/Screen.h"

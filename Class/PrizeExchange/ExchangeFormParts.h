@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-// The pieces the exchange forms (phone credit and transfers, QQ coins, the
+// The parts the exchange forms (phone credit and transfers, QQ coins, the
 // delivery address) share: their green exchange button, their separator
 // lines and borders, the colours of their texts, their toasts, and the way
 // to the task hall that their low-balance alerts offer.

@@ -9,6 +9,7 @@
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangeEntryRules.h"
 #include "PrizeExchange/ExchangeFormParts.h"
+#include "PrizeExchange/RewardListViewController.h"
 #include "UI/NavigationController.h"
 
 namespace {
@@ -329,6 +330,7 @@ void ExchangePViewController::didPopView()
         settings.setUserCFT(entry);
         break;
     }
+    openExchangeRecords();
 }
 
 void ExchangePViewController::hidKeyBoard()
@@ -348,5 +350,14 @@ void ExchangePViewController::scrollViewDidScroll(kit::ScrollView&)
     // so scrolling is how they are closed.
     if (mode() != Mode::Alipay) {
         phoneText_->resignFirstResponder();
+    }
+}
+
+void ExchangePViewController::openExchangeRecords()
+{
+    const auto records = RewardListViewController::create();
+    records->setIsRootPush(true);
+    if (const auto navigation = navigationController()) {
+        navigation->pushViewController(records, true);
     }
 }

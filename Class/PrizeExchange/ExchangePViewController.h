@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The form that turns beans into phone credit (mode 1), an Alipay transfer
 // (mode 2) or a Tenpay transfer (mode 3); the mode is fixed at creation and
@@ -121,6 +122,7 @@ private:
     void loadUniversalTip();
     void pricesArrived(const AwardUI::Prices& prices);
     void exchange();
+    void openExchangeRecords();
     std::optional<std::string> entryProblem(const std::string& entry) const;
 
     int type_;

@@ -9,6 +9,7 @@
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangeEntryRules.h"
 #include "PrizeExchange/ExchangeFormParts.h"
+#include "PrizeExchange/RewardListViewController.h"
 #include "UI/NavigationController.h"
 
 std::shared_ptr<ExchangeQViewController> ExchangeQViewController::create()
@@ -221,6 +222,7 @@ void ExchangeQViewController::alertViewClickedButtonAtIndex(kit::AlertView& aler
 void ExchangeQViewController::qDidPopView()
 {
     MyUserDefault::standardUserDefaults().setUserQNum(QQText_->text());
+    openExchangeRecords();
 }
 
 void ExchangeQViewController::hidKeyBoard()
@@ -237,4 +239,13 @@ bool ExchangeQViewController::textFieldShouldReturn(kit::TextField& field)
 void ExchangeQViewController::scrollViewDidScroll(kit::ScrollView&)
 {
     QQText_->resignFirstResponder();
+}
+
+void ExchangeQViewController::openExchangeRecords()
+{
+    const auto records = RewardListViewController::create();
+    records->setIsRootPush(true);
+    if (const auto navigation = navigationController()) {
+        navigation->pushViewController(records, true);
+    }
 }

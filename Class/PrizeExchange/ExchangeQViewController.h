@@ -94,6 +94,7 @@ private:
     void loadUniversalTip();
     void pricesArrived(const AwardUI::Prices& prices);
     void exchange();
+    void openExchangeRecords();
 
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<MScrollVIew> ms_;

@@ -7,7 +7,10 @@
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LoopPump.h"
+#include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
+#include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/PostGoodsController.h"
 #include "PrizeExchange/RewardGoodsView.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "PrizeExchange/RewardViewController.h"
@@ -185,6 +188,31 @@ void goBack(const AppDelegate& delegate)
         navigation->popViewControllerAnimated(true);
 }
 
+// The exchange forms' stops, pushed on the root navigation as the prize tab
+// and a prize's detail push them.
+void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen)
+{
+    if (const auto navigation = rootNavigation(delegate))
+        navigation->pushViewController(screen, true);
+}
+
+void addExchangeFormStops(Tour& tour, const std::shared_ptr<AppDelegate>& delegate)
+{
+    tour.add({.name = "phone-credit-form",
+              .action = [delegate] { push(*delegate, ExchangePViewController::create(1)); }});
+    tour.add({.name = "back-from-form", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
+    const auto addressForm = PostGoodsController::create();
+    auto prize = std::make_shared<GoodsModel>();
+    prize->setType(GoodsModel::kPostedGoodsType);
+    prize->setIntroduce("保温杯");
+    addressForm->setGood(prize);
+    addressForm->setGoodsName(prize->introduce());
+    tour.add({.name = "address-form", .action = [delegate, addressForm] { push(*delegate, addressForm); },
+              .screenshot = false});
+    tour.add({.name = "address-form-picker", .action = [addressForm] { Tour::tap(addressForm->areaButton()); }});
+    tour.add({.name = "back-from-address-form", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
+}
+
 }
 
 Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
@@ -230,5 +258,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
     tour.add({.name = "close-answer", .action = [] { closeExchangeAnswer(); }, .screenshot = false});
     tour.add({.name = "records", .action = [delegate] { openExchangeRecords(*delegate); }, .screenshot = false});
     tour.add({.name = "exchange-records", .ready = [delegate] { return showsExchangeRecords(*delegate); }});
+    addExchangeFormStops(tour, delegate);
     return tour;
 }

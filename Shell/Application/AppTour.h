@@ -11,9 +11,13 @@ class AppDelegate;
 // opens the first task not joined yet, then visits the other three tabs by
 // tapping their buttons on the tab bar, taking one screenshot at each stop
 // (01-task-hall.png, 02-featured-task.png, 03-task-hall-open-task.png,
-// 04-activity-centre.png ... 06-my-account.png). The task hall's shots wait
-// until the task icons and wall logos on screen show their pictures from the
-// service. It grows as screens land.
+// 04-activity-centre.png ... 06-my-account.png), then the prize tab with its
+// prizes, a prize's detail, the answer to its exchange button and the
+// exchange records (07-prize-list.png ... 10-exchange-records.png), then the
+// phone-credit form and the delivery-address form with its region picker
+// open (11-phone-credit-form.png, 12-address-form-picker.png). The task
+// hall's shots wait until the task icons and wall logos on screen show their
+// pictures from the service. It grows as screens land.
 class AppTour {
 public:
     // How long the login against the local service may take in real time.

@@ -74,7 +74,8 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     };
     for (const Shot& shot : {Shot{"01-task-hall.png", true}, Shot{"02-featured-task.png", false},
                              Shot{"03-task-hall-open-task.png", true}, Shot{"04-activity-centre.png", true},
-                             Shot{"05-prize-exchange.png", true}, Shot{"06-my-account.png", true}}) {
+                             Shot{"05-prize-exchange.png", true}, Shot{"06-my-account.png", true},
+                             Shot{"11-phone-credit-form.png", false}, Shot{"12-address-form-picker.png", false}}) {
         SCOPED_TRACE(shot.name);
         const auto picture = kit::Image::fromFile(tourDirectory / shot.name);
         ASSERT_NE(picture, nullptr);

@@ -1,12 +1,11 @@
-#include "PrizeExchange/ExchangePViewController.h"
-#include "PrizeExchange/ExchangeQViewController.h"
-
 #include "Application/MyUserDefault.h"
 #include "Application/RVViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
-#include "UI/Keyboard.h"
+#include "PrizeExchange/ExchangePViewController.h"
+#include "PrizeExchange/ExchangeQViewController.h"
+#include "PrizeExchange/RewardListViewController.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
@@ -127,6 +126,9 @@ TEST_F(ExchangeFormsTest, EachFormPlacesItsOrderWithTheExactKeysAndKeepsTheEntry
         ASSERT_TRUE(waitForRequests(kModule, kOrder, ++orders));
         EXPECT_EQ(lastParams(kModule, kOrder).jsonText(), row.order);
         EXPECT_TRUE(env.runUntil([&] { return row.kept().stringValue() == row.entry; }));
+        // The records open on top, to return to the prize tab's root.
+        EXPECT_TRUE(std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController()));
+        ASSERT_TRUE(waitForRequests(kModule, "GetAwardRecord", orders));
         waitForTheToastToGo();
         navigation->popToRootViewControllerAnimated(false);
         env.runUntilIdle();
@@ -138,10 +140,10 @@ TEST_F(ExchangeFormsTest, NoOrderGoesOutBeforeTheServiceHasToldThePrices)
 {
     MyUserDefault::standardUserDefaults().setUserBeanNum(5000);
     for (const Form kind : {Form::PhoneCredit, Form::QQCoins}) {
+        const std::size_t asked = service.requestsFor(kModule, kPrices).size() + 1;
         const auto hold = service.replyHeld(kModule, kPrices, ServiceReplies::failure(-1));
         const OpenForm form = open(kind);
-        ASSERT_TRUE(waitForRequests(kModule, kPrices));
-        const std::size_t asked = service.requestsFor(kModule, kPrices).size();
+        ASSERT_TRUE(waitForRequests(kModule, kPrices, asked));
         form.entry->setText(kind == Form::QQCoins ? "10001" : "13800138000");
 
         // While the first request is under way a tap asks for nothing more.
