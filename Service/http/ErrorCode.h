@@ -31,6 +31,15 @@ enum class ErrorCode : int {
     UnsupportedEncoding = -1015,
     // The request's headers and body did not all arrive within the deadline.
     RequestTimeout = -1016,
+    // No message of the user's list has the id given.
+    UnknownMessage = -1031,
+    // The user has no shipped prize left to show off.
+    NoShowChance = -1032,
+
+    // The community uploads answer with the codes the client names: a text
+    // with nothing in it, and a picture too large in bytes or in pixels.
+    EmptyContent = -30003003,
+    PictureTooLarge = -30003004,
 };
 
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+// The module "MyCenterUI": the account tab's and the message centre's
+// requests.
+//
+// - "SubmitQuestion": a question to the operator as an upload ("Opinion",
+//   "Token_time" and up to three JPEG photos; see CommunityUpload); answers
+//   {"Msg":{"Id"}} with "message" "ok".
+// - "GetMyMsg": with "Type" "all", page "PageNum" of the user's messages
+//   (MessageBox); with "Type" "del", takes message "Mid" out of the list and
+//   answers {"Type":"del"}; an id not in the list is UnknownMessage.
+// - "CommonQuestion": the operator's common questions, {"Question":
+//   [{"Title","Content"}]}.
+//
+// Every request needs a session.
+
+#include "http/Dispatcher.h"
+
+namespace service {
+
+class MyCenterUI {
+public:
+    static void registerIn(Dispatcher& dispatcher);
+};
+
+}
