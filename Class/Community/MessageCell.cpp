@@ -107,8 +107,11 @@ void MessageCell::layOutAvatar(double top)
         avatarView_->setImage(kit::Image::decode(chosen.dataValue()));
     } else {
         SDWebCacheCategory::setImageWithURL(*avatarView_, MyUserDefault::standardUserDefaults().getUserIconUrl(),
-                                            SDWebCacheCategory::RefreshCache::No, namedImage("touxiang2"));
+                                            SDWebCacheCategory::RefreshCache::No,
+                                            SDWebCacheCategory::NeedSetViewContentMode::No,
+                                            SDWebCacheCategory::NeedBgColor::No, namedImage("touxiang2"));
     }
+    avatarView_->setClipsToBounds(true);
     contentView()->addSubview(avatarView_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/CommunityTour.h"
 #include "Application/RVViewController.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
@@ -85,5 +86,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
                       Tour::tap(delegate->wel()->tabButton(index));
                   }});
     }
+    CommunityTour::addTo(tour, delegate);
     return tour;
 }

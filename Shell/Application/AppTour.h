@@ -11,7 +11,8 @@ class AppDelegate;
 // opens the first task not joined yet, then visits the other three tabs by
 // tapping their buttons on the tab bar, taking one screenshot at each stop
 // (01-task-hall.png, 02-featured-task.png, 03-task-hall-open-task.png,
-// 04-activity-centre.png ... 06-my-account.png). It grows as screens land.
+// 04-activity-centre.png ... 06-my-account.png), then the community's
+// stops (CommunityTour). It grows as screens land.
 class AppTour {
 public:
     // How long the login against the local service may take in real time.
