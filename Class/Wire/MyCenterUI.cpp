@@ -1,13 +1,25 @@
 #include "Wire/MyCenterUI.h"
 
+#include "Application/MultipartBody.h"
 #include "Application/MyUserDefault.h"
 
 #include <utility>
 
+namespace {
+
+constexpr const char* kQuestionContentFormat = R"({"sid":"%@","Opinion":"%@","Token_time":"%@"})";
+
+kit::Value session()
+{
+    return MyUserDefault::standardUserDefaults().getSid();
+}
+
+}
+
 ServiceRequest MyCenterUI::getUserInfo()
 {
     kit::Value request = kit::Value::dictionary();
-    request.set("sid", MyUserDefault::standardUserDefaults().getSid());
+    request.set("sid", session());
     request.set("Id", kSignedInUserId);
     return ServiceRequest::json(kModule, "GetUserInfo", std::move(request));
 }
@@ -20,4 +32,75 @@ std::optional<MyCenterUI::UserInfo> MyCenterUI::readGetUserInfo(const ServiceRep
     if (const kit::Value bean = info.body["Bean"]; ServiceReply::present(bean))
         info.bean = bean.longLongValue();
     return info;
+}
+
+ServiceRequest MyCenterUI::submitQuestion(const std::string& typedText, int tokenTime,
+                                          const ComposerUpload::Photos& photos)
+{
+    const kit::Value sid = session();
+    kit::Value parameters = kit::Value::dictionary();
+    parameters.set("sid", sid);
+    parameters.set("Opinion", ComposerUpload::storedForm(typedText));
+    parameters.set("Token_time", tokenTime);
+    kit::Bytes body = MultipartBody::build(parameters, kQuestionContentFormat,
+                                           {sid, kit::Value(typedText), kit::Value(tokenTime)}, photos);
+    return ServiceRequest::upload(kModule, "SubmitQuestion", std::move(parameters), std::move(body));
+}
+
+int MyCenterUI::readSubmittedQuestionId(const kit::Value& body)
+{
+    return ServiceReply::integer(body["Msg"]["Id"]);
+}
+
+ServiceRequest MyCenterUI::getMyMsg(int page)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("PageNum", page);
+    request.set("Type", kListType);
+    return ServiceRequest::json(kModule, "GetMyMsg", std::move(request));
+}
+
+std::optional<MyCenterUI::MessagesPage> MyCenterUI::readGetMyMsg(const ServiceReply& reply)
+{
+    const kit::Value body = reply.body();
+    if (!reply.succeeded() || !ServiceReply::present(body))
+        return std::nullopt;
+    MessagesPage page{ServiceReply::integer(body["CurPage"]), ServiceReply::integer(body["MaxPage"]), std::nullopt};
+    if (const kit::Value messages = body["Msg"]; messages.isList())
+        page.messages = messages;
+    return page;
+}
+
+ServiceRequest MyCenterUI::deleteMyMsg(int messageId)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("Mid", messageId);
+    request.set("Type", kDeleteType);
+    return ServiceRequest::json(kModule, "GetMyMsg", std::move(request));
+}
+
+bool MyCenterUI::readDeleteConfirmed(const ServiceReply& reply)
+{
+    const kit::Value body = reply.body();
+    return reply.succeeded() && ServiceReply::present(body) && body["Type"].isText() &&
+           body["Type"].stringValue() == kDeleteType;
+}
+
+ServiceRequest MyCenterUI::commonQuestion()
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    return ServiceRequest::json(kModule, "CommonQuestion", std::move(request));
+}
+
+std::optional<kit::Value> MyCenterUI::readCommonQuestions(const ServiceReply& reply)
+{
+    const kit::Value body = reply.body();
+    if (!reply.succeeded() || !ServiceReply::present(body))
+        return std::nullopt;
+    if (const kit::Value questions = body["Question"]; questions.isList())
+        return questions;
+    return kit::Value::list();
 }

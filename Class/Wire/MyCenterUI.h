@@ -1,15 +1,17 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "Wire/ComposerUpload.h"
 #include "Wire/ServiceReply.h"
 #include "Wire/ServiceRequest.h"
 
 #include <optional>
+#include <string>
 
-// The wire of the web service's MyCenterUI module, the account's: the
-// user's profile (GetUserInfo), of which the prize tab reads the bean
-// balance. Every request carries "sid", taken from the session store when it
-// is built.
+// The wire of the web service's MyCenterUI module, the account tab's and the
+// message centre's: the user's profile (GetUserInfo, of which the prize tab
+// reads the bean balance), questions, messages and the common questions.
+// Every request carries "sid", taken from the session store when it is built.
 class MyCenterUI {
 public:
     static constexpr const char* kModule = "MyCenterUI";
@@ -25,4 +27,39 @@ public:
         std::optional<long long> bean;
     };
     static std::optional<UserInfo> readGetUserInfo(const ServiceReply& reply);
+
+    static constexpr const char* kListType = "all";
+    static constexpr const char* kDeleteType = "del";
+
+    // --- Questions and messages ---------------------------------------------
+
+    // SubmitQuestion, the multipart upload of a question: "PARAM"
+    // {"sid", "Opinion": the stored form, "Token_time": a number}; content
+    // {"sid","Opinion","Token_time"} as JSON strings.
+    static ServiceRequest submitQuestion(const std::string& typedText, int tokenTime,
+                                         const ComposerUpload::Photos& photos);
+    // body → "Msg" → "Id" of an accepted question.
+    static int readSubmittedQuestionId(const kit::Value& body);
+
+    // GetMyMsg, one page of the user's messages: {"sid", "PageNum": a number, "Type": "all"}.
+    static ServiceRequest getMyMsg(int page);
+    // A page of messages; nothing unless "flag" is 1 with a body. `messages`
+    // is nothing when "Msg" was null (no message at all).
+    struct MessagesPage {
+        int currentPage = 0;
+        int maxPage = 0;
+        std::optional<kit::Value> messages;
+    };
+    static std::optional<MessagesPage> readGetMyMsg(const ServiceReply& reply);
+
+    // GetMyMsg with "Type" "del": {"sid", "Mid": the message id as a number, "Type": "del"}.
+    static ServiceRequest deleteMyMsg(int messageId);
+    // Only "flag" 1 with body → "Type" "del" confirms a delete.
+    static bool readDeleteConfirmed(const ServiceReply& reply);
+
+    // CommonQuestion: {"sid"}.
+    static ServiceRequest commonQuestion();
+    // body → "Question" when "flag" is 1 with a body (an empty list when the
+    // key is missing); nothing otherwise.
+    static std::optional<kit::Value> readCommonQuestions(const ServiceReply& reply);
 };

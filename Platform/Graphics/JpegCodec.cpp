@@ -1,5 +1,7 @@
 #include "Graphics/JpegCodec.h"
 
+#include "Graphics/ExifOrientationReader.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -169,7 +171,10 @@ SurfaceHandle JpegCodec::decode(std::span<const std::uint8_t> bytes, std::int64_
         return nullptr;
     }
     cairo_surface_t* surface = decodeToSurface(bytes, maxPixels);
-    return surface ? adoptSurface(surface) : nullptr;
+    if (!surface) {
+        return nullptr;
+    }
+    return ExifOrientationReader::upright(adoptSurface(surface), ExifOrientationReader::read(bytes));
 }
 
 std::vector<std::uint8_t> JpegCodec::encode(cairo_surface_t* surface, double quality)

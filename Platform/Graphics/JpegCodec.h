@@ -10,7 +10,8 @@
 // first and refuses an image of more than maxPixels pixels before anything
 // is allocated; grey, RGB and CMYK pictures decode to an opaque ARGB32
 // surface; bytes that are not a whole JPEG (a damaged file, a download cut
-// short) give nothing. Encoding drops alpha (transparent pixels become black)
+// short) give nothing. A picture whose EXIF block names an orientation is
+// turned upright (ExifOrientationReader). Encoding drops alpha (transparent pixels become black)
 // and takes a quality from 0 (smallest) to 1 (best).
 namespace kit {
 

@@ -126,6 +126,11 @@ bool TouchDriver::typeText(const std::string& text)
     return true;
 }
 
+bool TouchDriver::paste(const std::string& text)
+{
+    return Keyboard::shared().insertText(text);
+}
+
 bool TouchDriver::pressReturnKey()
 {
     return Keyboard::shared().returnKeyPressed();

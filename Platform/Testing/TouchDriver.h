@@ -22,7 +22,8 @@
 //
 // tapAlertButton() taps a button of the alert or action sheet in front by
 // its title. typeText() types on the keyboard into the first responder, one
-// user-perceived character at a time, as a person does.
+// user-perceived character at a time, as a person does; paste() puts a
+// whole text in with one change, as the edit menu's paste does.
 namespace kit {
 
 class Button;
@@ -65,6 +66,7 @@ public:
 
     // Each returns false when the keyboard has no input to type into.
     bool typeText(const std::string& text);
+    bool paste(const std::string& text);
     bool pressReturnKey();
     bool pressBackspace();
 

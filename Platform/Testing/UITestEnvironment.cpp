@@ -1,5 +1,6 @@
 #include "Testing/UITestEnvironment.h"
 
+#include "Device/Camera.h"
 #include "Graphics/FixedTextMeasurer.h"
 #include "Graphics/TextMeasurer.h"
 #include "UI/ActionSheet.h"
@@ -18,6 +19,7 @@ UITestEnvironment::UITestEnvironment(Metrics metrics)
     AlertView::reset();
     ActionSheet::reset();
     Keyboard::shared().reset();
+    Camera::resetShared();
     TextMeasurer::install(metrics == Metrics::Fixed ? std::make_shared<const FixedTextMeasurer>() : nullptr);
 }
 
@@ -26,6 +28,7 @@ UITestEnvironment::~UITestEnvironment()
     AlertView::reset();
     ActionSheet::reset();
     Keyboard::shared().reset();
+    Camera::resetShared();
     Screen::main().reset();
     Animation::reset();
     TextMeasurer::install(nullptr);

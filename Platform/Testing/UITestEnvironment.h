@@ -8,7 +8,8 @@
 // A test environment for tests that build views: besides the virtual clock
 // and fresh run loop of TestEnvironment, it starts with an empty main screen
 // of the default profile, no animation in flight, no alert or action sheet
-// showing or waiting, the keyboard down, and (unless asked for
+// showing or waiting, the keyboard down, the camera as the settings make
+// it, and (unless asked for
 // pango) the fixed-metrics text measurer, so that frames are exact. It puts
 // all of that back when it goes.
 namespace kit {

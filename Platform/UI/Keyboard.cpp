@@ -34,13 +34,13 @@ Keyboard& Keyboard::shared()
 Rect Keyboard::frame() const
 {
     const Rect screen = Screen::main().bounds();
-    return {0, screen.maxY() - kHeightPoints, screen.width(), kHeightPoints};
+    return {0, screen.maxY() - height(), screen.width(), height()};
 }
 
 Rect Keyboard::hiddenFrame() const
 {
     const Rect screen = Screen::main().bounds();
-    return {0, screen.maxY(), screen.width(), kHeightPoints};
+    return {0, screen.maxY(), screen.width(), height()};
 }
 
 Rect Keyboard::frameFromUserInfo(const Value& userInfo, const std::string& key)
@@ -171,12 +171,35 @@ void Keyboard::inputEnded(const TextInput& input)
     }
 }
 
+void Keyboard::setCandidateBarShown(bool shown)
+{
+    if (candidateBarShown_ == shown) {
+        return;
+    }
+    const Rect begin = frame();
+    candidateBarShown_ = shown;
+    if (visible_) {
+        post(true, begin, frame());
+    }
+}
+
 void Keyboard::move(bool show)
 {
     visible_ = show;
+    if (show) {
+        post(true, hiddenFrame(), frame());
+        return;
+    }
+    const Rect begin = frame();
+    candidateBarShown_ = false;
+    post(false, begin, hiddenFrame());
+}
+
+void Keyboard::post(bool show, const Rect& begin, const Rect& end)
+{
     Value info = Value::dictionary();
-    info.set(kFrameBeginKey, rectValue(show ? hiddenFrame() : frame()));
-    info.set(kFrameEndKey, rectValue(show ? frame() : hiddenFrame()));
+    info.set(kFrameBeginKey, rectValue(begin));
+    info.set(kFrameEndKey, rectValue(end));
     info.set(kAnimationDurationKey, kAnimationSeconds);
     auto& center = NotificationCenter::defaultCenter();
     center.post(kWillChangeFrameNotification, nullptr, info);
@@ -202,6 +225,7 @@ void Keyboard::reset()
     type_ = KeyboardType::Default;
     visible_ = false;
     handingOver_ = false;
+    candidateBarShown_ = false;
 }
 
 }

@@ -23,6 +23,13 @@
 // (kFrameBeginKey, kFrameEndKey, in screen points; read them with
 // frameFromUserInfo()) and kAnimationDurationKey.
 //
+// A keyboard for Chinese grows a candidate bar above its keys while the
+// user composes: kHeightPoints then kHeightWithCandidatesPoints. The change
+// is posted like a coming up (kWillChangeFrameNotification, then
+// kWillShowNotification, the did-notifications after the animation), with
+// the old and the new frame, so that screens laid out above the keyboard
+// follow it.
+//
 // What is typed (from the shell's keyboard, or a test's TouchDriver) goes to
 // the input that took text last, through insertText(), deleteBackward() and
 // returnKeyPressed(). The keyboard shown is the one that input asks for
@@ -38,6 +45,7 @@ class Window;
 class Keyboard {
 public:
     static constexpr double kHeightPoints = 216;
+    static constexpr double kHeightWithCandidatesPoints = 252;
     static constexpr double kAnimationSeconds = 0.25;
 
     static constexpr const char* kWillShowNotification = "KeyboardWillShowNotification";
@@ -55,6 +63,12 @@ public:
     bool isVisible() const { return visible_; }
     // Where the keyboard is when up (and would be, when down).
     Rect frame() const;
+    double height() const { return candidateBarShown_ ? kHeightWithCandidatesPoints : kHeightPoints; }
+
+    // Shows or hides the candidate bar; the frame change is posted while the
+    // keyboard is up. Going down hides the bar.
+    void setCandidateBarShown(bool shown);
+    bool isCandidateBarShown() const { return candidateBarShown_; }
 
     static Rect frameFromUserInfo(const Value& userInfo, const std::string& key);
 
@@ -100,6 +114,7 @@ private:
     Keyboard() = default;
     Rect hiddenFrame() const;
     void move(bool show);
+    void post(bool show, const Rect& begin, const Rect& end);
     void dropDeadResponders();
 
     std::vector<FirstResponder> responders_;
@@ -107,6 +122,7 @@ private:
     KeyboardType type_ = KeyboardType::Default;
     bool visible_ = false;
     bool handingOver_ = false;
+    bool candidateBarShown_ = false;
 };
 
 }

@@ -39,6 +39,10 @@ enum class ErrorCode : int {
     // number, name or address is empty after trimming blanks, too long or
     // holds control characters.
     BadOrderDetails = -1018,
+    // No message of the user's list has the id given.
+    UnknownMessage = -1031,
+    // The user has no shipped prize left to show off.
+    NoShowChance = -1032,
 
     // The prize exchange's refusals of an order, in the range the client
     // knows and tells the user about.
@@ -46,6 +50,11 @@ enum class ErrorCode : int {
     OutOfStock = -20006003,
     LimitReached = -20006004,
     PrizeOffSale = -20006005,
+
+    // The community uploads answer with the codes the client names: a text
+    // with nothing in it, and a picture too large in bytes or in pixels.
+    EmptyContent = -30003003,
+    PictureTooLarge = -30003004,
 };
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The module "ActivityUI": the activity centre's requests.
+// The module "ActivityUI": the activity centre's and the show-off board's
+// requests.
 //
 // The mini-games (see ScratchCard, ShakeDraw and GuessGame for their rules):
 // - "GetScratchInfo": the prize table "SPrizes" ({"Num": level, "Gold":
@@ -20,6 +21,15 @@
 //   before any period was drawn).
 // - "JoinGuessGold": a bet on the digit "Bets" (0 to 9); "status" 1 when it
 //   is taken (also for the same bet sent again), 0 when refused.
+//
+// Comments and show-off posts:
+// - "PostCommit": a comment on activity "AId" as an upload ("Content",
+//   "Token_time", up to three JPEG photos; see CommunityUpload); answers
+//   {"id", "Msg":{"message": the beans the comment earned}} with "message"
+//   "ok".
+// - "PostShowOrder": a show-off post as an upload ("Content", "Token_time",
+//   photos, at least one); it waits for review, and needs a show chance
+//   (CommunityPosts), else NoShowChance. Answers {"id"}.
 //
 // Every request needs a session; the outcomes are drawn by the service.
 

@@ -1,10 +1,19 @@
 #pragma once
 
-// The module "MyCenterUI": the account tab's requests.
+// The module "MyCenterUI": the account tab's and the message centre's
+// requests.
 //
 // - "GetUserInfo": the signed-in user's profile (see UserProfile); the
 //   prize tab reads its "Bean" as the balance. The request's "Id" names no
 //   one else: it is always the session's user.
+// - "SubmitQuestion": a question to the operator as an upload ("Opinion",
+//   "Token_time" and up to three JPEG photos; see CommunityUpload); answers
+//   {"Msg":{"Id"}} with "message" "ok".
+// - "GetMyMsg": with "Type" "all", page "PageNum" of the user's messages
+//   (MessageBox); with "Type" "del", takes message "Mid" out of the list and
+//   answers {"Type":"del"}; an id not in the list is UnknownMessage.
+// - "CommonQuestion": the operator's common questions, {"Question":
+//   [{"Title","Content"}]}.
 //
 // Every request needs a session.
 

@@ -515,7 +515,44 @@ CREATE TABLE tracking_hits (
 CREATE INDEX tracking_hits_by_task ON tracking_hits (task_id, kind);
 )sql";
 
-constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5 };
+// Version 6: the community's uploads. A question keeps its pictures;
+// a user hides a message from the list by deleting it (system messages are
+// shared, so the delete is kept per user); the token of each upload is
+// remembered with its reply, so that the same upload sent again is stored
+// once; the common questions are the operator's.
+constexpr const char* kVersion6 = R"sql(
+CREATE TABLE message_images (
+    message_id INTEGER NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+    position   INTEGER NOT NULL,
+    image_id   INTEGER NOT NULL REFERENCES images(id),
+    PRIMARY KEY (message_id, position)
+);
+
+CREATE TABLE message_hides (
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    message_id INTEGER NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+    hidden_at  INTEGER NOT NULL,
+    PRIMARY KEY (user_id, message_id)
+);
+
+CREATE TABLE upload_tokens (
+    sid        TEXT NOT NULL,
+    method     TEXT NOT NULL,
+    token      INTEGER NOT NULL,
+    reply      TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (sid, method, token)
+);
+
+CREATE TABLE common_questions (
+    id         INTEGER PRIMARY KEY,
+    title      TEXT NOT NULL,
+    content    TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
+constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6 };
 
 }
 

@@ -251,7 +251,20 @@ void seedMessages(SQLite::Database& connection, const json& messages, std::int64
         bindOptionalUser(insert, 1, message);
         insert.bind(2, text(message, "sender"));
         insert.bind(3, text(message, "content"));
-        insert.bind(4, now);
+        insert.bind(4, now - message.value("seconds_ago", std::int64_t{0}));
+        insert.exec();
+    }
+}
+
+void seedCommonQuestions(SQLite::Database& connection, const json& questions)
+{
+    int order = 0;
+    for (const auto& question : questions) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO common_questions (title, content, sort_order) VALUES (?, ?, ?)");
+        insert.bind(1, text(question, "title"));
+        insert.bind(2, text(question, "content"));
+        insert.bind(3, order++);
         insert.exec();
     }
 }
@@ -291,6 +304,7 @@ void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t n
     seedPosts(connection, data.value("posts", json::array()), now);
     seedMessages(connection, data.value("messages", json::array()), now);
     seedGames(connection, data.value("games", json::object()), now);
+    seedCommonQuestions(connection, data.value("common_questions", json::array()));
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/CommunityTour.h"
 #include "Application/RVViewController.h"
 #include "Foundation/Clock.h"
 #include "LB_Utilities/CButton.h"
@@ -259,5 +260,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate)
     tour.add({.name = "records", .action = [delegate] { openExchangeRecords(*delegate); }, .screenshot = false});
     tour.add({.name = "exchange-records", .ready = [delegate] { return showsExchangeRecords(*delegate); }});
     addExchangeFormStops(tour, delegate);
+    CommunityTour::addTo(tour, delegate);
     return tour;
 }

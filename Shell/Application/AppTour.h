@@ -15,9 +15,11 @@ class AppDelegate;
 // prizes, a prize's detail, the answer to its exchange button and the
 // exchange records (07-prize-list.png ... 10-exchange-records.png), then the
 // phone-credit form and the delivery-address form with its region picker
-// open (11-phone-credit-form.png, 12-address-form-picker.png). The task
-// hall's shots wait until the task icons and wall logos on screen show their
-// pictures from the service. It grows as screens land.
+// open (11-phone-credit-form.png, 12-address-form-picker.png), then the
+// community's stops (CommunityTour, 13-message-centre.png ...
+// 18-common-questions.png). The task hall's shots wait until the task icons
+// and wall logos on screen show their pictures from the service. It grows as
+// screens land.
 class AppTour {
 public:
     // How long the login against the local service may take in real time.

@@ -75,10 +75,13 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     for (const Shot& shot : {Shot{"01-task-hall.png", true}, Shot{"02-featured-task.png", false},
                              Shot{"03-task-hall-open-task.png", true}, Shot{"04-activity-centre.png", true},
                              Shot{"05-prize-exchange.png", true}, Shot{"06-my-account.png", true},
-                             Shot{"11-phone-credit-form.png", false}, Shot{"12-address-form-picker.png", false}}) {
+                             Shot{"11-phone-credit-form.png", false}, Shot{"12-address-form-picker.png", false},
+                             Shot{"13-message-centre.png", false}, Shot{"14-composer-question.png", false},
+                             Shot{"15-message-centre-asked.png", false}, Shot{"16-composer-comment.png", false},
+                             Shot{"17-composer-show-off.png", false}, Shot{"18-common-questions.png", false}}) {
         SCOPED_TRACE(shot.name);
         const auto picture = kit::Image::fromFile(tourDirectory / shot.name);
-        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture, nullptr) << out.str() << err.str();
         EXPECT_EQ(picture->pixelWidth(), 640);
         EXPECT_EQ(picture->pixelHeight(), 1136);
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kit::Color::rgb(255, 170, 25)));
@@ -121,6 +124,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_FALSE(near(seen, kit::Color::white())) << task->appNameLab()->text() << " shows nothing";
     }
     EXPECT_GT(iconsSeen, 0);
+    EXPECT_NE(out.str().find("18-common-questions.png"), std::string::npos);
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

@@ -12,6 +12,28 @@
 
 namespace {
 
+constexpr int kToken = 4242;
+
+std::string textOf(const kit::Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+kit::Bytes bytesOf(const std::string& text)
+{
+    return kit::Bytes(text.begin(), text.end());
+}
+
+std::string photoPart(int slot, const std::string& bytes)
+{
+    return "\n--0xKhTmLbOuNdArY\n"
+           "Content-Disposition:form-data;name='userfile_" +
+           std::to_string(slot) +
+           "';filename='userfile.jpg'\n"
+           "Content-Type:image/jpg\n\n" +
+           bytes + "\n--0xKhTmLbOuNdArY--\n";
+}
+
 using MyCenterUITest = SessionStoreFixture;
 
 TEST_F(MyCenterUITest, TheProfileRequestAsItGoesOnTheWire)
@@ -45,6 +67,138 @@ TEST_F(MyCenterUITest, TheBalanceOfAProfileReply)
             EXPECT_EQ(info->bean, row.bean);
         }
     }
+}
+
+TEST_F(MyCenterUITest, AQuestionGoesAsTheExactMultipartBodyForEachSetOfPhotos)
+{
+    struct Row {
+        std::string name;
+        ComposerUpload::Photos photos;
+        std::string photoParts;
+    };
+    const std::vector<Row> rows = {
+        {"no photo", {std::nullopt, std::nullopt, std::nullopt}, ""},
+        {"slot 1 only", {std::nullopt, bytesOf("one"), std::nullopt}, photoPart(1, "one")},
+        {"slots 0 and 2", {bytesOf("zero"), std::nullopt, bytesOf("two")}, photoPart(0, "zero") + photoPart(2, "two")},
+        {"all three",
+         {bytesOf("zero"), bytesOf("one"), bytesOf("two")},
+         photoPart(0, "zero") + photoPart(1, "one") + photoPart(2, "two")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ServiceRequest request = MyCenterUI::submitQuestion("多久到账?", kToken, row.photos);
+        EXPECT_EQ(request.module(), "MyCenterUI");
+        EXPECT_EQ(request.method(), "SubmitQuestion");
+        ASSERT_TRUE(request.isUpload());
+        EXPECT_EQ(postedBody(request.dictionary()), R"(PARAM={"Opinion":"多久到账?","Token_time":4242,"sid":"sid-7f3a"})");
+        EXPECT_EQ(textOf(request.uploadBody()),
+                  "\n--0xKhTmLbOuNdArY\n"
+                  "Content-Disposition:form-data;name='PARAM';"
+                  "value='{\"Opinion\":\"多久到账?\",\"Token_time\":4242,\"sid\":\"sid-7f3a\"}'\n\n"
+                  "{\"sid\":\"sid-7f3a\",\"Opinion\":\"多久到账?\",\"Token_time\":\"4242\"}"
+                  "\n--0xKhTmLbOuNdArY\n" +
+                      row.photoParts);
+    }
+}
+
+TEST_F(MyCenterUITest, QuotesBackslashesAndLineFeedsStayTextInBothForms)
+{
+    const std::string typed = "他说\"好\"\\路径'a'\n第二行";
+    const ServiceRequest request = MyCenterUI::submitQuestion(typed, kToken, {});
+
+    EXPECT_EQ(request.dictionary()["Opinion"].stringValue(), "他说\"好\"\\路径'a'\\n第二行");
+    EXPECT_EQ(textOf(request.uploadBody()),
+              "\n--0xKhTmLbOuNdArY\n"
+              "Content-Disposition:form-data;name='PARAM';"
+              "value='{\"Opinion\":\"他说\\\"好\\\"\\\\路径\\u0027a\\u0027\\\\n第二行\",\"Token_time\":4242,"
+              "\"sid\":\"sid-7f3a\"}'\n\n"
+              "{\"sid\":\"sid-7f3a\",\"Opinion\":\"他说\\\"好\\\"\\\\路径'a'\\n第二行\",\"Token_time\":\"4242\"}"
+              "\n--0xKhTmLbOuNdArY\n");
+}
+
+TEST_F(MyCenterUITest, TheMessageListAndItsDeleteShareOneMethod)
+{
+    const ServiceRequest page = MyCenterUI::getMyMsg(3);
+    EXPECT_EQ(page.method(), "GetMyMsg");
+    EXPECT_EQ(postedBody(page.dictionary()), R"(PARAM={"PageNum":3,"Type":"all","sid":"sid-7f3a"})");
+
+    const ServiceRequest remove = MyCenterUI::deleteMyMsg(42);
+    EXPECT_EQ(remove.method(), "GetMyMsg");
+    EXPECT_EQ(postedBody(remove.dictionary()), R"(PARAM={"Mid":42,"Type":"del","sid":"sid-7f3a"})");
+
+    EXPECT_EQ(postedBody(MyCenterUI::commonQuestion().dictionary()), R"(PARAM={"sid":"sid-7f3a"})");
+}
+
+TEST_F(MyCenterUITest, AMessagesPageReadsItsPagesAndTellsANullListFromAList)
+{
+    struct Row {
+        std::string reply;
+        bool read;
+        int current;
+        int maxPage;
+        std::optional<std::size_t> count;
+    };
+    const std::vector<Row> rows = {
+        {R"({"flag":1,"body":{"CurPage":"2","MaxPage":3,"Msg":[{"Id":1},{"Id":2}]}})", true, 2, 3, 2},
+        {R"({"flag":1,"body":{"CurPage":1,"MaxPage":1,"Msg":null}})", true, 1, 1, std::nullopt},
+        {R"({"flag":1})", false, 0, 0, std::nullopt},
+        {R"({"flag":2,"message":-1})", false, 0, 0, std::nullopt},
+        {"<html>", false, 0, 0, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reply);
+        const auto page = MyCenterUI::readGetMyMsg(ServiceReply::parse(row.reply));
+        ASSERT_EQ(page.has_value(), row.read);
+        if (!page)
+            continue;
+        EXPECT_EQ(page->currentPage, row.current);
+        EXPECT_EQ(page->maxPage, row.maxPage);
+        ASSERT_EQ(page->messages.has_value(), row.count.has_value());
+        if (row.count) {
+            EXPECT_EQ(page->messages->size(), *row.count);
+        }
+    }
+}
+
+TEST_F(MyCenterUITest, OnlyADelTypeConfirmsADeleteAndCommonQuestionsReadTheirList)
+{
+    EXPECT_TRUE(MyCenterUI::readDeleteConfirmed(ServiceReply::parse(R"({"flag":1,"body":{"Type":"del"}})")));
+    for (const char* reply : {R"({"flag":1,"body":{"Type":"all"}})", R"({"flag":1})", R"({"flag":2,"body":{"Type":"del"}})",
+                              "not json"}) {
+        EXPECT_FALSE(MyCenterUI::readDeleteConfirmed(ServiceReply::parse(reply))) << reply;
+    }
+    const auto questions = MyCenterUI::readCommonQuestions(
+        ServiceReply::parse(R"({"flag":1,"body":{"Question":[{"Title":"t","Content":"c"}]}})"));
+    ASSERT_TRUE(questions);
+    EXPECT_EQ(questions->size(), 1u);
+    EXPECT_EQ(MyCenterUI::readCommonQuestions(ServiceReply::parse(R"({"flag":1,"body":{}})"))->size(), 0u);
+    EXPECT_FALSE(MyCenterUI::readCommonQuestions(ServiceReply::parse(R"({"flag":2,"message":-1})")));
+}
+
+TEST_F(MyCenterUITest, AnUploadReplyIsAcceptedRefusedFailedOrUnreadable)
+{
+    struct Row {
+        std::string reply;
+        ComposerUpload::Outcome outcome;
+        std::string code;
+    };
+    const std::vector<Row> rows = {
+        {R"({"flag":1,"message":"ok","body":{"Msg":{"Id":9}}})", ComposerUpload::Outcome::Accepted, ""},
+        {R"({"flag":1,"message":"no"})", ComposerUpload::Outcome::Refused, ""},
+        {R"({"flag":2,"message":-30003004})", ComposerUpload::Outcome::Failed, "-30003004"},
+        {R"({"flag":2,"message":"-30003003"})", ComposerUpload::Outcome::Failed, "-30003003"},
+        {R"({"flag":3})", ComposerUpload::Outcome::Unreadable, ""},
+        {"garbage", ComposerUpload::Outcome::Unreadable, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reply);
+        const auto read = ComposerUpload::read(ServiceReply::parse(row.reply));
+        EXPECT_EQ(read.outcome, row.outcome);
+        EXPECT_EQ(read.code, row.code);
+    }
+    EXPECT_EQ(MyCenterUI::readSubmittedQuestionId(
+                  ComposerUpload::read(ServiceReply::parse(rows[0].reply)).body),
+              9);
 }
 
 }

@@ -1,0 +1,319 @@
+#include "Community/MessageViewController.h"
+
+#include "Application/AsynURLConnection.h"
+#include "Application/MyUserDefault.h"
+#include "Application/NetPrompt.h"
+#include "Community/CommentViewController.h"
+#include "Foundation/Dispatch.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/ScreenMetrics.h"
+#include "LB_Utilities/StatusBar.h"
+#include "UI/IndexPath.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+#include "Wire/MyCenterUI.h"
+
+namespace {
+
+std::shared_ptr<const kit::Image> namedImage(const char* name)
+{
+    return kit::Image::named(name, kit::Screen::main().scale());
+}
+
+kit::IndexPath rowPath(int row)
+{
+    return kit::IndexPath::indexPathForRowInSection(row, 0);
+}
+
+}
+
+std::shared_ptr<MessageViewController> MessageViewController::create()
+{
+    return std::make_shared<MessageViewController>();
+}
+
+std::shared_ptr<MessageViewController> MessageViewController::self()
+{
+    return std::static_pointer_cast<MessageViewController>(shared_from_this());
+}
+
+void MessageViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(kit::Color::white());
+    initWithObjects();
+    MyUserDefault::standardUserDefaults().setUserMsgNum(0);
+    loadViews();
+    std::weak_ptr<MessageViewController> weak = self();
+    kit::dispatch::main([weak] {
+        if (const auto screen = weak.lock())
+            screen->requestToGetMyMessage();
+    });
+}
+
+void MessageViewController::initWithObjects()
+{
+    list_ = MessageList();
+    timeouts_.reset();
+    isFirstRequest_ = true;
+    MyUserDefault::standardUserDefaults().setUserAskStr(kit::Value());
+}
+
+void MessageViewController::loadViews()
+{
+    headBar_ = HeadToolBar::create(kTitle, "返回", namedImage("back.png"), namedImage("back_sel.png"), kit::Value(),
+                                   kOrange);
+    if (const auto& back = headBar_->leftBtn()) {
+        back->addTarget(self(), "onClickBackBtn:", &MessageViewController::onClickBackBtn,
+                        kit::ControlEvents::TouchUpInside);
+    }
+    view()->addSubview(headBar_);
+
+    const double width = ScreenMetrics::screenWidth();
+    const double top = headBar_->frame().maxY();
+    const kit::Rect pagerFrame{0, top, width, ScreenMetrics::screenHeight() - top};
+    const double pageHeight = pagerFrame.height() - 40;
+    table_ = kit::TableView::create({0, 0, width, pageHeight});
+    table_->setBackgroundColor(kit::Color::clear());
+    table_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    table_->setDelaysContentTouches(false);
+    footer_ = TablePullToLoadingView::create();
+    footer_->setHidden(true);
+    table_->setTableFooterView(footer_);
+    table_->setDataSource(self());
+    table_->setDelegate(self());
+
+    questTable_ = QuestTable::create({width, 0, width, pageHeight});
+
+    std::weak_ptr<MessageViewController> weak = self();
+    pager_ = MarvikScrollView::create(
+        pagerFrame, {kAskTab, kQuestionsTab},
+        [weak](const std::shared_ptr<kit::Button>& button) {
+            const auto screen = weak.lock();
+            if (screen && button->tag() == kQuestionsTabTag && screen->questTable_->isFirst())
+                screen->questTable_->requestCommonQuest();
+        },
+        kOrange, {table_, questTable_});
+    view()->addSubview(pager_);
+}
+
+void MessageViewController::viewWillAppear(bool)
+{
+    insertStoredQuestion();
+}
+
+void MessageViewController::viewWillDisappear(bool)
+{
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
+void MessageViewController::onClickBackBtn()
+{
+    if (const auto navigation = navigationController())
+        navigation->popToRootViewControllerAnimated(true);
+}
+
+// --- The list -----------------------------------------------------------
+
+void MessageViewController::requestToGetMyMessage()
+{
+    if (isFirstRequest_) {
+        LoadingView::showLoadingView().actViewStartAnimation();
+        isFirstRequest_ = false;
+    }
+    const auto screen = self();
+    MyCenterUI::getMyMsg(list_.page())
+        .sendReadInBackground(
+            &MyCenterUI::readGetMyMsg,
+            [screen](const std::optional<MyCenterUI::MessagesPage>& page) { screen->takePage(page); },
+            [screen](const kit::Error& error) { screen->listFailed(error); });
+}
+
+void MessageViewController::takePage(const std::optional<MyCenterUI::MessagesPage>& page)
+{
+    timeouts_.reset();
+    if (page) {
+        if (list_.applyPage(*page) == MessageList::PageChange::ShowPlaceholder) {
+            showPlaceholder();
+        } else {
+            table_->reloadData();
+        }
+    }
+    stopLoading();
+}
+
+void MessageViewController::listFailed(const kit::Error& error)
+{
+    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+        return;
+    if (timeouts_.shouldRetryAfterTimeout()) {
+        requestToGetMyMessage();
+        return;
+    }
+    stopLoading();
+    NetPrompt::showUnlessShowing(self(), NetPrompt::kScreenRequestTag);
+}
+
+void MessageViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
+{
+    if (alert.tag() != NetPrompt::kScreenRequestTag)
+        return;
+    NetPrompt::resetNetAlertNil();
+    LoadingView::showLoadingView().actViewStartAnimation();
+    requestToGetMyMessage();
+}
+
+void MessageViewController::stopLoading()
+{
+    footer_->setHidden(true);
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
+void MessageViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
+{
+    if (&scrollView != table_.get())
+        return;
+    const double offset = scrollView.contentOffset().y;
+    if (offset < 0)
+        return;
+    const double visibleBottom = offset + scrollView.bounds().height() - scrollView.contentInset().bottom;
+    const bool atEnd = visibleBottom > scrollView.contentSize().height - 1;
+    if (list_.hasNextPage() && atEnd) {
+        footer_->setHidden(false);
+        requestToGetMyMessage();
+    } else {
+        footer_->setHidden(true);
+    }
+}
+
+void MessageViewController::showPlaceholder()
+{
+    if (placeholder_)
+        return;
+    placeholder_ = ViewTip::create({0, 0, ScreenMetrics::screenWidth(), ScreenMetrics::screenHeight()});
+    placeholder_->setViewTipByImage(namedImage("a3.png"));
+    placeholder_->setViewTipByStringOne(kEmptyLineOne);
+    placeholder_->setViewTipByStringTwo(kEmptyLineTwo);
+    placeholder_->setUserInteractionEnabled(false);
+    table_->insertSubviewAt(placeholder_, 0);
+}
+
+void MessageViewController::hidePlaceholder()
+{
+    if (!placeholder_)
+        return;
+    placeholder_->removeFromSuperview();
+    placeholder_.reset();
+}
+
+// --- Rows ---------------------------------------------------------------
+
+int MessageViewController::tableViewNumberOfRowsInSection(kit::TableView&, int)
+{
+    return list_.rowCount();
+}
+
+std::shared_ptr<MessageCell> MessageViewController::messageCell(int row)
+{
+    auto cell = MessageCell::create();
+    cell->setTag(row);
+    cell->setMcDelegate(self());
+    if (row == MessageList::kAskRow) {
+        cell->initAskRow();
+        return cell;
+    }
+    cell->setMsg(list_.messageAtRow(row));
+    cell->setIsOneDay(list_.isOneDay(row));
+    cell->initMessageCellContentWith();
+    return cell;
+}
+
+std::shared_ptr<kit::TableViewCell> MessageViewController::tableViewCellForRowAtIndexPath(kit::TableView&,
+                                                                                          const kit::IndexPath& indexPath)
+{
+    return messageCell(indexPath.row());
+}
+
+double MessageViewController::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    if (indexPath.row() == MessageList::kAskRow)
+        return MessageCell::kAskRowHeight;
+    return messageCell(indexPath.row())->getMessageCellHeight();
+}
+
+// --- Asking -------------------------------------------------------------
+
+void MessageViewController::onClickAskBtn()
+{
+    auto composer = CommentViewController::create();
+    composer->setCommentType(static_cast<int>(ComposerKind::Question));
+    if (const auto navigation = navigationController())
+        navigation->presentViewController(composer, true);
+    else
+        presentViewController(composer, true);
+}
+
+void MessageViewController::insertStoredQuestion()
+{
+    const kit::Value entry = MyUserDefault::standardUserDefaults().getuserAskStr();
+    if (!entry.isDictionary() || !table_)
+        return;
+    if (list_.insertQuestion(entry) == MessageList::QuestionChange::OnlyRow) {
+        table_->reloadData();
+        hidePlaceholder();
+        return;
+    }
+    table_->insertRowsAtIndexPaths({rowPath(1)}, kit::TableViewRowAnimation::None);
+    table_->reloadRowsAtIndexPaths({rowPath(2)}, kit::TableViewRowAnimation::None);
+}
+
+// --- Deleting -----------------------------------------------------------
+
+void MessageViewController::getLongPressGestureRecognizerAndCellTag(int messageId, int)
+{
+    pendingDeleteId_ = messageId;
+    kit::ActionSheet::create("", self(), std::string(kCancelTitle), std::nullopt, {kDeleteTitle})->showInView(view());
+}
+
+void MessageViewController::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int buttonIndex)
+{
+    if (sheet.buttonTitleAtIndex(buttonIndex) == kDeleteTitle && pendingDeleteId_)
+        onClickDeleteBtn(*pendingDeleteId_);
+    pendingDeleteId_.reset();
+}
+
+void MessageViewController::onClickDeleteBtn(int messageId)
+{
+    LoadingView::showLoadingView().actViewStartAnimation();
+    requestToDeleteMyMessage(messageId);
+}
+
+void MessageViewController::requestToDeleteMyMessage(int messageId)
+{
+    const auto screen = self();
+    MyCenterUI::deleteMyMsg(messageId).sendReadInBackground(
+        &MyCenterUI::readDeleteConfirmed,
+        [screen, messageId](bool confirmed) { screen->deleteAnswered(messageId, confirmed); },
+        [screen, messageId](const kit::Error& error) { screen->deleteFailed(messageId, error); });
+}
+
+void MessageViewController::deleteAnswered(int messageId, bool confirmed)
+{
+    LoadingView::showLoadingView().actViewStopAnimation();
+    if (!confirmed || !list_.removeMessage(messageId))
+        return;
+    table_->reloadData();
+    StatusBar::showTipMessageWithStatus(kDeleted, namedImage("icon_yes.png"));
+    if (list_.isEmpty())
+        showPlaceholder();
+}
+
+void MessageViewController::deleteFailed(int messageId, const kit::Error& error)
+{
+    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+        return;
+    if (timeouts_.shouldRetryAfterTimeout()) {
+        requestToDeleteMyMessage(messageId);
+        return;
+    }
+    LoadingView::showLoadingView().actViewStopAnimation();
+}

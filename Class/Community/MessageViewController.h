@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Community/MessageCell.h"
+#include "Community/MessageCellDelegate.h"
+#include "Community/MessageList.h"
+#include "Community/QuestTable.h"
+#include "Foundation/Error.h"
+#include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/MarvikScrollView.h"
+#include "LB_Utilities/TablePullToLoadingView.h"
+#include "LB_Utilities/TimeoutRetry.h"
+#include "LB_Utilities/ViewTip.h"
+#include "UI/ActionSheet.h"
+#include "UI/AlertView.h"
+#include "UI/TableView.h"
+#include "UI/TableViewDataSource.h"
+#include "UI/TableViewDelegate.h"
+#include "UI/ViewController.h"
+
+#include <memory>
+#include <optional>
+
+// The message centre "消息中心", pushed by the account tab. Its first tab
+// ("我要提问") lists the user's questions and the operator's messages as a
+// paged chat (MessageList, MessageCell) under an ask row that opens the
+// composer; its second tab ("常见问题") holds the common questions
+// (QuestTable), loaded the first time the tab is shown.
+//
+// Opening the screen clears the unread count and asks for page 1 on the
+// next turn of the main loop; resting at the end of the list asks for the
+// next page. A question just asked comes back from the composer through the
+// settings store and goes on top when the screen shows again. A long press
+// on a message offers "删除"; the delete is keyed by the message's id, so a
+// second delete sent before the first came back still removes the right
+// rows. Time-outs of either request follow the shared rule: two resends,
+// then (for the list) the shared network alert, whose button asks again.
+//
+// Main thread only.
+class MessageViewController : public kit::ViewController,
+                              public kit::TableViewDataSource,
+                              public kit::TableViewDelegate,
+                              public kit::ActionSheetDelegate,
+                              public kit::AlertViewDelegate,
+                              public MessageCellDelegate {
+public:
+    static constexpr const char* kTitle = "消息中心";
+    static constexpr const char* kAskTab = "我要提问";
+    static constexpr const char* kQuestionsTab = "常见问题";
+    static constexpr const char* kDeleteTitle = "删除";
+    static constexpr const char* kCancelTitle = "取消";
+    static constexpr const char* kDeleted = "消息删除成功";
+    static constexpr const char* kEmptyLineOne = "提点宝贵的意见";
+    static constexpr const char* kEmptyLineTwo = "让我们送更多的钱";
+    static constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
+    static constexpr int kQuestionsTabTag = 2;
+
+    static std::shared_ptr<MessageViewController> create();
+
+    const MessageList& list() const { return list_; }
+    const std::shared_ptr<kit::TableView>& messageTable() const { return table_; }
+    const std::shared_ptr<QuestTable>& questTable() const { return questTable_; }
+    const std::shared_ptr<MarvikScrollView>& pager() const { return pager_; }
+    const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
+    // The empty-list placeholder while it shows.
+    const std::shared_ptr<ViewTip>& placeholder() const { return placeholder_; }
+    const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void requestToGetMyMessage();
+    void onClickDeleteBtn(int messageId);
+    void onClickBackBtn();
+
+    // MessageCellDelegate.
+    void getLongPressGestureRecognizerAndCellTag(int messageId, int row) override;
+    void onClickAskBtn() override;
+    // TableViewDataSource and TableViewDelegate.
+    int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
+                                                                       const kit::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
+    // ActionSheetDelegate and AlertViewDelegate.
+    void actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int buttonIndex) override;
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
+
+private:
+    std::shared_ptr<MessageViewController> self();
+    void initWithObjects();
+    void loadViews();
+    std::shared_ptr<MessageCell> messageCell(int row);
+    void takePage(const std::optional<MyCenterUI::MessagesPage>& page);
+    void listFailed(const kit::Error& error);
+    void requestToDeleteMyMessage(int messageId);
+    void deleteAnswered(int messageId, bool confirmed);
+    void deleteFailed(int messageId, const kit::Error& error);
+    void insertStoredQuestion();
+    void showPlaceholder();
+    void hidePlaceholder();
+    void stopLoading();
+
+    MessageList list_;
+    TimeoutRetry timeouts_;
+    bool isFirstRequest_ = true;
+    std::optional<int> pendingDeleteId_;
+
+    std::shared_ptr<HeadToolBar> headBar_;
+    std::shared_ptr<MarvikScrollView> pager_;
+    std::shared_ptr<kit::TableView> table_;
+    std::shared_ptr<TablePullToLoadingView> footer_;
+    std::shared_ptr<ViewTip> placeholder_;
+    std::shared_ptr<QuestTable> questTable_;
+};

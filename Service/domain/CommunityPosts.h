@@ -1,0 +1,34 @@
+#pragma once
+
+// The community's posts that come with photos: comments on a daily activity
+// and show-off posts of a prize received. A show-off post waits for the
+// operator's review (it is stored hidden) and needs a show chance: each
+// shipped order of goods sent by post gives one, and each show-off post
+// takes one. Runs on a connection the caller holds.
+
+#include "http/Request.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace service {
+
+class CommunityPosts {
+public:
+    // The order type of goods sent by post.
+    static constexpr int kPostedGoodsOrderType = 4;
+
+    // The new comment's id.
+    static std::int64_t addComment(SQLite::Database& connection, std::int64_t userId, std::int64_t activityId,
+        const std::string& text, const std::vector<UploadedImage>& photos, std::int64_t now);
+    // The new post's id.
+    static std::int64_t addShowOff(SQLite::Database& connection, std::int64_t userId, const std::string& text,
+        const std::vector<UploadedImage>& photos, std::int64_t now);
+
+    static std::int64_t showChancesLeft(SQLite::Database& connection, std::int64_t userId);
+};
+
+}

@@ -1,0 +1,72 @@
+#include "modules/CommunityUpload.h"
+
+#include "domain/CommunityPhotos.h"
+#include "domain/UploadTokens.h"
+
+namespace service {
+
+namespace {
+
+constexpr const char* kTokenKey = "Token_time";
+
+// Whether the text holds nothing but blanks and line breaks, also in the
+// escaped form (backslash and n) the client sends them in.
+bool isBlank(const std::string& text)
+{
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char c = text[index];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        if (c == '\\' && index + 1 < text.size() && text[index + 1] == 'n') {
+            ++index;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+Reply accepted(nlohmann::json body)
+{
+    return Reply::success(std::move(body), { { "message", CommunityUpload::kAcceptedMessage } });
+}
+
+}
+
+std::variant<std::string, ErrorCode> CommunityUpload::checkedText(const Request& request, const std::string& textKey)
+{
+    const std::string text = request.params().textOrEmpty(textKey);
+    if (isBlank(text))
+        return ErrorCode::EmptyContent;
+    if (text.size() > kMostTextBytes)
+        return ErrorCode::MalformedRequest;
+    return text;
+}
+
+Reply CommunityUpload::handle(const Request& request, ServiceContext& context, const std::string& textKey,
+    const Store& store)
+{
+    const auto text = checkedText(request, textKey);
+    if (const auto* refusal = std::get_if<ErrorCode>(&text))
+        return Reply::failure(*refusal);
+    if (const auto refusal = CommunityPhotos::check(request.body.images))
+        return Reply::failure(*refusal);
+    const auto token = request.params().integer(kTokenKey);
+    const auto& sid = request.session->sid;
+    const auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        if (token) {
+            if (auto first = UploadTokens::replayed(connection, sid, request.method, *token, now))
+                return accepted(std::move(*first));
+        }
+        auto outcome = store(connection, std::get<std::string>(text));
+        if (const auto* refusal = std::get_if<ErrorCode>(&outcome))
+            return Reply::failure(*refusal);
+        auto body = std::get<nlohmann::json>(std::move(outcome));
+        if (token)
+            UploadTokens::remember(connection, sid, request.method, *token, body, now);
+        return accepted(std::move(body));
+    });
+}
+
+}

@@ -1,0 +1,240 @@
+#include "Community/MessageViewController.h"
+
+#include "Application/MyUserDefault.h"
+#include "Application/NetPrompt.h"
+#include "Community/CommentViewController.h"
+#include "Foundation/Clock.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/StatusBar.h"
+#include "UI/ActionSheet.h"
+#include "UI/AlertView.h"
+#include "UI/IndexPath.h"
+#include "UI/NavigationController.h"
+#include "support/Application/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "MyCenterUI";
+constexpr const char* kList = "GetMyMsg";
+
+std::string messagesReply(int current, int maxPage, const std::string& messages)
+{
+    return R"({"flag":1,"body":{"CurPage":)" + std::to_string(current) + R"(,"MaxPage":)" +
+           std::to_string(maxPage) + R"(,"Msg":)" + messages + "}}";
+}
+
+std::string entry(int id, long long time, int type, const std::string& text)
+{
+    return R"({"Id":)" + std::to_string(id) + R"(,"Msg":")" + text + R"(","Status":"1","Time":)" +
+           std::to_string(time) + R"(,"Type":)" + std::to_string(type) + "}";
+}
+
+// The account tab's root, under which the message centre is pushed.
+class AccountRoot : public kit::ViewController {};
+
+class MessageViewControllerTest : public ScreenTest {
+protected:
+    MessageViewControllerTest() { signIn("sid-5"); }
+    ~MessageViewControllerTest() override { service.releaseAll(); }
+
+    std::shared_ptr<MessageViewController> open()
+    {
+        auto centre = MessageViewController::create();
+        navigation->pushViewController(centre, true);
+        touch.wait(1);
+        return centre;
+    }
+
+    bool waitForListReply(const std::shared_ptr<MessageViewController>& centre, std::size_t requests = 1)
+    {
+        return waitForRequests(kModule, kList, requests) &&
+               env.runUntil([&] { return !LoadingView::showLoadingView().animationView(); });
+    }
+
+    std::shared_ptr<MessageCell> cellAt(const std::shared_ptr<MessageViewController>& centre, int row)
+    {
+        return std::dynamic_pointer_cast<MessageCell>(
+            centre->messageTable()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(row, 0)));
+    }
+
+    void longPress(const std::shared_ptr<kit::View>& view)
+    {
+        touch.press(view);
+        touch.wait(1);
+        touch.release();
+    }
+
+    std::shared_ptr<AccountRoot> root = std::make_shared<AccountRoot>();
+    std::shared_ptr<kit::NavigationController> navigation = show(root);
+    const long long now = static_cast<long long>(kit::Clock::now());
+};
+
+TEST_F(MessageViewControllerTest, AnEmptyListShowsTheAskRowAndThePlaceholder)
+{
+    MyUserDefault::standardUserDefaults().setUserMsgNum(4);
+    service.reply(kModule, kList, messagesReply(1, 1, "null"));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    EXPECT_EQ(lastParams(kModule, kList), *kit::Value::parseJson(R"({"sid":"sid-5","PageNum":1,"Type":"all"})"));
+    EXPECT_EQ(MyUserDefault::standardUserDefaults().getUserMsgNum().intValue(), 0);
+    EXPECT_EQ(centre->messageTable()->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(centre->placeholder());
+    EXPECT_TRUE(labelShowing("提点宝贵的意见"));
+    EXPECT_TRUE(labelShowing("让我们送更多的钱"));
+    EXPECT_TRUE(buttonShowing("我要提问"));
+}
+
+TEST_F(MessageViewControllerTest, MessagesShowAsBubblesWithDateLinesOnlyForANewDay)
+{
+    const std::string longText = "您好，话费一般在一个工作日内到账，如果超过三个工作日仍未到账，请在这里留言并附上兑换记录的截图";
+    service.reply(kModule, kList,
+                  messagesReply(1, 1,
+                                "[" + entry(1, now - 60, 2, "第一行\\\\n第二行") + "," + entry(2, now - 30, 1, "好的") +
+                                    "," + entry(3, now - 400 * 86400, 1, longText) + "]"));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    ASSERT_EQ(centre->messageTable()->numberOfRowsInSection(0), 4);
+
+    const auto question = cellAt(centre, 1);
+    ASSERT_TRUE(question && question->dateLabel());
+    EXPECT_EQ(question->textLabel()->text(), "第一行\n第二行");
+    EXPECT_DOUBLE_EQ(question->avatarView()->frame().minX(), 276);
+    EXPECT_DOUBLE_EQ(question->bubbleView()->frame().width(), 267);
+    EXPECT_TRUE(question->bubbleView()->image()->isStretchable());
+
+    const auto answer = cellAt(centre, 2);
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->dateLabel()) << "the same day as the row above";
+    EXPECT_DOUBLE_EQ(answer->avatarView()->frame().minY(), 27);
+    EXPECT_DOUBLE_EQ(answer->avatarView()->frame().minX(), 7);
+    EXPECT_DOUBLE_EQ(answer->bubbleView()->frame().height(), 37);
+    EXPECT_DOUBLE_EQ(answer->textLabel()->frame().minX(), 63);
+
+    const auto older = cellAt(centre, 3);
+    ASSERT_TRUE(older && older->dateLabel());
+    EXPECT_DOUBLE_EQ(older->bubbleView()->frame().width(), 267);
+    EXPECT_DOUBLE_EQ(older->getMessageCellHeight(), older->bubbleView()->frame().maxY());
+}
+
+TEST_F(MessageViewControllerTest, TwoDeletesBeforeEitherReplyRemoveTheirOwnMessages)
+{
+    service.reply(kModule, kList,
+                  messagesReply(1, 1,
+                                "[" + entry(11, now, 2, "一") + "," + entry(12, now, 1, "二") + "," +
+                                    entry(13, now, 2, "三") + "]"));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    const auto first = service.replyHeld(kModule, kList, R"({"flag":1,"body":{"Type":"del"}})");
+    const auto second = service.replyHeld(kModule, kList, R"({"flag":1,"body":{"Type":"del"}})");
+
+    longPress(cellAt(centre, 1)->bubbleView());
+    ASSERT_TRUE(tapAlertButton("删除"));
+    ASSERT_TRUE(waitForRequests(kModule, kList, 2));
+    EXPECT_EQ(lastParams(kModule, kList), *kit::Value::parseJson(R"({"sid":"sid-5","Mid":11,"Type":"del"})"));
+    touch.wait(1);
+    longPress(cellAt(centre, 3)->bubbleView());
+    ASSERT_TRUE(tapAlertButton("删除"));
+    ASSERT_TRUE(waitForRequests(kModule, kList, 3));
+    EXPECT_EQ(lastParams(kModule, kList)["Mid"].intValue(), 13);
+
+    first->release();
+    ASSERT_TRUE(env.runUntil([&] { return centre->list().entries().size() == 2; }));
+    EXPECT_TRUE(toastShows("消息删除成功"));
+    second->release();
+    ASSERT_TRUE(env.runUntil([&] { return centre->list().entries().size() == 1; }));
+    EXPECT_EQ(centre->list().messageAtRow(1).msgId(), 12);
+}
+
+TEST_F(MessageViewControllerTest, DeletingTheOnlyMessageShowsThePlaceholder)
+{
+    service.reply(kModule, kList, messagesReply(1, 1, "[" + entry(21, now, 2, "唯一") + "]"));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    service.reply(kModule, kList, R"({"flag":1,"body":{"Type":"del"}})");
+    longPress(cellAt(centre, 1)->bubbleView());
+    ASSERT_TRUE(tapAlertButton("删除"));
+    ASSERT_TRUE(waitForListReply(centre, 2));
+    ASSERT_TRUE(env.runUntil([&] { return centre->list().isEmpty(); }));
+    EXPECT_TRUE(toastShows("消息删除成功"));
+    EXPECT_TRUE(centre->placeholder());
+}
+
+TEST_F(MessageViewControllerTest, ThreeTimeOutsInARowSendTwiceThenShowTheNetworkAlert)
+{
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
+    for (int attempt = 0; attempt < 4; ++attempt)
+        holds.push_back(service.replyHeld(kModule, kList, messagesReply(1, 1, "null")));
+    const auto centre = open();
+    for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(waitForRequests(kModule, kList, attempt));
+        env.fastForwardBy(10);
+        env.runUntilIdle();
+    }
+    EXPECT_EQ(service.requestsFor(kModule, kList).size(), 3u);
+    ASSERT_TRUE(alertShowing("提示", "网络不给力，请再试试吧"));
+    ASSERT_TRUE(tapAlertButton("点击刷新"));
+    ASSERT_TRUE(waitForRequests(kModule, kList, 4));
+    EXPECT_FALSE(NetPrompt::isInit());
+    for (const auto& hold : holds)
+        hold->release();
+}
+
+TEST_F(MessageViewControllerTest, AQuestionJustAskedComesOnTopWithTodaysDate)
+{
+    service.reply(kModule, kList, messagesReply(1, 1, "[" + entry(31, now - 100, 1, "欢迎") + "]"));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    service.reply("MyCenterUI", "SubmitQuestion", R"({"flag":1,"message":"ok","body":{"Msg":{"Id":32}}})");
+    touch.tap(cellAt(centre, 0)->askButton());
+    touch.wait(1);
+    const auto composer = std::dynamic_pointer_cast<CommentViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(composer);
+    touch.typeText("多久到账");
+    touch.tap(composer->sendButton());
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "SubmitQuestion"));
+    ASSERT_TRUE(env.runUntil([&] { return !composer->isSending(); }));
+    touch.wait(1);
+
+    ASSERT_EQ(centre->list().entries().size(), 2u);
+    const auto asked = cellAt(centre, 1);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->textLabel()->text(), "多久到账");
+    EXPECT_EQ(asked->msg().msgId(), 32);
+    EXPECT_DOUBLE_EQ(asked->avatarView()->frame().minX(), 276);
+    EXPECT_FALSE(cellAt(centre, 2)->dateLabel()) << "the welcome is of today too";
+}
+
+TEST_F(MessageViewControllerTest, TheCommonQuestionsAreAskedForOnceWhenTheirTabFirstShows)
+{
+    service.reply(kModule, kList, messagesReply(1, 1, "null"));
+    service.reply(kModule, "CommonQuestion",
+                  R"({"flag":1,"body":{"Question":[{"Title":"如何赚金豆？","Content":"完成任务即可获得金豆。"},)"
+                  R"({"Title":"多久到账？","Content":"一个工作日内。"}]}})");
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    ASSERT_TRUE(buttonShowing("常见问题"));
+    touch.tap(buttonShowing("常见问题"));
+    ASSERT_TRUE(waitForRequests(kModule, "CommonQuestion"));
+    ASSERT_TRUE(env.runUntil([&] { return centre->questTable()->entries().size() == 2; }));
+    EXPECT_EQ(lastParams(kModule, "CommonQuestion"), *kit::Value::parseJson(R"({"sid":"sid-5"})"));
+    touch.wait(1);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(labelShowing("如何赚金豆？"));
+    const auto cell = std::dynamic_pointer_cast<QuestionCell>(
+        centre->questTable()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(1, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_DOUBLE_EQ(cell->contentLabel()->frame().minY(), cell->titleLabel()->frame().maxY() + 8);
+
+    touch.tap(buttonShowing("我要提问"));
+    touch.wait(1);
+    touch.tap(buttonShowing("常见问题"));
+    touch.wait(1);
+    EXPECT_EQ(service.requestsFor(kModule, "CommonQuestion").size(), 1u);
+}
+
+}
