@@ -227,8 +227,9 @@ TEST_F(CommunityTest, AShowOffPostNeedsAShippedPrizeAndAPhotoAndWaitsForReview)
     const json params = { { "Content", "收到帆布包啦，质量很好！" }, { "Token_time", 9 } };
     EXPECT_EQ(upload("ActivityUI", "PostShowOrder", params, { { 0, jpeg(306, 306) } }, sid)["message"],
         static_cast<int>(ErrorCode::NoShowChance));
-    exec("INSERT INTO orders (user_id, prize_id, order_type, quantity, beans_spent, status, created_at) VALUES ("
-        + std::to_string(userId) + ", 4, 4, 1, 0, 'delivered', 0)");
+    // Demo prize 2 is goods sent by post (order type 4).
+    exec("INSERT INTO orders (user_id, prize_id, order_type, product_name, amount, beans_spent, status, created_at) VALUES ("
+        + std::to_string(userId) + ", 2, 4, '帆布包', 1, 0, 'delivered', 0)");
     EXPECT_EQ(upload("ActivityUI", "PostShowOrder", { { "Content", "没有照片的晒单内容" }, { "Token_time", 10 } }, {}, sid)
                   ["message"],
         static_cast<int>(ErrorCode::BadUpload));
