@@ -2,6 +2,7 @@
 
 #include "Tour.h"
 
+#include <functional>
 #include <memory>
 
 class AppDelegate;
@@ -11,11 +12,21 @@ class AppDelegate;
 // opens the first task not joined yet, then visits the other three tabs by
 // tapping their buttons on the tab bar, taking one screenshot at each stop
 // (01-task-hall.png, 02-featured-task.png, 03-task-hall-open-task.png,
-// 04-activity-centre.png ... 06-my-account.png). It grows as screens land.
+// 04-activity-centre.png ... 06-my-account.png). Then it plays the three
+// mini-games, each opened on the root navigation controller and
+// photographed before and after playing: a card scratched with drags
+// (07-08), a shake draw revealed after a shake (09-10) and a bet on 3
+// (11-12). It grows as screens land.
+//
+// The games pay only a user who may play: `prepareGames`, when given, runs
+// after the tabs and before the games (a test gives the new user chances
+// and beans there). Without it the pictures show what a new user has: a
+// card without chances that no drag clears, a shake the day's free draw
+// answers, a bet the balance does not allow.
 class AppTour {
 public:
     // How long the login against the local service may take in real time.
     static constexpr double kLoginWaitSeconds = 20;
 
-    static Tour make(std::shared_ptr<AppDelegate> delegate);
+    static Tour make(std::shared_ptr<AppDelegate> delegate, std::function<void()> prepareGames = {});
 };

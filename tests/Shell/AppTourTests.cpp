@@ -1,7 +1,11 @@
 #include "Application/AppTour.h"
 
+#include "ActivityCentre/GuessViewController.h"
+#include "ActivityCentre/ScratchViewController.h"
+#include "ActivityCentre/ShakeViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/MyUserDefault.h"
 #include "Application/RVViewController.h"
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
@@ -15,7 +19,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +37,19 @@ int listeningPort(kit::ChildProcess& service)
     return port;
 }
 
+// Runs one operator command on the service's database, as a person at the
+// service would; true when it succeeded.
+bool runAdmin(const std::filesystem::path& database, const std::vector<std::string>& words)
+{
+    constexpr double kCommandSeconds = 20;
+    std::vector<std::string> arguments{ZOMARVIK_SERVICE_PROGRAM, "admin", "--db", database.string()};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    kit::ChildProcess admin(arguments);
+    while (admin.readLine(kCommandSeconds)) {
+    }
+    return admin.terminate() == 0;
+}
+
 class AppTourTest : public ShellTest {
 protected:
     void SetUp() override
@@ -42,6 +62,21 @@ protected:
     }
 };
 
+constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
+constexpr int kTourBeans = 1000;
+constexpr int kTourScratchCards = 2;
+
+// Gives the tour's new user beans to bet with and scratch cards, at the
+// service; the client's cached balance follows, as a fresh user information
+// would set it.
+void letPlay(const std::filesystem::path& database)
+{
+    const std::string user = MyUserDefault::standardUserDefaults().getUserId().description();
+    EXPECT_TRUE(runAdmin(database, {"credit-beans", user, std::to_string(kTourBeans)}));
+    EXPECT_TRUE(runAdmin(database, {"set-chances", user, "scratch", std::to_string(kTourScratchCards)}));
+    MyUserDefault::standardUserDefaults().setUserBeanNum(kTourBeans);
+}
+
 bool near(kit::Color seen, kit::Color expected)
 {
     auto close = [](double a, double b) { return std::abs(a - b) <= 3; };
@@ -51,7 +86,8 @@ bool near(kit::Color seen, kit::Color expected)
 
 TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalService)
 {
-    kit::ChildProcess service({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", (directory / "service.db").string()});
+    const auto database = directory / "service.db";
+    kit::ChildProcess service({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", database.string()});
     const int port = listeningPort(service);
     ASSERT_GT(port, 0);
     const auto tourDirectory = directory / "tour";
@@ -61,7 +97,8 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     const int status = ShellMain::run(
         {"--service", "http://127.0.0.1:" + std::to_string(port) + "/index.php", "--data-dir",
          (directory / "client").string(), "--headless", "--tour", tourDirectory.string()},
-        {.makeDelegate = [delegate] { return delegate; }, .makeTour = [delegate] { return AppTour::make(delegate); }},
+        {.makeDelegate = [delegate] { return delegate; },
+         .makeTour = [delegate, database] { return AppTour::make(delegate, [database] { letPlay(database); }); }},
         out, err);
     ASSERT_EQ(status, 0) << err.str();
 
@@ -69,22 +106,29 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     struct Shot {
         const char* name;
         bool showsTabBar;
+        kit::Color barColor = kOrange;
     };
     for (const Shot& shot : {Shot{"01-task-hall.png", true}, Shot{"02-featured-task.png", false},
                              Shot{"03-task-hall-open-task.png", true}, Shot{"04-activity-centre.png", true},
-                             Shot{"05-prize-exchange.png", true}, Shot{"06-my-account.png", true}}) {
+                             Shot{"05-prize-exchange.png", true}, Shot{"06-my-account.png", true},
+                             Shot{"07-scratch-card.png", false, ScratchViewController::kPurple},
+                             Shot{"08-scratch-card-scratched.png", false, ScratchViewController::kPurple},
+                             Shot{"09-shake-draw.png", false, ShakeViewController::kRed},
+                             Shot{"10-shake-draw-revealed.png", false, ShakeViewController::kRed},
+                             Shot{"11-number-guess.png", false, GuessViewController::kOrange},
+                             Shot{"12-number-guess-bet.png", false, GuessViewController::kOrange}}) {
         SCOPED_TRACE(shot.name);
         const auto picture = kit::Image::fromFile(tourDirectory / shot.name);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->pixelWidth(), 640);
         EXPECT_EQ(picture->pixelHeight(), 1136);
-        EXPECT_TRUE(near(picture->pixelAt(20, 40), kit::Color::rgb(255, 170, 25)));
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), shot.barColor));
         if (shot.showsTabBar) {
             EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
             EXPECT_TRUE(near(picture->pixelAt(320, int(barTop * 2)), RVViewController::kBarLineColor));
         }
     }
-    EXPECT_NE(out.str().find("06-my-account.png"), std::string::npos);
+    EXPECT_NE(out.str().find("12-number-guess-bet.png"), std::string::npos);
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)
