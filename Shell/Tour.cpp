@@ -7,6 +7,7 @@
 #include "UI/View.h"
 #include "UI/Window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <system_error>
@@ -88,6 +89,20 @@ void Tour::tap(const std::shared_ptr<kit::View>& view)
 {
     if (view)
         tap(view->convertPointToScreen(view->bounds().center()));
+}
+
+void Tour::drag(kit::Point from, kit::Point to, int steps)
+{
+    auto& screen = kit::Screen::main();
+    screen.layoutIfNeeded();
+    auto& touches = screen.touches();
+    const auto touch = touches.touchBegan(from);
+    const int moves = std::max(steps, 1);
+    for (int step = 1; step <= moves; ++step) {
+        const double share = static_cast<double>(step) / moves;
+        touches.touchMoved(touch, {from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share});
+    }
+    touches.touchEnded(touch, to);
 }
 
 std::shared_ptr<kit::View> Tour::findView(const std::function<bool(const kit::View&)>& matches)

@@ -66,6 +66,9 @@ public:
     // the window would); a tap on nothing does nothing.
     static void tap(kit::Point point);
     static void tap(const std::shared_ptr<kit::View>& view);
+    // A finger put down at `from`, moved to `to` in `steps` equal moves and
+    // lifted there, all at once (a mouse drag in the window, at speed).
+    static void drag(kit::Point from, kit::Point to, int steps);
     // The first shown view, front window first and depth first within one,
     // that `matches`; nullptr when none does.
     static std::shared_ptr<kit::View> findView(const std::function<bool(const kit::View&)>& matches);

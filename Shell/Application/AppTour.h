@@ -2,6 +2,7 @@
 
 #include "Tour.h"
 
+#include <functional>
 #include <memory>
 
 class AppDelegate;
@@ -18,12 +19,21 @@ class AppDelegate;
 // open (11-phone-credit-form.png, 12-address-form-picker.png), then the
 // community's stops (CommunityTour, 13-message-centre.png ...
 // 18-common-questions.png). The task hall's shots wait until the task icons
-// and wall logos on screen show their pictures from the service. It grows as
-// screens land.
+// and wall logos on screen show their pictures from the service. Then it
+// plays the three mini-games, each opened on the root navigation controller
+// and photographed before and after playing: a card scratched with drags
+// (19-20), a shake draw revealed after a shake (21-22) and a bet on 3
+// (23-24). It grows as screens land.
+//
+// The games pay only a user who may play: `prepareGames`, when given, runs
+// before the games (a test gives the new user chances and beans there).
+// Without it the pictures show what a new user has: a card without chances
+// that no drag clears, a shake the day's free draw answers, a bet the
+// balance does not allow.
 class AppTour {
 public:
     // How long the login against the local service may take in real time.
     static constexpr double kLoginWaitSeconds = 20;
 
-    static Tour make(std::shared_ptr<AppDelegate> delegate);
+    static Tour make(std::shared_ptr<AppDelegate> delegate, std::function<void()> prepareGames = {});
 };

@@ -1,7 +1,11 @@
 #include "Application/AppTour.h"
 
+#include "ActivityCentre/GuessViewController.h"
+#include "ActivityCentre/ScratchViewController.h"
+#include "ActivityCentre/ShakeViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/MyUserDefault.h"
 #include "Application/RVViewController.h"
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
@@ -17,7 +21,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +39,19 @@ int listeningPort(kit::ChildProcess& service)
     return port;
 }
 
+// Runs one operator command on the service's database, as a person at the
+// service would; true when it succeeded.
+bool runAdmin(const std::filesystem::path& database, const std::vector<std::string>& words)
+{
+    constexpr double kCommandSeconds = 20;
+    std::vector<std::string> arguments{ZOMARVIK_SERVICE_PROGRAM, "admin", "--db", database.string()};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    kit::ChildProcess admin(arguments);
+    while (admin.readLine(kCommandSeconds)) {
+    }
+    return admin.terminate() == 0;
+}
+
 class AppTourTest : public ShellTest {
 protected:
     void SetUp() override
@@ -44,6 +64,21 @@ protected:
     }
 };
 
+constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
+constexpr int kTourBeans = 1000;
+constexpr int kTourScratchCards = 2;
+
+// Gives the tour's new user beans to bet with and scratch cards, at the
+// service; the client's cached balance follows, as a fresh user information
+// would set it.
+void letPlay(const std::filesystem::path& database)
+{
+    const std::string user = MyUserDefault::standardUserDefaults().getUserId().description();
+    EXPECT_TRUE(runAdmin(database, {"credit-beans", user, std::to_string(kTourBeans)}));
+    EXPECT_TRUE(runAdmin(database, {"set-chances", user, "scratch", std::to_string(kTourScratchCards)}));
+    MyUserDefault::standardUserDefaults().setUserBeanNum(kTourBeans);
+}
+
 bool near(kit::Color seen, kit::Color expected)
 {
     auto close = [](double a, double b) { return std::abs(a - b) <= 3; };
@@ -53,7 +88,8 @@ bool near(kit::Color seen, kit::Color expected)
 
 TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalService)
 {
-    kit::ChildProcess service({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", (directory / "service.db").string()});
+    const auto database = directory / "service.db";
+    kit::ChildProcess service({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", database.string()});
     const int port = listeningPort(service);
     ASSERT_GT(port, 0);
     const auto tourDirectory = directory / "tour";
@@ -63,7 +99,8 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     const int status = ShellMain::run(
         {"--service", "http://127.0.0.1:" + std::to_string(port) + "/index.php", "--data-dir",
          (directory / "client").string(), "--headless", "--tour", tourDirectory.string()},
-        {.makeDelegate = [delegate] { return delegate; }, .makeTour = [delegate] { return AppTour::make(delegate); }},
+        {.makeDelegate = [delegate] { return delegate; },
+         .makeTour = [delegate, database] { return AppTour::make(delegate, [database] { letPlay(database); }); }},
         out, err);
     ASSERT_EQ(status, 0) << err.str();
 
@@ -71,6 +108,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     struct Shot {
         const char* name;
         bool showsTabBar;
+        kit::Color barColor = kOrange;
     };
     for (const Shot& shot : {Shot{"01-task-hall.png", true}, Shot{"02-featured-task.png", false},
                              Shot{"03-task-hall-open-task.png", true}, Shot{"04-activity-centre.png", true},
@@ -78,13 +116,19 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
                              Shot{"11-phone-credit-form.png", false}, Shot{"12-address-form-picker.png", false},
                              Shot{"13-message-centre.png", false}, Shot{"14-composer-question.png", false},
                              Shot{"15-message-centre-asked.png", false}, Shot{"16-composer-comment.png", false},
-                             Shot{"17-composer-show-off.png", false}, Shot{"18-common-questions.png", false}}) {
+                             Shot{"17-composer-show-off.png", false}, Shot{"18-common-questions.png", false},
+                             Shot{"19-scratch-card.png", false, ScratchViewController::kPurple},
+                             Shot{"20-scratch-card-scratched.png", false, ScratchViewController::kPurple},
+                             Shot{"21-shake-draw.png", false, ShakeViewController::kRed},
+                             Shot{"22-shake-draw-revealed.png", false, ShakeViewController::kRed},
+                             Shot{"23-number-guess.png", false, GuessViewController::kOrange},
+                             Shot{"24-number-guess-bet.png", false, GuessViewController::kOrange}}) {
         SCOPED_TRACE(shot.name);
         const auto picture = kit::Image::fromFile(tourDirectory / shot.name);
         ASSERT_NE(picture, nullptr) << out.str() << err.str();
         EXPECT_EQ(picture->pixelWidth(), 640);
         EXPECT_EQ(picture->pixelHeight(), 1136);
-        EXPECT_TRUE(near(picture->pixelAt(20, 40), kit::Color::rgb(255, 170, 25)));
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), shot.barColor));
         if (shot.showsTabBar) {
             EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
             EXPECT_TRUE(near(picture->pixelAt(320, int(barTop * 2)), RVViewController::kBarLineColor));
@@ -124,7 +168,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_FALSE(near(seen, kit::Color::white())) << task->appNameLab()->text() << " shows nothing";
     }
     EXPECT_GT(iconsSeen, 0);
-    EXPECT_NE(out.str().find("18-common-questions.png"), std::string::npos);
+    EXPECT_NE(out.str().find("24-number-guess-bet.png"), std::string::npos);
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,29 @@ TEST_F(TourTest, TapHelperPressesTheViewThroughTouchDelivery)
     button->setHidden(true);
     EXPECT_EQ(Tour::findView([](const kit::View& view) { return dynamic_cast<const kit::Button*>(&view); }),
               nullptr);
+}
+
+TEST_F(TourTest, DragHelperMovesOneFingerFromWhereItLandsToWhereItLifts)
+{
+    auto window = env.makeKeyWindow();
+    auto button = kit::Button::create({{40, 200}, {100, 40}});
+    window->addSubview(button);
+    std::vector<std::string> events;
+    auto target = std::make_shared<int>(0);
+    const auto record = [&](const char* name) {
+        return [&events, name](kit::Control&) { events.emplace_back(name); };
+    };
+    button->addTarget(target, "down", kit::ControlEvents::TouchDown, record("down"));
+    button->addTarget(target, "exit", kit::ControlEvents::TouchDragExit, record("exit"));
+    button->addTarget(target, "inside", kit::ControlEvents::TouchUpInside, record("up inside"));
+    button->addTarget(target, "outside", kit::ControlEvents::TouchUpOutside, record("up outside"));
+
+    Tour::drag({60, 220}, {300, 220}, 10);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "exit", "up outside"}));
+
+    events.clear();
+    Tour::drag({60, 220}, {120, 220}, 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up inside"}));
 }
 
 TEST_F(TourTest, ScreenshotNamesAreNumberedFromOne)

@@ -293,10 +293,20 @@ TEST(Concurrency, AGuessPeriodSeenClosedByManyIsDrawnAndPaidOnce)
     EXPECT_EQ(failures.load(), 0);
     auto share = (1000 + kPlayers * 10) / 2 / 2;
     harness.database()->read([&](SQLite::Database& connection) {
-        EXPECT_EQ(connection.execAndGet("SELECT COUNT(*) FROM guess_periods WHERE result IS NOT NULL").getInt(), 1);
+        // A reader that came first drew the period and opened the next one;
+        // the operator's command, coming after it, then closes that next,
+        // empty period, as the command closes whatever period is open. So
+        // one period with bets is drawn, and any other drawn one paid nobody.
+        EXPECT_EQ(connection.execAndGet("SELECT COUNT(*) FROM guess_periods WHERE result IS NOT NULL AND collected > 0")
+                      .getInt(),
+            1);
+        EXPECT_LE(connection.execAndGet("SELECT COUNT(*) FROM guess_periods WHERE result IS NOT NULL").getInt(), 2);
+        EXPECT_EQ(connection.execAndGet("SELECT COALESCE(SUM(paid_out), 0) FROM guess_periods WHERE collected = 0").getInt(),
+            0);
         EXPECT_EQ(connection.execAndGet("SELECT COUNT(*) FROM bean_log WHERE reason = 'guess_win'").getInt(), 2);
         EXPECT_EQ(connection.execAndGet("SELECT SUM(delta) FROM bean_log WHERE reason = 'guess_win'").getInt(), 2 * share);
-        auto result = connection.execAndGet("SELECT result FROM guess_periods WHERE result IS NOT NULL").getInt();
+        auto result = connection.execAndGet("SELECT result FROM guess_periods WHERE result IS NOT NULL AND collected > 0")
+                          .getInt();
         for (int player = 0; player < kPlayers; ++player) {
             auto won = player % 10 == result ? share : 0;
             EXPECT_EQ(service::BeanLedger::balance(connection, players[player].first), kPlayerBeans - 10 + won) << player;
