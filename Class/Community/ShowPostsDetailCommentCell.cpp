@@ -133,7 +133,13 @@ void ShowPostsDetailCommentCell::showSignedInUsersAvatar()
             return;
         }
     }
-    SDWebCacheCategory::setImageWithURL(*userLogoImg_, settings.getUserIconUrl(), SDWebCacheCategory::RefreshCache::No,
+    const std::string address = settings.getUserIconUrl();
+    if (address.empty()) {
+        SDWebCacheCategory::cancelCurrentImageLoad(*userLogoImg_);
+        userLogoImg_->setImage(namedImage(kAvatarPlaceholder));
+        return;
+    }
+    SDWebCacheCategory::setImageWithURL(*userLogoImg_, address, SDWebCacheCategory::RefreshCache::No,
                                         namedImage(kAvatarPlaceholder), kAvatarSize);
 }
 
