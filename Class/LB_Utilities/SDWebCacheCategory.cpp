@@ -145,6 +145,11 @@ void SDWebCacheCategory::setCutImageWithURL(kit::ImageView& view, const std::str
     load(view, url, std::move(placeholder), Options{Form::Cut, needSetViewContentMode, needBgColor, imageSize, {}});
 }
 
+void SDWebCacheCategory::cancelCurrentImageLoad(kit::ImageView& view)
+{
+    latestKeys().erase(&view);
+}
+
 void SDWebCacheCategory::load(kit::ImageView& view, const std::string& url,
                               std::shared_ptr<const kit::Image> placeholder, Options options)
 {

@@ -103,6 +103,11 @@ public:
                                    NeedSetViewContentMode needSetViewContentMode, NeedBgColor needBgColor,
                                    std::shared_ptr<const kit::Image> placeholder, kit::Size imageSize);
 
+    // Forgets the load under way for the view, so that a picture it was
+    // waiting for is stored in the cache but not shown: a reused cell calls
+    // it before it shows a picture of its own in place of a remote one.
+    static void cancelCurrentImageLoad(kit::ImageView& view);
+
     // The picture scaled, proportions kept, to fit in `size` and centred
     // along the other axis, in a bitmap of exactly `size` at scale 1 whose
     // rest stays transparent. nullptr for a null picture or a size that

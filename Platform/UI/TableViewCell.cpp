@@ -71,6 +71,24 @@ void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style)
     updateSelectionBackground(Animated::No);
 }
 
+void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
+{
+    if (!view) {
+        return;
+    }
+    const bool attached = contentView_->superview() != nullptr;
+    if (attached) {
+        selectionBackground_->removeFromSuperview();
+    }
+    selectionBackground_ = std::move(view);
+    selectionBackground_->setUserInteractionEnabled(false);
+    selectionBackground_->setFrame(bounds());
+    if (attached) {
+        insertSubviewAt(selectionBackground_, 0);
+    }
+    updateSelectionBackground(Animated::No);
+}
+
 void TableViewCell::setSelected(bool selected, Animated animated)
 {
     selected_ = selected;

@@ -53,6 +53,12 @@ public:
     TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
     void setAccessoryType(TableViewCellAccessoryType type) { accessoryType_ = type; }
 
+    // The view behind the content while the cell is highlighted or selected:
+    // by default a plain view of kSelectionColor. A new one takes the old
+    // one's place at once; nothing keeps the default.
+    const std::shared_ptr<View>& selectedBackgroundView() const { return selectionBackground_; }
+    void setSelectedBackgroundView(std::shared_ptr<View> view);
+
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected, Animated animated = Animated::No);
     bool isHighlighted() const { return highlighted_; }

@@ -183,6 +183,21 @@ TEST_F(SDWebCacheCategoryTest, NewerAddressWinsOverAnOlderLoadThatEndsLater)
     EXPECT_EQ(view->backgroundColor(), kGrey);
 }
 
+TEST_F(SDWebCacheCategoryTest, ACancelledLoadIsStoredButNotShown)
+{
+    fake.answer(kAddress, pngOf({40, 40}, kit::Color::red()));
+    auto view = makeView();
+    const auto own = solid({10, 10}, kit::Color::blue());
+
+    setAvatar(*view, kAddress);
+    SDWebCacheCategory::cancelCurrentImageLoad(*view);
+    view->setImage(own);
+    env.runUntilIdle();
+
+    EXPECT_EQ(view->image(), own);
+    EXPECT_TRUE(cache().isExistImage(kAddress));
+}
+
 TEST_F(SDWebCacheCategoryTest, OnlyHttpAndHttpsAddressesAreRead)
 {
     const struct {

@@ -1,0 +1,170 @@
+#include "Community/ShowPostsDetailCell.h"
+
+#include "Community/ShowPostsDetail.h"
+#include "Graphics/Font.h"
+#include "Graphics/Image.h"
+#include "LB_Utilities/IsEmply.h"
+#include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
+#include "LB_Utilities/ScreenMetrics.h"
+#include "UI/Screen.h"
+
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr double kNameFontSize = 11;
+constexpr double kTimeFontSize = 12;
+constexpr double kTextFontSize = 14;
+constexpr double kNameGapFromAvatar = 7;
+constexpr double kNameDropFromAvatarTop = 5;
+constexpr double kTimeGapBelowName = 3;
+constexpr double kTimeGapWhenBuilt = 8;
+constexpr double kTextGapBelowAvatar = 8;
+constexpr kit::Size kAvatarSize{ShowPostsDetailCell::kAvatarPoints, ShowPostsDetailCell::kAvatarPoints};
+constexpr const char* kAvatarPlaceholder = "touxiang2";
+constexpr const char* kPicturePlaceholder = "pic_default2";
+
+std::shared_ptr<const kit::Image> namedImage(const char* name)
+{
+    return kit::Image::named(name, kit::Screen::main().scale());
+}
+
+double textWidth()
+{
+    return ScreenMetrics::screenWidth() - 2 * ShowPostsDetailCell::kMarginPoints;
+}
+
+std::shared_ptr<MarvikLabel> makeTextLabel(double y)
+{
+    return MarvikLabel::create({ShowPostsDetailCell::kMarginPoints, y, textWidth(), 0}, std::string(),
+                               kit::Font::systemFont(kTextFontSize), ShowPostsDetailCell::kNameColor,
+                               kit::TextAlignment::Left, 0);
+}
+
+}
+
+std::shared_ptr<ShowPostsDetailCell> ShowPostsDetailCell::create(std::string reuseIdentifier)
+{
+    auto cell = std::make_shared<ShowPostsDetailCell>(Token{}, std::move(reuseIdentifier));
+    cell->build();
+    return cell;
+}
+
+ShowPostsDetailCell::ShowPostsDetailCell(Token token, std::string reuseIdentifier)
+    : kit::TableViewCell(token, std::move(reuseIdentifier))
+{
+}
+
+kit::Size ShowPostsDetailCell::shownPictureSize(const kit::Value& picture)
+{
+    const double width = picture["Width"].doubleValue();
+    const double height = picture["Height"].doubleValue();
+    if (!(width > 0) || !(height > 0))
+        return {};
+    const double shownWidth = std::min(width, textWidth());
+    return {shownWidth, shownWidth * height / width};
+}
+
+double ShowPostsDetailCell::rowHeight(const ShowPostsDetail& detail)
+{
+    const auto label = makeTextLabel(0);
+    label->setText(IsEmply::dealStringWithNewLine(detail.detail_content()));
+    double height = kRowHeightBesidesContent + label->sizeThatFits({textWidth(), std::numeric_limits<double>::max()}).height;
+    const kit::Value& pictures = detail.detail_pictureAry();
+    for (std::size_t index = 0; index < pictures.size(); ++index)
+        height += shownPictureSize(pictures[index]).height + kPictureGap;
+    return height;
+}
+
+void ShowPostsDetailCell::build()
+{
+    setSelectionStyle(kit::TableViewCellSelectionStyle::None);
+    userLogoImg_ = kit::ImageView::create(kit::Rect{kMarginPoints, kAvatarTop, kAvatarPoints, kAvatarPoints});
+    const kit::Rect avatar = userLogoImg_->frame();
+    userNameLab_ = MarvikLabel::create({avatar.maxX() + kNameGapFromAvatar, avatar.minY() + kNameDropFromAvatarTop, 0, 0},
+                                       std::string(), kit::Font::systemFont(kNameFontSize), kNameColor,
+                                       kit::TextAlignment::Left, 1);
+    timeLab_ = MarvikLabel::create({userNameLab_->frame().minX(), userNameLab_->frame().maxY() + kTimeGapWhenBuilt, 0, 0},
+                                   std::string(), kit::Font::systemFont(kTimeFontSize), kTimeColor,
+                                   kit::TextAlignment::Left, 1);
+    detailLab_ = makeTextLabel(avatar.maxY() + kTextGapBelowAvatar);
+    lineView_ = kit::View::create({0, 0, ScreenMetrics::screenWidth(), kLineHeight});
+    lineView_->setBackgroundColor(kLineColor);
+
+    const auto& content = contentView();
+    content->addSubview(userLogoImg_);
+    content->addSubview(userNameLab_);
+    content->addSubview(timeLab_);
+    content->addSubview(detailLab_);
+    for (auto& picture : detailImgs_) {
+        picture = kit::ImageView::create(kit::Rect{});
+        picture->setHidden(true);
+        content->addSubview(picture);
+    }
+    content->addSubview(lineView_);
+}
+
+void ShowPostsDetailCell::showShowPostsDetail(const ShowPostsDetail& detail)
+{
+    showAvatar(detail);
+    showNameAndTime(detail);
+    showText(detail);
+    const double picturesHeight = showPictures(detail);
+    const kit::Rect line = lineView_->frame();
+    lineView_->setFrame({line.minX(), detailLab_->frame().maxY() + kLineGap + picturesHeight, line.width(),
+                         line.height()});
+}
+
+void ShowPostsDetailCell::showAvatar(const ShowPostsDetail& detail)
+{
+    if (IsEmply::isEmply(detail.detail_userLogo())) {
+        SDWebCacheCategory::cancelCurrentImageLoad(*userLogoImg_);
+        userLogoImg_->setImage(namedImage(kAvatarPlaceholder));
+        return;
+    }
+    SDWebCacheCategory::setImageWithURL(*userLogoImg_, detail.detail_userLogo(), SDWebCacheCategory::RefreshCache::No,
+                                        namedImage(kAvatarPlaceholder), kAvatarSize);
+}
+
+void ShowPostsDetailCell::showNameAndTime(const ShowPostsDetail& detail)
+{
+    userNameLab_->setText(detail.shownUserName());
+    userNameLab_->sizeToFit();
+    timeLab_->setText(detail.detail_time());
+    timeLab_->sizeToFit();
+    const kit::Rect name = userNameLab_->frame();
+    const kit::Rect time = timeLab_->frame();
+    timeLab_->setFrame({time.minX(), name.minY() + name.height() + kTimeGapBelowName, time.width(), time.height()});
+}
+
+void ShowPostsDetailCell::showText(const ShowPostsDetail& detail)
+{
+    detailLab_->setText(IsEmply::dealStringWithNewLine(detail.detail_content()));
+    detailLab_->setFrame({kMarginPoints, kTextTop, textWidth(), 0});
+    detailLab_->sizeToFit();
+    detailLab_->setFrame({kMarginPoints, kTextTop, textWidth(), detailLab_->frame().height()});
+}
+
+double ShowPostsDetailCell::showPictures(const ShowPostsDetail& detail)
+{
+    const kit::Value& pictures = detail.detail_pictureAry();
+    double top = detailLab_->frame().maxY() + kFirstPictureGap;
+    double room = 0;
+    for (int index = 0; index < kShownPictures; ++index) {
+        const auto& view = detailImgs_[index];
+        const bool shown = static_cast<std::size_t>(index) < pictures.size();
+        view->setHidden(!shown);
+        if (!shown)
+            continue;
+        const kit::Value picture = pictures[static_cast<std::size_t>(index)];
+        const kit::Size size = shownPictureSize(picture);
+        view->setFrame({kMarginPoints, top, size.width, size.height});
+        SDWebCacheCategory::setImageWithURL(*view, picture["Url"].stringValue(), SDWebCacheCategory::RefreshCache::No,
+                                            namedImage(kPicturePlaceholder), size);
+        top += size.height + kPictureGap;
+        room += size.height + kPictureGap;
+    }
+    return room;
+}
