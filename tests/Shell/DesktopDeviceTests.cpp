@@ -17,7 +17,6 @@ namespace {
 class DesktopDeviceTest : public ShellTest {
 protected:
     kit::ScopedEnvironmentVariable installed{DesktopDevice::kInstalledSchemesVariable};
-    kit::ScopedEnvironmentVariable storeURL{kit::AppStore::kLookupAddressVariable};
 };
 
 TEST_F(DesktopDeviceTest, InstallsFromTheOptionsAndTheSettingAndKeepsThemInTheDataDirectory)

@@ -211,7 +211,6 @@ protected:
         return command.readLine(20) ? 0 : 1;
     }
 
-    kit::ScopedEnvironmentVariable storeURL{kit::AppStore::kLookupAddressVariable};
     const std::filesystem::path database = directory / "service.db";
     kit::ChildProcess service{{ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", database.string()}};
     int port = 0;

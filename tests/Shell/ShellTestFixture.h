@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application/AppConfig.h"
+#include "Device/AppStore.h"
 #include "Device/Device.h"
 #include "Testing/ApplicationTestScope.h"
 #include "Testing/ScopedEnvironmentVariable.h"
@@ -21,7 +22,8 @@
 // hands its --service and --data-dir options on through the environment,
 // where the application and the platform read them, and SDL reads its video
 // driver there: each test puts those variables back as it found them, and
-// the device profile too.
+// the device profile too. The store's lookup address, which the shell
+// points at the service it was given, starts out unset in every test.
 class ShellTest : public testing::Test {
 protected:
     void TearDown() override { kit::Device::resetCurrent(); }
@@ -29,6 +31,7 @@ protected:
     kit::ScopedEnvironmentVariable serviceURL{AppConfig::kServiceURLVariable};
     kit::ScopedEnvironmentVariable dataDirectory{"ZOMARVIK_DATA_DIR"};
     kit::ScopedEnvironmentVariable videoDriver{"SDL_VIDEODRIVER"};
+    kit::ScopedEnvironmentVariable storeURL{kit::AppStore::kLookupAddressVariable, std::nullopt};
     kit::UITestEnvironment env;
     kit::ApplicationTestScope application;
     kit::TemporaryDirectory temporary{"shell-test"};
