@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kAlertTitle = "兑换确认";
 constexpr const char* kCancelTitle = "取消";
 constexpr const char* kConfirmTitle = "确定";
 constexpr const char* kPaidText = "恭喜您兑换成功";

@@ -33,6 +33,7 @@ class GoodsModel;
 // Main thread only.
 class DidRewardView : public kit::View, public kit::AlertViewDelegate {
 public:
+    static constexpr const char* kAlertTitle = "兑换确认";
     static constexpr const char* kChangeUserBeanNotification = "changeUserBean";
     static constexpr const char* kPopViewNotification = "popview";
     static constexpr int kQQCoinsKind = 101;

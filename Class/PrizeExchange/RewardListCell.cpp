@@ -213,7 +213,7 @@ void RewardListCell::placeLine(const std::shared_ptr<kit::Label>& label, double 
 
 void RewardListCell::layOutTextLines()
 {
-    placeLine(firstLB_, kFirstLineY, "奖品名称 : " + goods_->goodsName());
+    placeLine(firstLB_, kFirstLineY, kPrizeNamePrefix + goods_->goodsName());
     double below = firstLB_->frame().maxY() + kLineGap;
     const std::string destination = destinationLine(*goods_);
     secLB_->setHidden(destination.empty());

@@ -26,6 +26,8 @@ public:
     static constexpr double kCardRowHeight = 132;
     static constexpr double kGiftCodeRowHeight = 101;
     static constexpr double kRowHeight = 115;
+    // The first line: this prefix, then the prize's name.
+    static constexpr const char* kPrizeNamePrefix = "奖品名称 : ";
     static constexpr int kFirstCopyTag = 1;
     static constexpr int kSecondCopyTag = 2;
     static constexpr kit::Color kTextColor = kit::Color::rgb(137, 142, 145);

@@ -1,5 +1,6 @@
 #include "modules/LoginUI.h"
 
+#include "domain/BeanLedger.h"
 #include "domain/Crypto.h"
 #include "domain/SessionStore.h"
 #include "store/Settings.h"
@@ -98,6 +99,16 @@ UserRow createUser(SQLite::Database& connection, const std::string& key, std::in
     return user;
 }
 
+// The operator's welcome gift, logged like every other move of beans and
+// written in the transaction that creates the user, so a user exists with
+// their gift or not at all.
+void creditWelcomeBeans(SQLite::Database& connection, std::int64_t userId, std::int64_t now)
+{
+    auto beans = Settings::integer(connection, "welcome_beans", 0);
+    if (beans > 0)
+        BeanLedger::move(connection, userId, beans, "welcome", "", now);
+}
+
 void recordDevice(SQLite::Database& connection, std::int64_t userId, const Params& params, std::int64_t now)
 {
     SQLite::Statement update(connection,
@@ -164,8 +175,10 @@ Reply login(const Request& request, ServiceContext& context)
     auto now = context.now();
     return context.database->write([&](SQLite::Database& connection) {
         auto user = findUser(connection, *key);
-        if (!user)
+        if (!user) {
             user = createUser(connection, *key, now);
+            creditWelcomeBeans(connection, user->id, now);
+        }
         if (user->locked)
             return Reply::failure(ErrorCode::AccountLocked);
         recordDevice(connection, user->id, params, now);

@@ -552,7 +552,14 @@ CREATE TABLE common_questions (
 );
 )sql";
 
-constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6 };
+// Version 7: the beans a new user finds on their account after their first
+// login, so that a demonstration can exchange a prize at once; 0 gives none.
+constexpr const char* kVersion7 = R"sql(
+INSERT INTO settings (key, value) VALUES
+    ('welcome_beans', '0');
+)sql";
+
+constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7 };
 
 }
 

@@ -10,13 +10,16 @@
 #include "Device/Accelerometer.h"
 #include "Foundation/Clock.h"
 #include "LB_Utilities/CButton.h"
+#include "LB_Utilities/StatusBar.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LoopPump.h"
+#include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/PostGoodsController.h"
 #include "PrizeExchange/RewardGoodsView.h"
+#include "PrizeExchange/RewardListCell.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "TaskHall/NewJFQCell.h"
@@ -37,6 +40,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace {
@@ -127,42 +131,35 @@ std::shared_ptr<GoodsDetailsController> shownPrizeDetail(const AppDelegate& dele
     return navigation ? std::dynamic_pointer_cast<GoodsDetailsController>(navigation->topViewController()) : nullptr;
 }
 
-// The detail's exchange button has had its answer: the order's confirmation
-// when the user's beans pay for the prize, else the offer to earn beans.
-bool showsExchangeAnswer()
+// The detail's exchange button has had its answer, and that answer is the
+// order's confirmation: the tour's user, new on the service, holds the
+// welcome beans that pay for the first prize.
+bool showsOrderConfirmation()
 {
     const auto alert = kit::AlertView::visibleAlert();
-    return alert && alert->window() && alert->isVisible();
+    return alert && alert->window() && alert->isVisible() && alert->title() == DidRewardView::kAlertTitle;
 }
 
-void closeExchangeAnswer()
+void confirmOrder()
 {
-    for (const char* title : {"取消", "算了"}) {
-        if (const auto button = buttonTitled(title)) {
-            Tour::tap(button);
-            return;
-        }
-    }
+    Tour::tap(buttonTitled("确定"));
 }
 
-void openExchangeRecords(const AppDelegate& delegate)
-{
-    if (const auto navigation = rootNavigation(delegate)) {
-        navigation->popToRootViewControllerAnimated(false);
-        navigation->pushViewController(RewardListViewController::create(), true);
-    }
-}
-
-bool showsExchangeRecords(const AppDelegate& delegate)
+// The records screen that a paid order opens, its first page in, with a row
+// on screen for the prize just ordered.
+bool showsRecordOf(const AppDelegate& delegate, const std::string& prizeName)
 {
     const auto navigation = rootNavigation(delegate);
     const auto records =
         navigation ? std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController()) : nullptr;
-    return records && records->footer() && records->footer()->isHidden() &&
-           (records->allLogs() || Tour::findView([](const kit::View& view) {
-                const auto* label = dynamic_cast<const kit::Label*>(&view);
-                return label && label->text() == RewardListViewController::kEmptyText;
-            }));
+    if (!records || !records->footer() || !records->footer()->isHidden() || !records->allLogs() ||
+        !records->tableView0())
+        return false;
+    const auto rows = records->tableView0()->visibleCells();
+    return std::any_of(rows.begin(), rows.end(), [&prizeName](const std::shared_ptr<kit::TableViewCell>& row) {
+        const auto record = std::dynamic_pointer_cast<RewardListCell>(row);
+        return record && record->firstLB() && record->firstLB()->text() == RewardListCell::kPrizeNamePrefix + prizeName;
+    });
 }
 
 bool showsLoadedPicture(const std::shared_ptr<kit::ImageView>& view)
@@ -205,7 +202,9 @@ void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController
 
 void addExchangeFormStops(Tour& tour, const std::shared_ptr<AppDelegate>& delegate)
 {
+    // The paid order's toast has ended, so that it stays on the records alone.
     tour.add({.name = "phone-credit-form",
+              .ready = [] { return !StatusBar::sharedView()->isShowing(); },
               .action = [delegate] { push(*delegate, ExchangePViewController::create(1)); }});
     tour.add({.name = "back-from-form", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
     const auto addressForm = PostGoodsController::create();
@@ -330,23 +329,29 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
                   }});
     }
     // The prize exchange: the prize tab with its prizes, a prize's detail,
-    // the answer to its exchange button and the exchange records.
+    // the confirmation its exchange button asks for, and the exchange records
+    // that the paid order opens, listing it.
     tour.add({.name = "prize-list",
               .ready = [delegate] { return showsPrizes(*delegate); },
               .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kPrizeTab)); }});
     tour.add({.name = "prize-detail", .action = [delegate] { openFirstPrize(*delegate); }});
+    const auto orderedPrize = std::make_shared<std::string>();
     tour.add({.name = "exchange", .ready = [delegate] {
                   const auto detail = shownPrizeDetail(*delegate);
-                  return detail && detail->exchangeButton();
+                  return detail && detail->exchangeButton() && detail->goodsModel();
               },
-              .action = [delegate] { Tour::tap(shownPrizeDetail(*delegate)->exchangeButton()); },
+              .action = [delegate, orderedPrize] {
+                  const auto detail = shownPrizeDetail(*delegate);
+                  *orderedPrize = detail->goodsModel()->awardName();
+                  Tour::tap(detail->exchangeButton());
+              },
               .screenshot = false});
-    // The answer's alert fades in; an action, even one that does nothing,
-    // lets it settle before the screenshot.
-    tour.add({.name = "exchange-answer", .ready = [] { return showsExchangeAnswer(); }, .action = [] {}});
-    tour.add({.name = "close-answer", .action = [] { closeExchangeAnswer(); }, .screenshot = false});
-    tour.add({.name = "records", .action = [delegate] { openExchangeRecords(*delegate); }, .screenshot = false});
-    tour.add({.name = "exchange-records", .ready = [delegate] { return showsExchangeRecords(*delegate); }});
+    // The confirmation fades in; an action, even one that does nothing, lets
+    // it settle before the screenshot.
+    tour.add({.name = "exchange-confirmation", .ready = [] { return showsOrderConfirmation(); }, .action = [] {}});
+    tour.add({.name = "confirm-order", .action = [] { confirmOrder(); }, .screenshot = false});
+    tour.add({.name = "exchange-records",
+              .ready = [delegate, orderedPrize] { return showsRecordOf(*delegate, *orderedPrize); }});
     addExchangeFormStops(tour, delegate);
     CommunityTour::addTo(tour, delegate);
     if (prepareGames)

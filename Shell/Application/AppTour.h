@@ -13,8 +13,10 @@ class AppDelegate;
 // tapping their buttons on the tab bar, taking one screenshot at each stop
 // (01-task-hall.png, 02-featured-task.png, 03-task-hall-open-task.png,
 // 04-activity-centre.png ... 06-my-account.png), then the prize tab with its
-// prizes, a prize's detail, the answer to its exchange button and the
-// exchange records (07-prize-list.png ... 10-exchange-records.png), then the
+// prizes, a prize's detail, the confirmation its exchange button asks for
+// (the tour's new user holds the service's welcome beans), the order
+// confirmed, and the exchange records that the paid order opens, listing it
+// (07-prize-list.png ... 10-exchange-records.png), then the
 // phone-credit form and the delivery-address form with its region picker
 // open (11-phone-credit-form.png, 12-address-form-picker.png), then the
 // community's stops (CommunityTour, 13-message-centre.png ...

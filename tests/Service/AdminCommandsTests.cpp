@@ -80,6 +80,7 @@ TEST_F(AdminTest, NextDayOpensTheNextSignInAtOnceAndItIsPaidOnce)
             { { "sid", sid }, { "AppId", "1" }, { "Sign", service::Crypto::md5Hex("1" + day + "zmk#sign") } }).json();
     };
     auto admin = harness.admin();
+    const auto welcomeBeans = admin.showUser(std::stoll(userId))["beans"].get<std::int64_t>();
     ASSERT_EQ(admin.run({ "complete-step", userId, "1", "1" }).exitCode, 0);
     EXPECT_EQ(signIn()["flag"], 2) << "the first sign-in is the next day's";
 
@@ -91,7 +92,7 @@ TEST_F(AdminTest, NextDayOpensTheNextSignInAtOnceAndItIsPaidOnce)
 
     EXPECT_EQ(admin.run({ "next-day", userId }).output, "user " + userId + "'s tasks are a day older: today's sign-ins are open again\n");
     EXPECT_EQ(signIn()["flag"], 1) << "the third day's sign-in";
-    EXPECT_EQ(admin.showUser(std::stoll(userId))["beans"], 300);
+    EXPECT_EQ(admin.showUser(std::stoll(userId))["beans"], welcomeBeans + 300);
     EXPECT_EQ(admin.run({ "next-day", "999" }).exitCode, 1);
     EXPECT_EQ(admin.run({ "next-day" }).exitCode, 2);
 }

@@ -136,16 +136,24 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     }
     EXPECT_NE(out.str().find("06-my-account.png"), std::string::npos);
 
-    // The prize exchange: the prize tab, a prize's detail, the answer to its
-    // exchange button (the confirmation, or for a user without beans the
-    // offer to earn some) and the exchange records.
-    for (const char* name : {"07-prize-list.png", "08-prize-detail.png", "09-exchange-answer.png",
+    // The prize exchange: the prize tab, a prize's detail, the confirmation
+    // its exchange button asks for (the tour's new user holds the demo's
+    // welcome beans; the tour waits for the alert "兑换确认") and, the order
+    // confirmed, the exchange records listing the ordered prize (the tour
+    // waits for its row).
+    for (const char* name : {"07-prize-list.png", "08-prize-detail.png", "09-exchange-confirmation.png",
                              "10-exchange-records.png"}) {
         SCOPED_TRACE(name);
         const auto picture = kit::Image::fromFile(tourDirectory / name);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->pixelHeight(), 1136);
     }
+    // The order was paid: the balance the client keeps is the demo's welcome
+    // beans less the price of the first prize.
+    constexpr long long kDemoWelcomeBeans = 5000;
+    constexpr long long kFirstPrizePrice = 800;
+    EXPECT_EQ(MyUserDefault::standardUserDefaults().getUserBeanNum().longLongValue(),
+              kDemoWelcomeBeans - kFirstPrizePrice);
     const auto prizes = kit::Image::fromFile(tourDirectory / "07-prize-list.png");
     EXPECT_TRUE(near(prizes->pixelAt(20, 40), kit::Color::rgb(255, 170, 25))) << "no disclaimer dims the prize tab";
     // The task icons show the demo's own pictures from the service, not the

@@ -3,6 +3,7 @@
 
 #include "ServiceHarness.h"
 
+#include "domain/BeanLedger.h"
 #include "domain/Crypto.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -85,6 +86,38 @@ TEST_F(LoginTest, BothSignatureFormsLogTheSameDeviceIntoTheSameUser)
     Device other = device;
     other.sharedId = "shared-0002";
     EXPECT_NE(harness.login(other)["UserId"], first["UserId"]);
+}
+
+TEST_F(LoginTest, NewUserGetsTheWelcomeBeansOnceWithTheirLedgerLine)
+{
+    struct Case {
+        const char* setting;
+        std::int64_t beans;
+    };
+    std::vector<Case> cases { { "5000", 5000 }, { "0", 0 }, { "-300", 0 } };
+    for (const auto& [setting, beans] : cases) {
+        Device newcomer = device;
+        newcomer.sharedId = std::string("welcome-") + setting;
+        harness.admin().setSetting("welcome_beans", setting);
+
+        const std::int64_t userId = std::stoll(harness.login(newcomer)["UserId"].get<std::string>());
+        harness.login(newcomer);
+
+        harness.database()->read([&](SQLite::Database& connection) {
+            EXPECT_EQ(service::BeanLedger::balance(connection, userId), beans) << setting;
+            EXPECT_EQ(service::BeanLedger::loggedTotal(connection, userId), beans) << setting;
+            SQLite::Statement lines(connection, "SELECT delta, reason FROM bean_log WHERE user_id = ?");
+            lines.bind(1, userId);
+            if (beans == 0) {
+                EXPECT_FALSE(lines.executeStep()) << setting << " writes no ledger line";
+                return;
+            }
+            ASSERT_TRUE(lines.executeStep()) << setting;
+            EXPECT_EQ(lines.getColumn(0).getInt64(), beans);
+            EXPECT_EQ(lines.getColumn(1).getString(), "welcome");
+            EXPECT_FALSE(lines.executeStep()) << "a second login of the same device gets nothing more";
+        });
+    }
 }
 
 TEST_F(LoginTest, BadSignatureIsRefusedAndCreatesNoUser)

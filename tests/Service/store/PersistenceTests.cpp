@@ -28,6 +28,7 @@ TEST(Persistence, RestartOverTheSameDatabaseKeepsEverything)
     Device device;
     auto body = harness.login(device);
     auto userId = std::stoll(body["UserId"].get<std::string>());
+    const auto welcomeBeans = harness.admin().showUser(userId)["beans"].get<std::int64_t>();
     harness.admin().creditBeans(userId, 500);
     harness.admin().sendMessage(userId, "欢迎回来");
     harness.admin().setSetting("banner_ad", "0");
@@ -44,7 +45,7 @@ TEST(Persistence, RestartOverTheSameDatabaseKeepsEverything)
     EXPECT_EQ(again["UserId"], body["UserId"]);
     EXPECT_EQ(again["BannerAD"], 0);
     auto user = harness.admin().showUser(userId);
-    EXPECT_EQ(user["beans"], 500);
+    EXPECT_EQ(user["beans"], welcomeBeans + 500);
     EXPECT_EQ(user["messages"], 1);
 }
 
