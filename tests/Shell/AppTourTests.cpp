@@ -70,13 +70,16 @@ constexpr int kTourScratchCards = 2;
 
 // Gives the tour's new user beans to bet with and scratch cards, at the
 // service; the client's cached balance follows, as a fresh user information
-// would set it.
-void letPlay(const std::filesystem::path& database)
+// would set it. Returns the balance the client kept before.
+long long letPlay(const std::filesystem::path& database)
 {
-    const std::string user = MyUserDefault::standardUserDefaults().getUserId().description();
+    auto& settings = MyUserDefault::standardUserDefaults();
+    const std::string user = settings.getUserId().description();
+    const long long before = settings.getUserBeanNum().longLongValue();
     EXPECT_TRUE(runAdmin(database, {"credit-beans", user, std::to_string(kTourBeans)}));
     EXPECT_TRUE(runAdmin(database, {"set-chances", user, "scratch", std::to_string(kTourScratchCards)}));
-    MyUserDefault::standardUserDefaults().setUserBeanNum(kTourBeans);
+    settings.setUserBeanNum(before + kTourBeans);
+    return before;
 }
 
 bool near(kit::Color seen, kit::Color expected)
@@ -93,6 +96,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     const int port = listeningPort(service);
     ASSERT_GT(port, 0);
     const auto tourDirectory = directory / "tour";
+    long long balanceBeforeGames = 0;
     std::ostringstream out;
     std::ostringstream err;
     auto delegate = std::make_shared<AppDelegate>();
@@ -100,7 +104,9 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         {"--service", "http://127.0.0.1:" + std::to_string(port) + "/index.php", "--data-dir",
          (directory / "client").string(), "--headless", "--tour", tourDirectory.string()},
         {.makeDelegate = [delegate] { return delegate; },
-         .makeTour = [delegate, database] { return AppTour::make(delegate, [database] { letPlay(database); }); }},
+         .makeTour = [delegate, database, &balanceBeforeGames] {
+             return AppTour::make(delegate, [database, &balanceBeforeGames] { balanceBeforeGames = letPlay(database); });
+         }},
         out, err);
     ASSERT_EQ(status, 0) << err.str();
 
@@ -148,12 +154,11 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->pixelHeight(), 1136);
     }
-    // The order was paid: the balance the client keeps is the demo's welcome
-    // beans less the price of the first prize.
+    // The order was paid: before the games, the balance the client keeps is
+    // the demo's welcome beans less the price of the first prize.
     constexpr long long kDemoWelcomeBeans = 5000;
     constexpr long long kFirstPrizePrice = 800;
-    EXPECT_EQ(MyUserDefault::standardUserDefaults().getUserBeanNum().longLongValue(),
-              kDemoWelcomeBeans - kFirstPrizePrice);
+    EXPECT_EQ(balanceBeforeGames, kDemoWelcomeBeans - kFirstPrizePrice);
     const auto prizes = kit::Image::fromFile(tourDirectory / "07-prize-list.png");
     EXPECT_TRUE(near(prizes->pixelAt(20, 40), kit::Color::rgb(255, 170, 25))) << "no disclaimer dims the prize tab";
     // The task icons show the demo's own pictures from the service, not the

@@ -1,9 +1,8 @@
-#include "Community/ShowPostsDetailCell.h"
-#include "Community/ShowPostsDetailCommentCell.h"
-
 #include "Application/MyUserDefault.h"
 #include "Community/Comment.h"
 #include "Community/ShowPostsDetail.h"
+#include "Community/ShowPostsDetailCell.h"
+#include "Community/ShowPostsDetailCommentCell.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/MarvikLabel.h"
