@@ -108,10 +108,18 @@ TEST_F(ScratchViewControllerTest, AFailedClaimIsSentAgainForTheSameCard)
     service.replyDroppingConnection("ActivityUI", "JoinScratch");
     scratchRows(*screen, 5);
     ASSERT_TRUE(waitForRequests("ActivityUI", "JoinScratch"));
-    env.runUntil([&] { return !loadingShows(); });
 
+    // The dropped claim's failure comes back over the network; until it has,
+    // the one claim stays in flight and a scratch sends nothing. A person
+    // scratches again until the claim goes out once more.
     service.reply("ActivityUI", "JoinScratch", ActivityReplies::scratchClaim(2, 1));
-    scratchRows(*screen, 1);
+    constexpr int kScratchesAtMost = 200;
+    constexpr double kPauseSeconds = 0.05;
+    const auto claimsSent = [&] { return service.requestsFor("ActivityUI", "JoinScratch").size(); };
+    for (int scratch = 0; scratch < kScratchesAtMost && claimsSent() < 2; ++scratch) {
+        scratchRows(*screen, 1);
+        env.runUntil([&] { return claimsSent() >= 2; }, kPauseSeconds);
+    }
     ASSERT_TRUE(waitForRequests("ActivityUI", "JoinScratch", 2));
     const auto claims = service.paramsFor("ActivityUI", "JoinScratch");
     EXPECT_EQ(claims[0]["random"], claims[1]["random"]) << "the same card's token";
