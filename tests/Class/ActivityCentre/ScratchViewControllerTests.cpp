@@ -100,26 +100,20 @@ TEST_F(ScratchViewControllerTest, HalfTheCardClaimsOnceAndTheNextCardComesWithTh
     EXPECT_FALSE(screen->scratchBtn()->isEnabled());
 }
 
-TEST_F(ScratchViewControllerTest, AFailedClaimIsSentAgainForTheSameCard)
+TEST_F(ScratchViewControllerTest, AClaimThatTimedOutIsSentAgainForTheSameCard)
 {
     service.reply("ActivityUI", "GetScratchInfo", ActivityReplies::scratchInfo({.chances = 2, .level = 3}));
     const auto screen = open();
     env.runUntil([&] { return screen->scratch() != nullptr; });
-    service.replyDroppingConnection("ActivityUI", "JoinScratch");
+    // The first claim gets no answer before its time-out.
+    const auto unanswered = service.replyHeld("ActivityUI", "JoinScratch", ActivityReplies::scratchClaim(2, 1));
     scratchRows(*screen, 5);
     ASSERT_TRUE(waitForRequests("ActivityUI", "JoinScratch"));
+    constexpr double kPastTheTimeOutSeconds = 11;
+    env.fastForwardBy(kPastTheTimeOutSeconds);
 
-    // The dropped claim's failure comes back over the network; until it has,
-    // the one claim stays in flight and a scratch sends nothing. A person
-    // scratches again until the claim goes out once more.
     service.reply("ActivityUI", "JoinScratch", ActivityReplies::scratchClaim(2, 1));
-    constexpr int kScratchesAtMost = 200;
-    constexpr double kPauseSeconds = 0.05;
-    const auto claimsSent = [&] { return service.requestsFor("ActivityUI", "JoinScratch").size(); };
-    for (int scratch = 0; scratch < kScratchesAtMost && claimsSent() < 2; ++scratch) {
-        scratchRows(*screen, 1);
-        env.runUntil([&] { return claimsSent() >= 2; }, kPauseSeconds);
-    }
+    scratchRows(*screen, 1);
     ASSERT_TRUE(waitForRequests("ActivityUI", "JoinScratch", 2));
     const auto claims = service.paramsFor("ActivityUI", "JoinScratch");
     EXPECT_EQ(claims[0]["random"], claims[1]["random"]) << "the same card's token";
