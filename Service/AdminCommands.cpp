@@ -1,6 +1,7 @@
 #include "AdminCommands.h"
 
 #include "domain/BeanLedger.h"
+#include "domain/ExchangePrices.h"
 #include "domain/GuessGame.h"
 #include "domain/OrderDesk.h"
 #include "domain/ScratchCard.h"
@@ -11,7 +12,9 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace service {
 
@@ -122,7 +125,8 @@ std::string AdminCommands::usage()
            "  set-setting KEY VALUE\n"
            "  show-user ID\n"
            "  set-chances ID scratch|shake N\n"
-           "  close-guess-period\n";
+           "  close-guess-period\n"
+           "  set-price qq BEANS | set-price phone|alipay|tenpay POSITION AMOUNT BEANS\n";
 }
 
 AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
@@ -198,12 +202,43 @@ AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
             expect(0, 0);
             return { 0, closeGuessPeriod() };
         }
+        if (command == "set-price") {
+            expect(2, 4);
+            return { 0, setPrice(std::vector<std::string>(words.begin() + 1, words.end())) };
+        }
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError& error) {
         return { 2, std::string(error.what()) + "\n" + usage() };
     } catch (const std::exception& error) {
         return { 1, std::string(error.what()) + "\n" };
     }
+}
+
+std::string AdminCommands::setPrice(const std::vector<std::string>& words)
+{
+    static const std::vector<std::pair<std::string, ExchangeForm>> kForms {
+        { "qq", ExchangeForm::QQCoins },
+        { "phone", ExchangeForm::PhoneCredit },
+        { "alipay", ExchangeForm::Alipay },
+        { "tenpay", ExchangeForm::Tenpay },
+    };
+    auto named = std::find_if(kForms.begin(), kForms.end(), [&](const auto& form) { return form.first == words[0]; });
+    if (named == kForms.end())
+        throw UsageError("set-price: the form is qq, phone, alipay or tenpay, not \"" + words[0] + "\"");
+    const auto form = named->second;
+    const std::size_t wordsNeeded = form == ExchangeForm::QQCoins ? 2 : 4;
+    if (words.size() != wordsNeeded)
+        throw UsageError("set-price: wrong number of arguments");
+    if (form == ExchangeForm::QQCoins) {
+        auto beans = parseNumber(words[1], "the beans per Q coin");
+        m_database->write([&](SQLite::Database& connection) { ExchangePrices::setPrice(connection, form, 0, 1, beans); });
+        return "a Q coin costs " + words[1] + " beans\n";
+    }
+    auto position = parseNumber(words[1], "the position");
+    auto amount = parseNumber(words[2], "the amount");
+    auto beans = parseNumber(words[3], "the beans");
+    m_database->write([&](SQLite::Database& connection) { ExchangePrices::setPrice(connection, form, position, amount, beans); });
+    return words[0] + " " + words[2] + " yuan costs " + words[3] + " beans\n";
 }
 
 void AdminCommands::lockUser(std::int64_t userId)

@@ -18,6 +18,9 @@
 //   set-setting KEY VALUE     show-user ID
 //   set-chances ID scratch|shake N   (a user's scratch chances or task draws)
 //   close-guess-period        (closes the open guess period now, draws and pays it)
+//   set-price qq BEANS        (the price of one Q coin)
+//   set-price phone|alipay|tenpay POSITION AMOUNT BEANS   (the form's amount
+//                             at position 0-3, in yuan, and its price)
 
 #include "ServiceConfig.h"
 #include "store/Database.h"
@@ -79,6 +82,8 @@ public:
     void setChances(std::int64_t userId, Game game, std::int64_t chances);
     // Returns what was drawn, or a line saying no period was due.
     std::string closeGuessPeriod();
+    // set-price's words after the command; returns what was changed.
+    std::string setPrice(const std::vector<std::string>& words);
 
 private:
     std::shared_ptr<Database> m_database;

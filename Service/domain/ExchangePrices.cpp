@@ -4,6 +4,9 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <stdexcept>
+#include <string>
+
 namespace service {
 
 namespace {
@@ -94,6 +97,35 @@ std::optional<std::int64_t> ExchangePrices::cost(SQLite::Database& connection, O
             return offer.beans;
     }
     return std::nullopt;
+}
+
+void ExchangePrices::setPrice(SQLite::Database& connection, ExchangeForm form, std::int64_t position,
+                              std::int64_t amount, std::int64_t beans)
+{
+    if (beans < 0)
+        throw std::invalid_argument("a price is never below 0 beans");
+    if (form == ExchangeForm::QQCoins) {
+        Settings::set(connection, kBeansPerQCoinSetting, std::to_string(beans));
+        return;
+    }
+    if (position < 0 || position >= kAmountsPerForm)
+        throw std::invalid_argument("a form offers its amounts at positions 0 to 3");
+    if (amount <= 0)
+        throw std::invalid_argument("an amount is above 0 yuan");
+    SQLite::Statement clash(connection,
+        "SELECT 1 FROM exchange_prices WHERE order_type = ? AND amount = ? AND position <> ?");
+    clash.bind(1, static_cast<int>(orderTypeOf(form)));
+    clash.bind(2, amount);
+    clash.bind(3, position);
+    if (clash.executeStep())
+        throw std::invalid_argument("the form already offers " + std::to_string(amount) + " yuan");
+    SQLite::Statement update(connection,
+        "UPDATE exchange_prices SET amount = ?, beans = ? WHERE order_type = ? AND position = ?");
+    update.bind(1, amount);
+    update.bind(2, beans);
+    update.bind(3, static_cast<int>(orderTypeOf(form)));
+    update.bind(4, position);
+    update.exec();
 }
 
 }

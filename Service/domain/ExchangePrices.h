@@ -31,6 +31,7 @@ class ExchangePrices {
 public:
     static constexpr std::array<std::int64_t, 4> kQCoinCounts { 1, 10, 30, 50 };
     static constexpr std::int64_t kDefaultBeansPerQCoin = 100;
+    static constexpr std::int64_t kAmountsPerForm = 4;
 
     static std::optional<ExchangeForm> formNumbered(std::int64_t number);
     static OrderType orderTypeOf(ExchangeForm form);
@@ -42,6 +43,14 @@ public:
     // The beans an order of `amount` costs; nothing when the type is priced
     // by the catalogue or the amount is not offered.
     static std::optional<std::int64_t> cost(SQLite::Database& connection, OrderType type, std::int64_t amount);
+
+    // The operator's price change. Q coins are priced per coin (`beans`, the
+    // amount and position are not used); the other forms offer `amount` yuan
+    // for `beans` at `position` (0 to 3) in place of what was offered there.
+    // Throws std::invalid_argument for a position, amount or price the table
+    // refuses (outside 0-3, not above 0, negative, or an amount offered twice).
+    static void setPrice(SQLite::Database& connection, ExchangeForm form, std::int64_t position,
+                         std::int64_t amount, std::int64_t beans);
 };
 
 }

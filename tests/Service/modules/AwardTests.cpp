@@ -529,6 +529,37 @@ TEST_F(AwardTest, PricesOfTheExchangeFormsAreTheServicesOwn)
     EXPECT_EQ(balance(), 1234 - 120 - 900);
 }
 
+TEST_F(AwardTest, TheOperatorSetsThePricesAndARefusedChangeKeepsThem)
+{
+    auto admin = harness.admin();
+    EXPECT_EQ(admin.run({ "set-price", "qq", "7" }).exitCode, 0);
+    EXPECT_EQ(admin.run({ "set-price", "phone", "3", "40", "3900" }).exitCode, 0);
+    EXPECT_EQ(admin.run({ "set-price", "tenpay", "0", "10", "950" }).exitCode, 0);
+    EXPECT_EQ(call("GetAwardFullInfoByType", { { "Type", 0 } })["body"]["Arg3"], 350);
+    EXPECT_EQ(call("GetAwardFullInfoByType", { { "Type", 1 } })["body"]["Arg3"], 3900);
+    EXPECT_EQ(call("GetAwardFullInfoByType", { { "Type", 3 } })["body"]["Arg0"], 950);
+
+    struct Refused {
+        std::vector<std::string> words;
+        int exitCode;
+    };
+    const std::vector<Refused> refused {
+        { { "set-price", "dice", "1" }, 2 },
+        { { "set-price", "qq" }, 2 },
+        { { "set-price", "phone", "1", "20" }, 2 },
+        { { "set-price", "phone", "x", "20", "100" }, 2 },
+        { { "set-price", "qq", "-1" }, 1 },
+        { { "set-price", "phone", "4", "20", "100" }, 1 },
+        { { "set-price", "phone", "0", "0", "100" }, 1 },
+        { { "set-price", "phone", "0", "30", "100" }, 1 },
+    };
+    for (const auto& row : refused)
+        EXPECT_EQ(admin.run(row.words).exitCode, row.exitCode) << row.words[1] << " " << row.words.size();
+    EXPECT_EQ(call("GetAwardFullInfoByType", { { "Type", 0 } })["body"]["Arg0"], 7);
+    EXPECT_EQ(call("GetAwardFullInfoByType", { { "Type", 1 } })["body"],
+        json({ { "Arg0", 1000 }, { "Arg1", 2000 }, { "Arg2", 3000 }, { "Arg3", 3900 }, { "Residue", 0 } }));
+}
+
 TEST_F(AwardTest, RecordsComeInPagesNewestFirstForTheirOwnerOnly)
 {
     constexpr int kOrders = 23;
