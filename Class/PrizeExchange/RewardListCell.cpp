@@ -20,7 +20,9 @@ constexpr double kTextX = 8;
 constexpr double kTextWidthInset = 20;
 constexpr double kFirstLineY = 12;
 constexpr double kLineGap = 2;
-constexpr double kTextFontSize = 11;
+// Not kTextFontSize: inside the cell's members that name would find the
+// table cell's own text-label size instead.
+constexpr double kLineFontSize = 11;
 constexpr double kStateFontSize = 14;
 constexpr double kStateWidth = 250;
 constexpr kit::Point kStateOrigin{8, 85};
@@ -126,7 +128,7 @@ std::shared_ptr<kit::Label> RewardListCell::loadWithLabel(const kit::Rect& frame
 {
     auto label = kit::Label::create(frame);
     label->setBackgroundColor(kit::Color::clear());
-    label->setFont(kit::Font::systemFont(kTextFontSize));
+    label->setFont(kit::Font::systemFont(kLineFontSize));
     label->setTextColor(kTextColor);
     label->setNumberOfLines(1);
     addSubview(label);
@@ -147,7 +149,7 @@ std::shared_ptr<kit::Label> RewardListCell::loadWithHaveVersandLab(const kit::Re
 {
     auto label = kit::Label::create(frame);
     label->setBackgroundColor(kit::Color::clear());
-    label->setFont(kit::Font::systemFont(kTextFontSize));
+    label->setFont(kit::Font::systemFont(kLineFontSize));
     label->setTextColor(kDeliveredColor);
     label->setText("已发货");
     label->setHidden(true);

@@ -125,6 +125,8 @@ TEST_F(RewardListCellLayoutTest, EachTypeAndStatusHasItsLinesButtonsAndHeight)
         }
         EXPECT_EQ(cell->thrLB()->text(), "兑换时间 : 1970-01-01 08:00:00");
         EXPECT_EQ(cell->fouLB()->text(), "兑换单号 : 1");
+        EXPECT_EQ(cell->fouLB()->font().pointSize(), 11);
+        EXPECT_LE(cell->fouLB()->frame().maxY(), cell->state()->frame().origin.y) << "the order number overlaps the status";
         EXPECT_EQ(cell->state()->text(), row.state);
         EXPECT_EQ(cell->haveVersandLab()->isHidden(), row.record.status != 1);
         EXPECT_EQ(cell->toCopyBtn()->isHidden(), !row.firstCopy);
