@@ -1,16 +1,9 @@
 #include "PrizeExchange/ExchangePViewController.h"
 
-#include "Application/AppDelegate.h"
 #include "Application/MyUserDefault.h"
-#include "Foundation/NotificationCenter.h"
-#include "Foundation/RunLoop.h"
-#include "LB_Utilities/LoadingView.h"
-#include "LB_Utilities/ScreenMetrics.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangeEntryRules.h"
 #include "PrizeExchange/ExchangeFormParts.h"
-#include "PrizeExchange/RewardListViewController.h"
-#include "UI/NavigationController.h"
 
 namespace {
 
@@ -28,16 +21,6 @@ std::shared_ptr<ExchangePViewController> ExchangePViewController::create(int tag
 }
 
 ExchangePViewController::ExchangePViewController(int tag) : type_(tag) {}
-
-ExchangePViewController::~ExchangePViewController()
-{
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
-}
-
-std::shared_ptr<ExchangePViewController> ExchangePViewController::self()
-{
-    return std::static_pointer_cast<ExchangePViewController>(shared_from_this());
-}
 
 std::array<std::string, 4> ExchangePViewController::amountTitles(Mode mode)
 {
@@ -78,113 +61,41 @@ std::optional<kit::Color> ExchangePViewController::modeColor() const
     return std::nullopt;
 }
 
-void ExchangePViewController::viewDidLoad()
+ExchangeFormViewController::Look ExchangePViewController::look() const
 {
-    view()->setBackgroundColor(kit::Color::white());
-    addHeadBar();
-    addScrollView();
-    grid_ = ExchangeChoiceGrid::create(amountTitles(mode()), modeColor().value_or(kit::Color::clear()));
-    ms_->addSubview(grid_);
-    addEntryField();
-
-    const double entryBottom = phoneText_->frame().maxY();
-    ms_->addSubview(ExchangeFormParts::loadSperateLineWithFrame(
-        {kSideMargin, entryBottom + kLineGap, kLineWidth, ExchangeFormParts::kLineHeight}, kSeparatorColor));
-    chagreBtn_ = ExchangeFormParts::loadBtnWithFrame(
-        {kSideMargin, entryBottom + kButtonGap, kContentWidth, kButtonHeight}, ExchangeFormParts::kExchangeTitle,
-        kit::Font::systemFont(ExchangeFormParts::kExchangeTitleSize));
-    chagreBtn_->setTag(kExchangeButtonTag);
-    chagreBtn_->addTarget(self(), "onClickBackBtn:", &ExchangePViewController::onClickBackBtn,
-                          kit::ControlEvents::TouchUpInside);
-    ms_->addSubview(chagreBtn_);
-    loadUniversalTip();
-
-    const std::weak_ptr<ExchangePViewController> weak = self();
-    priceRequest_ = ExchangePriceRequest::create(AwardUI::getAwardFullInfoByType(type_),
-                                                 [weak](const AwardUI::Prices& prices) {
-                                                     if (const auto form = weak.lock()) {
-                                                         form->pricesArrived(prices);
-                                                     }
-                                                 });
-    // The request starts once the screen is built, on the next turn of the loop.
-    kit::RunLoop::main().perform(
-        [weak] {
-            if (const auto form = weak.lock()) {
-                form->requestToCallsInfor();
-            }
-        },
-        0);
-    observeNotifications();
+    return {.title = isAccountMode() ? rechargeType_ : std::string(kPhoneTitle),
+            .amountTitles = amountTitles(mode()),
+            .amountColor = modeColor().value_or(kit::Color::clear()),
+            .entryFrame = kEntryFrame,
+            .exchangeButtonTag = kExchangeButtonTag};
 }
 
-void ExchangePViewController::observeNotifications()
+void ExchangePViewController::configureEntry(kit::TextField& entry)
 {
-    auto& center = kit::NotificationCenter::defaultCenter();
-    const std::weak_ptr<ExchangePViewController> weak = self();
-    center.addObserver(weak, AppDelegate::kHideKeyboardsNotification, [weak](const kit::Notification&) {
-        if (const auto form = weak.lock()) {
-            form->hidKeyBoard();
-        }
-    });
-    center.addObserver(weak, DidRewardView::kPopViewNotification, [weak](const kit::Notification&) {
-        if (const auto form = weak.lock()) {
-            form->didPopView();
-        }
-    });
-}
-
-void ExchangePViewController::addHeadBar()
-{
-    const std::string title = isAccountMode() ? rechargeType_ : std::string(kPhoneTitle);
-    headBar_ = HeadToolBar::create(title, ExchangeFormParts::kBackTitle, ExchangeFormParts::image("back.png"),
-                                   ExchangeFormParts::image("back_sel.png"),
-                                   MyUserDefault::standardUserDefaults().getUserBeanNum(),
-                                   ExchangeFormParts::kTopBarColor);
-    if (const auto& back = headBar_->leftBtn()) {
-        back->setTag(kBackButtonTag);
-        back->addTarget(self(), "onClickBackBtn:", &ExchangePViewController::onClickBackBtn,
-                        kit::ControlEvents::TouchUpInside);
-    }
-    view()->addSubview(headBar_);
-}
-
-void ExchangePViewController::addScrollView()
-{
-    const double top = headBar_->frame().maxY();
-    const double width = ScreenMetrics::screenWidth();
-    ms_ = MScrollVIew::create({0, top, width, ScreenMetrics::screenHeight() - top}, 1, nullptr);
-    ms_->setMsDelegate(self());
-    ms_->setBounces(true);
-    ms_->setContentSize({width, ms_->frame().height() + 1});
-    view()->addSubview(ms_);
-}
-
-void ExchangePViewController::addEntryField()
-{
-    phoneText_ = kit::TextField::create(kEntryFrame);
-    phoneText_->setFont(kit::Font::systemFont(kEntryFontSize));
-    phoneText_->setTextColor(ExchangeFormParts::kEntryColor);
-    phoneText_->setDelegate(self());
     auto& settings = MyUserDefault::standardUserDefaults();
     switch (mode()) {
     case Mode::PhoneCredit:
-        phoneText_->setPlaceholder("请输入您的手机号码");
-        phoneText_->setText(ExchangeFormParts::storedEntry(settings.getUserPhoneNum()));
-        phoneText_->setKeyboardType(kit::KeyboardType::NumberPad);
+        entry.setPlaceholder("请输入您的手机号码");
+        entry.setText(ExchangeFormParts::storedEntry(settings.getUserPhoneNum()));
+        entry.setKeyboardType(kit::KeyboardType::NumberPad);
         break;
     case Mode::Alipay:
-        phoneText_->setPlaceholder("请输入您的支付宝账号(邮箱或手机)");
-        phoneText_->setText(ExchangeFormParts::storedEntry(settings.getUserZFB()));
-        phoneText_->setKeyboardType(kit::KeyboardType::EmailAddress);
-        phoneText_->setReturnKeyType(kit::ReturnKeyType::Done);
+        entry.setPlaceholder("请输入您的支付宝账号(邮箱或手机)");
+        entry.setText(ExchangeFormParts::storedEntry(settings.getUserZFB()));
+        entry.setKeyboardType(kit::KeyboardType::EmailAddress);
+        entry.setReturnKeyType(kit::ReturnKeyType::Done);
         break;
     case Mode::Tenpay:
-        phoneText_->setPlaceholder("请输入您的财付通账号（QQ号）");
-        phoneText_->setText(ExchangeFormParts::storedEntry(settings.getUserCFT()));
-        phoneText_->setKeyboardType(kit::KeyboardType::NumberPad);
+        entry.setPlaceholder("请输入您的财付通账号（QQ号）");
+        entry.setText(ExchangeFormParts::storedEntry(settings.getUserCFT()));
+        entry.setKeyboardType(kit::KeyboardType::NumberPad);
         break;
     }
-    ms_->addSubview(phoneText_);
+}
+
+ServiceRequest ExchangePViewController::priceRequest() const
+{
+    return AwardUI::getAwardFullInfoByType(type_);
 }
 
 std::vector<std::string> ExchangePViewController::rulesLines() const
@@ -209,37 +120,9 @@ std::vector<std::string> ExchangePViewController::rulesLines() const
             "5.该奖品由zoMarvik提供，与苹果公司无关。"};
 }
 
-void ExchangePViewController::loadUniversalTip()
-{
-    const double top = chagreBtn_->frame().maxY() + kRulesGap;
-    if (rules_) {
-        rules_->removeFromSuperview();
-    }
-    rules_ = ExchangeFormParts::loadUniversalTipWithFrame({kSideMargin, top, kContentWidth, 0}, rulesLines());
-    ms_->addSubview(rules_);
-}
-
-void ExchangePViewController::requestToCallsInfor()
-{
-    priceRequest_->send();
-}
-
-void ExchangePViewController::pricesArrived(const AwardUI::Prices& prices)
+void ExchangePViewController::keepPrices(const AwardUI::Prices& prices)
 {
     prices_ = prices.prices;
-    loadUniversalTip();
-}
-
-void ExchangePViewController::onClickBackBtn(kit::Control& sender)
-{
-    if (sender.tag() == kBackButtonTag) {
-        LoadingView::showLoadingView().actViewStopAnimation();
-        if (const auto navigation = navigationController()) {
-            navigation->popViewControllerAnimated(true);
-        }
-    } else if (sender.tag() == kExchangeButtonTag) {
-        exchange();
-    }
 }
 
 std::optional<std::string> ExchangePViewController::entryProblem(const std::string& entry) const
@@ -259,27 +142,24 @@ std::optional<std::string> ExchangePViewController::entryProblem(const std::stri
 void ExchangePViewController::exchange()
 {
     const long long balance = MyUserDefault::standardUserDefaults().getUserBeanNum().longLongValue();
-    phoneText_->resignFirstResponder();
+    entry()->resignFirstResponder();
     if (!isKnownMode() || (isAccountMode() && !knowsAccountKind())) {
         return;
     }
-    const auto index = static_cast<std::size_t>(grid_->selectBtnIndex());
+    const auto index = static_cast<std::size_t>(choiceGrid()->selectBtnIndex());
     // No order goes out at a price the service has not told.
     if (!prices_ || (*prices_)[index] <= 0) {
-        if (!priceRequest_->isUnderWay()) {
-            LoadingView::showLoadingView().actViewStartAnimation();
-            requestToCallsInfor();
-        }
+        askPricesAgain();
         return;
     }
-    const std::string entry = phoneText_->text();
-    if (const auto problem = entryProblem(entry)) {
+    const std::string typed = entry()->text();
+    if (const auto problem = entryProblem(typed)) {
         ExchangeFormParts::showRefusal(*problem);
         return;
     }
     const int price = (*prices_)[index];
     if (balance < price) {
-        showNotEnough();
+        showNotEnough(kNotEnoughTitle, kNotEnoughMessage);
         return;
     }
     auto confirmation = DidRewardView::create(view()->bounds());
@@ -287,7 +167,7 @@ void ExchangePViewController::exchange()
     confirmation->setRewardType(static_cast<int>(mode() == Mode::PhoneCredit ? AwardUI::OrderType::PhoneCredit
                                                  : mode() == Mode::Alipay     ? AwardUI::OrderType::AlipayTransfer
                                                                               : AwardUI::OrderType::TenpayTransfer));
-    confirmation->setPhoneNumber(entry);
+    confirmation->setPhoneNumber(typed);
     confirmation->setChargeStyle(amountTitles(mode())[index]);
     confirmation->setGetHfInt(amountYuan(mode())[index]);
     confirmation->setArg0(price);
@@ -298,27 +178,9 @@ void ExchangePViewController::exchange()
     confirmation->presentOn(view());
 }
 
-void ExchangePViewController::showNotEnough()
-{
-    auto alert = kit::AlertView::create(kNotEnoughTitle, kNotEnoughMessage, self(),
-                                        ExchangeFormParts::kNotEnoughCancelTitle,
-                                        {ExchangeFormParts::kEarnBeansTitle});
-    alert->setTag(kNotEnoughAlertTag);
-    alert->show();
-}
-
-void ExchangePViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex)
-{
-    if (alert.tag() == kNotEnoughAlertTag && buttonIndex == 1) {
-        alert.dismissWithClickedButtonIndex(buttonIndex, false);
-        ExchangeFormParts::goEarnBeans(navigationController());
-    }
-}
-
-void ExchangePViewController::didPopView()
+void ExchangePViewController::keepEntry(const std::string& entry)
 {
     auto& settings = MyUserDefault::standardUserDefaults();
-    const std::string entry = phoneText_->text();
     switch (mode()) {
     case Mode::PhoneCredit:
         settings.setUserPhoneNum(entry);
@@ -330,34 +192,11 @@ void ExchangePViewController::didPopView()
         settings.setUserCFT(entry);
         break;
     }
-    openExchangeRecords();
 }
 
-void ExchangePViewController::hidKeyBoard()
-{
-    phoneText_->resignFirstResponder();
-}
-
-bool ExchangePViewController::textFieldShouldReturn(kit::TextField& field)
-{
-    field.resignFirstResponder();
-    return true;
-}
-
-void ExchangePViewController::scrollViewDidScroll(kit::ScrollView&)
+bool ExchangePViewController::scrollingClosesKeyboard() const
 {
     // The Alipay keyboard has its own Done key; the number pads have none,
     // so scrolling is how they are closed.
-    if (mode() != Mode::Alipay) {
-        phoneText_->resignFirstResponder();
-    }
-}
-
-void ExchangePViewController::openExchangeRecords()
-{
-    const auto records = RewardListViewController::create();
-    records->setIsRootPush(true);
-    if (const auto navigation = navigationController()) {
-        navigation->pushViewController(records, true);
-    }
+    return mode() != Mode::Alipay;
 }

@@ -1,15 +1,6 @@
 #pragma once
 
-#include "LB_Utilities/CButton.h"
-#include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/MScrollVIew.h"
-#include "LB_Utilities/MScrollVIewDelegate.h"
-#include "LB_Utilities/UniversalTip.h"
-#include "PrizeExchange/ExchangeChoiceGrid.h"
-#include "PrizeExchange/ExchangePriceRequest.h"
-#include "UI/AlertView.h"
-#include "UI/TextField.h"
-#include "UI/ViewController.h"
+#include "PrizeExchange/ExchangeFormViewController.h"
 
 #include <array>
 #include <memory>
@@ -30,32 +21,15 @@
 // account 5 to 11 digits, an Alipay account an e-mail address (with a dot in
 // its domain) or 11 digits. Until the service has told the prices (a reply
 // with flag 1) the form places no order: "立即兑换" asks for them again.
-//
-// The form observes "hidAllKeyBoard" and "popview" from viewDidLoad until it
-// is destroyed. Main thread only.
-class ExchangePViewController : public kit::ViewController,
-                                public kit::TextFieldDelegate,
-                                public MScrollVIewDelegate,
-                                public kit::AlertViewDelegate {
+class ExchangePViewController : public ExchangeFormViewController {
 public:
     enum class Mode { PhoneCredit = 1, Alipay = 2, Tenpay = 3 };
 
     static constexpr const char* kPhoneTitle = "话费兑换";
     static constexpr const char* kAlipay = "支付宝";
     static constexpr const char* kTenpay = "财付通";
-    static constexpr int kBackButtonTag = 1;
     static constexpr int kExchangeButtonTag = 6;
-    static constexpr int kNotEnoughAlertTag = 1;
     static constexpr kit::Rect kEntryFrame{18, 130, 300, 16};
-    static constexpr double kEntryFontSize = 14;
-    static constexpr double kSideMargin = 7;
-    static constexpr double kLineGap = 15;
-    static constexpr double kButtonGap = 25;
-    static constexpr double kButtonHeight = 40;
-    static constexpr double kRulesGap = 10;
-    static constexpr double kContentWidth = 306;
-    static constexpr double kLineWidth = 313;
-    static constexpr kit::Color kSeparatorColor = kit::Color::rgb(195, 197, 199);
     static constexpr kit::Color kPhoneColor = kit::Color::rgb(150, 122, 220);
     static constexpr kit::Color kAlipayColor = kit::Color::rgb(93, 156, 236);
     static constexpr kit::Color kTenpayColor = kit::Color::rgb(79, 192, 232);
@@ -70,7 +44,6 @@ public:
     // The screen of mode `tag` (1, 2 or 3).
     static std::shared_ptr<ExchangePViewController> create(int tag);
     explicit ExchangePViewController(int tag);
-    ~ExchangePViewController() override;
 
     int type() const { return type_; }
     bool isRecharge() const { return isRecharge_; }
@@ -78,62 +51,37 @@ public:
     const std::string& rechargeType() const { return rechargeType_; }
     void setRechargeType(std::string word) { rechargeType_ = std::move(word); }
 
-    void viewDidLoad() override;
-
-    void requestToCallsInfor();
-    // The back button (tag 1) and "立即兑换" (tag 6).
-    void onClickBackBtn(kit::Control& sender);
-    void showNotEnough();
+    void requestToCallsInfor() { requestPrices(); }
     // "popview": keeps the entry and opens the exchange records.
-    void didPopView();
-    // "hidAllKeyBoard".
-    void hidKeyBoard();
+    using ExchangeFormViewController::didPopView;
 
-    // What the form shows, for its tests and the tour.
-    const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
-    const std::shared_ptr<ExchangeChoiceGrid>& choiceGrid() const { return grid_; }
-    const std::shared_ptr<kit::TextField>& phoneText() const { return phoneText_; }
-    const std::shared_ptr<CButton>& chagreBtn() const { return chagreBtn_; }
-    const std::shared_ptr<UniversalTip>& rulesPanel() const { return rules_; }
+    const std::shared_ptr<kit::TextField>& phoneText() const { return entry(); }
     // The four prices once the service told them.
     const std::optional<std::array<int, 4>>& prices() const { return prices_; }
 
     // The amounts of a mode: the button titles and the yuan.
     static std::array<std::string, 4> amountTitles(Mode mode);
     static std::array<int, 4> amountYuan(Mode mode);
-    // The rules' five lines for the prices (0 while unknown) and the balance.
-    std::vector<std::string> rulesLines() const;
-
-    bool textFieldShouldReturn(kit::TextField& field) override;
-    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
-    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
+    std::vector<std::string> rulesLines() const override;
 
 private:
-    std::shared_ptr<ExchangePViewController> self();
     Mode mode() const { return static_cast<Mode>(type_); }
     bool isKnownMode() const { return type_ >= 1 && type_ <= 3; }
     bool isAccountMode() const { return mode() == Mode::Alipay || mode() == Mode::Tenpay; }
     bool knowsAccountKind() const;
     std::optional<kit::Color> modeColor() const;
-    void observeNotifications();
-    void addHeadBar();
-    void addScrollView();
-    void addEntryField();
-    void loadUniversalTip();
-    void pricesArrived(const AwardUI::Prices& prices);
-    void exchange();
-    void openExchangeRecords();
     std::optional<std::string> entryProblem(const std::string& entry) const;
+
+    Look look() const override;
+    void configureEntry(kit::TextField& entry) override;
+    ServiceRequest priceRequest() const override;
+    void keepPrices(const AwardUI::Prices& prices) override;
+    void exchange() override;
+    void keepEntry(const std::string& entry) override;
+    bool scrollingClosesKeyboard() const override;
 
     int type_;
     bool isRecharge_ = false;
     std::string rechargeType_;
-    std::shared_ptr<HeadToolBar> headBar_;
-    std::shared_ptr<MScrollVIew> ms_;
-    std::shared_ptr<ExchangeChoiceGrid> grid_;
-    std::shared_ptr<kit::TextField> phoneText_;
-    std::shared_ptr<CButton> chagreBtn_;
-    std::shared_ptr<UniversalTip> rules_;
-    std::shared_ptr<ExchangePriceRequest> priceRequest_;
     std::optional<std::array<int, 4>> prices_;
 };
