@@ -3,6 +3,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Text.h"
 #include "UI/Keyboard.h"
+#include "UI/TextEditing.h"
 #include "UI/Touch.h"
 #include "UI/Window.h"
 
@@ -133,18 +134,14 @@ void TextField::finishEditing()
 
 void TextField::insertText(const std::string& text)
 {
-    replace({Text::utf16Length(text_), 0}, text);
+    replace(TextEditing::end(text_), text);
 }
 
 void TextField::deleteBackward()
 {
-    const auto clusters = Text::graphemeClustersUtf16(text_);
-    if (clusters.empty()) {
-        return;
+    if (const auto last = TextEditing::lastCharacter(text_)) {
+        replace(*last, "");
     }
-    const std::size_t length = Text::utf16Length(text_);
-    const std::size_t last = clusters.back().size();
-    replace({length - last, last}, "");
 }
 
 void TextField::returnKeyPressed()
@@ -164,8 +161,8 @@ void TextField::replace(TextRange range, const std::string& replacement)
     if (!editing_) {
         return;
     }
-    std::u16string units = Text::toUtf16(text_);
-    if (range.location > units.size() || range.length > units.size() - range.location) {
+    auto edited = TextEditing::replacing(text_, range, replacement);
+    if (!edited) {
         return;
     }
     const auto self = shared_from_this();
@@ -173,8 +170,7 @@ void TextField::replace(TextRange range, const std::string& replacement)
         watcher && !watcher->textFieldShouldChangeCharactersInRangeReplacementString(*this, range, replacement)) {
         return;
     }
-    units.replace(range.location, range.length, Text::toUtf16(replacement));
-    setText(Text::fromUtf16(units));
+    setText(std::move(*edited));
     sendActionsForControlEvents(ControlEvents::EditingChanged);
     NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
 }

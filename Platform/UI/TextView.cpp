@@ -1,8 +1,8 @@
 #include "UI/TextView.h"
 
 #include "Foundation/NotificationCenter.h"
-#include "Foundation/Text.h"
 #include "UI/Keyboard.h"
+#include "UI/TextEditing.h"
 #include "UI/Touch.h"
 #include "UI/Window.h"
 
@@ -149,18 +149,14 @@ void TextView::finishEditing()
 
 void TextView::insertText(const std::string& text)
 {
-    replace({Text::utf16Length(text_), 0}, text);
+    replace(TextEditing::end(text_), text);
 }
 
 void TextView::deleteBackward()
 {
-    const auto clusters = Text::graphemeClustersUtf16(text_);
-    if (clusters.empty()) {
-        return;
+    if (const auto last = TextEditing::lastCharacter(text_)) {
+        replace(*last, "");
     }
-    const std::size_t length = Text::utf16Length(text_);
-    const std::size_t last = clusters.back().size();
-    replace({length - last, last}, "");
 }
 
 void TextView::returnKeyPressed()
@@ -173,8 +169,8 @@ void TextView::replace(TextRange range, const std::string& replacement)
     if (!editing_) {
         return;
     }
-    std::u16string units = Text::toUtf16(text_);
-    if (range.location > units.size() || range.length > units.size() - range.location) {
+    auto edited = TextEditing::replacing(text_, range, replacement);
+    if (!edited) {
         return;
     }
     const auto self = shared_from_this();
@@ -182,8 +178,7 @@ void TextView::replace(TextRange range, const std::string& replacement)
         watcher && !watcher->textViewShouldChangeTextInRangeReplacementText(*this, range, replacement)) {
         return;
     }
-    units.replace(range.location, range.length, Text::toUtf16(replacement));
-    setText(Text::fromUtf16(units));
+    setText(std::move(*edited));
     if (const auto watcher = delegate()) {
         watcher->textViewDidChange(*this);
     }
