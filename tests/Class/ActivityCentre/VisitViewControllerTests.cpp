@@ -286,4 +286,23 @@ TEST_F(VisitViewControllerTest, TheViewsAreBuiltAgainWhenTheScreenShowsAgainAfte
     EXPECT_TRUE(buttonShowing(VisitViewController::kGuideTab));
 }
 
+class VisitOnSmallScreenTest : public ScreenTest {
+protected:
+    VisitOnSmallScreenTest() : ScreenTest(Profile::iPhone4) {}
+};
+
+TEST_F(VisitOnSmallScreenTest, TheMethodsPageScrollsFurtherThanItsFrame)
+{
+    signIn();
+    service.reply("MyCenterUI", "GetInviteInfo", inviteReply(fourMethods()));
+    auto navigation = show(kit::ViewController::create());
+    auto screen = VisitViewController::create();
+    navigation->pushViewController(screen, true);
+    touch.wait(1.0);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetInviteInfo"));
+
+    const auto& page = screen->visitSV();
+    EXPECT_EQ(page->contentSize().height, page->frame().height() + VisitViewController::kShortScreenExtraScroll);
+}
+
 }
