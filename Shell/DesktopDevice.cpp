@@ -1,6 +1,7 @@
 #include "DesktopDevice.h"
 
 #include "Device/AppStore.h"
+#include "Device/PhotoLibrary.h"
 #include "Foundation/StoreFile.h"
 #include "Net/AirplaneMode.h"
 #include "Net/URL.h"
@@ -38,6 +39,7 @@ void DesktopDevice::setUp(const ShellOptions& options)
     for (const auto& scheme : schemesInEnvironment())
         application.installApplication(scheme);
     pointTheStoreAtTheService();
+    kit::PhotoLibrary::shared().keepSavedPhotosIn(kit::StoreFile::dataDirectory() / kSavedPhotosFolderName);
     if (options.offline)
         kit::AirplaneMode::setOn(true);
 }

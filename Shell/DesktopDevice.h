@@ -16,6 +16,9 @@ struct ShellOptions;
 //     where it stays until the home key brings it back;
 //   - the store sheet's catalogue is the web service's /store/lookup, on the
 //     host of ZOMARVIK_SERVICE_URL, unless ZOMARVIK_STORE_URL names another;
+//   - the photos the application saves to the album (the invitation card)
+//     are kept as files in the data directory (SavedPhotos/) and are in the
+//     album again after a restart;
 //   - --offline starts in airplane mode.
 //
 // Main thread, after the environment (data directory, service) is set.
@@ -24,6 +27,7 @@ public:
     static constexpr const char* kInstalledSchemesVariable = "ZOMARVIK_INSTALLED_SCHEMES";
     static constexpr const char* kInstalledSchemesFileName = "installed-apps.txt";
     static constexpr const char* kStoreLookupPath = "/store/lookup";
+    static constexpr const char* kSavedPhotosFolderName = "SavedPhotos";
 
     static void setUp(const ShellOptions& options);
 

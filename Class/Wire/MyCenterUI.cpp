@@ -104,3 +104,46 @@ std::optional<kit::Value> MyCenterUI::readCommonQuestions(const ServiceReply& re
         return questions;
     return kit::Value::list();
 }
+
+ServiceRequest MyCenterUI::getInviteInfo()
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    return ServiceRequest::json(kModule, "GetInviteInfo", std::move(request));
+}
+
+std::optional<MyCenterUI::InviteInfo> MyCenterUI::readGetInviteInfo(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    InviteInfo info;
+    info.info = ServiceReply::text(body["Info"]);
+    if (const kit::Value methods = body["Method"]; methods.isList()) {
+        for (std::size_t index = 0; index < methods.size(); ++index) {
+            const kit::Value method = methods[index];
+            if (!method.isDictionary())
+                continue;
+            info.methods.push_back({ServiceReply::text(method["Output"]), ServiceReply::optionalText(method["Pic"]),
+                                    ServiceReply::optionalText(method["Url"])});
+        }
+    }
+    if (!info.methods.empty())
+        info.codeUrl = info.methods.front().url;
+    info.friendGold = ServiceReply::integer(body["FriendGold"]);
+    info.friendNum = ServiceReply::integer(body["FriendNum"]);
+    info.yGold = ServiceReply::integer(body["YGold"]);
+    info.tGold = ServiceReply::integer(body["TGold"]);
+    return info;
+}
+
+ServiceRequest MyCenterUI::setInviteShare(const std::optional<std::string>& type, int shareState, std::uint32_t arcNum)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    if (type)
+        request.set("Type", *type);
+    request.set("ShareState", shareState);
+    request.set("arcNum", static_cast<long long>(arcNum));
+    return ServiceRequest::json(kModule, "SetInviteShare", std::move(request));
+}

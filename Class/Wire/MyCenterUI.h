@@ -5,8 +5,10 @@
 #include "Wire/ServiceReply.h"
 #include "Wire/ServiceRequest.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The wire of the web service's MyCenterUI module, the account tab's and the
 // message centre's: the user's profile (GetUserInfo, of which the prize tab
@@ -62,4 +64,36 @@ public:
     // body → "Question" when "flag" is 1 with a body (an empty list when the
     // key is missing); nothing otherwise.
     static std::optional<kit::Value> readCommonQuestions(const ServiceReply& reply);
+
+    // --- Invitations --------------------------------------------------------
+
+    // GetInviteInfo: {"sid"}.
+    static ServiceRequest getInviteInfo();
+    // One way to invite: the text to send, the address of a picture for the
+    // share (absent for some) and the link to share.
+    struct InviteMethod {
+        std::string output;
+        std::optional<std::string> pic;
+        std::optional<std::string> url;
+    };
+    // A reply with flag 1: "Info" (the introduction with its "<red>"
+    // markers), "Method" in the service's order (entries that are not
+    // dictionaries left out), the first method's "Url" as the invitation
+    // link, and the statistics and rewards read as integers. Nothing for any
+    // other reply.
+    struct InviteInfo {
+        std::string info;
+        std::vector<InviteMethod> methods;
+        std::optional<std::string> codeUrl;
+        int friendGold = 0;
+        int friendNum = 0;
+        int yGold = 0;
+        int tGold = 0;
+    };
+    static std::optional<InviteInfo> readGetInviteInfo(const ServiceReply& reply);
+
+    // SetInviteShare: {"sid", "Type": the platform's name (left out without
+    // one), "ShareState": 0 or 1, "arcNum": a number from 0 to 4294}.
+    static ServiceRequest setInviteShare(const std::optional<std::string>& type, int shareState,
+                                         std::uint32_t arcNum);
 };

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string_view>
 
@@ -135,8 +136,10 @@ void PhotoLibrary::writeImageToSavedPhotosAlbum(std::shared_ptr<const Image> ima
         } else if (!image || !album) {
             error = Error(kErrorDomain, kInvalidDataError, "Nothing to write");
         } else {
-            const auto asset = PhotoAsset::withImage(Image::decode(image->jpegData(1.0)), "JPG", Clock::now());
+            const Bytes jpeg = image->jpegData(1.0);
+            const auto asset = PhotoAsset::withImage(Image::decode(jpeg), "JPG", Clock::now());
             album->addAsset(asset);
+            library->keepFile(jpeg);
             url = asset->url();
         }
         if (completion) {
@@ -177,6 +180,30 @@ void PhotoLibrary::addSavedPhotosFromFolder(const std::filesystem::path& folder)
     for (const auto& [date, path] : pictures) {
         album->addAsset(PhotoAsset::withFile(path, date));
     }
+}
+
+void PhotoLibrary::keepSavedPhotosIn(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    addSavedPhotosFromFolder(folder);
+    savedPhotosFolder_ = folder;
+}
+
+void PhotoLibrary::keepFile(const Bytes& jpeg) const
+{
+    if (!savedPhotosFolder_) {
+        return;
+    }
+    std::filesystem::path file;
+    for (int number = 1;; ++number) {
+        file = *savedPhotosFolder_ / ("IMG_" + std::to_string(number) + ".JPG");
+        if (!std::filesystem::exists(file)) {
+            break;
+        }
+    }
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
 }
 
 bool PhotoLibrary::resolveAccess()

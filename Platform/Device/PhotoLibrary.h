@@ -35,6 +35,12 @@
 // plays a user who refuses when asked. Tests build the library they need with
 // resetShared() and the scripting calls below.
 //
+// keepSavedPhotosIn() gives the saved-photos album a folder: every photo
+// written from then on is also stored there as a JPEG file, and the pictures
+// already there join the album, so saved photos outlive the run. The
+// desktop keeps them in the data directory; without a folder nothing is
+// written to disk.
+//
 // A library replaced by resetShared() answers nothing that was still queued.
 //
 // Main thread only.
@@ -83,6 +89,9 @@ public:
     // Adds the PNG and JPEG files of `folder` to the saved-photos album,
     // oldest first; files that are neither are left out.
     void addSavedPhotosFromFolder(const std::filesystem::path& folder);
+    // See above; the folder is made when missing.
+    void keepSavedPhotosIn(const std::filesystem::path& folder);
+    const std::optional<std::filesystem::path>& savedPhotosFolder() const { return savedPhotosFolder_; }
 
     PhotoLibrary();
 
@@ -90,11 +99,15 @@ private:
     // Settles a NotDetermined status by asking; true when access is allowed.
     bool resolveAccess();
     void configureFromEnvironment();
+    // Stores the JPEG bytes of a written photo in the folder, under a name
+    // no earlier photo has.
+    void keepFile(const Bytes& jpeg) const;
 
     PhotoAuthorizationStatus status_ = PhotoAuthorizationStatus::NotDetermined;
     PhotoAuthorizationStatus promptAnswer_ = PhotoAuthorizationStatus::Authorized;
     int promptCount_ = 0;
     std::vector<std::shared_ptr<PhotoAlbum>> albums_;
+    std::optional<std::filesystem::path> savedPhotosFolder_;
 };
 
 }

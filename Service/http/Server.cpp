@@ -139,7 +139,7 @@ void Server::stop()
 HttpResponse Server::respond(const HttpRequest& request)
 {
     RequestTarget target(viewOf(request.target()));
-    if (target.path() != kEndpointPath) {
+    if (target.path() != kEndpointPath || WebSite::isAdminPage(target)) {
         try {
             if (auto answer = m_site.respond(request, target))
                 return std::move(*answer);
@@ -166,7 +166,7 @@ HttpResponse Server::envelope(const HttpRequest& request, http::status status, c
 
 std::pair<http::status, Reply> Server::replyTo(const HttpRequest& request, const RequestTarget& target)
 {
-    if (target.path() != kEndpointPath)
+    if (target.path() != kEndpointPath || WebSite::isAdminPage(target))
         return { http::status::not_found, Reply::failure(ErrorCode::MalformedRequest) };
     if (request.method() != http::verb::post)
         return { http::status::method_not_allowed, Reply::failure(ErrorCode::MalformedRequest) };

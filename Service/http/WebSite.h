@@ -6,6 +6,9 @@
 //   /uploads/<id>.png|.jpg    a picture a client uploaded, by its id and format
 //   /<name>.html              the service's own web pages (the featured
 //                             advertisement page, later the guide and rating pages)
+//   /index.php?d=admin&c=page&m=detail&id=<n>
+//                             the operator's page number n (the invitation guide
+//                             is 6), kept as page-<n>.html with the pages above
 //   /track/jump/<task>        the tracking addresses of the demo's tasks; a hit
 //   /track/verify/<task>      (GET or POST, as the client posts to them) is
 //                             recorded and answered with a short page
@@ -40,11 +43,17 @@ public:
     static constexpr std::string_view kUploadPrefix = "/uploads/";
     static constexpr std::string_view kTrackingPrefix = "/track/";
     static constexpr std::string_view kStoreLookupPath = "/store/lookup";
+    static constexpr std::string_view kEndpointPath = "/index.php";
+    static constexpr std::string_view kAdminSection = "admin";
 
     explicit WebSite(const ServiceContext& context);
 
     // The target's path is read as it came, not yet decoded.
     std::optional<HttpResponse> respond(const HttpRequest& request, const RequestTarget& target) const;
+
+    // Whether the target asks for an operator's page ("d=admin" at the
+    // web-service endpoint), which the site answers and not the web service.
+    static bool isAdminPage(const RequestTarget& target);
 
     // The address, relative to the service, at which an uploaded picture is served.
     static std::string uploadAddress(std::int64_t imageId, ImageFormat format);
@@ -53,6 +62,7 @@ private:
     std::optional<HttpResponse> picture(const HttpRequest& request, std::string_view path) const;
     std::optional<HttpResponse> upload(const HttpRequest& request, std::string_view name) const;
     std::optional<HttpResponse> page(const HttpRequest& request, std::string_view name) const;
+    std::optional<HttpResponse> adminPage(const HttpRequest& request, const RequestTarget& target) const;
     std::optional<HttpResponse> trackingHit(const HttpRequest& request, std::string_view path) const;
     HttpResponse storeLookup(const HttpRequest& request, const RequestTarget& target) const;
 

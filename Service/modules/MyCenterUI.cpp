@@ -1,5 +1,6 @@
 #include "modules/MyCenterUI.h"
 
+#include "domain/InviteProgram.h"
 #include "domain/MessageBox.h"
 #include "domain/UserProfile.h"
 #include "modules/CommunityUpload.h"
@@ -86,6 +87,35 @@ Reply commonQuestion(const Request&, ServiceContext& context)
     });
 }
 
+// --- Invitations -----------------------------------------------------------
+
+// "GetInviteInfo": the ways to invite with the user's link, and what
+// inviting has brought so far.
+Reply getInviteInfo(const Request& request, ServiceContext& context)
+{
+    return context.database->read([&](SQLite::Database& connection) {
+        auto info = InviteProgram::info(connection, context.site, request.session->userId);
+        if (!info)
+            return Reply::failure(ErrorCode::SessionInvalid);
+        return Reply::success(std::move(*info));
+    });
+}
+
+// "SetInviteShare": a share of an invitation started (0) or done (1),
+// recorded with the platform's name when the client gave one.
+Reply setInviteShare(const Request& request, ServiceContext& context)
+{
+    const auto state = request.params().integer("ShareState");
+    if (!state || (*state != 0 && *state != 1))
+        return Reply::failure(ErrorCode::MissingParameter);
+    const std::string platform = request.params().textOrEmpty("Type");
+    const auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        InviteProgram::recordShare(connection, request.session->userId, platform, static_cast<int>(*state), now);
+        return Reply::success(nlohmann::json::object());
+    });
+}
+
 }
 
 void MyCenterUI::registerIn(Dispatcher& dispatcher)
@@ -95,6 +125,9 @@ void MyCenterUI::registerIn(Dispatcher& dispatcher)
     dispatcher.add("MyCenterUI", "SubmitQuestion", SessionPolicy::Required, submitQuestion);
     dispatcher.add("MyCenterUI", "GetMyMsg", SessionPolicy::Required, getMyMsg);
     dispatcher.add("MyCenterUI", "CommonQuestion", SessionPolicy::Required, commonQuestion);
+    // --- Invitations ---
+    dispatcher.add("MyCenterUI", "GetInviteInfo", SessionPolicy::Required, getInviteInfo);
+    dispatcher.add("MyCenterUI", "SetInviteShare", SessionPolicy::Required, setInviteShare);
 }
 
 }

@@ -14,6 +14,10 @@
 //   answers {"Type":"del"}; an id not in the list is UnknownMessage.
 // - "CommonQuestion": the operator's common questions, {"Question":
 //   [{"Title","Content"}]}.
+// - "GetInviteInfo": the ways to invite, each with the user's link, and the
+//   user's invitation statistics (see InviteProgram).
+// - "SetInviteShare": a share of an invitation, "ShareState" 0 (started) or
+//   1 (done) and the platform's "Type" when given; recorded, nothing paid.
 //
 // Every request needs a session.
 

@@ -559,7 +559,36 @@ INSERT INTO settings (key, value) VALUES
     ('welcome_beans', '0');
 )sql";
 
-constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7 };
+// Version 8: the invitations. The ways to invite are the operator's texts
+// (a "{url}" in a text becomes the user's invitation link); the shares of an
+// invitation that clients report are kept one row each. The introduction,
+// the beans for an invitee's first task and the address the links lead to
+// are settings.
+constexpr const char* kVersion8 = R"sql(
+CREATE TABLE invite_methods (
+    id         INTEGER PRIMARY KEY,
+    output     TEXT NOT NULL,
+    pic        TEXT NOT NULL DEFAULT '',
+    sort_order INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE invite_shares (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    platform   TEXT NOT NULL DEFAULT '',
+    state      INTEGER NOT NULL CHECK (state IN (0, 1)),
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX invite_shares_by_user ON invite_shares (user_id, id);
+
+INSERT INTO settings (key, value) VALUES
+    ('invite_info', ''),
+    ('invite_task_gold', '0'),
+    ('invite_site_url', 'http://zomarvik.example/download');
+)sql";
+
+constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
+    kVersion8 };
 
 }
 

@@ -290,6 +290,43 @@ void seedGames(SQLite::Database& connection, const json& games, std::int64_t now
         ShakeDraw::setTaskDraws(connection, number(entry, "user"), number(entry, "draws"), today);
 }
 
+// The invitations: the introduction and rewards, the ways to invite and a
+// demo user's invited friends (users of their own, so that no other demo
+// account changes).
+void seedInvitations(SQLite::Database& connection, const json& invitations, std::int64_t now)
+{
+    if (auto info = invitations.find("info"); info != invitations.end())
+        Settings::set(connection, "invite_info", info->get<std::string>());
+    if (auto gold = invitations.find("task_gold"); gold != invitations.end())
+        Settings::set(connection, "invite_task_gold", gold->get<std::string>());
+    if (auto site = invitations.find("site_url"); site != invitations.end())
+        Settings::set(connection, "invite_site_url", site->get<std::string>());
+    int order = 0;
+    for (const auto& method : invitations.value("methods", json::array())) {
+        SQLite::Statement insert(connection, "INSERT INTO invite_methods (output, pic, sort_order) VALUES (?, ?, ?)");
+        insert.bind(1, text(method, "output"));
+        insert.bind(2, text(method, "pic"));
+        insert.bind(3, order++);
+        insert.exec();
+    }
+    for (const auto& invitee : invitations.value("invitees", json::array())) {
+        SQLite::Statement insert(connection,
+            "INSERT INTO users (id, device_key, nickname, invite_code, icon_url, invited_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        auto id = number(invitee, "id");
+        insert.bind(1, id);
+        insert.bind(2, text(invitee, "device_key"));
+        insert.bind(3, text(invitee, "nickname"));
+        insert.bind(4, "M" + std::to_string(100000 + id));
+        insert.bind(5, text(invitee, "icon_url"));
+        insert.bind(6, number(invitee, "invited_by"));
+        insert.bind(7, now);
+        insert.exec();
+        SQLite::Statement balance(connection, "INSERT INTO balances (user_id, beans) VALUES (?, 0)");
+        balance.bind(1, id);
+        balance.exec();
+    }
+}
+
 void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t now)
 {
     auto settings = data.value("settings", json::object());
@@ -305,6 +342,7 @@ void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t n
     seedMessages(connection, data.value("messages", json::array()), now);
     seedGames(connection, data.value("games", json::object()), now);
     seedCommonQuestions(connection, data.value("common_questions", json::array()));
+    seedInvitations(connection, data.value("invitations", json::object()), now);
 }
 
 }

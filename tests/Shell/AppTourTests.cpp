@@ -3,6 +3,7 @@
 #include "ActivityCentre/GuessViewController.h"
 #include "ActivityCentre/ScratchViewController.h"
 #include "ActivityCentre/ShakeViewController.h"
+#include "ActivityCentre/VisitViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/MyUserDefault.h"
@@ -10,6 +11,7 @@
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
+#include "LB_Utilities/MarvikScrollView.h"
 #include "ShellMain.h"
 #include "ShellTestFixture.h"
 #include "TaskHall/TaskAppCell.h"
@@ -182,6 +184,35 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     }
     EXPECT_GT(iconsSeen, 0);
     EXPECT_NE(out.str().find("24-number-guess-bet.png"), std::string::npos);
+
+    // --- The invitation screen ---------------------------------------------
+    // Its methods tab under the orange bar, its guide tab with the service's
+    // guide page and its pictures, and the QR panel with the user's code.
+    const auto invitationShot = [&](const std::string& name) -> std::shared_ptr<const kit::Image> {
+        for (const auto& entry : std::filesystem::directory_iterator(tourDirectory))
+            if (entry.path().filename().string().ends_with("-" + name + ".png"))
+                return kit::Image::fromFile(entry.path());
+        return nullptr;
+    };
+    const auto methods = invitationShot("invitation-methods");
+    const auto guide = invitationShot("invitation-guide");
+    const auto code = invitationShot("invitation-qr");
+    ASSERT_TRUE(methods && guide && code) << out.str();
+    EXPECT_TRUE(near(methods->pixelAt(20, 40), VisitViewController::kBarColor));
+    const auto pixelsWhere = [](const kit::Image& picture, int top, int bottom, const auto& test) {
+        int count = 0;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = 0; x < picture.pixelWidth(); x += 2)
+                count += test(picture.pixelAt(x, y)) ? 1 : 0;
+        return count;
+    };
+    // The guide's pictures are blue and green banners below the tabs.
+    const int guideTop = int((64 + MarvikScrollView::kButtonRowHeight) * 2);
+    EXPECT_GT(pixelsWhere(*guide, guideTop, guide->pixelHeight(),
+                          [](kit::Color c) { return c.blue255() > c.red255() + 80; }),
+              500);
+    // The panel's code is black modules on white in the middle of the screen.
+    EXPECT_GT(pixelsWhere(*code, 400, 800, [](kit::Color c) { return c.red255() < 40 && c.green255() < 40; }), 1000);
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

@@ -3,6 +3,7 @@
 #include "Device/Device.h"
 #include "Graphics/BitmapContext.h"
 #include "Testing/ScopedEnvironmentVariable.h"
+#include "Testing/TemporaryDirectory.h"
 #include "Testing/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +176,25 @@ TEST_F(PhotoLibraryTest, WritingAPictureAddsAJPEGPhotoAndWritingNothingFails)
 }
 
 }
+
+TEST_F(PhotoLibraryTest, AKeptFolderHoldsEveryWrittenPhotoForTheNextLibrary)
+{
+    const TemporaryDirectory temporary{"saved-photos"};
+    const auto folder = temporary.path() / "SavedPhotos";
+    PhotoLibrary first;
+    first.keepSavedPhotosIn(folder);
+    auto& library = PhotoLibrary::shared();
+    library.keepSavedPhotosIn(folder);
+    library.writeImageToSavedPhotosAlbum(picture(8, 8), Value::dictionary(), {});
+    library.writeImageToSavedPhotosAlbum(picture(4, 4), Value::dictionary(), {});
+    env.runUntilIdle();
+
+    EXPECT_TRUE(std::filesystem::exists(folder / "IMG_1.JPG"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "IMG_2.JPG"));
+    PhotoLibrary next;
+    next.keepSavedPhotosIn(folder);
+    EXPECT_EQ(next.savedPhotosAlbum()->numberOfAssets(), 2);
+    EXPECT_EQ(first.savedPhotosAlbum()->numberOfAssets(), 0);
+}
+
 }

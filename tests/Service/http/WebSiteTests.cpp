@@ -364,3 +364,33 @@ TEST(HttpDate, ReadsBackWhatItWritesAndOnlyThatForm)
 }
 
 }
+
+// --- The invitation guide ----------------------------------------------------
+
+TEST(WebSiteGuide, TheOperatorsGuidePageIsServedAtTheAdminAddressWithItsPictures)
+{
+    ServiceHarness harness;
+    harness.start(service::SeedKind::Demo);
+    auto page = get(harness.port(), "/index.php?d=admin&c=page&m=detail&id=6");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8");
+    EXPECT_NE(page.body.find("邀请攻略"), std::string::npos);
+
+    std::vector<std::string> pictures;
+    for (auto at = page.body.find("src=\""); at != std::string::npos; at = page.body.find("src=\"", at + 1)) {
+        auto start = at + 5;
+        pictures.push_back(page.body.substr(start, page.body.find('"', start) - start));
+    }
+    ASSERT_FALSE(pictures.empty());
+    for (const auto& address : pictures) {
+        auto picture = get(harness.port(), address);
+        EXPECT_EQ(picture.status, 200) << address;
+        EXPECT_EQ(picture.header("content-type"), "image/png") << address;
+    }
+
+    for (const char* target : { "/index.php?d=admin&c=page&m=detail&id=99", "/index.php?d=admin&c=page&m=list&id=6",
+             "/index.php?d=admin&c=page&m=detail&id=../ios_ad", "/index.php?d=admin&c=page&m=detail" })
+        EXPECT_EQ(get(harness.port(), target).status, 404) << target;
+    EXPECT_EQ(request(harness.port(), "POST", "/index.php?d=admin&c=page&m=detail&id=6", {}, "PARAM=(null)").status,
+        404);
+}
