@@ -18,8 +18,13 @@
 //   set-setting KEY VALUE     show-user ID
 //   set-chances ID scratch|shake N   (a user's scratch chances or task draws)
 //   close-guess-period        (closes the open guess period now, draws and pays it)
+//   approve-post ID together|alone   (a show-off post goes on the square and
+//                             pays the reward of its kind of photo: the user
+//                             together with the prize, or the prize alone)
+//   reject-post ID            (the post stays hidden; its show chance returns)
 
 #include "ServiceConfig.h"
+#include "domain/ShowOffReview.h"
 #include "store/Database.h"
 
 #include <nlohmann/json.hpp>
@@ -79,6 +84,12 @@ public:
     void setChances(std::int64_t userId, Game game, std::int64_t chances);
     // Returns what was drawn, or a line saying no period was due.
     std::string closeGuessPeriod();
+
+    // Approves a show-off post waiting for review, pays its author once and
+    // tells them; returns the beans paid.
+    std::int64_t approvePost(std::int64_t postId, ShowOffPhoto photo);
+    // Rejects a show-off post waiting for review and tells its author.
+    void rejectPost(std::int64_t postId);
 
 private:
     std::shared_ptr<Database> m_database;
