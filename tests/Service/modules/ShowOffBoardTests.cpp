@@ -3,14 +3,17 @@
 // with their reward, the operator's review and the refusals of bad requests.
 
 #include "BoardClient.h"
+#include "RawClient.h"
 #include "ServiceHarness.h"
 
+#include "domain/PictureSize.h"
 #include "domain/PostReplies.h"
 #include "domain/ShowOffBoard.h"
 #include "http/ErrorCode.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -30,6 +33,18 @@ constexpr std::int64_t kDemoApprovedPosts = 14;
 // The demo post with replies over three pages.
 constexpr const char* kPagedPostText = "收到帆布包啦，做工很结实，装电脑一点问题都没有，感谢 Marvik！";
 constexpr std::int64_t kPagedPostReplies = 25;
+
+// The body of a GET of `path`, or nothing unless the service answered 200.
+std::optional<std::string> fetched(int port, const std::string& path)
+{
+    service_test::RawClient client(port);
+    client.send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    const auto reply = client.receiveAll();
+    const auto bodyStart = reply.find("\r\n\r\n");
+    if (!reply.starts_with("HTTP/1.1 200") || bodyStart == std::string::npos)
+        return std::nullopt;
+    return reply.substr(bodyStart + 4);
+}
 
 Device deviceOf(const std::string& sharedId)
 {
@@ -110,8 +125,15 @@ TEST_F(ShowOffBoardTest, TheSquareListsApprovedPostsOfEveryoneWithTheReadersCoun
     EXPECT_EQ(detail["Pic"][0]["Height"], 450);
     EXPECT_EQ(detail["Pic"][1]["Width"], 450);
     EXPECT_EQ(detail["Pic"][1]["Height"], 600);
+    const auto site = "http://127.0.0.1:" + std::to_string(harness.port());
     const auto url = detail["Pic"][0]["Url"].get<std::string>();
-    EXPECT_EQ(url.rfind("http://127.0.0.1:" + std::to_string(harness.port()) + "/uploads/", 0), 0u) << url;
+    ASSERT_EQ(url.rfind(site + "/uploads/", 0), 0u) << url;
+    const auto picture = fetched(harness.port(), url.substr(site.size()));
+    ASSERT_TRUE(picture) << "the service serves the pictures it stores";
+    const auto servedSize = service::PictureSize::of(*picture);
+    ASSERT_TRUE(servedSize);
+    EXPECT_EQ(servedSize->width, 600);
+    EXPECT_EQ(servedSize->height, 450);
     EXPECT_EQ(detail["Gold"], kGoldTogether);
     EXPECT_EQ(detail["UserPic"], "http://127.0.0.1:" + std::to_string(harness.port()) + "/demo/avatars/21.png");
 }
