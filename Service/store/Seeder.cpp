@@ -338,7 +338,8 @@ void reviewDemoPost(SQLite::Database& connection, std::int64_t postId, const jso
         if (!std::holds_alternative<ApprovedPost>(ShowOffReview::approve(connection, postId, photo, at)))
             throw std::runtime_error("seed show-off post cannot be approved");
     } else if (review == "rejected") {
-        ShowOffReview::reject(connection, postId, at);
+        if (!std::holds_alternative<std::int64_t>(ShowOffReview::reject(connection, postId, at)))
+            throw std::runtime_error("seed show-off post cannot be rejected");
     } else if (review != "pending") {
         throw std::runtime_error("seed show-off post has no review \"pending\", \"approved\" or \"rejected\"");
     }
