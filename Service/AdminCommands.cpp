@@ -7,6 +7,7 @@
 #include "domain/ScratchCard.h"
 #include "domain/SessionStore.h"
 #include "domain/ShakeDraw.h"
+#include "domain/ShowOffReview.h"
 #include "domain/TaskProgress.h"
 #include "store/Settings.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <utility>
+#include <variant>
 
 namespace service {
 
@@ -95,6 +97,13 @@ Delivery deliveryOf(std::int64_t orderId, OrderType type, const std::vector<std:
     return delivery;
 }
 
+std::string reviewRefusalText(std::int64_t postId, ReviewRefusal refusal)
+{
+    if (refusal == ReviewRefusal::UnknownPost)
+        return "no show-off post " + std::to_string(postId);
+    return "show-off post " + std::to_string(postId) + " was already reviewed";
+}
+
 void insertOperatorMessage(SQLite::Database& connection, std::int64_t userId, const std::string& text, std::int64_t now)
 {
     SQLite::Statement insert(connection, "INSERT INTO messages (user_id, sender, content, created_at) VALUES (?, 'operator', ?, ?)");
@@ -126,7 +135,8 @@ std::string AdminCommands::usage()
            "  show-user ID\n"
            "  set-chances ID scratch|shake N\n"
            "  close-guess-period\n"
-           "  set-price qq BEANS | set-price phone|alipay|tenpay POSITION AMOUNT BEANS\n";
+           "  set-price qq BEANS | set-price phone|alipay|tenpay POSITION AMOUNT BEANS\n"
+           "  approve-post ID together|alone | reject-post ID\n";
 }
 
 AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
@@ -205,6 +215,18 @@ AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
         if (command == "set-price") {
             expect(2, 4);
             return { 0, setPrice(std::vector<std::string>(words.begin() + 1, words.end())) };
+        }
+        if (command == "approve-post") {
+            expect(2, 2);
+            if (words[2] != "together" && words[2] != "alone")
+                throw UsageError("approve-post: the photo is together or alone, not \"" + words[2] + "\"");
+            auto paid = approvePost(id(), words[2] == "together" ? ShowOffPhoto::WithOwner : ShowOffPhoto::PrizeAlone);
+            return { 0, "post " + words[1] + " approved, " + std::to_string(paid) + " beans paid\n" };
+        }
+        if (command == "reject-post") {
+            expect(1, 1);
+            rejectPost(id());
+            return { 0, "post " + words[1] + " rejected\n" };
         }
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError& error) {
@@ -424,6 +446,32 @@ std::string AdminCommands::closeGuessPeriod()
         return "no guess period was open\n";
     return "guess period " + std::to_string(drawn->periodId) + " drew " + std::to_string(drawn->result) + ", "
         + std::to_string(drawn->winners) + " winners paid " + std::to_string(drawn->share) + " beans each\n";
+}
+
+std::int64_t AdminCommands::approvePost(std::int64_t postId, ShowOffPhoto photo)
+{
+    return m_database->write([&](SQLite::Database& connection) {
+        const auto now = m_clock();
+        const auto outcome = ShowOffReview::approve(connection, postId, photo, now);
+        if (const auto* refusal = std::get_if<ReviewRefusal>(&outcome))
+            throw AdminError(reviewRefusalText(postId, *refusal));
+        const auto& approved = std::get<ApprovedPost>(outcome);
+        insertOperatorMessage(connection, approved.authorId,
+            "您的晒单已通过审核，奖励" + std::to_string(approved.beans) + "金豆。", now);
+        return approved.beans;
+    });
+}
+
+void AdminCommands::rejectPost(std::int64_t postId)
+{
+    m_database->write([&](SQLite::Database& connection) {
+        const auto now = m_clock();
+        const auto outcome = ShowOffReview::reject(connection, postId, now);
+        if (const auto* refusal = std::get_if<ReviewRefusal>(&outcome))
+            throw AdminError(reviewRefusalText(postId, *refusal));
+        insertOperatorMessage(connection, std::get<std::int64_t>(outcome),
+            "您的晒单未通过审核，晒单机会已退还，请上传奖品的实物照片后重新晒单。", now);
+    });
 }
 
 }

@@ -21,8 +21,13 @@
 //   set-price qq BEANS        (the price of one Q coin)
 //   set-price phone|alipay|tenpay POSITION AMOUNT BEANS   (the form's amount
 //                             at position 0-3, in yuan, and its price)
+//   approve-post ID together|alone   (a show-off post goes on the square and
+//                             pays the reward of its kind of photo: the user
+//                             together with the prize, or the prize alone)
+//   reject-post ID            (the post stays hidden; its show chance returns)
 
 #include "ServiceConfig.h"
+#include "domain/ShowOffReview.h"
 #include "store/Database.h"
 
 #include <nlohmann/json.hpp>
@@ -84,6 +89,12 @@ public:
     std::string closeGuessPeriod();
     // set-price's words after the command; returns what was changed.
     std::string setPrice(const std::vector<std::string>& words);
+
+    // Approves a show-off post waiting for review, pays its author once and
+    // tells them; returns the beans paid.
+    std::int64_t approvePost(std::int64_t postId, ShowOffPhoto photo);
+    // Rejects a show-off post waiting for review and tells its author.
+    void rejectPost(std::int64_t postId);
 
 private:
     std::shared_ptr<Database> m_database;

@@ -58,7 +58,7 @@ std::int64_t CommunityPosts::showChancesLeft(SQLite::Database& connection, std::
 {
     SQLite::Statement query(connection,
         "SELECT (SELECT COUNT(*) FROM orders WHERE user_id = :user AND order_type = :type AND status = 'delivered') "
-        "- (SELECT COUNT(*) FROM posts WHERE user_id = :user AND kind = 'show')");
+        "- (SELECT COUNT(*) FROM posts WHERE user_id = :user AND kind = 'show' AND NOT (hidden = 1 AND reviewed_at IS NOT NULL))");
     query.bind(":user", userId);
     query.bind(":type", kPostedGoodsOrderType);
     query.executeStep();

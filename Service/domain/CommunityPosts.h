@@ -4,7 +4,8 @@
 // and show-off posts of a prize received. A show-off post waits for the
 // operator's review (it is stored hidden) and needs a show chance: each
 // shipped order of goods sent by post gives one, and each show-off post
-// takes one. Runs on a connection the caller holds.
+// takes one, unless the operator rejected it (see ShowOffReview): the user
+// may then show the prize again. Runs on a connection the caller holds.
 
 #include "http/Request.h"
 

@@ -43,6 +43,10 @@ enum class ErrorCode : int {
     UnknownMessage = -1031,
     // The user has no shipped prize left to show off.
     NoShowChance = -1032,
+    // No show-off post of that id that the user may see or reply to.
+    UnknownPost = -1041,
+    // No daily activity of that id.
+    UnknownActivity = -1042,
 
     // The prize exchange's refusals of an order, in the range the client
     // knows and tells the user about.

@@ -1,10 +1,17 @@
 #include "modules/ActivityUI.h"
 
 #include "domain/CommunityPosts.h"
+#include "domain/DailyActivities.h"
 #include "domain/GuessGame.h"
+#include "domain/PostReplies.h"
 #include "domain/ScratchCard.h"
 #include "domain/ShakeDraw.h"
+#include "domain/ShowOffBoard.h"
 #include "modules/CommunityUpload.h"
+
+#include <cstdint>
+#include <string>
+#include <variant>
 
 namespace service {
 
@@ -132,6 +139,8 @@ Reply postCommit(const Request& request, ServiceContext& context)
     const auto now = context.now();
     return CommunityUpload::handle(request, context, "Content",
         [&](SQLite::Database& connection, const std::string& text) -> CommunityUpload::Outcome {
+            if (!DailyActivities::exists(connection, *activityId))
+                return ErrorCode::UnknownActivity;
             const auto id = CommunityPosts::addComment(connection, userId, *activityId, text, request.body.images, now);
             return nlohmann::json { { "id", std::to_string(id) }, { "Msg", { { "message", kCommentBeans } } } };
         });
@@ -153,6 +162,99 @@ Reply postShowOrder(const Request& request, ServiceContext& context)
         });
 }
 
+// --- The show-off board and the daily activities ------------------------
+
+// A page number as the paged lists read it: missing is a missing key, and
+// pages count from 1.
+std::variant<std::int64_t, ErrorCode> pageAsked(const Request& request)
+{
+    const auto page = request.params().integer("PageNum");
+    if (!page)
+        return ErrorCode::MissingParameter;
+    if (*page < 1)
+        return ErrorCode::PageOutOfRange;
+    return *page;
+}
+
+// "GetShowOrderList": a page of the square ("Uid" 0) or of a user's own posts.
+Reply getShowOrderList(const Request& request, ServiceContext& context)
+{
+    const auto page = pageAsked(request);
+    if (const auto* refusal = std::get_if<ErrorCode>(&page))
+        return Reply::failure(*refusal);
+    const auto authorId = request.params().integer("Uid");
+    if (!authorId)
+        return Reply::failure(ErrorCode::MissingParameter);
+    if (*authorId < 0)
+        return Reply::failure(ErrorCode::MalformedRequest);
+    const ShowOffListQuery query { request.session->userId, *authorId, std::get<std::int64_t>(page) };
+    return context.database->read(
+        [&](SQLite::Database& connection) { return Reply::success(ShowOffBoard::list(connection, query, context.site)); });
+}
+
+// "GetShowOrderDetail": a post with a page of its replies.
+Reply getShowOrderDetail(const Request& request, ServiceContext& context)
+{
+    const auto page = pageAsked(request);
+    if (const auto* refusal = std::get_if<ErrorCode>(&page))
+        return Reply::failure(*refusal);
+    const auto postId = request.params().integer("Shid");
+    if (!postId)
+        return Reply::failure(ErrorCode::MissingParameter);
+    return context.database->read([&](SQLite::Database& connection) {
+        auto body = ShowOffBoard::detail(
+            connection, request.session->userId, *postId, std::get<std::int64_t>(page), context.site);
+        return body ? Reply::success(std::move(*body)) : Reply::failure(ErrorCode::UnknownPost);
+    });
+}
+
+// "PostOrderReplay": a reply to a post on the square, stored and paid once.
+Reply postOrderReplay(const Request& request, ServiceContext& context)
+{
+    const auto postId = request.params().integer("At");
+    if (!postId)
+        return Reply::failure(ErrorCode::MissingParameter);
+    const auto text = CommunityUpload::checkedText(request, "Content");
+    if (const auto* refusal = std::get_if<ErrorCode>(&text))
+        return Reply::failure(*refusal);
+    const auto userId = request.session->userId;
+    const auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        const auto stored = PostReplies::add(connection, userId, *postId, std::get<std::string>(text), now);
+        if (const auto* refusal = std::get_if<ErrorCode>(&stored))
+            return Reply::failure(*refusal);
+        const auto& reply = std::get<StoredReply>(stored);
+        return Reply::success({ { "time", reply.time }, { "message", { { "message", reply.beans } } } },
+            { { "message", CommunityUpload::kAcceptedMessage } });
+    });
+}
+
+// "GetActList": a page of the daily activities.
+Reply getActList(const Request& request, ServiceContext& context)
+{
+    const auto page = pageAsked(request);
+    if (const auto* refusal = std::get_if<ErrorCode>(&page))
+        return Reply::failure(*refusal);
+    return context.database->read([&](SQLite::Database& connection) {
+        return Reply::success(DailyActivities::page(connection, std::get<std::int64_t>(page), context.site));
+    });
+}
+
+// "GetActDetail": an activity with a page of its comments.
+Reply getActDetail(const Request& request, ServiceContext& context)
+{
+    const auto page = pageAsked(request);
+    if (const auto* refusal = std::get_if<ErrorCode>(&page))
+        return Reply::failure(*refusal);
+    const auto activityId = request.params().integer("AtyId");
+    if (!activityId)
+        return Reply::failure(ErrorCode::MissingParameter);
+    return context.database->read([&](SQLite::Database& connection) {
+        auto body = DailyActivities::detail(connection, *activityId, std::get<std::int64_t>(page), context.site);
+        return body ? Reply::success(std::move(*body)) : Reply::failure(ErrorCode::UnknownActivity);
+    });
+}
+
 }
 
 void ActivityUI::registerIn(Dispatcher& dispatcher)
@@ -166,6 +268,12 @@ void ActivityUI::registerIn(Dispatcher& dispatcher)
     // --- Comments and show-off posts ---
     dispatcher.add("ActivityUI", "PostCommit", SessionPolicy::Required, postCommit);
     dispatcher.add("ActivityUI", "PostShowOrder", SessionPolicy::Required, postShowOrder);
+    // --- The show-off board and the daily activities ---
+    dispatcher.add("ActivityUI", "GetShowOrderList", SessionPolicy::Required, getShowOrderList);
+    dispatcher.add("ActivityUI", "GetShowOrderDetail", SessionPolicy::Required, getShowOrderDetail);
+    dispatcher.add("ActivityUI", "PostOrderReplay", SessionPolicy::Required, postOrderReplay);
+    dispatcher.add("ActivityUI", "GetActList", SessionPolicy::Required, getActList);
+    dispatcher.add("ActivityUI", "GetActDetail", SessionPolicy::Required, getActDetail);
 }
 
 }

@@ -31,6 +31,22 @@
 //   photos, at least one); it waits for review, and needs a show chance
 //   (CommunityPosts), else NoShowChance. Answers {"id"}.
 //
+// The show-off board and the daily activities (see ShowOffBoard,
+// PostReplies and DailyActivities for their rules):
+// - "GetShowOrderList": page "PageNum" of the square ("Uid" "0") or of a
+//   user's posts ("Uid" the user's id), with the reader's show chances
+//   "ShowNum" and the rewards "Gold1" and "Gold2".
+// - "GetShowOrderDetail": post "Shid" ("Shines", first page only) with page
+//   "PageNum" of its replies ("Comment"); UnknownPost for a post the reader
+//   may not see.
+// - "PostOrderReplay": the reply "Content" to post "At" on the square;
+//   answers {"time", "message":{"message": the beans it earned}} with
+//   "message" "ok", the same for the same reply sent again.
+// - "GetActList": page "PageNum" of the activities ("Atys").
+// - "GetActDetail": activity "AtyId" ("Aty", first page only) with page
+//   "PageNum" of its comments ("Comment"); UnknownActivity for no such
+//   activity, which "PostCommit" refuses as well.
+//
 // Every request needs a session; the outcomes are drawn by the service.
 
 #include "http/Dispatcher.h"

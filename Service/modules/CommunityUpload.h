@@ -37,7 +37,8 @@ public:
     static Reply handle(const Request& request, ServiceContext& context, const std::string& textKey,
         const Store& store);
 
-private:
+    // The text under `textKey` checked as an upload's text; a reply to a
+    // show-off post is checked the same way.
     static std::variant<std::string, ErrorCode> checkedText(const Request& request, const std::string& textKey);
 };
 

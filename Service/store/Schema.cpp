@@ -587,8 +587,48 @@ INSERT INTO settings (key, value) VALUES
     ('invite_site_url', 'http://zomarvik.example/download');
 )sql";
 
+// Version 9: the show-off board and the daily activities. A show-off post is
+// under review while it is hidden and not yet reviewed, not approved when it
+// is hidden after its review, and approved when it is shown; approval pays
+// the post's reward once. A reply remembers the beans it earned, so that the
+// same reply sent again is answered as the first was. The daily activities
+// carry their pictures by address, with the size read from the picture.
+constexpr const char* kVersion9 = R"sql(
+ALTER TABLE posts ADD COLUMN reviewed_at INTEGER;
+ALTER TABLE posts ADD COLUMN reward INTEGER NOT NULL DEFAULT 0 CHECK (reward >= 0);
+CREATE INDEX posts_by_user ON posts (user_id, kind, id);
+
+ALTER TABLE replies ADD COLUMN beans INTEGER NOT NULL DEFAULT 0 CHECK (beans >= 0);
+CREATE INDEX replies_by_author ON replies (post_id, user_id, id);
+
+CREATE TABLE activities (
+    id         INTEGER PRIMARY KEY,
+    title      TEXT NOT NULL,
+    content    TEXT NOT NULL DEFAULT '',
+    cover_url  TEXT NOT NULL DEFAULT '',
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL
+);
+
+CREATE TABLE activity_pictures (
+    activity_id INTEGER NOT NULL REFERENCES activities(id) ON DELETE CASCADE,
+    position    INTEGER NOT NULL,
+    url         TEXT NOT NULL,
+    width       INTEGER NOT NULL DEFAULT 0 CHECK (width >= 0),
+    height      INTEGER NOT NULL DEFAULT 0 CHECK (height >= 0),
+    PRIMARY KEY (activity_id, position)
+);
+
+CREATE INDEX posts_by_activity ON posts (activity_id, kind, id);
+
+INSERT INTO settings (key, value) VALUES
+    ('show_gold_together', '200'),
+    ('show_gold_alone', '100'),
+    ('show_reply_beans', '5');
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
-    kVersion8 };
+    kVersion8, kVersion9 };
 
 }
 

@@ -1,17 +1,24 @@
 #include "store/Seeder.h"
 
+#include "ServiceConfig.h"
 #include "domain/BeanLedger.h"
+#include "domain/CommunityPosts.h"
 #include "domain/OrderDesk.h"
+#include "domain/PictureSize.h"
+#include "domain/PostReplies.h"
 #include "domain/Prize.h"
 #include "domain/ScratchCard.h"
 #include "domain/ShakeDraw.h"
+#include "domain/ShowOffReview.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace service {
 
@@ -327,6 +334,116 @@ void seedInvitations(SQLite::Database& connection, const json& invitations, std:
     }
 }
 
+// --- The show-off board and the daily activities ------------------------
+//
+// Posts and comments go in as users send them (their photos are the demo
+// pictures, stored as uploads) and are reviewed and replied to by the rules
+// of the board, so rewards reach the authors through the bean ledger.
+
+constexpr std::int64_t kSecondsPerMinute = 60;
+
+std::int64_t minutesBefore(const json& item, std::int64_t now)
+{
+    return now - number(item, "minutes_ago") * kSecondsPerMinute;
+}
+
+std::string demoPictureBytes(const std::string& path)
+{
+    const auto file = ServiceConfig::defaultPictureDirectory() / path;
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream)
+        throw std::runtime_error("seed picture " + file.string() + " is missing");
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+std::vector<UploadedImage> demoPhotos(const json& item)
+{
+    std::vector<UploadedImage> photos;
+    for (const auto& path : item.value("pictures", json::array())) {
+        auto bytes = demoPictureBytes(path.get<std::string>());
+        const auto format = sniffImageFormat(bytes);
+        photos.push_back(UploadedImage { static_cast<int>(photos.size()), format, std::move(bytes) });
+    }
+    return photos;
+}
+
+void reviewDemoPost(SQLite::Database& connection, std::int64_t postId, const json& post, std::int64_t at)
+{
+    const auto review = text(post, "review");
+    if (review == "approved") {
+        const auto photo = text(post, "photo") == "together" ? ShowOffPhoto::WithOwner : ShowOffPhoto::PrizeAlone;
+        if (!std::holds_alternative<ApprovedPost>(ShowOffReview::approve(connection, postId, photo, at)))
+            throw std::runtime_error("seed show-off post cannot be approved");
+    } else if (review == "rejected") {
+        if (!std::holds_alternative<std::int64_t>(ShowOffReview::reject(connection, postId, at)))
+            throw std::runtime_error("seed show-off post cannot be rejected");
+    } else if (review != "pending") {
+        throw std::runtime_error("seed show-off post has no review \"pending\", \"approved\" or \"rejected\"");
+    }
+}
+
+void seedShowOffPosts(SQLite::Database& connection, const json& posts, std::int64_t now)
+{
+    for (const auto& post : posts) {
+        const auto postedAt = minutesBefore(post, now);
+        const auto postId
+            = CommunityPosts::addShowOff(connection, number(post, "user"), text(post, "content"), demoPhotos(post), postedAt);
+        reviewDemoPost(connection, postId, post, postedAt);
+        for (const auto& reply : post.value("replies", json::array())) {
+            const auto added = PostReplies::add(
+                connection, number(reply, "user"), postId, text(reply, "content"), minutesBefore(reply, now));
+            if (!std::holds_alternative<StoredReply>(added))
+                throw std::runtime_error("seed reply names a post that is not on the square");
+        }
+    }
+}
+
+void seedActivityPictures(SQLite::Database& connection, std::int64_t activityId, const json& pictures)
+{
+    int position = 0;
+    for (const auto& path : pictures) {
+        const auto address = "/demo/" + path.get<std::string>();
+        const auto size = PictureSize::orZero(demoPictureBytes(path.get<std::string>()));
+        SQLite::Statement insert(connection,
+            "INSERT INTO activity_pictures (activity_id, position, url, width, height) VALUES (?, ?, ?, ?, ?)");
+        insert.bind(1, activityId);
+        insert.bind(2, position++);
+        insert.bind(3, address);
+        insert.bind(4, size.width);
+        insert.bind(5, size.height);
+        insert.exec();
+    }
+}
+
+void seedActivities(SQLite::Database& connection, const json& activities, std::int64_t now)
+{
+    int order = 0;
+    for (const auto& activity : activities) {
+        const auto activityId = number(activity, "id");
+        SQLite::Statement insert(connection,
+            "INSERT INTO activities (id, title, content, cover_url, sort_order, created_at) VALUES (?, ?, ?, ?, ?, ?)");
+        insert.bind(1, activityId);
+        insert.bind(2, text(activity, "title"));
+        insert.bind(3, text(activity, "content"));
+        insert.bind(4, "/demo/" + text(activity, "cover"));
+        insert.bind(5, order++);
+        insert.bind(6, minutesBefore(activity, now));
+        insert.exec();
+        seedActivityPictures(connection, activityId, activity.value("pictures", json::array()));
+        for (const auto& comment : activity.value("comments", json::array()))
+            CommunityPosts::addComment(connection, number(comment, "user"), activityId, text(comment, "content"),
+                demoPhotos(comment), minutesBefore(comment, now));
+    }
+}
+
+// The key "community_board": its own users, the show-off posts and the daily activities.
+void seedCommunityBoard(SQLite::Database& connection, const json& board, std::int64_t now)
+{
+    seedUsers(connection, board.value("users", json::array()), now);
+    seedShowOffPosts(connection, board.value("show_posts", json::array()), now);
+    seedActivities(connection, board.value("activities", json::array()), now);
+}
+
 void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t now)
 {
     auto settings = data.value("settings", json::object());
@@ -343,6 +460,7 @@ void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t n
     seedGames(connection, data.value("games", json::object()), now);
     seedCommonQuestions(connection, data.value("common_questions", json::array()));
     seedInvitations(connection, data.value("invitations", json::object()), now);
+    seedCommunityBoard(connection, data.value("community_board", json::object()), now);
 }
 
 }

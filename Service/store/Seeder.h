@@ -3,9 +3,10 @@
 // Fills a new database with a data set described in a JSON file of
 // Service/seed/ (users with their beans, tasks with steps, offer walls,
 // prizes, the prices of the exchange forms, orders, posts with replies,
-// messages, settings and the games' chances). It seeds a database once: the
-// setting "seeded_with" remembers that it happened, so a restart never seeds
-// again over users' data. Beans enter through the bean ledger, so seeded
+// messages, settings and the games' chances, the show-off board and the
+// daily activities, whose pictures come from the demo pictures). It seeds a
+// database once: the setting "seeded_with" remembers that it happened, so a
+// restart never seeds again over users' data. Beans enter through the bean ledger, so seeded
 // balances have their log. The whole set goes in one transaction; a bad file
 // leaves the database as it was.
 

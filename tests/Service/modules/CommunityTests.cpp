@@ -217,7 +217,7 @@ TEST_F(CommunityTest, ACommentIsStoredOnItsActivityOnce)
     EXPECT_EQ(reply["body"]["Msg"]["message"], 0);
     EXPECT_EQ(upload("ActivityUI", "PostCommit", params, { { 0, jpeg(262, 200) } }, sid), reply);
     EXPECT_EQ(count("SELECT COUNT(*) FROM posts WHERE kind = 'comment' AND activity_id = 12"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM post_images"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM post_images WHERE post_id = " + reply["body"]["id"].get<std::string>()), 1);
     EXPECT_EQ(upload("ActivityUI", "PostCommit", { { "Content", "没有活动" }, { "Token_time", 6 } }, {}, sid)["message"],
         static_cast<int>(ErrorCode::MissingParameter));
 }

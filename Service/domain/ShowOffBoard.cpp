@@ -1,0 +1,179 @@
+#include "domain/ShowOffBoard.h"
+
+#include "domain/CommunityPosts.h"
+#include "domain/Paging.h"
+#include "domain/PostPictures.h"
+#include "domain/ShowOffReview.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <algorithm>
+#include <string>
+
+namespace service {
+
+namespace {
+
+constexpr const char* kStatusColumn
+    = "CASE WHEN posts.hidden = 0 THEN 3 WHEN posts.reviewed_at IS NULL THEN 1 ELSE 2 END";
+
+constexpr const char* kPostColumns = "posts.id, posts.content, posts.user_id, users.nickname, users.icon_url, "
+                                     "posts.created_at, posts.reward, "
+                                     "(SELECT COUNT(*) FROM replies WHERE replies.post_id = posts.id), ";
+
+enum class Shown { ApprovedOnly, EveryState };
+
+// Which posts a list holds, as a condition on posts.
+std::string listCondition(const ShowOffListQuery& query, Shown shown)
+{
+    std::string condition = "posts.kind = 'show'";
+    if (query.authorId != 0)
+        condition += " AND posts.user_id = :author";
+    if (shown == Shown::ApprovedOnly)
+        condition += " AND posts.hidden = 0";
+    return condition;
+}
+
+Shown shownFor(const ShowOffListQuery& query)
+{
+    return query.authorId != 0 && query.authorId == query.readerId ? Shown::EveryState : Shown::ApprovedOnly;
+}
+
+void bindAuthor(SQLite::Statement& statement, const ShowOffListQuery& query)
+{
+    if (query.authorId != 0)
+        statement.bind(":author", query.authorId);
+}
+
+std::int64_t countPosts(SQLite::Database& connection, const ShowOffListQuery& query)
+{
+    SQLite::Statement count(connection, "SELECT COUNT(*) FROM posts WHERE " + listCondition(query, shownFor(query)));
+    bindAuthor(count, query);
+    count.executeStep();
+    return count.getColumn(0).getInt64();
+}
+
+// The fields a post has on the board and in its detail, read from a row of kPostColumns and the status.
+nlohmann::json postOf(SQLite::Database& connection, SQLite::Statement& row, const SiteAddress& site)
+{
+    const auto postId = row.getColumn(0).getInt64();
+    return {
+        { "Content", row.getColumn(1).getString() },
+        { "Pic", PostPictures::of(connection, postId, site) },
+        { "UserId", std::to_string(row.getColumn(2).getInt64()) },
+        { "UserNickName", row.getColumn(3).getString() },
+        { "UserPic", site.absolute(row.getColumn(4).getString()) },
+        { "Time", row.getColumn(5).getInt64() },
+        { "Gold", row.getColumn(6).getInt64() },
+        { "ReplyNum", row.getColumn(7).getInt64() },
+        { "Status", row.getColumn(8).getInt() },
+    };
+}
+
+nlohmann::json postsOf(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
+{
+    // The square shows a post from the moment it was approved.
+    const char* order = query.authorId == 0 ? "COALESCE(posts.reviewed_at, posts.created_at) DESC, posts.id DESC"
+                                            : "posts.id DESC";
+    SQLite::Statement rows(connection,
+        std::string("SELECT ") + kPostColumns + kStatusColumn + " FROM posts JOIN users ON users.id = posts.user_id WHERE "
+            + listCondition(query, shownFor(query)) + " ORDER BY " + order + " LIMIT :limit OFFSET :offset");
+    bindAuthor(rows, query);
+    rows.bind(":limit", ShowOffBoard::kPostsPerPage);
+    rows.bind(":offset", Paging::offsetOf(query.page, ShowOffBoard::kPostsPerPage));
+    auto posts = nlohmann::json::array();
+    while (rows.executeStep()) {
+        auto post = postOf(connection, rows, site);
+        post["ShId"] = rows.getColumn(0).getInt64();
+        posts.push_back(std::move(post));
+    }
+    return posts;
+}
+
+struct VisiblePost {
+    nlohmann::json fields;
+    std::int64_t replies = 0;
+};
+
+std::optional<VisiblePost> visiblePost(SQLite::Database& connection, std::int64_t readerId, std::int64_t postId,
+    const SiteAddress& site)
+{
+    SQLite::Statement row(connection,
+        std::string("SELECT ") + kPostColumns + kStatusColumn
+            + " FROM posts JOIN users ON users.id = posts.user_id "
+              "WHERE posts.id = :post AND posts.kind = 'show' AND (posts.hidden = 0 OR posts.user_id = :reader)");
+    row.bind(":post", postId);
+    row.bind(":reader", readerId);
+    if (!row.executeStep())
+        return std::nullopt;
+    auto fields = postOf(connection, row, site);
+    fields["ShineId"] = postId;
+    return VisiblePost { std::move(fields), row.getColumn(7).getInt64() };
+}
+
+nlohmann::json repliesOf(SQLite::Database& connection, std::int64_t postId, std::int64_t page, const SiteAddress& site)
+{
+    SQLite::Statement rows(connection,
+        "SELECT replies.id, replies.content, replies.user_id, users.nickname, users.icon_url, replies.created_at "
+        "FROM replies LEFT JOIN users ON users.id = replies.user_id WHERE replies.post_id = ? "
+        "ORDER BY replies.id DESC LIMIT ? OFFSET ?");
+    rows.bind(1, postId);
+    rows.bind(2, ShowOffBoard::kRepliesPerPage);
+    rows.bind(3, Paging::offsetOf(page, ShowOffBoard::kRepliesPerPage));
+    const char* avatarKey = page == 1 ? "UserPic" : "Upic";
+    auto replies = nlohmann::json::array();
+    while (rows.executeStep()) {
+        const bool byOperator = rows.getColumn(2).isNull();
+        replies.push_back({
+            { "Id", rows.getColumn(0).getInt64() },
+            { "Content", rows.getColumn(1).getString() },
+            { "UserId", byOperator ? std::string() : std::to_string(rows.getColumn(2).getInt64()) },
+            { "UserNickName", byOperator ? std::string(ShowOffBoard::kOperatorName) : rows.getColumn(3).getString() },
+            { avatarKey, site.absolute(rows.getColumn(4).getString()) },
+            { "Time", rows.getColumn(5).getInt64() },
+        });
+    }
+    return replies;
+}
+
+}
+
+nlohmann::json ShowOffBoard::list(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
+{
+    const auto total = countPosts(connection, query);
+    return {
+        { "Uid", std::to_string(query.authorId) },
+        { "ShowNum", std::max<std::int64_t>(0, CommunityPosts::showChancesLeft(connection, query.readerId)) },
+        { "Gold1", ShowOffReview::rewardFor(connection, ShowOffPhoto::WithOwner) },
+        { "Gold2", ShowOffReview::rewardFor(connection, ShowOffPhoto::PrizeAlone) },
+        { "CurPage", query.page },
+        { "MaxPage", Paging::pageCount(total, kPostsPerPage) },
+        { "CurNum", total },
+        { "Shines", postsOf(connection, query, site) },
+    };
+}
+
+std::optional<nlohmann::json> ShowOffBoard::detail(SQLite::Database& connection, std::int64_t readerId,
+    std::int64_t postId, std::int64_t page, const SiteAddress& site)
+{
+    auto post = visiblePost(connection, readerId, postId, site);
+    if (!post)
+        return std::nullopt;
+    nlohmann::json body = {
+        { "CurPage", page },
+        { "MaxPage", Paging::pageCount(post->replies, kRepliesPerPage) },
+        { "Comment", repliesOf(connection, postId, page, site) },
+    };
+    if (page == 1)
+        body["Shines"] = std::move(post->fields);
+    return body;
+}
+
+bool ShowOffBoard::isApproved(SQLite::Database& connection, std::int64_t postId)
+{
+    SQLite::Statement query(connection, "SELECT 1 FROM posts WHERE id = ? AND kind = 'show' AND hidden = 0");
+    query.bind(1, postId);
+    return query.executeStep();
+}
+
+}

@@ -1,0 +1,320 @@
+// The show-off board against the real service with its demo data: the
+// square and the own lists, a post's detail with its paged replies, replies
+// with their reward, the operator's review and the refusals of bad requests.
+
+#include "BoardClient.h"
+#include "RawClient.h"
+#include "ServiceHarness.h"
+
+#include "domain/PictureSize.h"
+#include "domain/PostReplies.h"
+#include "domain/ShowOffBoard.h"
+#include "http/ErrorCode.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+using nlohmann::json;
+using service::ErrorCode;
+using service_test::BoardClient;
+using service_test::Device;
+using service_test::ServiceHarness;
+
+constexpr std::int64_t kGoldTogether = 200;
+constexpr std::int64_t kGoldAlone = 100;
+constexpr std::int64_t kReplyBeans = 5;
+// The demo's approved posts: two of the first community posts and twelve of the board's.
+constexpr std::int64_t kDemoApprovedPosts = 14;
+// The demo post with replies over three pages.
+constexpr const char* kPagedPostText = "收到帆布包啦，做工很结实，装电脑一点问题都没有，感谢 Marvik！";
+constexpr std::int64_t kPagedPostReplies = 25;
+
+// The body of a GET of `path`, or nothing unless the service answered 200.
+std::optional<std::string> fetched(int port, const std::string& path)
+{
+    service_test::RawClient client(port);
+    client.send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    const auto reply = client.receiveAll();
+    const auto bodyStart = reply.find("\r\n\r\n");
+    if (!reply.starts_with("HTTP/1.1 200") || bodyStart == std::string::npos)
+        return std::nullopt;
+    return reply.substr(bodyStart + 4);
+}
+
+Device deviceOf(const std::string& sharedId)
+{
+    Device device;
+    device.sharedId = sharedId;
+    return device;
+}
+
+class ShowOffBoardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness.start(service::SeedKind::Demo);
+        reader = std::make_unique<BoardClient>(harness, deviceOf("board-reader"));
+    }
+
+    // The id of the first post on the square whose text is `content`, searching every page.
+    std::int64_t squarePostWith(const std::string& content)
+    {
+        for (int page = 1; page <= reader->square()["body"]["MaxPage"].get<int>(); ++page) {
+            const auto shown = reader->square(page)["body"]["Shines"];
+            for (const auto& post : shown) {
+                if (post["Content"] == content)
+                    return post["ShId"].get<std::int64_t>();
+            }
+        }
+        return 0;
+    }
+
+    // A show-off post with one photo, written by `author` after a delivered order gave the chance.
+    std::int64_t writePost(const BoardClient& author, const std::string& text, int width, int height)
+    {
+        service_test::giveShowChance(harness, author.userId());
+        const auto reply = author.upload("PostShowOrder", { { "Content", text }, { "Token_time", ++token } },
+            { { 0, service_test::jpegOfSize(width, height) } });
+        EXPECT_EQ(reply["flag"], 1) << reply.dump();
+        return std::stoll(reply["body"]["id"].get<std::string>());
+    }
+
+    ServiceHarness harness;
+    std::unique_ptr<BoardClient> reader;
+    int token = 0;
+};
+
+TEST_F(ShowOffBoardTest, TheSquareListsApprovedPostsOfEveryoneWithTheReadersCountersAndPictureSizes)
+{
+    const auto first = reader->square();
+    ASSERT_EQ(first["flag"], 1) << first.dump();
+    const auto& body = first["body"];
+    EXPECT_EQ(body["Uid"], "0");
+    EXPECT_EQ(body["ShowNum"], 0);
+    EXPECT_EQ(body["Gold1"], kGoldTogether);
+    EXPECT_EQ(body["Gold2"], kGoldAlone);
+    EXPECT_EQ(body["CurNum"], kDemoApprovedPosts);
+    EXPECT_EQ(body["MaxPage"], 2);
+    ASSERT_EQ(body["Shines"].size(), static_cast<std::size_t>(service::ShowOffBoard::kPostsPerPage));
+
+    std::set<std::string> authors;
+    for (const auto& post : body["Shines"]) {
+        EXPECT_EQ(post["Status"], 3) << "only approved posts are on the square";
+        EXPECT_TRUE(post["ShId"].is_number_integer());
+        EXPECT_TRUE(post["UserId"].is_string());
+        EXPECT_TRUE(post["Time"].is_number_integer());
+        EXPECT_TRUE(post["ReplyNum"].is_number_integer());
+        EXPECT_TRUE(post["Gold"].is_number_integer());
+        authors.insert(post["UserId"].get<std::string>());
+    }
+    EXPECT_GE(authors.size(), 4u) << "the square holds posts of several users";
+    EXPECT_EQ(reader->square(2)["body"]["Shines"].size(),
+        static_cast<std::size_t>(kDemoApprovedPosts - service::ShowOffBoard::kPostsPerPage));
+    EXPECT_TRUE(reader->square(3)["body"]["Shines"].empty()) << "a page past the last has no posts";
+
+    // The demo's canvas bag photos are drawn 600 x 450 and 450 x 600.
+    const auto postId = squarePostWith(kPagedPostText);
+    const auto detail = reader->post(postId)["body"]["Shines"];
+    ASSERT_EQ(detail["Pic"].size(), 2u);
+    EXPECT_EQ(detail["Pic"][0]["Width"], 600);
+    EXPECT_EQ(detail["Pic"][0]["Height"], 450);
+    EXPECT_EQ(detail["Pic"][1]["Width"], 450);
+    EXPECT_EQ(detail["Pic"][1]["Height"], 600);
+    const auto site = "http://127.0.0.1:" + std::to_string(harness.port());
+    const auto url = detail["Pic"][0]["Url"].get<std::string>();
+    ASSERT_EQ(url.rfind(site + "/uploads/", 0), 0u) << url;
+    const auto picture = fetched(harness.port(), url.substr(site.size()));
+    ASSERT_TRUE(picture) << "the service serves the pictures it stores";
+    const auto servedSize = service::PictureSize::of(*picture);
+    ASSERT_TRUE(servedSize);
+    EXPECT_EQ(servedSize->width, 600);
+    EXPECT_EQ(servedSize->height, 450);
+    EXPECT_EQ(detail["Gold"], kGoldTogether);
+    EXPECT_EQ(detail["UserPic"], "http://127.0.0.1:" + std::to_string(harness.port()) + "/demo/avatars/21.png");
+}
+
+TEST_F(ShowOffBoardTest, AnAuthorSeesOwnPostsInEveryStateAndOthersSeeOnlyTheApprovedOnes)
+{
+    const BoardClient author(harness, deviceOf("demo-board-0024"));
+    const auto own = author.ownList()["body"];
+    EXPECT_EQ(own["Uid"], std::to_string(author.userId()));
+    std::multiset<int> states;
+    for (const auto& post : own["Shines"])
+        states.insert(post["Status"].get<int>());
+    EXPECT_EQ(states.count(3), 2u);
+    EXPECT_EQ(states.count(2), 1u);
+
+    const BoardClient pendingAuthor(harness, deviceOf("demo-board-0023"));
+    std::int64_t pendingId = 0;
+    const auto pendingAuthorsPosts = pendingAuthor.ownList()["body"]["Shines"];
+    for (const auto& post : pendingAuthorsPosts) {
+        if (post["Status"] == 1)
+            pendingId = post["ShId"].get<std::int64_t>();
+    }
+    ASSERT_NE(pendingId, 0) << "the demo has a post under review";
+    EXPECT_EQ(pendingAuthor.post(pendingId)["body"]["Shines"]["Status"], 1);
+    EXPECT_EQ(reader->post(pendingId)["message"], static_cast<int>(ErrorCode::UnknownPost));
+
+    const auto othersView = reader->call("GetShowOrderList", { { "PageNum", "1" }, { "Uid", std::to_string(author.userId()) } });
+    for (const auto& post : othersView["body"]["Shines"])
+        EXPECT_EQ(post["Status"], 3) << "another user's list shows only approved posts";
+    EXPECT_EQ(othersView["body"]["Shines"].size(), 2u);
+}
+
+TEST_F(ShowOffBoardTest, ADetailPagesItsRepliesNewestFirstWithTheAvatarKeyOfEachPage)
+{
+    const auto postId = squarePostWith(kPagedPostText);
+    const auto first = reader->post(postId);
+    ASSERT_EQ(first["flag"], 1) << first.dump();
+    EXPECT_EQ(first["body"]["MaxPage"], 3);
+    EXPECT_EQ(first["body"]["Shines"]["ShineId"], postId);
+    EXPECT_EQ(first["body"]["Shines"]["ReplyNum"], kPagedPostReplies);
+    EXPECT_EQ(first["body"]["Shines"]["Status"], 3);
+    const auto& firstReplies = first["body"]["Comment"];
+    ASSERT_EQ(firstReplies.size(), static_cast<std::size_t>(service::ShowOffBoard::kRepliesPerPage));
+    EXPECT_EQ(firstReplies[0]["Content"], "再来围观一下");
+    EXPECT_TRUE(firstReplies[0].contains("UserPic"));
+    EXPECT_FALSE(firstReplies[0].contains("Upic"));
+    EXPECT_GT(firstReplies[0]["Time"].get<std::int64_t>(), firstReplies[1]["Time"].get<std::int64_t>());
+
+    const auto second = reader->post(postId, 2)["body"];
+    EXPECT_FALSE(second.contains("Shines")) << "the post comes with the first page only";
+    EXPECT_TRUE(second["Comment"][0].contains("Upic"));
+    EXPECT_FALSE(second["Comment"][0].contains("UserPic"));
+    EXPECT_EQ(reader->post(postId, 3)["body"]["Comment"].size(),
+        static_cast<std::size_t>(kPagedPostReplies - 2 * service::ShowOffBoard::kRepliesPerPage));
+}
+
+TEST_F(ShowOffBoardTest, AReplyIsStoredWithItsRewardOnceAndARepeatIsAnsweredAsTheFirst)
+{
+    const auto postId = squarePostWith(kPagedPostText);
+    const auto before = reader->balance();
+    const auto first = reader->reply(postId, "真不错\n我也想要");
+    ASSERT_EQ(first["flag"], 1) << first.dump();
+    EXPECT_EQ(first["message"], "ok");
+    EXPECT_EQ(first["body"]["time"], ServiceHarness::kStartTime);
+    EXPECT_EQ(first["body"]["message"]["message"], kReplyBeans);
+    EXPECT_EQ(reader->balance(), before + kReplyBeans);
+
+    harness.advanceClock(service::PostReplies::kRepeatWindowSeconds);
+    EXPECT_EQ(reader->reply(postId, "真不错\n我也想要"), first) << "the client's retry is the same reply";
+    EXPECT_EQ(reader->balance(), before + kReplyBeans);
+    const auto shown = reader->post(postId)["body"];
+    EXPECT_EQ(shown["Shines"]["ReplyNum"], kPagedPostReplies + 1);
+    EXPECT_EQ(shown["Comment"][0]["Content"], "真不错\n我也想要");
+    EXPECT_EQ(shown["Comment"][0]["UserId"], std::to_string(reader->userId()));
+
+    harness.advanceClock(1);
+    const auto later = reader->reply(postId, "真不错\n我也想要");
+    EXPECT_EQ(later["body"]["time"], ServiceHarness::kStartTime + service::PostReplies::kRepeatWindowSeconds + 1)
+        << "the same text after the retries is a new reply";
+    EXPECT_EQ(later["body"]["message"]["message"], 0) << "only the first reply to a post earns beans";
+    EXPECT_EQ(reader->balance(), before + kReplyBeans);
+    EXPECT_EQ(reader->balance(), reader->loggedTotal());
+}
+
+TEST_F(ShowOffBoardTest, APostIsApprovedOnceAndThenShowsOnTheSquareWithItsReward)
+{
+    const BoardClient author(harness, deviceOf("board-author"));
+    EXPECT_EQ(author.square()["body"]["ShowNum"], 0);
+    const auto postId = writePost(author, "收到保温杯啦，晒一下实物照片", 306, 200);
+
+    const auto waiting = author.ownList()["body"];
+    EXPECT_EQ(waiting["ShowNum"], 0) << "the post took the chance";
+    ASSERT_EQ(waiting["Shines"].size(), 1u);
+    EXPECT_EQ(waiting["Shines"][0]["ShId"], postId);
+    EXPECT_EQ(waiting["Shines"][0]["Status"], 1);
+    EXPECT_EQ(waiting["Shines"][0]["Gold"], 0);
+    EXPECT_EQ(squarePostWith("收到保温杯啦，晒一下实物照片"), 0) << "a post under review is not on the square";
+    EXPECT_EQ(reader->reply(postId, "抢个沙发")["message"], static_cast<int>(ErrorCode::UnknownPost));
+
+    const auto before = author.balance();
+    auto admin = harness.admin();
+    const auto approved = admin.run({ "approve-post", std::to_string(postId), "together" });
+    EXPECT_EQ(approved.exitCode, 0) << approved.output;
+    EXPECT_EQ(approved.output, "post " + std::to_string(postId) + " approved, 200 beans paid\n");
+    EXPECT_EQ(admin.run({ "approve-post", std::to_string(postId), "alone" }).exitCode, 1);
+    EXPECT_EQ(admin.run({ "reject-post", std::to_string(postId) }).exitCode, 1);
+    EXPECT_EQ(author.balance(), before + kGoldTogether);
+    EXPECT_EQ(author.balance(), author.loggedTotal());
+
+    const auto top = reader->square()["body"]["Shines"][0];
+    EXPECT_EQ(top["ShId"], postId) << "a post shows at the top of the square from its approval";
+    EXPECT_EQ(top["Status"], 3);
+    EXPECT_EQ(top["Gold"], kGoldTogether);
+    EXPECT_EQ(top["Pic"][0]["Width"], 306);
+    EXPECT_EQ(top["Pic"][0]["Height"], 200);
+    EXPECT_EQ(reader->reply(postId, "恭喜！")["flag"], 1);
+}
+
+TEST_F(ShowOffBoardTest, ARejectedPostStaysWithItsAuthorAndGivesTheChanceBack)
+{
+    const BoardClient author(harness, deviceOf("board-author"));
+    const auto postId = writePost(author, "这张照片不是奖品实物，试一试", 100, 100);
+    const auto before = author.balance();
+    EXPECT_EQ(harness.admin().run({ "reject-post", std::to_string(postId) }).exitCode, 0);
+    const auto own = author.ownList()["body"];
+    EXPECT_EQ(own["Shines"][0]["Status"], 2);
+    EXPECT_EQ(own["ShowNum"], 1);
+    EXPECT_EQ(author.balance(), before);
+    EXPECT_EQ(reader->post(postId)["message"], static_cast<int>(ErrorCode::UnknownPost));
+}
+
+TEST_F(ShowOffBoardTest, TheOperatorsReviewCommandsRefuseWhatTheyCannotDo)
+{
+    struct Row {
+        std::vector<std::string> words;
+        int exitCode;
+    };
+    const std::vector<Row> rows = {
+        { { "approve-post", "999999", "alone" }, 1 },
+        { { "reject-post", "999999" }, 1 },
+        { { "approve-post", "1" }, 2 },
+        { { "approve-post", "1", "sideways" }, 2 },
+        { { "reject-post", "x" }, 2 },
+    };
+    auto admin = harness.admin();
+    for (const auto& row : rows)
+        EXPECT_EQ(admin.run(row.words).exitCode, row.exitCode) << row.words[0] << " " << row.words[1];
+}
+
+TEST_F(ShowOffBoardTest, BadRequestsAreRefusedWithTheirCodes)
+{
+    const auto postId = squarePostWith(kPagedPostText);
+    const auto post = std::to_string(postId);
+    struct Row {
+        std::string method;
+        json params;
+        ErrorCode code;
+    };
+    const std::vector<Row> rows = {
+        { "GetShowOrderList", { { "Uid", "0" } }, ErrorCode::MissingParameter },
+        { "GetShowOrderList", { { "PageNum", "0" }, { "Uid", "0" } }, ErrorCode::PageOutOfRange },
+        { "GetShowOrderList", { { "PageNum", "1" } }, ErrorCode::MissingParameter },
+        { "GetShowOrderList", { { "PageNum", "1" }, { "Uid", "-3" } }, ErrorCode::MalformedRequest },
+        { "GetShowOrderList", { { "PageNum", "一" }, { "Uid", "0" } }, ErrorCode::MissingParameter },
+        { "GetShowOrderDetail", { { "PageNum", "1" } }, ErrorCode::MissingParameter },
+        { "GetShowOrderDetail", { { "PageNum", "1" }, { "Shid", "999999" } }, ErrorCode::UnknownPost },
+        { "GetShowOrderDetail", { { "PageNum", "-1" }, { "Shid", post } }, ErrorCode::PageOutOfRange },
+        { "PostOrderReplay", { { "Content", "你好" } }, ErrorCode::MissingParameter },
+        { "PostOrderReplay", { { "Content", " \n " }, { "At", post } }, ErrorCode::EmptyContent },
+        { "PostOrderReplay", { { "At", post } }, ErrorCode::EmptyContent },
+        { "PostOrderReplay", { { "Content", "你好" }, { "At", "999999" } }, ErrorCode::UnknownPost },
+        { "PostOrderReplay", { { "Content", json::array() }, { "At", post } }, ErrorCode::EmptyContent },
+    };
+    for (const auto& row : rows) {
+        const auto reply = reader->call(row.method, row.params);
+        EXPECT_EQ(reply["flag"], 2) << row.method << " " << row.params.dump();
+        EXPECT_EQ(reply["message"], static_cast<int>(row.code)) << row.method << " " << row.params.dump();
+    }
+    const auto withoutSession = harness.postParams("ActivityUI", "GetShowOrderList", { { "PageNum", "1" }, { "Uid", "0" } });
+    EXPECT_EQ(withoutSession.json()["message"], static_cast<int>(ErrorCode::SessionInvalid));
+    EXPECT_EQ(harness.post("ActivityUI", "PostOrderReplay", "PARAM=(null)").json()["flag"], 2);
+}
+
+}
