@@ -10,12 +10,15 @@
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
+#include "MyAccount/NewUserCenterController.h"
+#include "MyAccount/NewUserTableCell.h"
 #include "ShellMain.h"
 #include "ShellTestFixture.h"
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "Testing/ChildProcess.h"
+#include "UI/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,30 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     }
     EXPECT_GT(iconsSeen, 0);
     EXPECT_NE(out.str().find("24-number-guess-bet.png"), std::string::npos);
+
+    // The account tab's stops come last, their numbers after every stop
+    // before them: the tab with its income badge, the profile and the
+    // avatar's action sheet.
+    const auto shotNamed = [&](const std::string& name) -> std::shared_ptr<const kit::Image> {
+        for (const auto& entry : std::filesystem::directory_iterator(tourDirectory)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() > name.size() + 3 && file.substr(2) == "-" + name + ".png")
+                return kit::Image::fromFile(entry.path());
+        }
+        return nullptr;
+    };
+    for (const char* name : {"account-tab", "profile", "avatar-sheet"}) {
+        SCOPED_TRACE(name);
+        const auto picture = shotNamed(name);
+        ASSERT_NE(picture, nullptr) << out.str();
+        EXPECT_EQ(picture->pixelHeight(), 1136);
+    }
+    const auto account = shotNamed("account-tab");
+    EXPECT_TRUE(near(account->pixelAt(20, 40), kOrange));
+    EXPECT_TRUE(near(account->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
+    const auto income = delegate->wel()->user()->cellAt(NewUserCenterController::kIncomeRow);
+    ASSERT_NE(income, nullptr);
+    EXPECT_EQ(income->coinLabel()->text().front(), '+');
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)
