@@ -59,6 +59,12 @@ protected:
         return handled;
     }
 
+    bool showing(const std::string& text)
+    {
+        window->layoutIfNeeded();
+        return labelShowing(text) != nullptr;
+    }
+
     std::string coinText(int row) const { return screen->cellAt(row)->coinLabel()->text(); }
 
     void tapRow(int row)
@@ -215,12 +221,13 @@ TEST_F(NewUserCenterControllerTest, TimeOutsAreSentAgainTwiceThenTheNetworkAlert
     ASSERT_TRUE(alertShowing("提示", "网络不给力，请再试试吧"));
     EXPECT_FALSE(screen->isRequesting());
 
+    // The late replies still arrive; they are let in before the retry.
     service.releaseAll();
+    ASSERT_TRUE(env.runUntil([&] { return showing("1"); }));
     service.reply("MyCenterUI", "GetUserInfo", profile(R"("Bean":42)"));
     ASSERT_TRUE(tapAlertButton("点击刷新"));
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", 4));
-    ASSERT_TRUE(settle());
-    EXPECT_TRUE(labelShowing("42"));
+    EXPECT_TRUE(env.runUntil([&] { return showing("42"); }));
 }
 
 TEST_F(NewUserCenterControllerTest, PushRewardListOpensTheExchangeRecords)
