@@ -48,7 +48,6 @@ void AccountTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
                   auto& settings = MyUserDefault::standardUserDefaults();
                   settings.setUserLog(0);
                   settings.setUserInviteCount(0);
-                  Tour::tap(delegate->wel()->tabButton(0));
               },
               .screenshot = false});
     tour.add({.name = "account-tab-badges",
