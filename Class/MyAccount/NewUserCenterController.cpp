@@ -1,26 +1,93 @@
 #include "MyAccount/NewUserCenterController.h"
 
+#include "Application/AppDelegate.h"
+#include "Application/AsynURLConnection.h"
+#include "Application/MyUserDefault.h"
+#include "Application/NetPrompt.h"
+#include "Community/MessageViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/IsEmply.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/MScrollVIew.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
+#include "LB_Utilities/ScreenMetrics.h"
+#include "MyAccount/AccountBadges.h"
+#include "MyAccount/InforViewController.h"
+#include "MyAccount/NewUserTableCell.h"
+#include "MyAccount/User.h"
+#include "PrizeExchange/RewardListViewController.h"
+#include "UI/Button.h"
+#include "UI/ImageView.h"
+#include "UI/Label.h"
 #include "UI/NavigationController.h"
-#include "UI/View.h"
+#include "UI/Screen.h"
+#include "UI/TableView.h"
+#include "UI/Window.h"
+
+#include <array>
 
 namespace {
 
 constexpr kit::Color kTopBarColor = kit::Color::rgb(255, 170, 25);
+constexpr kit::Color kPulledBackground = kit::Color::rgb(248, 248, 248);
+constexpr kit::Color kNameColor = kit::Color::rgb(66, 68, 70);
+// The tab bar under the container, and what the status bar leaves from 7.0 on.
+constexpr double kTabBarHeight = 51;
+constexpr double kModernExtraHeight = 20;
+constexpr double kContentOverhang = 1;
+constexpr int kRowTitleCount = 4;
+constexpr int kActivityOn = 1;
+constexpr const char* kCellIdentifier = "userCell";
+
+struct RowLook {
+    const char* title;
+    const char* icon;
+};
+constexpr std::array<RowLook, 4> kRows = {{
+    {"收支明细", "icon_Income.png"},
+    {"兑奖记录", "icon_Reward.png"},
+    {"消息中心", "icon_Message.png"},
+    {"邀请奖励", "icon_Visit.png"},
+}};
+
+MyUserDefault& settings()
+{
+    return MyUserDefault::standardUserDefaults();
+}
+
+std::shared_ptr<const kit::Image> namedImage(const char* name)
+{
+    return kit::Image::named(name, kit::Screen::main().scale());
+}
+
+std::shared_ptr<kit::NavigationController> rootNavigation()
+{
+    const auto window = kit::Screen::main().keyWindow();
+    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
+}
+
+bool hasSession()
+{
+    const kit::Value sid = settings().getSid();
+    return !IsEmply::isEmply(sid);
+}
+
+std::shared_ptr<const kit::Image> storedPicture()
+{
+    const kit::Value picture = settings().getUserPic();
+    if (!picture.isData())
+        return nullptr;
+    const kit::Bytes bytes = picture.dataValue();
+    return kit::Image::decode(bytes);
+}
 
 }
 
 std::shared_ptr<NewUserCenterController> NewUserCenterController::create()
 {
     auto screen = std::make_shared<NewUserCenterController>();
-    std::weak_ptr<NewUserCenterController> weak = screen;
-    kit::NotificationCenter::defaultCenter().addObserver(screen, kPushRewardListNotification,
-                                                         [weak](const kit::Notification&) {
-                                                             if (const auto strong = weak.lock()) {
-                                                                 ++strong->rewardListPushCount_;
-                                                             }
-                                                         });
+    screen->observeNotifications();
     return screen;
 }
 
@@ -29,10 +96,347 @@ NewUserCenterController::~NewUserCenterController()
     kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+std::shared_ptr<NewUserCenterController> NewUserCenterController::self()
+{
+    return std::static_pointer_cast<NewUserCenterController>(shared_from_this());
+}
+
+void NewUserCenterController::observeNotifications()
+{
+    std::weak_ptr<NewUserCenterController> weak = self();
+    auto& centre = kit::NotificationCenter::defaultCenter();
+    centre.addObserver(weak, kPushRewardListNotification, [weak](const kit::Notification&) {
+        if (const auto strong = weak.lock())
+            strong->getPushRewardList();
+    });
+    // Before the first login there is no session to ask with; the load that
+    // found none goes out once the login has stored one.
+    centre.addObserver(weak, AppDelegate::kLoggedInNotification, [weak](const kit::Notification&) {
+        if (const auto strong = weak.lock(); strong && strong->waitingForLogin_)
+            strong->requestToGetUserInfor();
+    });
+}
+
+// --- Building ------------------------------------------------------------------------
+
 void NewUserCenterController::viewDidLoad()
 {
-    if (const auto navigation = navigationController()) {
-        navigation->setNavigationBarHidden(true);
+    view()->setBackgroundColor(kit::Color::clear());
+    setIsRequesting(false);
+    initWithObjects();
+
+    headBar_ = HeadToolBar::create(kTitle, "", nullptr, nullptr, kSettingTitle, namedImage("icon_setting.png"),
+                                   namedImage("setting_sel.png"), kTopBarColor);
+    if (const auto& setting = headBar_->rightBtn()) {
+        setting->setTag(kSettingButtonTag);
+        setting->addTarget(self(), "onClickSettingBtn", &NewUserCenterController::onClickSettingBtn,
+                           kit::ControlEvents::TouchUpInside);
     }
-    view()->addSubview(HeadToolBar::create("我的Marvik", kTopBarColor));
+    view()->addSubview(headBar_);
+    if (const auto navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
+
+    const double top = headBar_->frame().maxY();
+    double height = ScreenMetrics::screenHeight() - top - kTabBarHeight;
+    if (ScreenMetrics::isModernSystem())
+        height += kModernExtraHeight;
+    ms_ = MScrollVIew::create({0, top, ScreenMetrics::screenWidth(), height}, 1, nullptr);
+    ms_->setContentSize({ScreenMetrics::screenWidth(), height + kContentOverhang});
+    ms_->setBounces(true);
+    ms_->setMsDelegate(self());
+    view()->addSubview(ms_);
+    setViewContent();
+}
+
+void NewUserCenterController::setViewContent()
+{
+    rowCount_ = kRowTitleCount + (settings().getIsNeedActivityView().intValue() == kActivityOn ? 1 : 0);
+    buildCells();
+    userTabel_ = kit::TableView::create({0, 0, ms_->frame().size.width, ms_->frame().size.height});
+    userTabel_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    userTabel_->setBackgroundColor(kit::Color::clear());
+    userTabel_->setDataSource(self());
+    userTabel_->setDelegate(self());
+    ms_->addSubview(userTabel_);
+
+    bgView_ = kit::View::create();
+    bgView_->setBackgroundColor(kPulledBackground);
+    view()->insertSubviewBelow(bgView_, ms_);
+}
+
+void NewUserCenterController::buildCells()
+{
+    cells_.clear();
+    auto head = NewUserTableCell::create(kCellIdentifier);
+    head->initUserCenterHeadCell();
+    cells_.push_back(head);
+    for (int row = kIncomeRow; row < rowCount_; ++row) {
+        auto cell = NewUserTableCell::create(kCellIdentifier);
+        const RowLook& look = kRows[static_cast<std::size_t>(row - 1)];
+        cell->setCellViewByType(NewUserTableCell::kOrdinaryRowType, namedImage(look.icon), look.title);
+        cells_.push_back(cell);
+    }
+}
+
+std::shared_ptr<NewUserTableCell> NewUserCenterController::cellAt(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= cells_.size())
+        return nullptr;
+    return cells_[static_cast<std::size_t>(row)];
+}
+
+// --- Loading -------------------------------------------------------------------------
+
+void NewUserCenterController::initWithObjects()
+{
+    ++reloadCount_;
+    inviteCount_ = 0;
+    isFrist_ = true;
+    requestToGetUserInfor();
+}
+
+void NewUserCenterController::requestToGetUserInfor()
+{
+    if (!hasSession()) {
+        waitingForLogin_ = true;
+        return;
+    }
+    waitingForLogin_ = false;
+    isRequesting_ = true;
+    if (isFrist_) {
+        LoadingView::showLoadingView().actViewStartAnimation();
+        isFrist_ = false;
+    }
+    const auto me = self();
+    const auto connection = MyCenterUI::getUserInfo().sendReadInBackground(
+        [](const ServiceReply& reply) {
+            Reply read{MyCenterUI::readGetUserInfo(reply), nullptr};
+            if (read.info)
+                read.user = std::make_shared<User>(read.info->body);
+            return read;
+        },
+        [me](const Reply& reply) { me->userInfoReplied(reply); },
+        [me](const kit::Error& error) { me->userInfoFailed(error.code()); });
+    if (!connection)
+        stopRequesting();
+}
+
+void NewUserCenterController::stopRequesting()
+{
+    LoadingView::showLoadingView().actViewStopAnimation();
+    isRequesting_ = false;
+}
+
+void NewUserCenterController::userInfoFailed(int errorCode)
+{
+    if (errorCode != AsynURLConnection::kTimeoutErrorCode)
+        return;
+    if (timeOutCount_.shouldRetryAfterTimeout()) {
+        requestToGetUserInfor();
+        return;
+    }
+    stopRequesting();
+    NetPrompt::showUnlessShowing(self(), kNetAlertTag);
+}
+
+void NewUserCenterController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
+{
+    if (alert.tag() != kNetAlertTag)
+        return;
+    alert.dismissWithClickedButtonIndex(0, true);
+    NetPrompt::resetNetAlertNil();
+    isFrist_ = true;
+    requestToGetUserInfor();
+}
+
+void NewUserCenterController::userInfoReplied(const Reply& reply)
+{
+    timeOutCount_.reset();
+    if (!reply.info || !reply.user) {
+        stopRequesting();
+        return;
+    }
+    const MyCenterUI::UserInfo& info = *reply.info;
+    if (info.appStoreAddress)
+        settings().setAppStoreAdress(*info.appStoreAddress);
+    user_ = reply.user;
+    settings().setUserBeanNum(user_->userBean());
+    LoadingView::showLoadingView().actViewStopAnimation();
+    showUser();
+    showBadges(info);
+    isRequesting_ = false;
+}
+
+void NewUserCenterController::showUser()
+{
+    const auto head = cellAt(kHeadRow);
+    if (IsEmply::isEmply(user_->userName().value_or(""))) {
+        head->erinnernLab()->setText(kCompleteProfileText);
+    } else {
+        head->erinnernLab()->setText(*user_->userName());
+        head->erinnernLab()->setTextColor(kNameColor);
+    }
+    const std::string icon = user_->userIcon().value_or("");
+    if (const auto picture = storedPicture()) {
+        head->userIcon()->setImage(picture);
+    } else {
+        SDWebCacheCategory::setImageWithURL(*head->userIcon(), icon, SDWebCacheCategory::RefreshCache::No,
+                                            SDWebCacheCategory::NeedSetViewContentMode::No,
+                                            SDWebCacheCategory::NeedBgColor::No, namedImage("touxiang.png"));
+    }
+    if (!icon.empty())
+        settings().setUserIconUrlStr(kit::Value(icon));
+    head->userJdsLab()->setText(std::to_string(user_->userBean()));
+}
+
+void NewUserCenterController::showBadges(const MyCenterUI::UserInfo& info)
+{
+    const kit::Value storedLog = settings().getUserLog();
+    const auto income = AccountBadges::income(
+        storedLog.isNothing() ? std::nullopt : std::optional<int>(storedLog.intValue()), user_->userLog());
+    if (income.baselineToStore)
+        settings().setUserLog(*income.baselineToStore);
+    logBetween_ = income.logBetween;
+    cellAt(kIncomeRow)->showCellCoinDetails(income.coin.number, income.coin.type);
+
+    const auto invitations = AccountBadges::invitations(info.invite, settings().getUserInviteCount().intValue());
+    if (invitations.inviteCount)
+        inviteCount_ = *invitations.inviteCount;
+    if (const auto row = cellAt(kInvitationsRow)) {
+        row->hotImage()->setAlpha(invitations.hot == AccountBadges::HotMark::Shown ? 1 : 0);
+        if (invitations.coin)
+            row->showCellCoinDetails(invitations.coin->number, invitations.coin->type);
+    }
+
+    const auto messages = AccountBadges::messages(info.messageCount);
+    if (messages.countToStore)
+        settings().setUserMsgNum(*messages.countToStore);
+    cellAt(kMessagesRow)->showCellMessageTip(messages.shown);
+}
+
+// --- Appearing -------------------------------------------------------------------------
+
+void NewUserCenterController::viewWillAppear(bool animated)
+{
+    kit::ViewController::viewWillAppear(animated);
+    initCellData();
+}
+
+void NewUserCenterController::initCellData()
+{
+    const auto row = cellAt(isNeedReload_);
+    switch (isNeedReload_) {
+    case kIncomeRow:
+        row->showCellCoinDetails(std::nullopt, AccountBadges::CoinType::Gain);
+        break;
+    case kMessagesRow:
+        row->showCellMessageTip(0);
+        break;
+    case kInvitationsRow:
+        if (row) {
+            row->showCellCoinDetails(std::nullopt, AccountBadges::CoinType::Gain);
+            row->hotImage()->setAlpha(1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void NewUserCenterController::viewDidAppear(bool animated)
+{
+    kit::ViewController::viewDidAppear(animated);
+    showStoredPicture();
+}
+
+void NewUserCenterController::showStoredPicture()
+{
+    const auto head = cellAt(kHeadRow);
+    if (!head)
+        return;
+    if (const auto picture = storedPicture()) {
+        head->userIcon()->setImage(picture);
+        if (user_)
+            user_->setUserIcon(std::string(User::kLocalPictureMark));
+    }
+    const std::string nickname = settings().getUserNickname();
+    if (!nickname.empty()) {
+        head->erinnernLab()->setText(nickname);
+        head->erinnernLab()->setTextColor(kNameColor);
+        if (user_)
+            user_->setUserName(nickname);
+    }
+}
+
+// --- The table -----------------------------------------------------------------------
+
+int NewUserCenterController::tableViewNumberOfRowsInSection(kit::TableView&, int)
+{
+    return static_cast<int>(cells_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> NewUserCenterController::tableViewCellForRowAtIndexPath(
+    kit::TableView&, const kit::IndexPath& indexPath)
+{
+    return cellAt(indexPath.row());
+}
+
+double NewUserCenterController::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    return indexPath.row() == kHeadRow ? NewUserTableCell::kHeadRowHeight : NewUserTableCell::kRowHeight;
+}
+
+void NewUserCenterController::tableViewDidSelectRowAtIndexPath(kit::TableView& tableView,
+                                                               const kit::IndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, kit::Animated::Yes);
+    isNeedReload_ = indexPath.row();
+    if (const auto screen = screenForRow(indexPath.row()))
+        push(screen);
+}
+
+std::shared_ptr<kit::ViewController> NewUserCenterController::screenForRow(int row)
+{
+    switch (row) {
+    case kHeadRow: {
+        auto profile = InforViewController::create();
+        profile->setUser(user_ ? user_ : std::make_shared<User>());
+        return profile;
+    }
+    case kRecordsRow:
+        return RewardListViewController::create();
+    case kMessagesRow:
+        return MessageViewController::create();
+    default:
+        return nullptr;
+    }
+}
+
+void NewUserCenterController::scrollViewDidScroll(kit::ScrollView& scrollView)
+{
+    const double offset = scrollView.contentOffset().y;
+    if (offset > 0)
+        return;
+    bgView_->setFrame({0, scrollView.frame().minY(), scrollView.frame().size.width, -offset});
+}
+
+// --- Navigation ----------------------------------------------------------------------
+
+void NewUserCenterController::push(const std::shared_ptr<kit::ViewController>& screen)
+{
+    auto navigation = rootNavigation();
+    if (!navigation)
+        navigation = navigationController();
+    if (navigation)
+        navigation->pushViewController(screen, true);
+}
+
+void NewUserCenterController::onClickSettingBtn(kit::Control&)
+{
+}
+
+void NewUserCenterController::getPushRewardList()
+{
+    ++rewardListPushCount_;
+    push(RewardListViewController::create());
 }

@@ -1,42 +1,132 @@
 #pragma once
 
+#include "LB_Utilities/MScrollVIewDelegate.h"
+#include "LB_Utilities/TimeoutRetry.h"
+#include "UI/AlertView.h"
+#include "UI/TableViewDataSource.h"
+#include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
+#include "Wire/MyCenterUI.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
-// The root screen of the fourth tab, the account tab, in its least form: the
-// top bar "我的Marvik", what the root tab bar reads and calls when the tab is
-// entered (whether the user-data request is under way, and the reload), and
-// its observer of "PushRewardList". The user's rows and badges, the request
-// of the user's data and the exchange records that the push opens arrive with
-// the account tab itself; until then a reload is only counted and a push is
-// only counted, opening nothing.
+class HeadToolBar;
+class MScrollVIew;
+class NewUserTableCell;
+class User;
+
+namespace kit {
+class Control;
+class TableView;
+class View;
+}
+
+// The root screen of the fourth tab, "我的Marvik": the head row (avatar,
+// nickname, "Marvik号" and the bean balance) and the rows to the income log,
+// the exchange records, the message centre and, while the task hall says the
+// activity is on ("IsNeedActivityView" 1 when the table is built), the
+// invitations. Each load asks GetUserInfo for the profile, keeps it as a
+// shared User that the screens behind the rows are handed, and lays the
+// badges out as AccountBadges works them out from the reply and the stored
+// baselines. Coming back from a row's screen clears that row's badge at once;
+// the next reply recomputes it. The top bar's "设置" opens settings, and
+// "PushRewardList" opens the exchange records.
 //
-// The root tab bar creates the screen once and keeps it for the whole run;
-// the screen observes "PushRewardList" from its creation until it is
-// destroyed. Main thread only.
-class NewUserCenterController : public kit::ViewController {
+// Requests: none goes out without a session; the tab then waits for the
+// login. A time-out sends the request again twice, then the shared network
+// alert offers a retry. isRequesting() stays true from a send until its reply
+// (or the giving up) has been handled, so that the tab bar does not load the
+// tab twice.
+//
+// The root tab bar creates the screen once and keeps it for the whole run.
+// Main thread only.
+class NewUserCenterController : public kit::ViewController,
+                                public kit::TableViewDataSource,
+                                public kit::TableViewDelegate,
+                                public kit::AlertViewDelegate,
+                                public MScrollVIewDelegate {
 public:
     static constexpr const char* kPushRewardListNotification = "PushRewardList";
+    static constexpr const char* kTitle = "我的Marvik";
+    static constexpr const char* kSettingTitle = "设置";
+    static constexpr const char* kCompleteProfileText = "完善用户信息奖金豆";
+    static constexpr int kNetAlertTag = 200001;
+    static constexpr int kSettingButtonTag = 1;
+
+    enum Row { kHeadRow = 0, kIncomeRow = 1, kRecordsRow = 2, kMessagesRow = 3, kInvitationsRow = 4 };
 
     static std::shared_ptr<NewUserCenterController> create();
     ~NewUserCenterController() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     bool isRequesting() const { return isRequesting_; }
     void setIsRequesting(bool requesting) { isRequesting_ = requesting; }
 
-    // Puts the screen back to its first state and asks for the user's data
-    // again; here it counts the reloads asked for.
-    void initWithObjects() { ++reloadCount_; }
+    // Sets the rows up again and asks for the user's profile.
+    void initWithObjects();
+    // How many loads were asked for, by the tab bar or the screen itself.
     int reloadCount() const { return reloadCount_; }
-
-    // How many times "PushRewardList" asked for the exchange records.
+    // How many times "PushRewardList" opened the exchange records.
     int rewardListPushCount() const { return rewardListPushCount_; }
 
+    // The profile of the last successful reply; nothing before one.
+    const std::shared_ptr<User>& user() const { return user_; }
+    int inviteCount() const { return inviteCount_; }
+    const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
+    const std::shared_ptr<kit::TableView>& userTabel() const { return userTabel_; }
+    // The cell of a row; nothing for a row the table does not have.
+    std::shared_ptr<NewUserTableCell> cellAt(int row) const;
+
+    int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
+                                                                       const kit::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
+
 private:
+    struct Reply {
+        std::optional<MyCenterUI::UserInfo> info;
+        std::shared_ptr<User> user;
+    };
+
+    std::shared_ptr<NewUserCenterController> self();
+    void observeNotifications();
+    void setViewContent();
+    void buildCells();
+    void requestToGetUserInfor();
+    void userInfoReplied(const Reply& reply);
+    void userInfoFailed(int errorCode);
+    void stopRequesting();
+    void showUser();
+    void showBadges(const MyCenterUI::UserInfo& info);
+    void showStoredPicture();
+    void initCellData();
+    void onClickSettingBtn(kit::Control& sender);
+    void getPushRewardList();
+    void push(const std::shared_ptr<kit::ViewController>& screen);
+    std::shared_ptr<kit::ViewController> screenForRow(int row);
+
     bool isRequesting_ = false;
+    bool isFrist_ = false;
+    bool waitingForLogin_ = false;
     int reloadCount_ = 0;
     int rewardListPushCount_ = 0;
+    int inviteCount_ = 0;
+    long long logBetween_ = 0;
+    int isNeedReload_ = 0;
+    int rowCount_ = 0;
+    TimeoutRetry timeOutCount_;
+    std::shared_ptr<User> user_;
+    std::shared_ptr<HeadToolBar> headBar_;
+    std::shared_ptr<MScrollVIew> ms_;
+    std::shared_ptr<kit::View> bgView_;
+    std::shared_ptr<kit::TableView> userTabel_;
+    std::vector<std::shared_ptr<NewUserTableCell>> cells_;
 };

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr const char* kQuestionContentFormat = R"({"sid":"%@","Opinion":"%@","Token_time":"%@"})";
+constexpr const char* kAvatarContentFormat = R"({"sid":"%@"})";
 
 kit::Value session()
 {
@@ -31,6 +32,10 @@ std::optional<MyCenterUI::UserInfo> MyCenterUI::readGetUserInfo(const ServiceRep
     UserInfo info{.body = reply.body(), .bean = std::nullopt};
     if (const kit::Value bean = info.body["Bean"]; ServiceReply::present(bean))
         info.bean = bean.longLongValue();
+    info.invite = ServiceReply::integer(info.body["Invite"]);
+    info.messageCount = ServiceReply::integer(info.body["MsgNum"]);
+    if (const kit::Value address = info.body["GetStarsForAppstore"]; ServiceReply::present(address))
+        info.appStoreAddress = address;
     return info;
 }
 
@@ -146,4 +151,41 @@ ServiceRequest MyCenterUI::setInviteShare(const std::optional<std::string>& type
     request.set("ShareState", shareState);
     request.set("arcNum", static_cast<long long>(arcNum));
     return ServiceRequest::json(kModule, "SetInviteShare", std::move(request));
+// --- The profile: nickname and avatar -----------------------------------
+
+ServiceRequest MyCenterUI::setNick(const std::string& nickname)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("Nick", nickname);
+    return ServiceRequest::json(kModule, "SetNick", std::move(request));
+}
+
+MyCenterUI::NickReply MyCenterUI::readSetNick(const ServiceReply& reply)
+{
+    if (reply.succeeded())
+        return {.outcome = NickReply::Outcome::Set, .beans = reply.messageCode()};
+    if (reply.failed()) {
+        return {.outcome = NickReply::Outcome::Refused,
+                .code = reply.messageCode(),
+                .state = ServiceReply::integer(reply.body()["State"])};
+    }
+    return {};
+}
+
+ServiceRequest MyCenterUI::changePic(const kit::Bytes& jpeg)
+{
+    const kit::Value sid = session();
+    kit::Value parameters = kit::Value::dictionary();
+    parameters.set("sid", sid);
+    kit::Bytes body =
+        MultipartBody::build(parameters, kAvatarContentFormat, {sid}, {jpeg}, ImagePartNaming::Plain);
+    return ServiceRequest::upload(kModule, "ChangePic", std::move(parameters), std::move(body));
+}
+
+std::optional<int> MyCenterUI::readChangePic(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    return reply.messageCode();
 }

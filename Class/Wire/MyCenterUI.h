@@ -22,11 +22,17 @@ public:
 
     // GetUserInfo: {"sid", "Id": "0"}.
     static ServiceRequest getUserInfo();
-    // A profile reply with flag 1: its body as it came, and "Bean" (the
-    // balance) when the body carries one. Nothing for any other reply.
+    // A profile reply with flag 1: its body as it came (the account tab builds
+    // its User from it), "Bean" (the balance) when the body carries one, and
+    // what the account tab reads from the body itself: "Invite" and "MsgNum"
+    // (integer values, 0 when missing) and "GetStarsForAppstore" when present.
+    // Nothing for any other reply.
     struct UserInfo {
         kit::Value body;
         std::optional<long long> bean;
+        int invite = 0;
+        int messageCount = 0;
+        std::optional<kit::Value> appStoreAddress;
     };
     static std::optional<UserInfo> readGetUserInfo(const ServiceReply& reply);
 
@@ -96,4 +102,26 @@ public:
     // one), "ShareState": 0 or 1, "arcNum": a number from 0 to 4294}.
     static ServiceRequest setInviteShare(const std::optional<std::string>& type, int shareState,
                                          std::uint32_t arcNum);
+    // --- The profile: nickname and avatar -----------------------------------
+
+    // SetNick: {"sid", "Nick": the nickname as typed}.
+    static ServiceRequest setNick(const std::string& nickname);
+    // How the service answered SetNick. Set carries the beans given ("message"
+    // of a flag-1 reply, 0 for none); Refused carries the failure's code and
+    // body → "State"; any other flag, or no JSON, is Unreadable.
+    struct NickReply {
+        enum class Outcome { Set, Refused, Unreadable };
+        Outcome outcome = Outcome::Unreadable;
+        int beans = 0;
+        int code = 0;
+        int state = 0;
+    };
+    static NickReply readSetNick(const ServiceReply& reply);
+
+    // ChangePic, the multipart upload of the avatar: "PARAM" {"sid"}, content
+    // {"sid":"<sid>"}, and the JPEG as the one picture part "userfile0".
+    static ServiceRequest changePic(const kit::Bytes& jpeg);
+    // The beans a flag-1 reply gave ("message", 0 for none); nothing for a
+    // failure of any kind.
+    static std::optional<int> readChangePic(const ServiceReply& reply);
 };

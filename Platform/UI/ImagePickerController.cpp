@@ -20,6 +20,16 @@ constexpr double kStatusBarPoints = 20;
 constexpr Color kBarColor = Color::rgba(0, 0, 0, 0.8);
 constexpr Color kCameraBackground = Color::black();
 
+// What the user's crop to the square gives when they do not move it: the
+// largest centred square of the picture.
+std::shared_ptr<const Image> centredSquare(const Image& picture)
+{
+    const int width = picture.pixelWidth();
+    const int height = picture.pixelHeight();
+    const int side = std::min(width, height);
+    return picture.cropped(Rect{double((width - side) / 2), double((height - side) / 2), double(side), double(side)});
+}
+
 }
 
 void ImagePickerControllerDelegate::imagePickerControllerDidCancel(ImagePickerController& picker)
@@ -165,8 +175,9 @@ void ImagePickerController::finishWith(std::shared_ptr<const Image> picture)
     }
     const auto self = shared_from_this();
     if (const auto watcher = delegate()) {
+        auto edited = allowsEditing_ ? centredSquare(*picture) : nullptr;
         watcher->imagePickerControllerDidFinishPickingMediaWithInfo(
-            *this, PickedMedia{std::move(picture), PickedMedia::kImageMediaType, sourceType_});
+            *this, PickedMedia{std::move(picture), PickedMedia::kImageMediaType, sourceType_, std::move(edited)});
     }
 }
 

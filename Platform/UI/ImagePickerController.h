@@ -18,7 +18,9 @@
 //
 // isSourceTypeAvailable() says whether a source can be used: the library
 // always, the camera only when the device has one. The picture handed over
-// is the full-size original, upright.
+// is the full-size original, upright. With editing allowed the picker also
+// hands over the edited picture: the user's crop to the picker's square,
+// which here is the largest centred square of the original.
 //
 // A test (or the shell) picks as a person would, through pickAssetAt(),
 // takePicture() and cancel(), or by tapping the thumbnails and buttons.
@@ -40,6 +42,8 @@ struct PickedMedia {
     std::shared_ptr<const Image> originalImage;
     std::string mediaType = kImageMediaType;
     ImagePickerSourceType sourceType = ImagePickerSourceType::PhotoLibrary;
+    // The square crop, only when editing was allowed.
+    std::shared_ptr<const Image> editedImage;
 };
 
 class ImagePickerControllerDelegate {

@@ -55,6 +55,17 @@ enum class ErrorCode : int {
     LimitReached = -20006004,
     PrizeOffSale = -20006005,
 
+    // The profile's refusals of a nickname, in the range the client knows:
+    // already taken by another user, set before (a nickname is set once), the
+    // avatar not changed yet, and the rules of NicknameRule.
+    NicknameSetBefore = -10008001,
+    NicknameTaken = -10008002,
+    AvatarFirst = -10008003,
+    NicknameBadCharacter = -10008004,
+    NicknameTooShort = -10008005,
+    NicknameDigitsOnly = -10008006,
+    NicknameTooLong = -10008007,
+
     // The community uploads answer with the codes the client names: a text
     // with nothing in it, and a picture too large in bytes or in pixels.
     EmptyContent = -30003003,

@@ -1,8 +1,11 @@
 #include "modules/MyCenterUI.h"
 
+#include "domain/CommunityPhotos.h"
 #include "domain/InviteProgram.h"
 #include "domain/MessageBox.h"
+#include "domain/ProfileChanges.h"
 #include "domain/UserProfile.h"
+#include "http/WebSite.h"
 #include "modules/CommunityUpload.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -21,6 +24,9 @@ Reply getUserInfo(const Request& request, ServiceContext& context)
         auto profile = UserProfile::load(connection, request.session->userId);
         if (!profile)
             return Reply::failure(ErrorCode::SessionInvalid);
+        // The avatar and the rating page are kept relative to the service.
+        for (const char* key : { "Icon", "GetStarsForAppstore" })
+            (*profile)[key] = context.site.absolute((*profile)[key].get<std::string>());
         return Reply::success(std::move(*profile));
     });
 }
@@ -116,6 +122,45 @@ Reply setInviteShare(const Request& request, ServiceContext& context)
     });
 }
 
+// --- The profile: nickname and avatar -----------------------------------
+
+// "SetNick": the user's nickname, set once; {"flag":1,"message":beans given}.
+Reply setNick(const Request& request, ServiceContext& context)
+{
+    const auto nickname = request.params().text("Nick");
+    if (!nickname)
+        return Reply::failure(ErrorCode::MissingParameter);
+    const auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        const auto outcome = ProfileChanges::setNickname(connection, request.session->userId, *nickname, now);
+        if (const auto* refusal = std::get_if<ErrorCode>(&outcome))
+            return Reply::failure(*refusal);
+        return Reply::success(nlohmann::json::object(), { { "message", std::get<std::int64_t>(outcome) } });
+    });
+}
+
+// "ChangePic": one JPEG, the new avatar; {"flag":1,"message":beans given,
+// "body":{"Icon":address}}.
+Reply changePic(const Request& request, ServiceContext& context)
+{
+    const auto& pictures = request.body.images;
+    if (pictures.size() != 1)
+        return Reply::failure(ErrorCode::BadUpload);
+    if (const auto refusal = CommunityPhotos::check(pictures))
+        return Reply::failure(*refusal);
+    const auto now = context.now();
+    std::string icon;
+    const auto beans = context.database->write([&](SQLite::Database& connection) {
+        return ProfileChanges::changeAvatar(connection, request.session->userId, pictures.front(),
+            [&icon](std::int64_t imageId, ImageFormat format) {
+                icon = WebSite::uploadAddress(imageId, format);
+                return icon;
+            },
+            now);
+    });
+    return Reply::success({ { "Icon", context.site.absolute(icon) } }, { { "message", beans } });
+}
+
 }
 
 void MyCenterUI::registerIn(Dispatcher& dispatcher)
@@ -128,6 +173,9 @@ void MyCenterUI::registerIn(Dispatcher& dispatcher)
     // --- Invitations ---
     dispatcher.add("MyCenterUI", "GetInviteInfo", SessionPolicy::Required, getInviteInfo);
     dispatcher.add("MyCenterUI", "SetInviteShare", SessionPolicy::Required, setInviteShare);
+    // --- The profile: nickname and avatar ---
+    dispatcher.add("MyCenterUI", "SetNick", SessionPolicy::Required, setNick);
+    dispatcher.add("MyCenterUI", "ChangePic", SessionPolicy::Required, changePic);
 }
 
 }

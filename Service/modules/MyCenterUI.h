@@ -3,9 +3,16 @@
 // The module "MyCenterUI": the account tab's and the message centre's
 // requests.
 //
-// - "GetUserInfo": the signed-in user's profile (see UserProfile); the
-//   prize tab reads its "Bean" as the balance. The request's "Id" names no
-//   one else: it is always the session's user.
+// - "GetUserInfo": the signed-in user's profile (see UserProfile), with the
+//   avatar's and the rating page's addresses absolute; the prize tab reads
+//   its "Bean" as the balance. The request's "Id" names no one else: it is
+//   always the session's user.
+// - "SetNick": the nickname "Nick", set once (see ProfileChanges for the
+//   rules and codes); answers "message" with the beans the first nickname
+//   gave, 0 for none.
+// - "ChangePic": the avatar as an upload of one JPEG picture (the rules of
+//   CommunityPhotos), stored and served at its upload address; answers
+//   {"Icon": address} with "message" the beans the first avatar gave.
 // - "SubmitQuestion": a question to the operator as an upload ("Opinion",
 //   "Token_time" and up to three JPEG photos; see CommunityUpload); answers
 //   {"Msg":{"Id"}} with "message" "ok".

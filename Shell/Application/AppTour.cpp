@@ -3,6 +3,7 @@
 #include "ActivityCentre/GuessViewController.h"
 #include "ActivityCentre/ScratchViewController.h"
 #include "ActivityCentre/ShakeViewController.h"
+#include "Application/AccountTour.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/CommunityTour.h"
@@ -361,5 +362,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     addShakeDraw(tour, delegate);
     addNumberGuess(tour, delegate);
     InvitationTour::addTo(tour, delegate);
+    AccountTour::addTo(tour, delegate);
     return tour;
 }

@@ -12,12 +12,15 @@
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/MarvikScrollView.h"
+#include "MyAccount/NewUserCenterController.h"
+#include "MyAccount/NewUserTableCell.h"
 #include "ShellMain.h"
 #include "ShellTestFixture.h"
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "Testing/ChildProcess.h"
+#include "UI/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +216,29 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
               500);
     // The panel's code is black modules on white in the middle of the screen.
     EXPECT_GT(pixelsWhere(*code, 400, 800, [](kit::Color c) { return c.red255() < 40 && c.green255() < 40; }), 1000);
+    // The account tab's stops come last, their numbers after every stop
+    // before them: the tab with its income badge, the profile and the
+    // avatar's action sheet.
+    const auto shotNamed = [&](const std::string& name) -> std::shared_ptr<const kit::Image> {
+        for (const auto& entry : std::filesystem::directory_iterator(tourDirectory)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() > name.size() + 3 && file.substr(2) == "-" + name + ".png")
+                return kit::Image::fromFile(entry.path());
+        }
+        return nullptr;
+    };
+    for (const char* name : {"account-tab", "profile", "avatar-sheet"}) {
+        SCOPED_TRACE(name);
+        const auto picture = shotNamed(name);
+        ASSERT_NE(picture, nullptr) << out.str();
+        EXPECT_EQ(picture->pixelHeight(), 1136);
+    }
+    const auto account = shotNamed("account-tab");
+    EXPECT_TRUE(near(account->pixelAt(20, 40), kOrange));
+    EXPECT_TRUE(near(account->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
+    const auto income = delegate->wel()->user()->cellAt(NewUserCenterController::kIncomeRow);
+    ASSERT_NE(income, nullptr);
+    EXPECT_EQ(income->coinLabel()->text().front(), '+');
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

@@ -1,24 +1,246 @@
 #include "MyAccount/NewUserCenterController.h"
 
+#include "Application/AppDelegate.h"
+#include "Application/MyUserDefault.h"
+#include "Community/MessageViewController.h"
 #include "Foundation/NotificationCenter.h"
+#include "Graphics/BitmapContext.h"
+#include "LB_Utilities/LoadingView.h"
+#include "MyAccount/InforViewController.h"
+#include "MyAccount/NewUserTableCell.h"
+#include "MyAccount/User.h"
+#include "PrizeExchange/RewardListViewController.h"
+#include "UI/ImageView.h"
+#include "UI/Label.h"
 #include "UI/NavigationController.h"
+#include "UI/TableView.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-using NewUserCenterControllerTest = ScreenTest;
+constexpr double kTimeOutSeconds = 10;
 
-TEST_F(NewUserCenterControllerTest, PushRewardListIsCountedAndOpensNothing)
+std::string profile(const std::string& fields)
 {
-    const auto screen = NewUserCenterController::create();
-    const auto navigation = show(screen);
+    return R"({"flag":1,"body":{)" + fields + "}}";
+}
+
+class NewUserCenterControllerTest : public ScreenTest {
+protected:
+    NewUserCenterControllerTest()
+    {
+        signIn("sid-acc");
+        settings().setUserInvcode(kit::Value("M1024"));
+    }
+    ~NewUserCenterControllerTest() override { service.releaseAll(); }
+
+    static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
+
+    // Opens the tab and waits for its first profile reply to be handled.
+    std::shared_ptr<NewUserCenterController> open()
+    {
+        screen = NewUserCenterController::create();
+        navigation = show(screen);
+        EXPECT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+        EXPECT_TRUE(settle());
+        return screen;
+    }
+
+    // Waits until the reply has been handled, and lays the table out as the
+    // next frame would.
+    bool settle()
+    {
+        const bool handled = env.runUntil([&] { return !screen->isRequesting(); }, 20);
+        window->layoutIfNeeded();
+        return handled;
+    }
+
+    bool showing(const std::string& text)
+    {
+        window->layoutIfNeeded();
+        return labelShowing(text) != nullptr;
+    }
+
+    std::string coinText(int row) const { return screen->cellAt(row)->coinLabel()->text(); }
+
+    void tapRow(int row)
+    {
+        touch.tap(screen->cellAt(row));
+        touch.wait(1);
+    }
+
+    void goBack()
+    {
+        navigation->popViewControllerAnimated(true);
+        touch.wait(1);
+    }
+
+    std::shared_ptr<NewUserCenterController> screen;
+    std::shared_ptr<kit::NavigationController> navigation;
+};
+
+TEST_F(NewUserCenterControllerTest, AFirstRunShowsTheHeadRowAndNoIncomeBadge)
+{
+    service.reply("MyCenterUI", "GetUserInfo",
+                  profile(R"("NickName":"","Bean":250,"Log":12,"Icon":"","Invite":0,"MsgNum":0)"));
+    open();
+
+    EXPECT_EQ(lastParams("MyCenterUI", "GetUserInfo")["sid"].stringValue(), "sid-acc");
+    EXPECT_EQ(lastParams("MyCenterUI", "GetUserInfo")["Id"].stringValue(), "0");
+    EXPECT_TRUE(labelShowing("我的Marvik"));
+    EXPECT_TRUE(labelShowing("完善用户信息奖金豆"));
+    EXPECT_TRUE(labelShowing("Marvik号:M1024"));
+    EXPECT_TRUE(labelShowing("250"));
+    EXPECT_EQ(settings().getUserBeanNum().intValue(), 250);
+    EXPECT_EQ(coinText(NewUserCenterController::kIncomeRow), "");
+    EXPECT_EQ(settings().getUserLog().intValue(), 12);
+    EXPECT_EQ(screen->userTabel()->numberOfRowsInSection(0), 4);
+    EXPECT_TRUE(labelShowing("收支明细"));
+    EXPECT_TRUE(labelShowing("消息中心"));
+    EXPECT_FALSE(labelShowing("邀请奖励"));
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+}
+
+TEST_F(NewUserCenterControllerTest, TheBadgesFollowTheReplyAndTheStoredBaselines)
+{
+    settings().setIsNeedActivityView(kit::Value(1));
+    settings().setUserLog(10);
+    settings().setUserInviteCount(3);
+    service.reply("MyCenterUI", "GetUserInfo",
+                  profile(R"("NickName":"小明","Bean":"80","Log":13,"Invite":5,"MsgNum":4,"MesNum":0,)"
+                          R"("GetStarsForAppstore":"http://127.0.0.1/appstore")"));
+    open();
+
+    EXPECT_TRUE(labelShowing("小明"));
+    EXPECT_EQ(screen->cellAt(NewUserCenterController::kHeadRow)->erinnernLab()->textColor(),
+              kit::Color::rgb(66, 68, 70));
+    EXPECT_EQ(coinText(NewUserCenterController::kIncomeRow), "+3");
+    EXPECT_EQ(screen->cellAt(NewUserCenterController::kIncomeRow)->coinLabel()->textColor(),
+              NewUserTableCell::kGainColor);
+    EXPECT_EQ(coinText(NewUserCenterController::kInvitationsRow), "+2");
+    EXPECT_EQ(screen->cellAt(NewUserCenterController::kInvitationsRow)->hotImage()->alpha(), 0);
+    EXPECT_EQ(screen->inviteCount(), 5);
+    const auto messages = screen->cellAt(NewUserCenterController::kMessagesRow);
+    EXPECT_FALSE(messages->messageLabel()->isHidden());
+    EXPECT_EQ(messages->messageLabel()->text(), "4");
+    EXPECT_EQ(settings().getUserMsgNum().intValue(), 4);
+    EXPECT_EQ(settings().getAppStoreAdress().stringValue(), "http://127.0.0.1/appstore");
+    ASSERT_TRUE(screen->user());
+    EXPECT_EQ(screen->user()->userLog(), 13);
+
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Log":8,"Invite":0,"MsgNum":0)"));
+    screen->initWithObjects();
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", 2));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(coinText(NewUserCenterController::kIncomeRow), "-2");
+    EXPECT_EQ(screen->cellAt(NewUserCenterController::kIncomeRow)->coinLabel()->textColor(),
+              NewUserTableCell::kLossColor);
+    EXPECT_EQ(coinText(NewUserCenterController::kInvitationsRow), "+2") << "no invitation leaves the text";
+    EXPECT_EQ(screen->cellAt(NewUserCenterController::kInvitationsRow)->hotImage()->alpha(), 1);
+    EXPECT_TRUE(messages->messageLabel()->isHidden());
+}
+
+TEST_F(NewUserCenterControllerTest, RowsOpenTheirScreensAndComingBackClearsTheBadge)
+{
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Log":3,"MsgNum":2,"GiftGold":20)"));
+    open();
+
+    tapRow(NewUserCenterController::kHeadRow);
+    const auto profileScreen = std::dynamic_pointer_cast<InforViewController>(navigation->topViewController());
+    ASSERT_TRUE(profileScreen);
+    EXPECT_EQ(profileScreen->user(), screen->user()) << "the profile screen shares the tab's user";
+    goBack();
+
+    tapRow(NewUserCenterController::kRecordsRow);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController()));
+    goBack();
+
+    const auto messages = screen->cellAt(NewUserCenterController::kMessagesRow);
+    EXPECT_FALSE(messages->messageLabel()->isHidden());
+    tapRow(NewUserCenterController::kMessagesRow);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MessageViewController>(navigation->topViewController()));
+    goBack();
+    EXPECT_TRUE(messages->messageLabel()->isHidden());
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(NewUserCenterControllerTest, TheOwnPictureAndNicknameWinWhenTheTabAppears)
+{
+    kit::BitmapContext context({20, 20}, 1);
+    context.fillRect({0, 0, 20, 20}, kit::Color::blue());
+    settings().setUserPic(kit::Value(context.makeImage()->pngData()));
+    settings().setUserNickname(kit::Value("新名字呀"));
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"","Icon":"http://127.0.0.1/a.jpg")"));
+    open();
+    tapRow(NewUserCenterController::kRecordsRow);
+    goBack();
+
+    EXPECT_TRUE(labelShowing("新名字呀"));
+    EXPECT_EQ(screen->user()->userName(), "新名字呀");
+    EXPECT_EQ(screen->user()->userIcon(), "test");
+    const auto avatar = screen->cellAt(NewUserCenterController::kHeadRow)->userIcon()->image();
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->pixelWidth(), 20);
+}
+
+TEST_F(NewUserCenterControllerTest, WithoutASessionTheTabWaitsForTheLogin)
+{
+    settings().setSid(kit::Value());
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":9)"));
+    screen = NewUserCenterController::create();
+    navigation = show(screen);
+    touch.wait(1);
+    EXPECT_TRUE(service.requestsFor("MyCenterUI", "GetUserInfo").empty());
+    EXPECT_FALSE(screen->isRequesting());
+
+    signIn("sid-late");
+    kit::NotificationCenter::defaultCenter().post(AppDelegate::kLoggedInNotification);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastParams("MyCenterUI", "GetUserInfo")["sid"].stringValue(), "sid-late");
+    EXPECT_TRUE(labelShowing("9"));
+}
+
+TEST_F(NewUserCenterControllerTest, TimeOutsAreSentAgainTwiceThenTheNetworkAlertOffersARetry)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+        service.replyHeld("MyCenterUI", "GetUserInfo", profile(R"("Bean":1)"));
+    screen = NewUserCenterController::create();
+    navigation = show(screen);
+    for (std::size_t sent = 1; sent <= 3; ++sent) {
+        ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", sent));
+        EXPECT_TRUE(screen->isRequesting());
+        env.fastForwardBy(kTimeOutSeconds);
+    }
+    touch.wait(1);
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 3u);
+    ASSERT_TRUE(alertShowing("提示", "网络不给力，请再试试吧"));
+    EXPECT_FALSE(screen->isRequesting());
+
+    // The late replies still arrive; they are let in before the retry.
+    service.releaseAll();
+    ASSERT_TRUE(env.runUntil([&] { return showing("1"); }));
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("Bean":42)"));
+    ASSERT_TRUE(tapAlertButton("点击刷新"));
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", 4));
+    EXPECT_TRUE(env.runUntil([&] { return showing("42"); }));
+}
+
+TEST_F(NewUserCenterControllerTest, PushRewardListOpensTheExchangeRecords)
+{
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("Bean":1)"));
+    open();
 
     kit::NotificationCenter::defaultCenter().post(NewUserCenterController::kPushRewardListNotification);
+    touch.wait(1);
 
     EXPECT_EQ(screen->rewardListPushCount(), 1);
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController()));
     EXPECT_TRUE(navigation->isNavigationBarHidden());
 }
 

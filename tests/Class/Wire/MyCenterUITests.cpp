@@ -201,4 +201,99 @@ TEST_F(MyCenterUITest, AnUploadReplyIsAcceptedRefusedFailedOrUnreadable)
               9);
 }
 
+// --- The profile: nickname and avatar -----------------------------------
+
+TEST_F(MyCenterUITest, TheProfileReplyGivesWhatTheAccountTabReadsFromTheBody)
+{
+    const auto info = MyCenterUI::readGetUserInfo(ServiceReply::parse(
+        R"({"flag":1,"body":{"Bean":250,"Invite":"5","MsgNum":3,"MesNum":0,"GetStarsForAppstore":"http://x/appstore"}})"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->invite, 5);
+    EXPECT_EQ(info->messageCount, 3);
+    ASSERT_TRUE(info->appStoreAddress);
+    EXPECT_EQ(info->appStoreAddress->stringValue(), "http://x/appstore");
+
+    const auto bare = MyCenterUI::readGetUserInfo(ServiceReply::parse(R"({"flag":1,"body":{"Invite":null}})"));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->invite, 0);
+    EXPECT_EQ(bare->messageCount, 0);
+    EXPECT_FALSE(bare->appStoreAddress);
 }
+
+TEST_F(MyCenterUITest, TheNicknameGoesAsTyped)
+{
+    const ServiceRequest request = MyCenterUI::setNick("小明abc");
+    EXPECT_EQ(request.module(), "MyCenterUI");
+    EXPECT_EQ(request.method(), "SetNick");
+    EXPECT_EQ(postedBody(request.dictionary()), R"(PARAM={"Nick":"小明abc","sid":"sid-7f3a"})");
+}
+
+TEST_F(MyCenterUITest, TheNicknameReplyIsSetRefusedOrUnreadable)
+{
+    using Outcome = MyCenterUI::NickReply::Outcome;
+    struct Row {
+        std::string reply;
+        Outcome outcome;
+        int beans;
+        int code;
+        int state;
+    };
+    const std::vector<Row> rows = {
+        {R"({"flag":1,"message":20,"body":{}})", Outcome::Set, 20, 0, 0},
+        {R"({"flag":1,"body":{}})", Outcome::Set, 0, 0, 0},
+        {R"({"flag":2,"message":-10008002})", Outcome::Refused, 0, -10008002, 0},
+        {R"({"flag":2,"message":"-10008004"})", Outcome::Refused, 0, -10008004, 0},
+        {R"({"flag":2,"message":-1,"body":{"State":3}})", Outcome::Refused, 0, -1, 3},
+        {R"({"flag":0})", Outcome::Unreadable, 0, 0, 0},
+        {"<html>", Outcome::Unreadable, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply);
+        const auto read = MyCenterUI::readSetNick(ServiceReply::parse(row.reply));
+        EXPECT_EQ(read.outcome, row.outcome);
+        EXPECT_EQ(read.beans, row.beans);
+        EXPECT_EQ(read.code, row.code);
+        EXPECT_EQ(read.state, row.state);
+    }
+}
+
+TEST_F(MyCenterUITest, TheAvatarGoesAsTheExactMultipartBody)
+{
+    const ServiceRequest request = MyCenterUI::changePic(bytesOf("\xFF\xD8jpeg\xFF\xD9"));
+    EXPECT_EQ(request.module(), "MyCenterUI");
+    EXPECT_EQ(request.method(), "ChangePic");
+    ASSERT_TRUE(request.isUpload());
+    EXPECT_EQ(postedBody(request.dictionary()), R"(PARAM={"sid":"sid-7f3a"})");
+    EXPECT_EQ(textOf(request.uploadBody()),
+              "\n--0xKhTmLbOuNdArY\n"
+              "Content-Disposition:form-data;name='PARAM';value='{\"sid\":\"sid-7f3a\"}'\n\n"
+              "{\"sid\":\"sid-7f3a\"}"
+              "\n--0xKhTmLbOuNdArY\n"
+              "\n--0xKhTmLbOuNdArY\n"
+              "Content-Disposition:form-data;name='userfile0';filename='userfile.jpg'\n"
+              "Content-Type:image/jpg\n\n"
+              "\xFF\xD8jpeg\xFF\xD9"
+              "\n--0xKhTmLbOuNdArY--\n");
+}
+
+TEST_F(MyCenterUITest, TheAvatarReplyGivesItsBeansOrNothing)
+{
+    struct Row {
+        std::string reply;
+        std::optional<int> beans;
+    };
+    const std::vector<Row> rows = {
+        {R"({"flag":1,"message":20,"body":{}})", 20},
+        {R"({"flag":1,"message":0})", 0},
+        {R"({"flag":1,"message":"5"})", 5},
+        {R"({"flag":2,"message":-1010})", std::nullopt},
+        {"not json", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply);
+        EXPECT_EQ(MyCenterUI::readChangePic(ServiceReply::parse(row.reply)), row.beans);
+    }
+}
+
+}
+

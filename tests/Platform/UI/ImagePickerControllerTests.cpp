@@ -82,6 +82,31 @@ TEST_F(ImagePickerControllerTest, TheLibraryShowsTheSavedPhotosNewestFirstAndHan
     EXPECT_FALSE(chooser->presentedViewController());
 }
 
+TEST_F(ImagePickerControllerTest, WithEditingAllowedTheCentredSquareIsHandedOverBesideTheOriginal)
+{
+    BitmapContext context({60, 20}, 1);
+    context.fillRect({0, 0, 60, 20}, Color::red());
+    context.fillRect({20, 0, 20, 20}, Color::blue());
+    Camera::shared().setPictures({context.makeImage(), picture({30, 40}, Color::green())});
+
+    auto picker = present(ImagePickerSourceType::Camera);
+    picker->setAllowsEditing(true);
+    touch.tap(picker->shutterButton());
+    ASSERT_EQ(chooser->picked.size(), 1u);
+    const auto& wide = chooser->picked.front();
+    EXPECT_EQ(wide.originalImage->pixelWidth(), 60);
+    ASSERT_TRUE(wide.editedImage);
+    EXPECT_EQ(wide.editedImage->pixelWidth(), 20);
+    EXPECT_EQ(wide.editedImage->pixelHeight(), 20);
+    EXPECT_EQ(wide.editedImage->pixelAt(10, 10), Color::blue());
+
+    env.fastForwardBy(ViewController::kPresentationSeconds);
+    picker = present(ImagePickerSourceType::Camera);
+    touch.tap(picker->shutterButton());
+    ASSERT_EQ(chooser->picked.size(), 2u);
+    EXPECT_FALSE(chooser->picked.back().editedImage);
+}
+
 TEST_F(ImagePickerControllerTest, CancelDismissesThePickerWithoutAPicture)
 {
     auto picker = present(ImagePickerSourceType::PhotoLibrary);

@@ -316,4 +316,47 @@ TEST(Concurrency, AGuessPeriodSeenClosedByManyIsDrawnAndPaidOnce)
         expectLedgerAgrees(harness, player.first);
 }
 
+// --- The profile: nickname and avatar -----------------------------------
+
+TEST(Concurrency, TenParallelNicknameChangesPayTheGiftOnce)
+{
+    constexpr int kNicknameClients = 10;
+    ServiceHarness harness;
+    harness.start();
+    auto body = harness.login(Device {});
+    auto userId = std::stoll(body["UserId"].get<std::string>());
+    std::string sid = body["sid"];
+    harness.database()->write([&](SQLite::Database& connection) {
+        connection.exec("UPDATE users SET icon_url = '/uploads/1.jpg' WHERE id = " + std::to_string(userId));
+    });
+
+    std::atomic<int> set { 0 };
+    std::atomic<int> paid { 0 };
+    std::vector<std::thread> clients;
+    for (int client = 0; client < kNicknameClients; ++client) {
+        clients.emplace_back([&] {
+            auto reply = harness.postParams("MyCenterUI", "SetNick", { { "sid", sid }, { "Nick", "小明明明" } }).json();
+            if (reply["flag"] == 1) {
+                ++set;
+                paid += reply["message"].get<int>();
+            }
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+
+    EXPECT_EQ(set.load(), 1);
+    harness.database()->read([&](SQLite::Database& connection) {
+        const auto gift = service::BeanLedger::balance(connection, userId);
+        EXPECT_EQ(paid.load(), gift);
+        EXPECT_GT(gift, 0);
+        SQLite::Statement moves(connection, "SELECT COUNT(*) FROM bean_log WHERE user_id = ? AND reason = 'nickname_gift'");
+        moves.bind(1, static_cast<std::int64_t>(userId));
+        moves.executeStep();
+        EXPECT_EQ(moves.getColumn(0).getInt(), 1);
+    });
+    expectLedgerAgrees(harness, userId);
 }
+
+}
+

@@ -1,9 +1,14 @@
 // The account tab's requests (module "MyCenterUI"): the signed-in user's
 // profile, whose balance the prize tab also reads.
 
+#include "RawClient.h"
 #include "ServiceHarness.h"
+#include "domain/BeanLedger.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -100,4 +105,130 @@ TEST_F(MyCenterTest, ProfileIsAlwaysTheSessionsUser)
     EXPECT_EQ(userInfo({ { "Id", "0" } })["message"], static_cast<int>(ErrorCode::SessionInvalid));
 }
 
+// --- The profile: nickname and avatar -----------------------------------
+
+constexpr std::int64_t kGift = 100;
+
+// A JPEG as far as the service reads it: the markers and a frame header of
+// the given size, then `padding` bytes.
+std::string jpeg(int width, int height, std::size_t padding = 16)
+{
+    std::string bytes = { '\xFF', '\xD8', '\xFF', '\xE0', '\x00', '\x10', 'J', 'F', 'I', 'F', '\x00', '\x01', '\x01',
+        '\x00', '\x00', '\x01', '\x00', '\x01', '\x00', '\x00' };
+    bytes += { '\xFF', '\xC0', '\x00', '\x11', '\x08', static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
+        static_cast<char>(width >> 8), static_cast<char>(width & 0xFF), '\x03' };
+    bytes += std::string(9, '\x01');
+    bytes += std::string(padding, '\x00');
+    bytes += { '\xFF', '\xD9' };
+    return bytes;
 }
+
+class ProfileChangesTest : public MyCenterTest {
+protected:
+    json setNick(const std::string& nickname)
+    {
+        return harness.postParams("MyCenterUI", "SetNick", { { "sid", sid }, { "Nick", nickname } }).json();
+    }
+
+    // The avatar upload exactly as the client lays it out.
+    json changePic(const std::vector<std::pair<int, std::string>>& pictures)
+    {
+        const json params = { { "sid", sid } };
+        auto body = service_test::clientUploadBody(params.dump(), params.dump(), pictures);
+        return harness.post("MyCenterUI", "ChangePic", body, service_test::kClientUploadType).json();
+    }
+
+    std::int64_t balance()
+    {
+        return harness.database()->read(
+            [&](SQLite::Database& connection) { return service::BeanLedger::balance(connection, userId); });
+    }
+
+    // The body of a GET of `path` on the service.
+    std::string fetch(const std::string& path)
+    {
+        service_test::RawClient client(harness.port());
+        client.send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        const auto replies = service_test::repliesIn(client.receiveAll());
+        return replies.empty() || replies.back().status != 200 ? std::string() : replies.back().body;
+    }
+};
+
+TEST_F(ProfileChangesTest, TheFirstAvatarPaysItsGiftOnceAndIsServedBack)
+{
+    const std::string picture = jpeg(240, 240, 300);
+    const auto first = changePic({ { 0, picture } });
+    ASSERT_EQ(first["flag"], 1) << first.dump();
+    EXPECT_EQ(first["message"], kGift);
+    EXPECT_EQ(balance(), kGift);
+
+    const std::string icon = first["body"]["Icon"];
+    EXPECT_EQ(userInfo({ { "sid", sid }, { "Id", "0" } })["body"]["Icon"], icon);
+    const std::string base = "http://127.0.0.1:" + std::to_string(harness.port());
+    ASSERT_TRUE(icon.starts_with(base)) << icon;
+    EXPECT_EQ(fetch(icon.substr(base.size())), picture);
+
+    const auto second = changePic({ { 0, jpeg(100, 100) } });
+    ASSERT_EQ(second["flag"], 1);
+    EXPECT_EQ(second["message"], 0);
+    EXPECT_EQ(balance(), kGift);
+}
+
+TEST_F(ProfileChangesTest, AnAvatarThatIsNotOneFittingJpegIsRefused)
+{
+    struct Row {
+        std::string name;
+        std::vector<std::pair<int, std::string>> pictures;
+        ErrorCode code;
+    };
+    const std::vector<Row> rows = {
+        { "no picture", {}, ErrorCode::BadUpload },
+        { "two pictures", { { 0, jpeg(10, 10) }, { 1, jpeg(10, 10) } }, ErrorCode::BadUpload },
+        { "too many pixels", { { 0, jpeg(3000, 200) } }, ErrorCode::PictureTooLarge },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto reply = changePic(row.pictures);
+        EXPECT_EQ(reply["flag"], 2);
+        EXPECT_EQ(reply["message"], static_cast<int>(row.code));
+    }
+    EXPECT_EQ(balance(), 0);
+}
+
+TEST_F(ProfileChangesTest, TheNicknameMeetsTheClientsRulesAndIsSetOnce)
+{
+    EXPECT_EQ(setNick("小明明明")["message"], static_cast<int>(ErrorCode::AvatarFirst));
+    ASSERT_EQ(changePic({ { 0, jpeg(50, 50) } })["flag"], 1);
+    exec("UPDATE users SET nickname = '已有的名字' WHERE id = " + std::to_string(otherUser("taken")));
+
+    struct Row {
+        std::string nickname;
+        ErrorCode code;
+    };
+    const std::vector<Row> rows = {
+        { "abcde", ErrorCode::NicknameTooShort },
+        { "abcdefghijklm", ErrorCode::NicknameTooLong },
+        { "-123456", ErrorCode::NicknameDigitsOnly },
+        { "abc_def", ErrorCode::NicknameBadCharacter },
+        { "小明。明", ErrorCode::NicknameBadCharacter },
+        { "已有的名字", ErrorCode::NicknameTaken },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nickname);
+        const auto reply = setNick(row.nickname);
+        EXPECT_EQ(reply["flag"], 2);
+        EXPECT_EQ(reply["message"], static_cast<int>(row.code));
+    }
+
+    const auto set = setNick("一二三");
+    ASSERT_EQ(set["flag"], 1) << set.dump();
+    EXPECT_EQ(set["message"], kGift);
+    EXPECT_EQ(userInfo({ { "sid", sid }, { "Id", "0" } })["body"]["NickName"], "一二三");
+    EXPECT_EQ(setNick("abc-def")["message"], static_cast<int>(ErrorCode::NicknameSetBefore));
+    EXPECT_EQ(balance(), 2 * kGift);
+    EXPECT_EQ(harness.postParams("MyCenterUI", "SetNick", { { "sid", sid } }).json()["message"],
+        static_cast<int>(ErrorCode::MissingParameter));
+}
+
+}
+

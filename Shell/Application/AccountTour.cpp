@@ -1,0 +1,73 @@
+#include "Application/AccountTour.h"
+
+#include "Application/AppDelegate.h"
+#include "Application/MyUserDefault.h"
+#include "Application/RVViewController.h"
+#include "LB_Utilities/LoadingView.h"
+#include "MyAccount/InforViewController.h"
+#include "MyAccount/NewUserCenterController.h"
+#include "MyAccount/NewUserTableCell.h"
+#include "UI/ActionSheet.h"
+#include "UI/Button.h"
+#include "UI/Label.h"
+#include "UI/NavigationController.h"
+#include "UI/Window.h"
+
+namespace {
+
+constexpr int kAccountTab = 3;
+
+std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
+{
+    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
+}
+
+std::shared_ptr<InforViewController> shownProfile(const AppDelegate& delegate)
+{
+    const auto navigation = rootNavigation(delegate);
+    return navigation ? std::dynamic_pointer_cast<InforViewController>(navigation->topViewController()) : nullptr;
+}
+
+bool showsBadges(const AppDelegate& delegate)
+{
+    const auto& account = delegate.wel()->user();
+    if (!account || account->isRequesting() || !account->user() || LoadingView::showLoadingView().animationView())
+        return false;
+    const auto income = account->cellAt(NewUserCenterController::kIncomeRow);
+    return income && !income->coinLabel()->text().empty();
+}
+
+}
+
+void AccountTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
+{
+    tour.add({.name = "account-back-to-tabs",
+              .action = [delegate] {
+                  if (const auto navigation = rootNavigation(*delegate))
+                      navigation->popToRootViewControllerAnimated(false);
+                  auto& settings = MyUserDefault::standardUserDefaults();
+                  settings.setUserLog(0);
+                  settings.setUserInviteCount(0);
+              },
+              .screenshot = false});
+    tour.add({.name = "account-tab-badges",
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kAccountTab)); },
+              .screenshot = false});
+    tour.add({.name = "account-tab", .ready = [delegate] { return showsBadges(*delegate); }, .action = [] {}});
+    tour.add({.name = "profile",
+              .action = [delegate] {
+                  Tour::tap(delegate->wel()->user()->cellAt(NewUserCenterController::kHeadRow));
+              }});
+    tour.add({.name = "avatar-sheet",
+              .ready = [delegate] { return shownProfile(*delegate) != nullptr; },
+              .action = [delegate] { Tour::tap(shownProfile(*delegate)->changeImageButton()); }});
+    tour.add({.name = "account-close-sheet",
+              .ready = [] { return !kit::ActionSheet::visibleSheets().empty(); },
+              .action = [delegate] {
+                  for (const auto& sheet : kit::ActionSheet::visibleSheets())
+                      sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+                  if (const auto navigation = rootNavigation(*delegate))
+                      navigation->popToRootViewControllerAnimated(false);
+              },
+              .screenshot = false});
+}

@@ -1,0 +1,278 @@
+#include "MyAccount/InforViewController.h"
+
+#include "Application/MyUserDefault.h"
+#include "Device/Camera.h"
+#include "Device/PhotoLibrary.h"
+#include "Graphics/BitmapContext.h"
+#include "LB_Utilities/StatusBar.h"
+#include "MyAccount/User.h"
+#include "UI/ActionSheet.h"
+#include "UI/Button.h"
+#include "UI/ImageView.h"
+#include "UI/Label.h"
+#include "UI/NavigationController.h"
+#include "UI/TextField.h"
+#include "support/Application/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<const kit::Image> photo(double width, double height, kit::Color color)
+{
+    kit::BitmapContext context({width, height}, 1);
+    context.fillRect({0, 0, width, height}, color);
+    return context.makeImage();
+}
+
+class InforViewControllerTest : public ScreenTest {
+protected:
+    InforViewControllerTest() { signIn("sid-pro"); }
+    ~InforViewControllerTest() override { service.releaseAll(); }
+
+    static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
+
+    // The profile screen pushed over a root screen, as the account tab does.
+    std::shared_ptr<InforViewController> open(const std::string& body)
+    {
+        const auto user = std::make_shared<User>(*kit::Value::parseJson(body));
+        navigation = show(std::make_shared<kit::ViewController>());
+        auto screen = InforViewController::create();
+        screen->setUser(user);
+        navigation->pushViewController(screen, true);
+        touch.wait(1);
+        return screen;
+    }
+
+    void claimWith(const std::shared_ptr<InforViewController>& screen, const std::string& typed)
+    {
+        screen->textFiled()->setText(typed);
+        touch.tap(screen->claimButton());
+        touch.wait(0.1);
+    }
+
+    static std::string toast()
+    {
+        const auto bar = StatusBar::sharedView();
+        return bar->isShowing() ? bar->stringLabel()->text() : "";
+    }
+    // The picker the screen presented (through its navigation).
+    std::shared_ptr<kit::ImagePickerController> shownPicker(const std::shared_ptr<InforViewController>& screen) const
+    {
+        auto presented = screen->presentedViewController();
+        if (!presented)
+            presented = navigation->presentedViewController();
+        return std::dynamic_pointer_cast<kit::ImagePickerController>(presented);
+    }
+    // Waits a moment of real time for a reply that shows nothing.
+    void letTheReplyArrive() { env.runUntil([] { return false; }, 0.5); }
+    void waitForToastToGo() { touch.wait(StatusBar::kShowSeconds + 1); }
+
+    bool tapSheetButton(const std::string& title) { return touch.tapAlertButton(title); }
+
+    // Picks the newest photo of the album through the sheet and the picker.
+    void pickFromAlbum(const std::shared_ptr<InforViewController>& screen)
+    {
+        touch.tap(screen->changeImageButton());
+        touch.wait(1);
+        ASSERT_TRUE(tapSheetButton(InforViewController::kAlbumTitle));
+        touch.wait(1);
+        const auto picker = shownPicker(screen);
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(picker->allowsEditing());
+        picker->pickAssetAt(0);
+        touch.wait(1);
+    }
+
+    std::shared_ptr<kit::NavigationController> navigation;
+};
+
+TEST_F(InforViewControllerTest, AnEmptyNicknameGetsTheFieldTheClaimButtonAndTheTip)
+{
+    const auto screen = open(R"({"NickName":"","GiftGold":20,"Icon":""})");
+    ASSERT_TRUE(screen->textFiled());
+    EXPECT_TRUE(buttonShowing("领取金豆"));
+    EXPECT_TRUE(labelShowing("用户信息"));
+    EXPECT_TRUE(labelShowing("首次修改昵称和头像可获得20金豆奖励，昵称只可修改一次。"));
+    EXPECT_EQ(screen->textFiled()->placeholder(), "输入你的名字");
+}
+
+TEST_F(InforViewControllerTest, ASetNicknameOrNoneAtAllShowsOnlyTheLabel)
+{
+    const std::vector<std::string> bodies = {R"({"NickName":"小明明","GiftGold":20})", R"({"GiftGold":20})"};
+    for (const auto& body : bodies) {
+        SCOPED_TRACE(body);
+        const auto screen = open(body);
+        EXPECT_FALSE(screen->textFiled());
+        EXPECT_FALSE(screen->claimButton());
+        ASSERT_TRUE(screen->nameLabel());
+    }
+}
+
+TEST_F(InforViewControllerTest, TheClaimButtonChecksTheAvatarAndTheRulesBeforeSending)
+{
+    struct Row {
+        std::string name;
+        bool storedPicture;
+        std::string icon;
+        std::string typed;
+        std::string toast;
+    };
+    const std::vector<Row> rows = {
+        {"no avatar, empty", false, "", "", "请完善用户资料后领取"},
+        {"stored picture, empty", true, "", "", "请输入用户昵称后领取"},
+        {"remote icon, empty", false, "http://127.0.0.1/a.jpg", "", "请输入用户昵称后领取"},
+        {"three blanks", true, "", "   ", "不能少于6个字母、数字或3个汉字"},
+        {"too short", false, "", "abcde", "不能少于6个字母、数字或3个汉字"},
+        {"too long", false, "", "abcdefghijklm", "不能超过12个字母、数字或6个汉字"},
+        {"digits only", false, "", "-123456", "不能为纯数字"},
+        {"underscore", false, "", "abc_def", "请使用汉字、字母、数字"},
+        {"weight first", false, "", "a!", "不能少于6个字母、数字或3个汉字"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings().setUserPic(row.storedPicture ? kit::Value(photo(4, 4, kit::Color::red())->pngData()) : kit::Value());
+        const auto screen = open(R"({"NickName":"","Icon":")" + row.icon + R"("})");
+        claimWith(screen, row.typed);
+        EXPECT_EQ(toast(), row.toast);
+        waitForToastToGo();
+    }
+    EXPECT_TRUE(service.requestsFor("MyCenterUI", "SetNick").empty());
+}
+
+TEST_F(InforViewControllerTest, AnAcceptedNicknameIsStoredAndTheScreenGoesBack)
+{
+    service.reply("MyCenterUI", "SetNick", R"({"flag":1,"message":20,"body":{}})");
+    const auto screen = open(R"({"NickName":"","Icon":"http://127.0.0.1/a.jpg","GiftGold":20})");
+    claimWith(screen, "一二三");
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "SetNick"));
+    ASSERT_TRUE(env.runUntil([] { return toastShows("取名成功"); }));
+    EXPECT_TRUE(labelShowing("+20"));
+    EXPECT_EQ(lastParams("MyCenterUI", "SetNick")["Nick"].stringValue(), "一二三");
+    EXPECT_EQ(lastParams("MyCenterUI", "SetNick")["sid"].stringValue(), "sid-pro");
+    EXPECT_EQ(settings().getUserNickname(), "一二三");
+    touch.wait(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(InforViewControllerTest, TheNicknameToastShowsBeansOnlyWhenTheReplyGaveSome)
+{
+    service.reply("MyCenterUI", "SetNick", R"({"flag":1,"message":0,"body":{}})");
+    const auto screen = open(R"({"NickName":"","Icon":"http://127.0.0.1/a.jpg","GiftGold":20})");
+    claimWith(screen, "abcdef");
+    ASSERT_TRUE(env.runUntil([] { return toastShows("取名成功"); }));
+    EXPECT_FALSE(labelShowing("+20"));
+    EXPECT_FALSE(labelShowing("+0"));
+}
+
+TEST_F(InforViewControllerTest, RefusalsOfTheServiceHaveTheirToasts)
+{
+    struct Row {
+        std::string reply;
+        std::string toast;
+    };
+    const std::vector<Row> rows = {
+        {R"({"flag":2,"message":-10008002})", "昵称已被使用"},
+        {R"({"flag":2,"message":-10008003})", "请先更换用户头像"},
+        {R"({"flag":2,"message":-1,"body":{"State":3}})", "请先更换用户头像"},
+        {R"({"flag":2,"message":-42})", ""},
+        {R"(<html>busy</html>)", ""},
+    };
+    const auto screen = open(R"({"NickName":"","Icon":"http://127.0.0.1/a.jpg"})");
+    std::size_t sent = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply);
+        service.reply("MyCenterUI", "SetNick", row.reply);
+        claimWith(screen, "abcdef");
+        ASSERT_TRUE(waitForRequests("MyCenterUI", "SetNick", ++sent));
+        if (row.toast.empty())
+            letTheReplyArrive();
+        else
+            EXPECT_TRUE(env.runUntil([&] { return toastShows(row.toast); }));
+        EXPECT_EQ(toast(), row.toast);
+        waitForToastToGo();
+    }
+    EXPECT_EQ(settings().getUserNickname(), "");
+    EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(InforViewControllerTest, ANewAvatarGoesUpAsTheSquareCropAndIsKeptOnSuccess)
+{
+    kit::PhotoLibrary::shared().savedPhotosAlbum()->addAsset(
+        kit::PhotoAsset::withImage(photo(60, 40, kit::Color::green()), "PNG", 1));
+    service.reply("MyCenterUI", "ChangePic", R"({"flag":1,"message":20,"body":{}})");
+    const auto screen = open(R"({"NickName":"小明明"})");
+
+    touch.tap(screen->changeImageButton());
+    touch.wait(1);
+    const auto sheets = kit::ActionSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets.back()->buttonTitleAtIndex(0), "拍照");
+    EXPECT_EQ(sheets.back()->buttonTitleAtIndex(1), "从相册选择");
+    EXPECT_EQ(sheets.back()->buttonTitleAtIndex(2), "取消");
+    ASSERT_TRUE(tapSheetButton("取消"));
+    touch.wait(1);
+
+    pickFromAlbum(screen);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "ChangePic"));
+    ASSERT_TRUE(env.runUntil([] { return toastShows("头像更换成功"); }));
+    EXPECT_TRUE(labelShowing("+20"));
+    const auto request = service.requestsFor("MyCenterUI", "ChangePic").at(0);
+    EXPECT_EQ(request.header("Content-Type"), "multipart/form-data;boundary=0xKhTmLbOuNdArY");
+    EXPECT_NE(request.body.find("name='userfile0';filename='userfile.jpg'"), std::string::npos);
+    EXPECT_NE(request.body.find("{\"sid\":\"sid-pro\"}"), std::string::npos);
+
+    const kit::Value stored = settings().getUserPic();
+    ASSERT_TRUE(stored.isData());
+    const auto kept = kit::Image::decode(stored.dataValue());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->pixelWidth(), 40);
+    EXPECT_EQ(kept->pixelHeight(), 40);
+    EXPECT_EQ(screen->headImage()->image()->pixelWidth(), 40);
+}
+
+TEST_F(InforViewControllerTest, AFailedUploadShowsTheFailureAndKeepsNothing)
+{
+    kit::Camera::shared().setPictures({photo(30, 30, kit::Color::red())});
+    service.reply("MyCenterUI", "ChangePic", R"({"flag":2,"message":-1010})");
+    const int albumBefore = kit::PhotoLibrary::shared().savedPhotosAlbum()->numberOfAssets();
+    const auto screen = open(R"({"NickName":"小明明"})");
+
+    touch.tap(screen->changeImageButton());
+    touch.wait(1);
+    ASSERT_TRUE(tapSheetButton("拍照"));
+    touch.wait(1);
+    const auto picker = shownPicker(screen);
+    ASSERT_TRUE(picker);
+    picker->takePicture();
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "ChangePic"));
+    ASSERT_TRUE(env.runUntil([] { return toastShows("更换头像失败，请再次上传"); }));
+    EXPECT_FALSE(settings().getUserPic().isData());
+    EXPECT_EQ(kit::PhotoLibrary::shared().savedPhotosAlbum()->numberOfAssets(), albumBefore + 1)
+        << "the camera's photo is saved even when the upload fails";
+}
+
+TEST_F(InforViewControllerTest, ASecondPictureWhileTheFirstGoesUpIsNotSent)
+{
+    kit::PhotoLibrary::shared().savedPhotosAlbum()->addAsset(
+        kit::PhotoAsset::withImage(photo(20, 20, kit::Color::blue()), "PNG", 1));
+    const auto hold = service.replyHeld("MyCenterUI", "ChangePic", R"({"flag":1,"message":0,"body":{}})");
+    const auto screen = open(R"({"NickName":"小明明"})");
+    pickFromAlbum(screen);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "ChangePic"));
+    EXPECT_TRUE(screen->isUploading());
+    pickFromAlbum(screen);
+    touch.wait(1);
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "ChangePic").size(), 1u);
+
+    hold->release();
+    ASSERT_TRUE(env.runUntil([] { return toastShows("头像更换成功"); }));
+    EXPECT_FALSE(labelShowing("+0"));
+    EXPECT_FALSE(screen->isUploading());
+}
+
+}
