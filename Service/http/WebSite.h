@@ -5,7 +5,9 @@
 //   /demo/<path>              the demo pictures shipped with the seed (PNG, JPEG)
 //   /uploads/<id>.png|.jpg    a picture a client uploaded, by its id and format
 //   /<name>.html              the service's own web pages (the featured
-//                             advertisement page, later the guide and rating pages)
+//                             advertisement page, later the guide page)
+//   /appstore                 the rating page that the settings screen opens,
+//                             the page appstore.html
 //   /track/jump/<task>        the tracking addresses of the demo's tasks; a hit
 //   /track/verify/<task>      (GET or POST, as the client posts to them) is
 //                             recorded and answered with a short page
@@ -40,6 +42,8 @@ public:
     static constexpr std::string_view kUploadPrefix = "/uploads/";
     static constexpr std::string_view kTrackingPrefix = "/track/";
     static constexpr std::string_view kStoreLookupPath = "/store/lookup";
+    static constexpr std::string_view kRatingPath = "/appstore";
+    static constexpr std::string_view kRatingPage = "appstore.html";
 
     explicit WebSite(const ServiceContext& context);
 

@@ -1,5 +1,6 @@
 #include "modules/MyCenterUI.h"
 
+#include "domain/BeanLog.h"
 #include "domain/MessageBox.h"
 #include "domain/UserProfile.h"
 #include "modules/CommunityUpload.h"
@@ -86,6 +87,22 @@ Reply commonQuestion(const Request&, ServiceContext& context)
     });
 }
 
+// --- The income and expense log -----------------------------------------
+
+// "GetUserLog": page "PageNum" of the user's bean log of the kind "Type" names.
+Reply getUserLog(const Request& request, ServiceContext& context)
+{
+    const auto page = request.params().integer("PageNum");
+    const auto kind = BeanLog::kindNamed(request.params().textOrEmpty("Type"));
+    if (!page || !kind)
+        return Reply::failure(ErrorCode::MissingParameter);
+    if (*page < 1)
+        return Reply::failure(ErrorCode::PageOutOfRange);
+    return context.database->read([&](SQLite::Database& connection) {
+        return Reply::success(BeanLog::page(connection, request.session->userId, *kind, *page));
+    });
+}
+
 }
 
 void MyCenterUI::registerIn(Dispatcher& dispatcher)
@@ -95,6 +112,8 @@ void MyCenterUI::registerIn(Dispatcher& dispatcher)
     dispatcher.add("MyCenterUI", "SubmitQuestion", SessionPolicy::Required, submitQuestion);
     dispatcher.add("MyCenterUI", "GetMyMsg", SessionPolicy::Required, getMyMsg);
     dispatcher.add("MyCenterUI", "CommonQuestion", SessionPolicy::Required, commonQuestion);
+    // --- The income and expense log ---
+    dispatcher.add("MyCenterUI", "GetUserLog", SessionPolicy::Required, getUserLog);
 }
 
 }

@@ -15,6 +15,9 @@
 // - "CommonQuestion": the operator's common questions, {"Question":
 //   [{"Title","Content"}]}.
 //
+// - "GetUserLog": page "PageNum" of the user's bean log, "Type" "0" all
+//   entries, "1" income, "2" spending (see BeanLog), newest first.
+//
 // Every request needs a session.
 
 #include "http/Dispatcher.h"
