@@ -6,6 +6,7 @@
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/CommunityTour.h"
+#include "Application/IncomeTour.h"
 #include "Application/RVViewController.h"
 #include "Device/Accelerometer.h"
 #include "Foundation/Clock.h"
@@ -359,5 +360,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     addScratchCard(tour, delegate);
     addShakeDraw(tour, delegate);
     addNumberGuess(tour, delegate);
+    IncomeTour::addTo(tour, delegate);
     return tour;
 }
