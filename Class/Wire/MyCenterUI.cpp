@@ -188,4 +188,44 @@ std::optional<int> MyCenterUI::readChangePic(const ServiceReply& reply)
     if (!reply.succeeded())
         return std::nullopt;
     return reply.messageCode();
+// --- The income and expense log ---------------------------------------------
+
+const char* MyCenterUI::logKindText(LogKind kind)
+{
+    switch (kind) {
+    case LogKind::All:
+        return "0";
+    case LogKind::Income:
+        return "1";
+    case LogKind::Spending:
+        return "2";
+    }
+    return "0";
+}
+
+ServiceRequest MyCenterUI::getUserLog(int page, LogKind kind)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("PageNum", page);
+    request.set("Type", logKindText(kind));
+    return ServiceRequest::json(kModule, kLogMethod, std::move(request));
+}
+
+std::optional<MyCenterUI::LogPage> MyCenterUI::readGetUserLog(const ServiceReply& reply)
+{
+    const kit::Value body = reply.body();
+    if (!reply.succeeded() || !body.isDictionary())
+        return std::nullopt;
+    LogPage page{.currentPage = ServiceReply::integer(body["CurPage"]),
+                 .maxPage = ServiceReply::integer(body["MaxPage"]),
+                 .totalCount = ServiceReply::integer(body["MaxNum"]),
+                 .entries = {}};
+    if (const kit::Value entries = body["UserLog"]; entries.isList()) {
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            if (entries[index].isDictionary())
+                page.entries.push_back(entries[index]);
+        }
+    }
+    return page;
 }

@@ -12,7 +12,8 @@
 
 // The wire of the web service's MyCenterUI module, the account tab's and the
 // message centre's: the user's profile (GetUserInfo, of which the prize tab
-// reads the bean balance), questions, messages and the common questions.
+// reads the bean balance), questions, messages, the common questions and
+// the pages of the income and expense log.
 // Every request carries "sid", taken from the session store when it is built.
 class MyCenterUI {
 public:
@@ -124,4 +125,24 @@ public:
     // The beans a flag-1 reply gave ("message", 0 for none); nothing for a
     // failure of any kind.
     static std::optional<int> readChangePic(const ServiceReply& reply);
+    // --- The income and expense log -----------------------------------------
+
+    // Which entries a page of the log holds, sent as "Type".
+    enum class LogKind { All, Income, Spending };
+    static constexpr const char* kLogMethod = "GetUserLog";
+    // The "Type" text of a kind: "0" all, "1" income, "2" spending.
+    static const char* logKindText(LogKind kind);
+
+    // GetUserLog, one page of the log: {"sid", "PageNum": a number, "Type": "0" | "1" | "2"}.
+    static ServiceRequest getUserLog(int page, LogKind kind);
+    // A page of the log; nothing unless "flag" is 1 with a body. `entries`
+    // are the dictionaries of "UserLog" as they came (empty when the key is
+    // missing or not a list); `totalCount` is "MaxNum", 0 for an empty log.
+    struct LogPage {
+        int currentPage = 0;
+        int maxPage = 0;
+        int totalCount = 0;
+        std::vector<kit::Value> entries;
+    };
+    static std::optional<LogPage> readGetUserLog(const ServiceReply& reply);
 };

@@ -9,6 +9,8 @@
 //   /index.php?d=admin&c=page&m=detail&id=<n>
 //                             the operator's page number n (the invitation guide
 //                             is 6), kept as page-<n>.html with the pages above
+//   /appstore                 the rating page that the settings screen opens,
+//                             the page appstore.html
 //   /track/jump/<task>        the tracking addresses of the demo's tasks; a hit
 //   /track/verify/<task>      (GET or POST, as the client posts to them) is
 //                             recorded and answered with a short page
@@ -45,6 +47,8 @@ public:
     static constexpr std::string_view kStoreLookupPath = "/store/lookup";
     static constexpr std::string_view kEndpointPath = "/index.php";
     static constexpr std::string_view kAdminSection = "admin";
+    static constexpr std::string_view kRatingPath = "/appstore";
+    static constexpr std::string_view kRatingPage = "appstore.html";
 
     explicit WebSite(const ServiceContext& context);
 

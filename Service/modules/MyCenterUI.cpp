@@ -1,5 +1,6 @@
 #include "modules/MyCenterUI.h"
 
+#include "domain/BeanLog.h"
 #include "domain/CommunityPhotos.h"
 #include "domain/InviteProgram.h"
 #include "domain/MessageBox.h"
@@ -161,6 +162,22 @@ Reply changePic(const Request& request, ServiceContext& context)
     return Reply::success({ { "Icon", context.site.absolute(icon) } }, { { "message", beans } });
 }
 
+// --- The income and expense log -----------------------------------------
+
+// "GetUserLog": page "PageNum" of the user's bean log of the kind "Type" names.
+Reply getUserLog(const Request& request, ServiceContext& context)
+{
+    const auto page = request.params().integer("PageNum");
+    const auto kind = BeanLog::kindNamed(request.params().textOrEmpty("Type"));
+    if (!page || !kind)
+        return Reply::failure(ErrorCode::MissingParameter);
+    if (*page < 1)
+        return Reply::failure(ErrorCode::PageOutOfRange);
+    return context.database->read([&](SQLite::Database& connection) {
+        return Reply::success(BeanLog::page(connection, request.session->userId, *kind, *page));
+    });
+}
+
 }
 
 void MyCenterUI::registerIn(Dispatcher& dispatcher)
@@ -176,6 +193,8 @@ void MyCenterUI::registerIn(Dispatcher& dispatcher)
     // --- The profile: nickname and avatar ---
     dispatcher.add("MyCenterUI", "SetNick", SessionPolicy::Required, setNick);
     dispatcher.add("MyCenterUI", "ChangePic", SessionPolicy::Required, changePic);
+    // --- The income and expense log ---
+    dispatcher.add("MyCenterUI", "GetUserLog", SessionPolicy::Required, getUserLog);
 }
 
 }

@@ -26,6 +26,9 @@
 // - "SetInviteShare": a share of an invitation, "ShareState" 0 (started) or
 //   1 (done) and the platform's "Type" when given; recorded, nothing paid.
 //
+// - "GetUserLog": page "PageNum" of the user's bean log, "Type" "0" all
+//   entries, "1" income, "2" spending (see BeanLog), newest first.
+//
 // Every request needs a session.
 
 #include "http/Dispatcher.h"

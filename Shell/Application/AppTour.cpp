@@ -7,6 +7,7 @@
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/CommunityTour.h"
+#include "Application/IncomeTour.h"
 #include "Application/InvitationTour.h"
 #include "Application/RVViewController.h"
 #include "Device/Accelerometer.h"
@@ -363,5 +364,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     addNumberGuess(tour, delegate);
     InvitationTour::addTo(tour, delegate);
     AccountTour::addTo(tour, delegate);
+    IncomeTour::addTo(tour, delegate);
     return tour;
 }

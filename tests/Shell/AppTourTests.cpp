@@ -239,6 +239,53 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     const auto income = delegate->wel()->user()->cellAt(NewUserCenterController::kIncomeRow);
     ASSERT_NE(income, nullptr);
     EXPECT_EQ(income->coinLabel()->text().front(), '+');
+    // The account's stops, one after the other at the end of the tour: the
+    // income and expense log's three lists, settings and the about page. The
+    // tour's user has earned beans (the welcome beans, the operator's
+    // credit, the games) and spent some (the prize, the bet), so the list
+    // of all entries shows red incomes and green spendings, the income list
+    // only red amounts and the spending list only green ones.
+    const auto shotNamed = [&tourDirectory](const std::string& name) -> std::filesystem::path {
+        for (const auto& entry : std::filesystem::directory_iterator(tourDirectory)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() > 3 && file.substr(2) == "-" + name + ".png")
+                return entry.path();
+        }
+        return {};
+    };
+    const auto showsColour = [](const kit::Image& picture, kit::Color colour) {
+        for (int y = 260; y < 1136; y += 2) {
+            for (int x = 400; x < 640; x += 2) {
+                if (near(picture.pixelAt(x, y), colour))
+                    return true;
+            }
+        }
+        return false;
+    };
+    constexpr kit::Color kIncomeRed = kit::Color::rgb(239, 86, 104);
+    constexpr kit::Color kSpendingGreen = kit::Color::rgb(112, 166, 35);
+    struct AccountShot {
+        const char* name;
+        bool red;
+        bool green;
+    };
+    int previous = 0;
+    for (const AccountShot& shot : {AccountShot{"income-all", true, true}, AccountShot{"income-income", true, false},
+                                    AccountShot{"income-spending", false, true}, AccountShot{"settings", false, false},
+                                    AccountShot{"about", false, false}}) {
+        SCOPED_TRACE(shot.name);
+        const auto path = shotNamed(shot.name);
+        ASSERT_FALSE(path.empty()) << out.str() << err.str();
+        const int ordinal = std::stoi(path.filename().string().substr(0, 2));
+        if (previous != 0)
+            EXPECT_EQ(ordinal, previous + 1);
+        previous = ordinal;
+        const auto picture = kit::Image::fromFile(path);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
+        EXPECT_EQ(showsColour(*picture, kIncomeRed), shot.red);
+        EXPECT_EQ(showsColour(*picture, kSpendingGreen), shot.green);
+    }
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

@@ -263,6 +263,17 @@ TEST(WebSitePages, TheFeaturedAdvertisementPageIsServedFromTheShippedPages)
     EXPECT_NE(page.body.find("欣赏广告"), std::string::npos);
 }
 
+TEST(WebSitePages, TheRatingPageIsServedAtItsOwnAddress)
+{
+    ServiceHarness harness;
+    harness.start();
+    auto page = get(harness.port(), "/appstore");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.header("content-type"), "text/html; charset=utf-8");
+    EXPECT_NE(page.body.find("求五星评价"), std::string::npos);
+    EXPECT_EQ(get(harness.port(), "/appstore/other").status, 404);
+}
+
 TEST(WebSiteTracking, AHitOnATasksTrackingAddressIsRecorded)
 {
     ServiceHarness harness;

@@ -1,0 +1,210 @@
+#include "MyAccount/UserLogTable.h"
+
+#include "Application/AsynURLConnection.h"
+#include "Application/NetPrompt.h"
+#include "Foundation/Dispatch.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/ScreenMetrics.h"
+#include "UI/IndexPath.h"
+#include "UI/Screen.h"
+
+#include <vector>
+
+UserLogTable::UserLogTable(Token token, const kit::Rect& frame, MyCenterUI::LogKind kind,
+                           std::string reuseIdentifier)
+    : kit::TableView(token, frame)
+    , kind_(kind)
+    , reuseIdentifier_(std::move(reuseIdentifier))
+{
+}
+
+UserLogTable::~UserLogTable()
+{
+    // The alert this list showed would send its button to a list that is
+    // gone; it goes with the list, and the shared alert is free again.
+    if (shownAlert_.expired())
+        return;
+    kit::dispatch::main([alert = shownAlert_] {
+        const auto shown = alert.lock();
+        if (!shown)
+            return;
+        shown->setDelegate({});
+        if (NetPrompt::isInit() && NetPrompt::showNetAlert() == shown)
+            NetPrompt::resetNetAlertNil();
+        shown->dismissWithClickedButtonIndex(0, false);
+    });
+}
+
+void UserLogTable::setUp(const std::shared_ptr<UserLogTable>& table)
+{
+    table->setDataSource(table);
+    table->setDelegate(table);
+    table->setBackgroundColor(kit::Color::clear());
+    table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    table->footer_ = TablePullToLoadingView::create();
+    table->footer_->setHidden(true);
+    table->setTableFooterView(table->footer_);
+}
+
+std::shared_ptr<UserLogTable> UserLogTable::self()
+{
+    return std::static_pointer_cast<UserLogTable>(shared_from_this());
+}
+
+void UserLogTable::initObjects()
+{
+    list_.restart();
+    isFirst_ = true;
+    timeouts_.reset();
+    requestToGetUserLog();
+}
+
+void UserLogTable::requestToGetUserLog()
+{
+    if (isFirst_) {
+        LoadingView::showLoadingView().actViewStartAnimation();
+        isFirst_ = false;
+    }
+    send(list_.page());
+}
+
+void UserLogTable::send(int page)
+{
+    isRequesting_ = true;
+    const auto table = self();
+    MyCenterUI::getUserLog(page, kind_)
+        .sendReadInBackground(
+            &MyCenterUI::readGetUserLog,
+            [table](const std::optional<MyCenterUI::LogPage>& reply) { table->takePage(reply); },
+            [table, page](const kit::Error& error) { table->handleFailure(error, page); });
+}
+
+void UserLogTable::takePage(const std::optional<MyCenterUI::LogPage>& page)
+{
+    timeouts_.reset();
+    isRequesting_ = false;
+    if (page)
+        applyChange(list_.applyPage(*page));
+    stopLoading();
+}
+
+void UserLogTable::applyChange(const UserLogList::PageChange& change)
+{
+    switch (change.change) {
+    case UserLogList::Change::Nothing:
+        return;
+    case UserLogList::Change::ShowPlaceholder:
+        showTip();
+        return;
+    case UserLogList::Change::Reload:
+        reloadData();
+        break;
+    case UserLogList::Change::InsertRows: {
+        std::vector<kit::IndexPath> rows;
+        for (int row = change.firstRow; row < change.firstRow + change.rowCount; ++row)
+            rows.push_back(kit::IndexPath::indexPathForRowInSection(row, 0));
+        beginUpdates();
+        insertRowsAtIndexPaths(rows, kit::TableViewRowAnimation::None);
+        endUpdates();
+        break;
+    }
+    }
+    if (placeholder_ && !list_.showsPlaceholder()) {
+        placeholder_->removeFromSuperview();
+        placeholder_.reset();
+    }
+}
+
+void UserLogTable::handleFailure(const kit::Error& error, int page)
+{
+    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
+        isRequesting_ = false;
+        stopLoading();
+        return;
+    }
+    // A second request for a page that another reply has brought meanwhile
+    // is not sent again.
+    if (page != list_.page())
+        return;
+    if (timeouts_.shouldRetryAfterTimeout()) {
+        send(page);
+        return;
+    }
+    isRequesting_ = false;
+    stopLoading();
+    showNetworkAlert();
+}
+
+void UserLogTable::showNetworkAlert()
+{
+    if (NetPrompt::showUnlessShowing(self(), NetPrompt::kScreenRequestTag))
+        shownAlert_ = NetPrompt::showNetAlert();
+}
+
+void UserLogTable::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
+{
+    if (alert.tag() != NetPrompt::kScreenRequestTag)
+        return;
+    shownAlert_.reset();
+    NetPrompt::resetNetAlertNil();
+    LoadingView::showLoadingView().actViewStartAnimation();
+    requestToGetUserLog();
+}
+
+void UserLogTable::stopLoading()
+{
+    footer_->setHidden(true);
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
+void UserLogTable::showTip()
+{
+    if (placeholder_)
+        return;
+    placeholder_ = ViewTip::create({0, 0, ScreenMetrics::screenWidth(), ScreenMetrics::screenHeight()});
+    placeholder_->setViewTipByImage(kit::Image::named(kPlaceholderImage, kit::Screen::main().scale()));
+    placeholder_->setViewTipByContent(kPlaceholderText);
+    placeholder_->setUserInteractionEnabled(false);
+    addSubview(placeholder_);
+}
+
+void UserLogTable::scrollViewDidEndDecelerating(kit::ScrollView&)
+{
+    const double offset = contentOffset().y;
+    if (offset < 0)
+        return;
+    const double visibleBottom = offset + bounds().height() - contentInset().bottom;
+    const bool atEnd = visibleBottom > contentSize().height - 1;
+    if (list_.hasNextPage() && atEnd) {
+        footer_->setHidden(false);
+        requestToGetUserLog();
+    } else {
+        footer_->setHidden(true);
+    }
+}
+
+int UserLogTable::tableViewNumberOfRowsInSection(kit::TableView&, int)
+{
+    return list_.rowCount();
+}
+
+std::shared_ptr<IncomeCell> UserLogTable::cellFor(int row)
+{
+    auto cell = std::dynamic_pointer_cast<IncomeCell>(dequeueReusableCellWithIdentifier(reuseIdentifier_));
+    if (!cell)
+        cell = IncomeCell::create(reuseIdentifier_);
+    cell->setUserlog(UserLog::initWithDictionary(list_.entryAtRow(row)));
+    cell->initIncomeCell();
+    return cell;
+}
+
+std::shared_ptr<kit::TableViewCell> UserLogTable::tableViewCellForRowAtIndexPath(kit::TableView&,
+                                                                                 const kit::IndexPath& indexPath)
+{
+    return cellFor(indexPath.row());
+}
+
+double UserLogTable::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    return cellFor(indexPath.row())->getIncomeCellHeight();
+}
