@@ -1,5 +1,6 @@
 #include "MyAccount/NewUserCenterController.h"
 
+#include "ActivityCentre/VisitViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/AsynURLConnection.h"
 #include "Application/MyUserDefault.h"
@@ -13,8 +14,10 @@
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "MyAccount/AccountBadges.h"
+#include "MyAccount/IncomeViewController.h"
 #include "MyAccount/InforViewController.h"
 #include "MyAccount/NewUserTableCell.h"
+#include "MyAccount/SettingViewController.h"
 #include "MyAccount/User.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "UI/Button.h"
@@ -403,10 +406,20 @@ std::shared_ptr<kit::ViewController> NewUserCenterController::screenForRow(int r
         profile->setUser(user_ ? user_ : std::make_shared<User>());
         return profile;
     }
+    case kIncomeRow: {
+        auto log = IncomeViewController::create();
+        log->setUserLog(user_ ? user_->userLog() : 0);
+        return log;
+    }
     case kRecordsRow:
         return RewardListViewController::create();
     case kMessagesRow:
         return MessageViewController::create();
+    case kInvitationsRow: {
+        auto visit = VisitViewController::create();
+        visit->setInviteCount(inviteCount_);
+        return visit;
+    }
     default:
         return nullptr;
     }
@@ -433,6 +446,7 @@ void NewUserCenterController::push(const std::shared_ptr<kit::ViewController>& s
 
 void NewUserCenterController::onClickSettingBtn(kit::Control&)
 {
+    push(SettingViewController::create());
 }
 
 void NewUserCenterController::getPushRewardList()
