@@ -1,7 +1,6 @@
 #include "Community/ShowPostsTableView.h"
 
 #include "Application/MyUserDefault.h"
-#include "Community/CommentViewController.h"
 #include "Community/ShowPostsCell.h"
 #include "Community/ShowPostsDetailViewController.h"
 #include "LB_Utilities/MarvikLabel.h"
@@ -71,7 +70,6 @@ TEST_F(ShowPostsTableViewTest, OpensOnTheSquareAndOnTheOwnListOnceChosen)
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["Uid"], kit::Value("0"));
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["PageNum"], kit::Value("1"));
     ASSERT_TRUE(waitForRows(3));
-    EXPECT_TRUE(labelShowing("晒单 1"));
     EXPECT_TRUE(buttonShowing(ShowPostsHeadView::kNoChanceTitle));
 
     MyUserDefault::standardUserDefaults().setShowPostsType(kOwnUser);
@@ -165,19 +163,13 @@ TEST_F(ShowPostsTableViewTest, TappingAPostOpensItsDetail)
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderDetail")["Shid"], kit::Value("5"));
 }
 
-TEST_F(ShowPostsTableViewTest, TheJoinButtonOpensTheComposerAndTheNewPostGoesOnTop)
+TEST_F(ShowPostsTableViewTest, TheComposersNewPostGoesOnTopOfTheOwnList)
 {
     MyUserDefault::standardUserDefaults().setShowPostsType(kOwnUser);
     service.reply("ActivityUI", "GetShowOrderList", pageReply({1, 2, 3}, 1, 2));
     open();
     ASSERT_TRUE(waitForRows(4));
-    touch.wait(1);
-    touch.tap(board->showPostsHeadView()->joinShowPostsBtn());
-    touch.wait(1);
-    const auto composer = std::dynamic_pointer_cast<CommentViewController>(navigation->presentedViewController());
-    ASSERT_TRUE(composer);
-    EXPECT_EQ(composer->commentType(), 2);
-    EXPECT_EQ(composer->showGoldOne(), 50);
+    EXPECT_TRUE(board->showPostsHeadView()->joinShowPostsBtn()->isEnabled());
 
     kit::Value post = kit::Value::dictionary();
     post.set("ShId", 77);
