@@ -360,16 +360,22 @@ void ShowPostsDetailViewController::keyBoardWillShow(const kit::Value& userInfo)
 
 void ShowPostsDetailViewController::keyboardToMoveView(int distance, bool up, std::optional<Comment> insertAfterwards)
 {
-    const auto screen = self();
+    // The box keeps the animation, so the animation must not keep the
+    // screen that owns the box.
+    const std::weak_ptr<ShowPostsDetailViewController> weak = self();
     kit::Animation::animate(
         kBoxMoveSeconds, 0, kit::AnimationOptions::None,
-        [screen, distance, up] {
+        [weak, distance, up] {
+            const auto screen = weak.lock();
+            if (!screen)
+                return;
             kit::Rect frame = screen->containView_->frame();
             frame.origin.y += up ? -distance : distance;
             screen->containView_->setFrame(frame);
         },
-        [screen, insertAfterwards](bool) {
-            if (insertAfterwards)
+        [weak, insertAfterwards](bool) {
+            const auto screen = weak.lock();
+            if (screen && insertAfterwards)
                 screen->insertSentReply(*insertAfterwards);
         });
 }
@@ -390,18 +396,22 @@ void ShowPostsDetailViewController::insertSentReply(Comment reply)
 {
     if (!pages_.detail())
         return;
-    const auto screen = self();
+    const std::weak_ptr<ShowPostsDetailViewController> weak = self();
     constexpr int kFewReplies = 2;
     const bool scrollFirst = pages_.replyCount() >= kFewReplies;
     const auto firstReply = kit::IndexPath::indexPathForRowInSection(1, 0);
     kit::Animation::animate(
         kInsertSeconds, 0, kit::AnimationOptions::None,
-        [screen, scrollFirst, firstReply] {
-            if (scrollFirst)
+        [weak, scrollFirst, firstReply] {
+            const auto screen = weak.lock();
+            if (screen && scrollFirst)
                 screen->tableView_->scrollToRowAtIndexPath(firstReply, kit::TableViewScrollPosition::Bottom,
                                                            kit::Animated::No);
         },
-        [screen, reply = std::move(reply), firstReply](bool) {
+        [weak, reply = std::move(reply), firstReply](bool) {
+            const auto screen = weak.lock();
+            if (!screen)
+                return;
             const auto changes = screen->pages_.insertSentReply(reply);
             if (!changes)
                 return;

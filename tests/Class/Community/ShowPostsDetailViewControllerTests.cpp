@@ -3,6 +3,7 @@
 #include "Application/MyUserDefault.h"
 #include "Community/ShowPostsReplyDrafts.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/StatusBar.h"
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
@@ -52,6 +53,28 @@ protected:
         auto screen = ShowPostsDetailViewController::initWithDetail(postWithStatus(status));
         navigation = show(screen);
         return screen;
+    }
+
+    // Taps the reply box and types once the box has risen with the
+    // keyboard: a tap on the send button while it rises lands on the list.
+    void typeReply(const std::shared_ptr<ShowPostsDetailViewController>& screen, const std::string& text)
+    {
+        touch.tap(screen->replyBox()->textView());
+        touch.wait(1);
+        touch.typeText(text);
+    }
+
+    // The keyboard's frame is in the screen's coordinates, the box's in
+    // its screen's view, which starts below the navigation bar.
+    static double boxBottomOnScreen(const std::shared_ptr<ShowPostsReplyBox>& box)
+    {
+        return box->convertRectTo(box->bounds(), nullptr).maxY();
+    }
+
+    static std::string toast()
+    {
+        const auto bar = StatusBar::sharedView();
+        return bar->isShowing() ? bar->stringLabel()->text() + bar->coinLabel()->text() : "";
     }
 
     std::shared_ptr<kit::NavigationController> navigation;
@@ -106,8 +129,7 @@ TEST_F(ShowPostsDetailViewControllerTest, ATwoLineReplyGrowsTheBoxAboveTheKeyboa
     touch.tap(box->textView());
     touch.wait(1);
     ASSERT_TRUE(kit::Keyboard::shared().isVisible());
-    EXPECT_LT(box->frame().maxY(), rest.maxY()) << "the box rides on the keyboard";
-    const double raisedBottom = box->frame().maxY();
+    EXPECT_EQ(boxBottomOnScreen(box), kit::Keyboard::shared().frame().minY()) << "the box rides on the keyboard";
     const double sendTop = box->convertRectTo(box->sendBtn()->frame(), nullptr).minY();
 
     touch.typeText("第一行");
@@ -117,8 +139,34 @@ TEST_F(ShowPostsDetailViewControllerTest, ATwoLineReplyGrowsTheBoxAboveTheKeyboa
     touch.typeText("第二行");
     touch.wait(1);
     EXPECT_GT(box->frame().height(), rest.height()) << "a second line grows the box";
-    EXPECT_EQ(box->frame().maxY(), raisedBottom) << "upward";
+    EXPECT_EQ(boxBottomOnScreen(box), kit::Keyboard::shared().frame().minY()) << "upward";
     EXPECT_EQ(box->convertRectTo(box->sendBtn()->frame(), nullptr).minY(), sendTop);
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, AReplySentShowsOnTopWithItsRewardAndGoesOnce)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    const auto held = service.replyHeld("ActivityUI", "PostOrderReplay",
+                                        R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":5}}})");
+    typeReply(screen, "真好看");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
+    EXPECT_TRUE(screen->isSending());
+    touch.tap(screen->replyBox()->sendBtn());
+    EXPECT_EQ(lastParams("ActivityUI", "PostOrderReplay")["Content"], kit::Value("真好看"));
+    EXPECT_EQ(lastParams("ActivityUI", "PostOrderReplay")["At"], kit::Value("88"));
+
+    held->release();
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_EQ(toast(), "发送成功，+5");
+    touch.wait(2);
+    EXPECT_EQ(service.requestsFor("ActivityUI", "PostOrderReplay").size(), 1u);
+    ASSERT_EQ(screen->pages().replyCount(), 2);
+    EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(1)->comment_content()), "真好看");
+    EXPECT_EQ(screen->replyBox()->textView()->text(), "");
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
 }
 
 TEST_F(ShowPostsDetailViewControllerTest, ARefusedReplyKeepsTheTextAndFreesTheButton)
@@ -127,9 +175,9 @@ TEST_F(ShowPostsDetailViewControllerTest, ARefusedReplyKeepsTheTextAndFreesTheBu
     const auto screen = open(3);
     ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
     service.reply("ActivityUI", "PostOrderReplay", R"({"flag":2,"message":-5})");
-    touch.tap(screen->replyBox()->textView());
-    touch.typeText("再试");
+    typeReply(screen, "再试");
     touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
     ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
     EXPECT_EQ(screen->replyBox()->textView()->text(), "再试");
     EXPECT_TRUE(screen->replyBox()->sendBtn()->isEnabled());

@@ -1,6 +1,7 @@
 #include "Community/ShowPostsTableView.h"
 
 #include "Application/MyUserDefault.h"
+#include "Community/CommentViewController.h"
 #include "Community/ShowPostsCell.h"
 #include "Community/ShowPostsDetailViewController.h"
 #include "LB_Utilities/MarvikLabel.h"
@@ -70,6 +71,10 @@ TEST_F(ShowPostsTableViewTest, OpensOnTheSquareAndOnTheOwnListOnceChosen)
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["Uid"], kit::Value("0"));
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["PageNum"], kit::Value("1"));
     ASSERT_TRUE(waitForRows(3));
+    // The rows' cells are made by the table's next layout pass, which a
+    // test without a display runs itself.
+    window->layoutIfNeeded();
+    EXPECT_TRUE(labelShowing("晒单 1"));
     EXPECT_TRUE(buttonShowing(ShowPostsHeadView::kNoChanceTitle));
 
     MyUserDefault::standardUserDefaults().setShowPostsType(kOwnUser);
@@ -77,8 +82,8 @@ TEST_F(ShowPostsTableViewTest, OpensOnTheSquareAndOnTheOwnListOnceChosen)
     board->initObjects();
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["Uid"], kit::Value("1042"));
-    ASSERT_TRUE(waitForRows(1));
-    ASSERT_TRUE(board->tip()) << "an empty own list shows the tip";
+    ASSERT_TRUE(env.runUntil([&] { return board->tip() != nullptr; })) << "an empty own list shows the tip";
+    EXPECT_EQ(board->board().rowCount(), 1);
     EXPECT_TRUE(buttonShowing("您有2次晒单机会"));
 }
 
@@ -163,14 +168,25 @@ TEST_F(ShowPostsTableViewTest, TappingAPostOpensItsDetail)
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderDetail")["Shid"], kit::Value("5"));
 }
 
-TEST_F(ShowPostsTableViewTest, TheComposersNewPostGoesOnTopOfTheOwnList)
+TEST_F(ShowPostsTableViewTest, TheJoinButtonOpensTheComposerAndTheNewPostGoesOnTop)
 {
     MyUserDefault::standardUserDefaults().setShowPostsType(kOwnUser);
     service.reply("ActivityUI", "GetShowOrderList", pageReply({1, 2, 3}, 1, 2));
     open();
     ASSERT_TRUE(waitForRows(4));
-    EXPECT_TRUE(board->showPostsHeadView()->joinShowPostsBtn()->isEnabled());
+    touch.wait(1);
+    touch.tap(board->showPostsHeadView()->joinShowPostsBtn());
+    touch.wait(1);
+    const auto composer = std::dynamic_pointer_cast<CommentViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->commentType(), 2);
+    EXPECT_EQ(composer->showGoldOne(), 50);
+    EXPECT_EQ(composer->showGoldTwo(), 20);
 
+    // The composer goes away before it hands over the post the service
+    // accepted, and the board shows again.
+    composer->dismissViewController(true);
+    touch.wait(1);
     kit::Value post = kit::Value::dictionary();
     post.set("ShId", 77);
     post.set("Status", 1);
