@@ -491,6 +491,9 @@ void ShowPostsDetailViewController::failReply(const std::string& text, int postI
     if (*attemptEnded || *replyShown)
         return;
     *attemptEnded = true;
+    // The timed-out attempt may still be stored: the resend repeats it byte
+    // for byte (never a changed text or another post), so that the service
+    // takes it for the same reply and stores it once.
     if (error.code() == AsynURLConnection::kTimeoutErrorCode && timeouts_.shouldRetryAfterTimeout()) {
         sendReply(text, postId, replyShown);
         return;

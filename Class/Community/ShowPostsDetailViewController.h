@@ -29,9 +29,14 @@
 // What it shows is ShowPostsDetailPages'. A reply that is sent goes on top
 // of the replies once the box has come down, with a toast that names the
 // beans it earned. The send button ignores taps while a reply is on its
-// way; a time-out sends the same reply again (at most twice; the service
-// stores a repeated reply once, and the screen shows it once). The detail
-// request and the reply share one time-out count, and any reply resets it.
+// way. A time-out does not end a request, so the first reply may still be
+// stored and answered after it; the reply is therefore sent again only as a
+// repeat the service recognises: the very same request (same post, same
+// text, same session), at most twice and within the half minute of three
+// ten-second tries, which the service answers as the reply it stored first
+// instead of storing another. Whichever answer comes first is shown, once.
+// The detail request and the reply share one time-out count, and any reply
+// resets it.
 // The unsent text is kept per post (ShowPostsReplyDrafts) when the user
 // leaves with the back button.
 //

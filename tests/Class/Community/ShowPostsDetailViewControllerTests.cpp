@@ -7,6 +7,7 @@
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,59 @@ TEST_F(ShowPostsDetailViewControllerTest, AReplySentShowsOnTopWithItsRewardAndGo
     EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(1)->comment_content()), "真好看");
     EXPECT_EQ(screen->replyBox()->textView()->text(), "");
     EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, ATimedOutReplyIsSentAgainAsTheSameRequestAndShownOnce)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    // The service answers a repeat as the reply it stored first.
+    const std::string stored = R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":5}}})";
+    const auto first = service.replyHeld("ActivityUI", "PostOrderReplay", stored);
+    service.reply("ActivityUI", "PostOrderReplay", stored);
+    typeReply(screen, "沙发");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
+
+    env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", 2));
+    const auto sent = service.paramsFor("ActivityUI", "PostOrderReplay");
+    EXPECT_EQ(sent.at(1), sent.at(0)) << "the resend is the same request";
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_EQ(toast(), "发送成功，+5");
+    touch.wait(2);
+    ASSERT_EQ(screen->pages().replyCount(), 2);
+    EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(1)->comment_content()), "沙发");
+
+    // The first attempt's late answer is the same reply.
+    first->release();
+    touch.wait(2);
+    EXPECT_EQ(screen->pages().replyCount(), 2);
+    EXPECT_EQ(service.requestsFor("ActivityUI", "PostOrderReplay").size(), 2u);
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, AReplyTimedOutThreeTimesKeepsItsText)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        holds.push_back(service.replyHeld("ActivityUI", "PostOrderReplay", R"({"flag":2,"message":-1})"));
+    typeReply(screen, "在吗");
+    touch.tap(screen->replyBox()->sendBtn());
+    for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", attempt));
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    }
+    EXPECT_FALSE(screen->isSending());
+    EXPECT_EQ(screen->replyBox()->textView()->text(), "在吗");
+    EXPECT_TRUE(screen->replyBox()->sendBtn()->isEnabled());
+    EXPECT_EQ(screen->pages().replyCount(), 0);
+    EXPECT_EQ(service.requestsFor("ActivityUI", "PostOrderReplay").size(), 3u);
+    for (const auto& hold : holds)
+        hold->release();
 }
 
 TEST_F(ShowPostsDetailViewControllerTest, ARefusedReplyKeepsTheTextAndFreesTheButton)
