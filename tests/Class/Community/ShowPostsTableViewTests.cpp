@@ -92,6 +92,8 @@ TEST_F(ShowPostsTableViewTest, TwoFirstPageRepliesOutOfOrderShowThePostsOnce)
     const auto early = service.replyHeld("ActivityUI", "GetShowOrderList", pageReply({1, 2}));
     const auto late = service.replyHeld("ActivityUI", "GetShowOrderList", pageReply({1, 2, 3}));
     open();
+    // The server hands its replies out in the order the requests reach it.
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList"));
     board->initObjects();
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
     EXPECT_TRUE(board->isRequesting());
@@ -127,6 +129,35 @@ TEST_F(ShowPostsTableViewTest, AReplyAfterAPullSwitchDoesNotOverwriteTheNewList)
     EXPECT_EQ(MyUserDefault::standardUserDefaults().getShowPostsType().intValue(), kOwnUser);
     EXPECT_TRUE(MyUserDefault::standardUserDefaults().getIsHavePullShowPosts().boolValue());
     EXPECT_EQ(board->showPostsHeadView()->state(), ShowPostsHeadView::State::Normal);
+}
+
+TEST_F(ShowPostsTableViewTest, AScrollToTheEndAsksForTheNextPageUntilTheLast)
+{
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({1, 2, 3, 4, 5}, 2));
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({6, 7}, 2));
+    open();
+    ASSERT_TRUE(waitForRows(6));
+    touch.wait(1);
+    const kit::Point middle = touch.centerOf(*board);
+    // Flings up until the board asks for another page (or five times).
+    const auto flingToTheEnd = [&] {
+        for (int fling = 0; fling < 5 && !board->isRequesting(); ++fling) {
+            touch.fling({middle.x, middle.y + 150}, {middle.x, middle.y - 150});
+            touch.wait(3);
+        }
+    };
+
+    flingToTheEnd();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["PageNum"], kit::Value("2"));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["Uid"], kit::Value("0"));
+    ASSERT_TRUE(waitForRows(8));
+    EXPECT_EQ(shownIds(), (std::vector{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(board->footer()->isHidden());
+    EXPECT_FALSE(board->isRequesting());
+
+    flingToTheEnd();
+    EXPECT_EQ(service.requestsFor("ActivityUI", "GetShowOrderList").size(), 2u) << "page 2 was the last";
 }
 
 TEST_F(ShowPostsTableViewTest, ARefusedOrLostPageLeavesTheBoardFreeToReload)
