@@ -5,6 +5,7 @@
 #include "ActivityCentre/ShakeViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/CommunityBoardTour.h"
 #include "Application/CommunityTour.h"
 #include "Application/RVViewController.h"
 #include "Device/Accelerometer.h"
@@ -359,5 +360,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     addScratchCard(tour, delegate);
     addShakeDraw(tour, delegate);
     addNumberGuess(tour, delegate);
+    CommunityBoardTour::addTo(tour, delegate);
     return tour;
 }
