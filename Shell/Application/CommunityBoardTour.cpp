@@ -76,7 +76,11 @@ bool showsLoadedAvatars(const Visit& visit)
     const auto placeholder = kit::Image::named(ShowPostsCell::kAvatarPlaceholder, kit::Screen::main().scale());
     for (const auto& cell : visit.board->visibleCells()) {
         const auto post = std::dynamic_pointer_cast<ShowPostsCell>(cell);
-        if (post && post->userLogoImgView()->image() == placeholder)
+        if (!post)
+            continue;
+        const auto& avatar = post->userLogoImgView();
+        const bool fading = avatar->fadingImage() && avatar->fadeProgress(kit::Clock::now()) < 1;
+        if (avatar->image() == placeholder || fading)
             return false;
     }
     return true;
