@@ -25,7 +25,6 @@ constexpr double kIconGapBeforeCount = 4;
 constexpr double kIconDropBelowCountTop = 1;
 constexpr kit::Size kAvatarSize{ShowPostsCell::kAvatarPoints, ShowPostsCell::kAvatarPoints};
 constexpr kit::Size kPictureSize{ShowPostsCell::kPicturePoints, ShowPostsCell::kPicturePoints};
-constexpr const char* kAvatarPlaceholder = "touxiang2";
 constexpr const char* kPicturePlaceholder = "pic_default";
 constexpr const char* kCommentIcon = "icon_comment";
 

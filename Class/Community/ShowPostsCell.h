@@ -23,6 +23,8 @@ class UserShowPosts;
 class ShowPostsCell : public kit::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "ShowPostsCell";
+    // Shown while the avatar loads, and for a post without one.
+    static constexpr const char* kAvatarPlaceholder = "touxiang2";
     static constexpr double kRowHeightBesidesText = 146.5;
     static constexpr double kMarginPoints = 7;
     static constexpr double kAvatarPoints = 37;

@@ -1,20 +1,111 @@
 #pragma once
 
+#include "Community/ReloadViewDelegate.h"
+#include "Community/ShowPostsBoard.h"
+#include "Community/ShowPostsHeadView.h"
+#include "Community/ShowPostsRefreshTableHeaderDelegate.h"
+#include "Foundation/Error.h"
 #include "LB_Utilities/ReloadableListView.h"
+#include "LB_Utilities/TablePullToLoadingView.h"
+#include "LB_Utilities/TimeoutRetry.h"
+#include "LB_Utilities/ViewTip.h"
+#include "UI/TableViewDataSource.h"
+#include "UI/TableViewDelegate.h"
 
 #include <memory>
 
-// The show-off posts board, in its least form: what the root tab bar asks of
-// it, through the activity centre, when the second tab is entered (whether a
-// page request is under way, and the reload from page 1 of the list last
-// chosen). Its posts, its requests and its cells arrive with the community
-// itself; until then it shows nothing and a reload is only counted.
+// The board of show-off posts, the middle page of the activity centre: the
+// square (everybody's approved posts) or the user's own posts in every
+// state, switched by pulling the table past its header's threshold. The
+// header carries the join button, which opens the composer for a show-off
+// post while the user has chances left; the post the composer hands back
+// goes on top of the own list without asking the service again. The board
+// pages through the list as the user scrolls to its end, shows a tip on an
+// empty own list, and opens a post's detail when a post is tapped.
 //
-// The activity centre creates the list when its view is built and keeps it for
-// its whole life. Main thread only.
-class ShowPostsTableView : public ReloadableListView {
+// What the board shows is ShowPostsBoard's; the board sends its requests,
+// answers their time-outs by the shared rule (two resends, then it gives
+// up silently) and applies the model's row changes. Whatever way a request
+// ends, the request flag clears and the header leaves its loading state, so
+// the root tab bar can always reload the board. The last list chosen is kept
+// in the settings ("PostType") and the board opens on it.
+//
+// The activity centre creates the board with its view and keeps it; the
+// board is its own data source and delegate, and its header's and the
+// composer's delegate. Main thread only.
+class ShowPostsTableView : public ReloadableListView,
+                           public kit::TableViewDataSource,
+                           public kit::TableViewDelegate,
+                           public ShowPostsRefreshTableHeaderDelegate,
+                           public ReloadViewDelegate {
 public:
-    static std::shared_ptr<ShowPostsTableView> create(const kit::Rect& frame);
+    static constexpr double kFooterHeight = 20;
+    static constexpr double kSwitchRequestDelaySeconds = 1.0;
+    static constexpr double kNewPostInsertDelaySeconds = 0.5;
+    static constexpr double kNewPostRowDelaySeconds = 0.2;
+    static constexpr double kNewPostScrollSeconds = 0.3;
+    static constexpr double kPageRowsSeconds = 0.5;
+    static constexpr const char* kSpacerReuseIdentifier = "Cell";
+    static constexpr const char* kChancesFormat = "您有%d次晒单机会";
+    static constexpr const char* kTipImage = "a3.png";
+    static constexpr const char* kTipText = "炫一炫您的宝贝\n让小伙伴羡慕嫉妒恨";
+    static constexpr kit::Color kJoinGreen = kit::Color::rgb(112, 166, 35);
+    static constexpr kit::Color kJoinGreenHighlighted = kit::Color::rgb(160, 210, 90);
 
+    static std::shared_ptr<ShowPostsTableView> create(const kit::Rect& frame);
     ShowPostsTableView(Token token, const kit::Rect& frame);
+
+    // Reloads page 1 of the list chosen last.
+    void initObjects() override;
+
+    const ShowPostsBoard& board() const { return board_; }
+    const std::shared_ptr<ShowPosts>& showPosts() const { return board_.showPosts(); }
+    const std::shared_ptr<ShowPosts>& myShowPosts() const { return board_.myShowPosts(); }
+    const std::shared_ptr<ShowPostsHeadView>& showPostsHeadView() const { return showPostsHeadView_; }
+    const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
+    const std::shared_ptr<ViewTip>& tip() const { return tip_; }
+
+    // Opens the composer for a show-off post.
+    void onClickedJoinShow();
+
+    // ReloadViewDelegate: the composer's new post.
+    void reloadView(const kit::Value& item) override;
+
+    // ShowPostsRefreshTableHeaderDelegate.
+    void showPostsRefreshTableHeaderDidTriggerRefresh(ShowPostsHeadView& header) override;
+    bool showPostsRefreshTableHeaderDataSourceIsLoading(ShowPostsHeadView& header) override;
+    void showPostsBeginToRequestData() override;
+
+    // TableViewDataSource and TableViewDelegate.
+    int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
+                                                                       const kit::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewDidScroll(kit::ScrollView& scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(kit::ScrollView& scrollView, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
+
+private:
+    std::shared_ptr<ShowPostsTableView> self();
+    void refrushView();
+    void loadFromFirstPage();
+    int ownUserId() const;
+    void requestToGetShowPosts();
+    void send(const ShowPostsBoard::Ticket& ticket);
+    void takePage(const ShowPostsBoard::Ticket& ticket, const std::optional<ShowPostsBoard::Page>& page);
+    void handleFailure(const ShowPostsBoard::Ticket& ticket, const kit::Error& error,
+                       const std::shared_ptr<bool>& attemptEnded);
+    void endRequest(const ShowPostsBoard::Ticket& ticket);
+    void apply(const ShowPostsBoard::RowChanges& changes);
+    void showTip(ShowPostsBoard::Tip tip);
+    void setButtonStatus();
+    void insertNewPost(const kit::Value& post);
+    void syncRequestFlag();
+
+    ShowPostsBoard board_;
+    TimeoutRetry timeouts_;
+    std::shared_ptr<ShowPostsHeadView> showPostsHeadView_;
+    std::shared_ptr<TablePullToLoadingView> footer_;
+    std::shared_ptr<ViewTip> tip_;
 };

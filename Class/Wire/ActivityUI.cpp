@@ -10,6 +10,8 @@ namespace {
 
 constexpr const char* kCommentContentFormat = R"({"sid":"%@","Content":"%@","AId":"%@","Token_time":"%@"})";
 constexpr const char* kShowOrderContentFormat = R"({"sid":"%@","Content":"%@"})";
+// The "message" of a reply the service stored.
+constexpr const char* kStoredReplyMessage = "ok";
 
 kit::Value session()
 {
@@ -163,4 +165,64 @@ ServiceRequest ActivityUI::postShowOrder(const std::string& typedText, int token
     kit::Bytes body =
         MultipartBody::build(parameters, kShowOrderContentFormat, {sid, kit::Value(typedText)}, photos);
     return ServiceRequest::upload(kModule, "PostShowOrder", std::move(parameters), std::move(body));
+}
+
+ServiceRequest ActivityUI::getShowOrderList(int pageNum, int listUserId)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("PageNum", std::to_string(pageNum));
+    request.set("Uid", std::to_string(listUserId));
+    return ServiceRequest::json(kModule, "GetShowOrderList", std::move(request));
+}
+
+std::optional<ActivityUI::ShowOrderPage> ActivityUI::readShowOrderList(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    const kit::Value shines = body["Shines"];
+    return ShowOrderPage{.uid = ServiceReply::text(body["Uid"]),
+                         .maxPage = ServiceReply::integer(body["MaxPage"]),
+                         .curNum = ServiceReply::integer(body["CurNum"]),
+                         .showNum = ServiceReply::integer(body["ShowNum"]),
+                         .gold1 = ServiceReply::integer(body["Gold1"]),
+                         .gold2 = ServiceReply::integer(body["Gold2"]),
+                         .shines = shines.isList() ? shines : kit::Value::list()};
+}
+
+ServiceRequest ActivityUI::getShowOrderDetail(int pageNum, int postId)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("PageNum", std::to_string(pageNum));
+    request.set("Shid", std::to_string(postId));
+    return ServiceRequest::json(kModule, "GetShowOrderDetail", std::move(request));
+}
+
+std::optional<ActivityUI::ShowOrderDetailPage> ActivityUI::readShowOrderDetail(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    return ShowOrderDetailPage{.maxPage = ServiceReply::integer(body["MaxPage"]),
+                               .body = body.isDictionary() ? body : kit::Value::dictionary()};
+}
+
+ServiceRequest ActivityUI::postOrderReplay(const std::string& text, int postId)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("Content", text);
+    request.set("At", std::to_string(postId));
+    return ServiceRequest::json(kModule, "PostOrderReplay", std::move(request));
+}
+
+std::optional<ActivityUI::OrderReplayReceipt> ActivityUI::readOrderReplay(const ServiceReply& reply)
+{
+    if (!reply.succeeded() || ServiceReply::text(reply["message"]) != kStoredReplyMessage)
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    return OrderReplayReceipt{.time = body["time"].longLongValue(),
+                              .beans = ServiceReply::integer(body["message"]["message"])};
 }

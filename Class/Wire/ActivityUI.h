@@ -110,4 +110,47 @@ public:
                                         const ComposerUpload::Photos& photos);
     // The new comment's or post's id, body → "id", as the reply gives it.
     static kit::Value readNewItemId(const kit::Value& body) { return body["id"]; }
+
+    // --- The show-off board and a post's detail ------------------------------
+
+    // GetShowOrderList, one page of a list of posts: {"sid", "PageNum": the
+    // page as text, "Uid": the list's user id as text, "0" for the square}.
+    static ServiceRequest getShowOrderList(int pageNum, int listUserId);
+    // A page of posts: the counters ("MaxPage", "CurNum", "ShowNum", "Gold1",
+    // "Gold2"), "Uid" as text and "Shines" as it came (a list, else an empty
+    // list).
+    struct ShowOrderPage {
+        std::string uid;
+        int maxPage = 0;
+        int curNum = 0;
+        int showNum = 0;
+        int gold1 = 0;
+        int gold2 = 0;
+        kit::Value shines = kit::Value::list();
+    };
+    static std::optional<ShowOrderPage> readShowOrderList(const ServiceReply& reply);
+
+    // GetShowOrderDetail, a page of one post's replies: {"sid", "PageNum" and
+    // "Shid" (the post's id), both as text}.
+    static ServiceRequest getShowOrderDetail(int pageNum, int postId);
+    // A page of a post: "MaxPage" and the body as it came ("Shines" and
+    // "Comment", which ShowPostsDetail reads); an empty body when it was not
+    // a dictionary.
+    struct ShowOrderDetailPage {
+        int maxPage = 0;
+        kit::Value body = kit::Value::dictionary();
+    };
+    static std::optional<ShowOrderDetailPage> readShowOrderDetail(const ServiceReply& reply);
+
+    // PostOrderReplay, a reply to post `postId`: {"sid", "Content": the text
+    // as typed, "At": the post's id as text}.
+    static ServiceRequest postOrderReplay(const std::string& text, int postId);
+    // A stored reply: when it was stored ("time", seconds since 1970) and the
+    // beans it earned (body → "message" → "message"; 0 when missing). Only
+    // "flag" 1 with "message" "ok" is a stored reply.
+    struct OrderReplayReceipt {
+        long long time = 0;
+        int beans = 0;
+    };
+    static std::optional<OrderReplayReceipt> readOrderReplay(const ServiceReply& reply);
 };

@@ -6,6 +6,7 @@
 #include "Application/AccountTour.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/CommunityBoardTour.h"
 #include "Application/CommunityTour.h"
 #include "Application/IncomeTour.h"
 #include "Application/InvitationTour.h"
@@ -362,6 +363,7 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     addScratchCard(tour, delegate);
     addShakeDraw(tour, delegate);
     addNumberGuess(tour, delegate);
+    CommunityBoardTour::addTo(tour, delegate);
     InvitationTour::addTo(tour, delegate);
     AccountTour::addTo(tour, delegate);
     IncomeTour::addTo(tour, delegate);

@@ -285,6 +285,17 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
         EXPECT_EQ(showsColour(*picture, kIncomeRed), shot.red);
         EXPECT_EQ(showsColour(*picture, kSpendingGreen), shot.green);
+    // The show-off board: the square, the own list after a pull, a post's
+    // detail and its reply box over the keyboard. The board may be empty (a
+    // service without posts): each stop then shows its empty state, the
+    // detail the post a push names, so only the top bars are checked.
+    for (const char* name : {"25-show-posts-square.png", "26-show-posts-own.png", "27-show-post-detail.png",
+                             "28-show-post-reply-box.png"}) {
+        SCOPED_TRACE(name);
+        const auto picture = kit::Image::fromFile(tourDirectory / name);
+        ASSERT_NE(picture, nullptr) << out.str() << err.str();
+        EXPECT_EQ(picture->pixelHeight(), 1136);
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
     }
 }
 

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "Community/ShowPosts.h"
+#include "Community/UserShowPosts.h"
+#include "Foundation/Value.h"
+#include "UI/IndexPath.h"
+#include "Wire/ActivityUI.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What the show-off board shows, without the table: the list shown (the
+// square, `currentId` 0, or the user's own posts, `currentId` the user's
+// id), the pages loaded and the page to ask for next, the join button's
+// counters, and the rows. Row 0 is the spacer under the pull header; rows 1
+// to n are the posts of the shown list.
+//
+// Pages and their replies. Every page request is a Ticket: the list it asks
+// for, its page, the generation of the list it belongs to and a serial of
+// its own. A restart of the list (a reload, a switch, a new post when the
+// own list is not loaded) starts a new generation, so a reply of an earlier
+// one (a second page-1 request, a late reply after a pull switched the
+// list) is dropped and never overwrites or duplicates the list now shown. A
+// reply is applied by the page its ticket names: page 1 replaces the list,
+// a later page appends, and only the page expected next is applied, so a
+// reply that arrives twice adds nothing the second time; a post already
+// shown is never shown twice. The request flag clears when the last request
+// sent ends, however it ends, so a refused or failed page never leaves the
+// board stuck.
+//
+// The loaded lists are built from a reply off the main thread (readPage);
+// every change of what the board holds is made on the main thread. Each
+// change returns the row updates the table must make; nothing here touches
+// a table.
+class ShowPostsBoard {
+public:
+    static constexpr int kSquare = 0;
+    static constexpr double kSpacerRowHeight = 72;
+    static constexpr double kSpacerRowHeightAfterBothPulls = 55;
+
+    struct Ticket {
+        int serial = 0;
+        int generation = 0;
+        int listUserId = 0;
+        int pageNum = 1;
+    };
+
+    // A page read off the main thread: its counters and its posts, built.
+    struct Page {
+        ActivityUI::ShowOrderPage reply;
+        std::shared_ptr<ShowPosts> posts;
+    };
+    static std::optional<Page> readPage(const ServiceReply& reply);
+
+    enum class Tip { Keep, Show, Hide };
+    struct RowChanges {
+        bool reloadsTable = false;
+        std::vector<kit::IndexPath> insertions;
+        Tip tip = Tip::Keep;
+    };
+
+    // What the end of a deceleration asks for.
+    enum class Paging { Nothing, HideFooter, AskNextPage };
+
+    int currentId() const { return currentId_; }
+    int pageNum() const { return pageNum_; }
+    int maxPage() const { return maxPage_; }
+    int showGoldOne() const { return showGoldOne_; }
+    int showGoldTwo() const { return showGoldTwo_; }
+    bool isRequesting() const { return isRequesting_; }
+    bool isShowingOwnList() const { return currentId_ != kSquare; }
+
+    // The loaded lists (nothing until loaded) and the list shown.
+    const std::shared_ptr<ShowPosts>& showPosts() const { return showPosts_; }
+    const std::shared_ptr<ShowPosts>& myShowPosts() const { return myShowPosts_; }
+    std::shared_ptr<ShowPosts> shownList() const;
+
+    // Starts list `listUserId` again from page 1 (a reload): the counters
+    // go, the own list loaded is dropped.
+    void restart(int listUserId);
+    // The request of the next page of the shown list; the board is
+    // requesting from now on.
+    Ticket sendPage();
+    // A reply of `ticket`: the row changes to make, or nothing when it was
+    // not the page expected next of the list shown.
+    std::optional<RowChanges> applyPage(const Ticket& ticket, const Page& page);
+    // The request of `ticket` ended without a page (refused, failed, given
+    // up). True when it was the last one sent: the board stops requesting.
+    bool endWithoutPage(const Ticket& ticket);
+
+    // A pull switches between the square and the own list of `ownUserId`:
+    // the loaded list of the kind left is dropped, the rows stay until the
+    // new list's page 1 arrives. Answers the new currentId.
+    int switchList(int ownUserId);
+
+    // A post the user has just written (the composer's dictionary). When
+    // the own list is loaded, the post goes on top of it, its chances drop
+    // by one and paging goes on where it was; answers the changes (a reload
+    // first, then insertNewPost). Otherwise the own list must load from
+    // page 1 and nothing is answered.
+    std::optional<RowChanges> takeNewPost(int ownUserId);
+    RowChanges insertNewPost(const kit::Value& post);
+
+    // The join button: whether the user has chances, and how many.
+    bool canWrite() const;
+    int chances() const;
+
+    // Rows.
+    int rowCount() const;
+    // The post of row `row`; nothing for the spacer or past the end.
+    std::shared_ptr<UserShowPosts> postAt(int row) const;
+    static double spacerRowHeight(bool leftBothLists);
+
+    Paging pagingAtEndOfScroll(double offsetY, double visibleBottom, double contentHeight, bool footerHidden) const;
+
+private:
+    void replaceShown();
+
+    int currentId_ = kSquare;
+    int pageNum_ = 1;
+    int temporaryLocalPageNumner_ = 0;
+    int maxPage_ = 0;
+    int showGoldOne_ = 0;
+    int showGoldTwo_ = 0;
+    bool isRequesting_ = false;
+    int generation_ = 0;
+    int lastSerial_ = 0;
+    std::shared_ptr<ShowPosts> showPosts_;
+    std::shared_ptr<ShowPosts> myShowPosts_;
+    std::shared_ptr<ShowPosts> temporaryShowPosts_;
+    std::shared_ptr<ShowPosts> temporaryMyShowPosts_;
+};

@@ -1,0 +1,534 @@
+#include "Community/ShowPostsDetailViewController.h"
+
+#include "Application/AsynURLConnection.h"
+#include "Application/MyUserDefault.h"
+#include "Community/CommentTipCell.h"
+#include "Community/ShowPostsDetailCell.h"
+#include "Community/ShowPostsDetailCommentCell.h"
+#include "Community/ShowPostsReplyDrafts.h"
+#include "Foundation/NotificationCenter.h"
+#include "Graphics/Image.h"
+#include "LB_Utilities/IsEmply.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/ScreenMetrics.h"
+#include "LB_Utilities/StatusBar.h"
+#include "UI/Animation.h"
+#include "UI/Keyboard.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+#include "UI/TapGestureRecognizer.h"
+#include "UI/Window.h"
+#include "Wire/ActivityUI.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr const char* kBackTitle = "返回";
+constexpr const char* kSentReplyId = "-1";
+
+std::shared_ptr<const kit::Image> namedImage(const char* name)
+{
+    return kit::Image::named(name, kit::Screen::main().scale());
+}
+
+std::shared_ptr<kit::NavigationController> rootNavigation()
+{
+    const auto window = kit::Screen::main().keyWindow();
+    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
+}
+
+LoadingView& loading()
+{
+    return LoadingView::showLoadingView();
+}
+
+}
+
+std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::create()
+{
+    return std::make_shared<ShowPostsDetailViewController>();
+}
+
+std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::initWithDetail(
+    std::shared_ptr<UserShowPosts> post)
+{
+    auto screen = create();
+    screen->user_ = std::move(post);
+    return screen;
+}
+
+std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::showPushedPost(int postId)
+{
+    auto screen = create();
+    screen->setIsPush(true);
+    screen->requestToGetShowPostsDetail(postId);
+    if (const auto root = rootNavigation())
+        root->pushViewController(screen, true);
+    return screen;
+}
+
+ShowPostsDetailViewController::~ShowPostsDetailViewController()
+{
+    if (keyboardObserver_)
+        kit::NotificationCenter::defaultCenter().removeObserver(keyboardObserver_.get());
+}
+
+std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::self()
+{
+    return std::static_pointer_cast<ShowPostsDetailViewController>(shared_from_this());
+}
+
+int ShowPostsDetailViewController::postId() const
+{
+    if (isPush_ || !user_)
+        return pages_.showId();
+    return user_->user_showPostsId();
+}
+
+bool ShowPostsDetailViewController::showsReplyBox() const
+{
+    return isPush_ || (user_ && user_->user_status() == UserShowPosts::kApproved);
+}
+
+void ShowPostsDetailViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(kit::Color::white());
+    headBar_ = HeadToolBar::create(kTitle, kBackTitle, namedImage("back.png"), namedImage("back_sel.png"),
+                                   kit::Value(), kTopBarColor);
+    headBar_->leftBtn()->setTag(kBackButtonTag);
+    headBar_->leftBtn()->addTarget(self(), "onClickBackBtn:", &ShowPostsDetailViewController::onClickBackBtn,
+                                   kit::ControlEvents::TouchUpInside);
+    view()->addSubview(headBar_);
+    buildTable(headBar_->frame().maxY());
+    if (showsReplyBox())
+        buildReplyBox();
+    observeKeyboard();
+    hideKeyboardOnTap();
+    if (!isPush_ && user_)
+        requestToGetShowPostsDetail(user_->user_showPostsId());
+}
+
+void ShowPostsDetailViewController::buildTable(double top)
+{
+    double height = ScreenMetrics::screenHeight() - top;
+    if (showsReplyBox())
+        height -= ShowPostsReplyBox::kRestHeight;
+    if (!ScreenMetrics::isModernSystem())
+        height -= kStatusBarHeight;
+    tableView_ = kit::TableView::create({0, top, ScreenMetrics::screenWidth(), height});
+    tableView_->setDataSource(self());
+    tableView_->setDelegate(self());
+    tableView_->setSeparatorColor(kit::Color::clear());
+    tableView_->setHidden(true);
+    footer_ = TablePullToLoadingView::create({0, 0, ScreenMetrics::screenWidth(), kFooterHeight});
+    footer_->setHidden(true);
+    tableView_->setTableFooterView(footer_);
+    view()->addSubview(tableView_);
+}
+
+void ShowPostsDetailViewController::buildReplyBox()
+{
+    double top = ScreenMetrics::screenHeight() - ShowPostsReplyBox::kRestHeight;
+    if (!ScreenMetrics::isModernSystem())
+        top -= kStatusBarHeight;
+    containView_ = ShowPostsReplyBox::create({0, top, ScreenMetrics::screenWidth(), ShowPostsReplyBox::kRestHeight},
+                                             ShowPostsReplyDrafts::draftFor(postId()));
+    containView_->textView()->setDelegate(self());
+    containView_->sendBtn()->addTarget(self(), "sendAction:", &ShowPostsDetailViewController::sendAction,
+                                       kit::ControlEvents::TouchUpInside);
+    view()->addSubview(containView_);
+    containView_->growTextViewTo(containView_->heightForContent(containView_->textView()->contentSize().height));
+}
+
+void ShowPostsDetailViewController::observeKeyboard()
+{
+    keyboardObserver_ = std::make_shared<int>(0);
+    std::weak_ptr<ShowPostsDetailViewController> weak = self();
+    kit::NotificationCenter::defaultCenter().addObserver(
+        keyboardObserver_, kit::Keyboard::kWillShowNotification, [weak](const kit::Notification& notification) {
+            if (const auto screen = weak.lock())
+                screen->keyBoardWillShow(notification.userInfo);
+        });
+}
+
+void ShowPostsDetailViewController::hideKeyboardOnTap()
+{
+    auto tap = kit::TapGestureRecognizer::create();
+    tap->setCancelsTouchesInView(false);
+    std::weak_ptr<ShowPostsDetailViewController> weak = self();
+    tap->addTarget(self(), [weak](kit::GestureRecognizer&) {
+        if (const auto screen = weak.lock()) {
+            screen->hideKeyBoard();
+            screen->resumnView(std::nullopt);
+        }
+    });
+    kit::GestureRecognizer::addToView(tap, tableView_);
+}
+
+void ShowPostsDetailViewController::viewWillDisappear(bool)
+{
+    loading().actViewStopAnimation();
+}
+
+// --- The post and its replies ------------------------------------------------
+
+void ShowPostsDetailViewController::requestToGetShowPostsDetail(int postId)
+{
+    if (isFrist_) {
+        loading().actViewStartAnimation();
+        isFrist_ = false;
+    }
+    sendDetailRequest(pages_.requestPage(postId));
+}
+
+void ShowPostsDetailViewController::sendDetailRequest(const ShowPostsDetailPages::Ticket& ticket)
+{
+    const auto screen = self();
+    const auto attemptEnded = std::make_shared<bool>(false);
+    ActivityUI::getShowOrderDetail(ticket.pageNum, ticket.postId)
+        .sendReadInBackground(
+            [pageNum = ticket.pageNum](const ServiceReply& reply) {
+                return ShowPostsDetailPages::readPage(reply, pageNum);
+            },
+            [screen, ticket](const std::optional<ShowPostsDetailPages::Page>& page) {
+                screen->takePage(ticket, page);
+            },
+            [screen, ticket, attemptEnded](const kit::Error& error) {
+                screen->failDetail(ticket, error, attemptEnded);
+            });
+}
+
+void ShowPostsDetailViewController::takePage(const ShowPostsDetailPages::Ticket& ticket,
+                                             const std::optional<ShowPostsDetailPages::Page>& page)
+{
+    timeouts_.reset();
+    const auto changes = page ? pages_.applyPage(ticket, *page) : std::nullopt;
+    if (!changes) {
+        loading().actViewStopAnimation();
+        return;
+    }
+    if (tableView_)
+        tableView_->setHidden(false);
+    loading().actViewStopAnimation();
+    apply(*changes, kit::TableViewRowAnimation::Fade);
+    if (footer_)
+        footer_->setHidden(true);
+}
+
+void ShowPostsDetailViewController::failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error,
+                                               const std::shared_ptr<bool>& attemptEnded)
+{
+    // A transport error is followed by the same attempt's time-out, which
+    // must not send it again.
+    if (*attemptEnded)
+        return;
+    *attemptEnded = true;
+    if (error.code() == AsynURLConnection::kTimeoutErrorCode && timeouts_.shouldRetryAfterTimeout()) {
+        sendDetailRequest(ticket);
+        return;
+    }
+    // However the page failed, the footer goes, so that a later scroll may
+    // ask for it again.
+    loading().actViewStopAnimation();
+    if (footer_)
+        footer_->setHidden(true);
+}
+
+void ShowPostsDetailViewController::apply(const ShowPostsDetailPages::RowChanges& changes,
+                                          kit::TableViewRowAnimation animation)
+{
+    if (!tableView_)
+        return;
+    if (changes.reloadsTable) {
+        tableView_->reloadData();
+        return;
+    }
+    if (!changes.insertions.empty())
+        tableView_->insertRowsAtIndexPaths(changes.insertions, animation);
+}
+
+int ShowPostsDetailViewController::tableViewNumberOfRowsInSection(kit::TableView&, int)
+{
+    return pages_.rowCount();
+}
+
+std::shared_ptr<kit::TableViewCell> ShowPostsDetailViewController::tableViewCellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    if (indexPath.row() == 0) {
+        auto cell = std::dynamic_pointer_cast<ShowPostsDetailCell>(
+            table.dequeueReusableCellWithIdentifier(ShowPostsDetailCell::kReuseIdentifier));
+        if (!cell)
+            cell = ShowPostsDetailCell::create();
+        if (pages_.detail())
+            cell->showShowPostsDetail(*pages_.detail());
+        return cell;
+    }
+    if (pages_.showsTipRow()) {
+        if (auto tip = table.dequeueReusableCellWithIdentifier(CommentTipCell::kReuseIdentifier))
+            return tip;
+        return CommentTipCell::create(CommentTipCell::kReuseIdentifier, CommentTipCell::kRowHeight,
+                                      CommentTipCell::kNoCommentText);
+    }
+    auto cell = std::dynamic_pointer_cast<ShowPostsDetailCommentCell>(
+        table.dequeueReusableCellWithIdentifier(ShowPostsDetailCommentCell::kReuseIdentifier));
+    if (!cell)
+        cell = ShowPostsDetailCommentCell::create();
+    if (const Comment* reply = pages_.replyAt(indexPath.row()))
+        cell->showComment(*reply);
+    return cell;
+}
+
+double ShowPostsDetailViewController::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
+{
+    if (indexPath.row() == 0)
+        return pages_.detail() ? ShowPostsDetailCell::rowHeight(*pages_.detail())
+                               : ShowPostsDetailCell::kRowHeightBesidesContent;
+    if (pages_.showsTipRow())
+        return CommentTipCell::kRowHeight;
+    const Comment* reply = pages_.replyAt(indexPath.row());
+    return reply ? ShowPostsDetailCommentCell::rowHeight(*reply) : ShowPostsDetailCommentCell::kRowHeightBesidesText;
+}
+
+void ShowPostsDetailViewController::scrollViewWillBeginDecelerating(kit::ScrollView&)
+{
+    hideKeyBoard();
+    resumnView(std::nullopt);
+}
+
+void ShowPostsDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
+{
+    const double offsetY = scrollView.contentOffset().y;
+    const double visibleBottom = offsetY + scrollView.frame().height() - scrollView.contentInset().bottom;
+    switch (pages_.pagingAtEndOfScroll(offsetY, visibleBottom, scrollView.contentSize().height, footer_->isHidden())) {
+    case ShowPostsDetailPages::Paging::Nothing:
+        return;
+    case ShowPostsDetailPages::Paging::HideFooter:
+        footer_->setHidden(true);
+        return;
+    case ShowPostsDetailPages::Paging::AskNextPage:
+        footer_->setHidden(false);
+        requestToGetShowPostsDetail(pages_.showId());
+        return;
+    }
+}
+
+// --- The reply box -----------------------------------------------------------
+
+bool ShowPostsDetailViewController::textViewShouldChangeTextInRangeReplacementText(kit::TextView&, kit::TextRange range,
+                                                                                  const std::string& replacement)
+{
+    return range.location < std::size_t(kMaxTypedPosition) && !IsEmply::isContainsEmoji(replacement);
+}
+
+void ShowPostsDetailViewController::textViewDidChange(kit::TextView& view)
+{
+    const std::string allowed = IsEmply::disable_emoji(view.text());
+    if (allowed != view.text())
+        view.setText(allowed);
+    containView_->showTextState(sending_);
+}
+
+void ShowPostsDetailViewController::textViewDidEndEditing(kit::TextView&)
+{
+    containView_->showPlaceholderIfEmpty();
+}
+
+void ShowPostsDetailViewController::textViewDidChangeContentHeight(kit::TextView&, double height)
+{
+    containView_->growTextViewTo(containView_->heightForContent(height));
+}
+
+void ShowPostsDetailViewController::hideKeyBoard()
+{
+    if (containView_)
+        containView_->textView()->resignFirstResponder();
+}
+
+void ShowPostsDetailViewController::keyBoardWillShow(const kit::Value& userInfo)
+{
+    if (!containView_)
+        return;
+    kbSize_ = kit::Keyboard::frameFromUserInfo(userInfo, kit::Keyboard::kFrameEndKey).size;
+    const int distance = int(kbSize_.height - normalKeyboardHeight_);
+    normalKeyboardHeight_ = kbSize_.height;
+    keyboardToMoveView(distance, true, std::nullopt);
+}
+
+void ShowPostsDetailViewController::keyboardToMoveView(int distance, bool up, std::optional<Comment> insertAfterwards)
+{
+    // The box keeps the animation, so the animation must not keep the
+    // screen that owns the box.
+    const std::weak_ptr<ShowPostsDetailViewController> weak = self();
+    kit::Animation::animate(
+        kBoxMoveSeconds, 0, kit::AnimationOptions::None,
+        [weak, distance, up] {
+            const auto screen = weak.lock();
+            if (!screen)
+                return;
+            kit::Rect frame = screen->containView_->frame();
+            frame.origin.y += up ? -distance : distance;
+            screen->containView_->setFrame(frame);
+        },
+        [weak, insertAfterwards](bool) {
+            const auto screen = weak.lock();
+            if (screen && insertAfterwards)
+                screen->insertSentReply(*insertAfterwards);
+        });
+}
+
+void ShowPostsDetailViewController::resumnView(std::optional<Comment> insertAfterwards)
+{
+    const bool raised = containView_ && containView_->frame().maxY() < view()->bounds().maxY();
+    if (!raised) {
+        if (insertAfterwards)
+            insertSentReply(*insertAfterwards);
+        return;
+    }
+    keyboardToMoveView(int(kbSize_.height), false, std::move(insertAfterwards));
+    normalKeyboardHeight_ = 0;
+}
+
+void ShowPostsDetailViewController::insertSentReply(Comment reply)
+{
+    if (!pages_.detail())
+        return;
+    const std::weak_ptr<ShowPostsDetailViewController> weak = self();
+    constexpr int kFewReplies = 2;
+    const bool scrollFirst = pages_.replyCount() >= kFewReplies;
+    const auto firstReply = kit::IndexPath::indexPathForRowInSection(1, 0);
+    kit::Animation::animate(
+        kInsertSeconds, 0, kit::AnimationOptions::None,
+        [weak, scrollFirst, firstReply] {
+            const auto screen = weak.lock();
+            if (screen && scrollFirst)
+                screen->tableView_->scrollToRowAtIndexPath(firstReply, kit::TableViewScrollPosition::Bottom,
+                                                           kit::Animated::No);
+        },
+        [weak, reply = std::move(reply), firstReply](bool) {
+            const auto screen = weak.lock();
+            if (!screen)
+                return;
+            const auto changes = screen->pages_.insertSentReply(reply);
+            if (!changes)
+                return;
+            screen->apply(*changes, kit::TableViewRowAnimation::Automatic);
+            if (screen->pages_.replyCount() <= 1)
+                screen->tableView_->scrollToRowAtIndexPath(firstReply, kit::TableViewScrollPosition::Bottom,
+                                                           kit::Animated::Yes);
+        });
+}
+
+// --- Sending a reply -------------------------------------------------------------
+
+void ShowPostsDetailViewController::sendAction()
+{
+    if (!containView_ || sending_ || IsEmply::isEmply(containView_->textView()->text()))
+        return;
+    requestToSendComment(containView_->textView()->text());
+}
+
+void ShowPostsDetailViewController::requestToSendComment(const std::string& text)
+{
+    sending_ = true;
+    if (containView_)
+        containView_->showTextState(sending_);
+    loading().actViewStartAnimation();
+    sendReply(text, postId(), std::make_shared<bool>(false));
+}
+
+void ShowPostsDetailViewController::sendReply(const std::string& text, int postId,
+                                              const std::shared_ptr<bool>& replyShown)
+{
+    const auto screen = self();
+    const auto attemptEnded = std::make_shared<bool>(false);
+    ActivityUI::postOrderReplay(text, postId)
+        .sendReadInBackground(
+            &ActivityUI::readOrderReplay,
+            [screen, text, replyShown](const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
+                screen->takeReplyReceipt(text, receipt, replyShown);
+            },
+            [screen, text, postId, attemptEnded, replyShown](const kit::Error& error) {
+                screen->failReply(text, postId, error, attemptEnded, replyShown);
+            });
+}
+
+void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
+                                                     const std::optional<ActivityUI::OrderReplayReceipt>& receipt,
+                                                     const std::shared_ptr<bool>& replyShown)
+{
+    timeouts_.reset();
+    // A resent reply and the first one may both come back: the service
+    // stored it once, and it shows once.
+    if (*replyShown)
+        return;
+    *replyShown = true;
+    if (!receipt) {
+        loading().actViewStopAnimation();
+        endSending();
+        return;
+    }
+    hideKeyBoard();
+    auto& settings = MyUserDefault::standardUserDefaults();
+    Comment reply(kSentReplyId, text, kit::Value(), settings.getUserNickname(), settings.getUserId(), kit::Value(),
+                  std::to_string(receipt->time));
+    resumnView(std::move(reply));
+    ShowPostsReplyDrafts::store(postId(), "");
+    if (containView_)
+        containView_->textView()->setText("");
+    toastSent(receipt->beans);
+    loading().actViewStopAnimation();
+    endSending();
+}
+
+void ShowPostsDetailViewController::failReply(const std::string& text, int postId, const kit::Error& error,
+                                              const std::shared_ptr<bool>& attemptEnded,
+                                              const std::shared_ptr<bool>& replyShown)
+{
+    if (*attemptEnded || *replyShown)
+        return;
+    *attemptEnded = true;
+    // The timed-out attempt may still be stored: the resend repeats it byte
+    // for byte (never a changed text or another post), so that the service
+    // takes it for the same reply and stores it once.
+    if (error.code() == AsynURLConnection::kTimeoutErrorCode && timeouts_.shouldRetryAfterTimeout()) {
+        sendReply(text, postId, replyShown);
+        return;
+    }
+    // Given up: the text stays in the box for another try.
+    loading().actViewStopAnimation();
+    endSending();
+}
+
+void ShowPostsDetailViewController::endSending()
+{
+    sending_ = false;
+    if (containView_)
+        containView_->showTextState(sending_);
+}
+
+void ShowPostsDetailViewController::toastSent(int beans) const
+{
+    if (beans >= 1) {
+        StatusBar::showTipMessageWithStatus(kSentWithBeansText, namedImage(kSentWithBeansIcon),
+                                            "+" + std::to_string(beans), namedImage(kBeanIcon));
+        return;
+    }
+    StatusBar::showTipMessageWithStatus(kSentText, namedImage(kSentIcon));
+}
+
+// --- Leaving -----------------------------------------------------------------
+
+void ShowPostsDetailViewController::onClickBackBtn(kit::Control& sender)
+{
+    if (sender.tag() != kBackButtonTag)
+        return;
+    // A post without a reply box leaves the drafts of the others alone.
+    if (containView_)
+        ShowPostsReplyDrafts::store(postId(), containView_->textView()->text());
+    if (const auto navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}

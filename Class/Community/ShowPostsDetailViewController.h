@@ -1,0 +1,146 @@
+#pragma once
+
+#include "Community/ShowPostsDetailPages.h"
+#include "Community/ShowPostsReplyBox.h"
+#include "Community/UserShowPosts.h"
+#include "Foundation/Error.h"
+#include "Foundation/Value.h"
+#include "Graphics/Geometry.h"
+#include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/TablePullToLoadingView.h"
+#include "LB_Utilities/TimeoutRetry.h"
+#include "UI/TableView.h"
+#include "UI/TableViewDataSource.h"
+#include "UI/TableViewDelegate.h"
+#include "UI/TextView.h"
+#include "UI/ViewController.h"
+#include "Wire/ActivityUI.h"
+
+#include <memory>
+#include <string>
+
+// The detail of one show-off post, "晒单详情": the post with all its text and
+// photos, its replies a page at a time, and, for an approved post or one
+// opened by a push, the reply box at the bottom, which rides on the
+// keyboard and grows with its text. It is opened from a row of the board
+// (initWithDetail) or by the push "PushShow" (showPushedPost), and pushed on
+// the root navigation.
+//
+// What it shows is ShowPostsDetailPages'. A reply that is sent goes on top
+// of the replies once the box has come down, with a toast that names the
+// beans it earned. The send button ignores taps while a reply is on its
+// way. A time-out does not end a request, so the first reply may still be
+// stored and answered after it; the reply is therefore sent again only as a
+// repeat the service recognises: the very same request (same post, same
+// text, same session), at most twice and within the half minute of three
+// ten-second tries, which the service answers as the reply it stored first
+// instead of storing another. Whichever answer comes first is shown, once.
+// The detail request and the reply share one time-out count, and any reply
+// resets it.
+// The unsent text is kept per post (ShowPostsReplyDrafts) when the user
+// leaves with the back button.
+//
+// A request in flight holds the screen until its reply. Main thread only.
+class ShowPostsDetailViewController : public kit::ViewController,
+                                      public kit::TableViewDataSource,
+                                      public kit::TableViewDelegate,
+                                      public kit::TextViewDelegate {
+public:
+    static constexpr const char* kTitle = "晒单详情";
+    static constexpr kit::Color kTopBarColor = kit::Color::rgb(255, 170, 25);
+    static constexpr int kBackButtonTag = 1;
+    static constexpr double kFooterHeight = 20;
+    static constexpr double kStatusBarHeight = 20;
+    static constexpr int kMaxTypedPosition = 200;
+    static constexpr double kBoxMoveSeconds = 0.3;
+    static constexpr double kInsertSeconds = 0.5;
+    static constexpr const char* kSentText = "发送成功";
+    static constexpr const char* kSentWithBeansText = "发送成功，";
+    static constexpr const char* kSentIcon = "laba.png";
+    static constexpr const char* kSentWithBeansIcon = "icon_yes";
+    static constexpr const char* kBeanIcon = "tipBean";
+
+    // From a row of the board.
+    static std::shared_ptr<ShowPostsDetailViewController> initWithDetail(std::shared_ptr<UserShowPosts> post);
+    static std::shared_ptr<ShowPostsDetailViewController> create();
+    // From the push "PushShow": a screen with the reply box that asks for
+    // post `postId` at once, pushed on the root navigation. Answers it.
+    static std::shared_ptr<ShowPostsDetailViewController> showPushedPost(int postId);
+
+    bool isPush() const { return isPush_; }
+    void setIsPush(bool push) { isPush_ = push; }
+    int showId() const { return pages_.showId(); }
+    const ShowPostsDetailPages& pages() const { return pages_; }
+
+    void requestToGetShowPostsDetail(int postId);
+    void requestToSendComment(const std::string& text);
+    void sendAction();
+    void onClickBackBtn(kit::Control& sender);
+    void hideKeyBoard();
+
+    // What the screen shows.
+    const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
+    const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<ShowPostsReplyBox>& replyBox() const { return containView_; }
+    const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
+    bool isSending() const { return sending_; }
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    ~ShowPostsDetailViewController() override;
+
+    // TableViewDataSource and TableViewDelegate.
+    int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
+    std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
+                                                                       const kit::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewWillBeginDecelerating(kit::ScrollView& scrollView) override;
+    void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
+
+    // TextViewDelegate: the reply box.
+    bool textViewShouldChangeTextInRangeReplacementText(kit::TextView& view, kit::TextRange range,
+                                                        const std::string& replacement) override;
+    void textViewDidChange(kit::TextView& view) override;
+    void textViewDidEndEditing(kit::TextView& view) override;
+    void textViewDidChangeContentHeight(kit::TextView& view, double height) override;
+
+private:
+    std::shared_ptr<ShowPostsDetailViewController> self();
+    int postId() const;
+    bool showsReplyBox() const;
+    void buildTable(double top);
+    void buildReplyBox();
+    void observeKeyboard();
+    void hideKeyboardOnTap();
+    void sendDetailRequest(const ShowPostsDetailPages::Ticket& ticket);
+    void takePage(const ShowPostsDetailPages::Ticket& ticket, const std::optional<ShowPostsDetailPages::Page>& page);
+    void failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error,
+                    const std::shared_ptr<bool>& attemptEnded);
+    void sendReply(const std::string& text, int postId, const std::shared_ptr<bool>& replyShown);
+    void takeReplyReceipt(const std::string& text, const std::optional<ActivityUI::OrderReplayReceipt>& receipt,
+                          const std::shared_ptr<bool>& replyShown);
+    void failReply(const std::string& text, int postId, const kit::Error& error,
+                   const std::shared_ptr<bool>& attemptEnded, const std::shared_ptr<bool>& replyShown);
+    void endSending();
+    void keyBoardWillShow(const kit::Value& userInfo);
+    void keyboardToMoveView(int distance, bool up, std::optional<Comment> insertAfterwards);
+    void resumnView(std::optional<Comment> insertAfterwards);
+    void insertSentReply(Comment reply);
+    void apply(const ShowPostsDetailPages::RowChanges& changes, kit::TableViewRowAnimation animation);
+    void toastSent(int beans) const;
+
+    std::shared_ptr<UserShowPosts> user_;
+    bool isPush_ = false;
+    bool isFrist_ = true;
+    bool sending_ = false;
+    ShowPostsDetailPages pages_;
+    TimeoutRetry timeouts_;
+    kit::Size kbSize_;
+    double normalKeyboardHeight_ = 0;
+    std::shared_ptr<const void> keyboardObserver_;
+
+    std::shared_ptr<HeadToolBar> headBar_;
+    std::shared_ptr<kit::TableView> tableView_;
+    std::shared_ptr<ShowPostsReplyBox> containView_;
+    std::shared_ptr<TablePullToLoadingView> footer_;
+};

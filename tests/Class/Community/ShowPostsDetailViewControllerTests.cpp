@@ -1,0 +1,261 @@
+#include "Community/ShowPostsDetailViewController.h"
+
+#include "Application/MyUserDefault.h"
+#include "Community/ShowPostsReplyDrafts.h"
+#include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/StatusBar.h"
+#include "UI/Keyboard.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+#include "Wire/ServiceRequest.h"
+#include "support/Application/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPost = 88;
+
+std::string detailReply(const std::vector<int>& replyIds, int status = 3, int maxPage = 1)
+{
+    std::string comments;
+    for (const int id : replyIds)
+        comments += (comments.empty() ? "" : ",") + std::string(R"({"Id":)") + std::to_string(id) +
+                    R"(,"Content":"回复 )" + std::to_string(id) + R"(","UserNickName":"路人","Time":1700000000})";
+    return R"({"flag":1,"body":{"MaxPage":)" + std::to_string(maxPage) + R"(,"Shines":{"ShineId":88,"Status":)" +
+           std::to_string(status) + R"(,"Content":"我的奖品到了","UserNickName":"小鱼","Pic":[]},"Comment":[)" +
+           comments + "]}}";
+}
+
+std::shared_ptr<UserShowPosts> postWithStatus(int status)
+{
+    kit::Value post = kit::Value::dictionary();
+    post.set("ShId", kPost);
+    post.set("Status", status);
+    return UserShowPosts::initWithUserShowPosts(post);
+}
+
+class ShowPostsDetailViewControllerTest : public ScreenTest {
+protected:
+    ShowPostsDetailViewControllerTest()
+    {
+        signIn();
+        MyUserDefault::standardUserDefaults().setUserId(kit::Value("1042"));
+        MyUserDefault::standardUserDefaults().setUserNickname("我");
+    }
+
+    ~ShowPostsDetailViewControllerTest() override { service.releaseAll(); }
+
+    std::shared_ptr<ShowPostsDetailViewController> open(int status)
+    {
+        auto screen = ShowPostsDetailViewController::initWithDetail(postWithStatus(status));
+        navigation = show(screen);
+        return screen;
+    }
+
+    // Taps the reply box and types once the box has risen with the
+    // keyboard: a tap on the send button while it rises lands on the list.
+    void typeReply(const std::shared_ptr<ShowPostsDetailViewController>& screen, const std::string& text)
+    {
+        touch.tap(screen->replyBox()->textView());
+        touch.wait(1);
+        touch.typeText(text);
+    }
+
+    // The keyboard's frame is in the screen's coordinates, the box's in
+    // its screen's view, which starts below the navigation bar.
+    static double boxBottomOnScreen(const std::shared_ptr<ShowPostsReplyBox>& box)
+    {
+        return box->convertRectTo(box->bounds(), nullptr).maxY();
+    }
+
+    static std::string toast()
+    {
+        const auto bar = StatusBar::sharedView();
+        return bar->isShowing() ? bar->stringLabel()->text() + bar->coinLabel()->text() : "";
+    }
+
+    std::shared_ptr<kit::NavigationController> navigation;
+};
+
+TEST_F(ShowPostsDetailViewControllerTest, TheReplyBoxShowsForAnApprovedPostOnly)
+{
+    struct Row {
+        int status;
+        bool box;
+        int rows;
+    };
+    std::size_t opened = 0;
+    for (const Row& row : std::vector<Row>{{3, true, 2}, {1, false, 1}, {2, false, 1}}) {
+        SCOPED_TRACE(row.status);
+        ++opened;
+        service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}, row.status));
+        const auto screen = open(row.status);
+        ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderDetail", opened));
+        ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+        EXPECT_EQ(bool(screen->replyBox()), row.box);
+        EXPECT_EQ(screen->pages().rowCount(), row.rows);
+        EXPECT_EQ(screen->tableView()->frame().maxY(),
+                  kit::Screen::main().bounds().height() - (row.box ? ShowPostsReplyBox::kRestHeight : 0));
+    }
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, APushOpensThePostWithTheReplyBox)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1, 2}, 1));
+    navigation = show(kit::ViewController::create());
+    ShowPostsDetailViewController::showPushedPost(kPost);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderDetail"));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderDetail")["PageNum"], kit::Value("1"));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderDetail")["Shid"], kit::Value("88"));
+    touch.wait(1);
+    const auto screen = std::dynamic_pointer_cast<ShowPostsDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->replyBox());
+    ASSERT_TRUE(env.runUntil([&] { return screen->pages().rowCount() == 3; }));
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, ATwoLineReplyGrowsTheBoxAboveTheKeyboard)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    const auto& box = screen->replyBox();
+    const kit::Rect rest = box->frame();
+    EXPECT_FALSE(box->sendBtn()->isEnabled());
+
+    touch.tap(box->textView());
+    touch.wait(1);
+    ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+    EXPECT_EQ(boxBottomOnScreen(box), kit::Keyboard::shared().frame().minY()) << "the box rides on the keyboard";
+    const double sendTop = box->convertRectTo(box->sendBtn()->frame(), nullptr).minY();
+
+    touch.typeText("第一行");
+    EXPECT_TRUE(box->sendBtn()->isEnabled());
+    EXPECT_TRUE(box->messageLab()->isHidden());
+    touch.pressReturnKey();
+    touch.typeText("第二行");
+    touch.wait(1);
+    EXPECT_GT(box->frame().height(), rest.height()) << "a second line grows the box";
+    EXPECT_EQ(boxBottomOnScreen(box), kit::Keyboard::shared().frame().minY()) << "upward";
+    EXPECT_EQ(box->convertRectTo(box->sendBtn()->frame(), nullptr).minY(), sendTop);
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, AReplySentShowsOnTopWithItsRewardAndGoesOnce)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    const auto held = service.replyHeld("ActivityUI", "PostOrderReplay",
+                                        R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":5}}})");
+    typeReply(screen, "真好看");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
+    EXPECT_TRUE(screen->isSending());
+    touch.tap(screen->replyBox()->sendBtn());
+    EXPECT_EQ(lastParams("ActivityUI", "PostOrderReplay")["Content"], kit::Value("真好看"));
+    EXPECT_EQ(lastParams("ActivityUI", "PostOrderReplay")["At"], kit::Value("88"));
+
+    held->release();
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_EQ(toast(), "发送成功，+5");
+    touch.wait(2);
+    EXPECT_EQ(service.requestsFor("ActivityUI", "PostOrderReplay").size(), 1u);
+    ASSERT_EQ(screen->pages().replyCount(), 2);
+    EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(1)->comment_content()), "真好看");
+    EXPECT_EQ(screen->replyBox()->textView()->text(), "");
+    EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, ATimedOutReplyIsSentAgainAsTheSameRequestAndShownOnce)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    // The service answers a repeat as the reply it stored first.
+    const std::string stored = R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":5}}})";
+    const auto first = service.replyHeld("ActivityUI", "PostOrderReplay", stored);
+    service.reply("ActivityUI", "PostOrderReplay", stored);
+    typeReply(screen, "沙发");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
+
+    env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", 2));
+    const auto sent = service.paramsFor("ActivityUI", "PostOrderReplay");
+    EXPECT_EQ(sent.at(1), sent.at(0)) << "the resend is the same request";
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_EQ(toast(), "发送成功，+5");
+    touch.wait(2);
+    ASSERT_EQ(screen->pages().replyCount(), 2);
+    EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(1)->comment_content()), "沙发");
+
+    // The first attempt's late answer is the same reply.
+    first->release();
+    touch.wait(2);
+    EXPECT_EQ(screen->pages().replyCount(), 2);
+    EXPECT_EQ(service.requestsFor("ActivityUI", "PostOrderReplay").size(), 2u);
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, AReplyTimedOutThreeTimesKeepsItsText)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        holds.push_back(service.replyHeld("ActivityUI", "PostOrderReplay", R"({"flag":2,"message":-1})"));
+    typeReply(screen, "在吗");
+    touch.tap(screen->replyBox()->sendBtn());
+    for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", attempt));
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    }
+    EXPECT_FALSE(screen->isSending());
+    EXPECT_EQ(screen->replyBox()->textView()->text(), "在吗");
+    EXPECT_TRUE(screen->replyBox()->sendBtn()->isEnabled());
+    EXPECT_EQ(screen->pages().replyCount(), 0);
+    EXPECT_EQ(service.requestsFor("ActivityUI", "PostOrderReplay").size(), 3u);
+    for (const auto& hold : holds)
+        hold->release();
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, ARefusedReplyKeepsTheTextAndFreesTheButton)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    service.reply("ActivityUI", "PostOrderReplay", R"({"flag":2,"message":-5})");
+    typeReply(screen, "再试");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_EQ(screen->replyBox()->textView()->text(), "再试");
+    EXPECT_TRUE(screen->replyBox()->sendBtn()->isEnabled());
+    EXPECT_EQ(screen->pages().replyCount(), 0);
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, TheUnsentTextIsKeptPerPost)
+{
+    ShowPostsReplyDrafts::store(7, "给七号的");
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}));
+    const auto screen = open(3);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderDetail"));
+    EXPECT_EQ(screen->replyBox()->textView()->text(), "") << "another post's draft is not this one's";
+    touch.tap(screen->replyBox()->textView());
+    touch.typeText("草稿");
+    touch.tap(screen->headBar()->leftBtn());
+    touch.wait(1);
+    EXPECT_EQ(ShowPostsReplyDrafts::draftFor(kPost), "草稿");
+    EXPECT_EQ(ShowPostsReplyDrafts::draftFor(7), "给七号的");
+
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}));
+    const auto again = open(3);
+    EXPECT_EQ(again->replyBox()->textView()->text(), "草稿");
+    EXPECT_TRUE(again->replyBox()->messageLab()->isHidden());
+}
+
+}

@@ -1,0 +1,232 @@
+#include "Community/ShowPostsTableView.h"
+
+#include "Application/MyUserDefault.h"
+#include "Community/CommentViewController.h"
+#include "Community/ShowPostsCell.h"
+#include "Community/ShowPostsDetailViewController.h"
+#include "LB_Utilities/MarvikLabel.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+#include "support/Application/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kOwnUser = 1042;
+
+std::string pageReply(const std::vector<int>& ids, int maxPage = 1, int showNum = 0)
+{
+    std::string shines;
+    for (const int id : ids)
+        shines += (shines.empty() ? "" : ",") + std::string(R"({"ShId":)") + std::to_string(id) +
+                  R"(,"UserId":)" + std::to_string(id) + R"(,"Content":"晒单 )" + std::to_string(id) +
+                  R"(","Status":3,"Gold":20,"Time":1700000000,"Pic":[]})";
+    return R"({"flag":1,"body":{"Uid":"0","MaxPage":)" + std::to_string(maxPage) + R"(,"CurNum":)" +
+           std::to_string(ids.size()) + R"(,"ShowNum":)" + std::to_string(showNum) +
+           R"(,"Gold1":50,"Gold2":20,"Shines":[)" + shines + "]}}";
+}
+
+class ShowPostsTableViewTest : public ScreenTest {
+protected:
+    ShowPostsTableViewTest()
+    {
+        signIn();
+        MyUserDefault::standardUserDefaults().setUserId(kit::Value(std::to_string(kOwnUser)));
+    }
+
+    ~ShowPostsTableViewTest() override { service.releaseAll(); }
+
+    std::shared_ptr<ShowPostsTableView> open()
+    {
+        navigation = show(host);
+        board = ShowPostsTableView::create({0, 64, 320, 453});
+        host->view()->addSubview(board);
+        return board;
+    }
+
+    std::vector<int> shownIds() const
+    {
+        std::vector<int> ids;
+        for (int row = 1; row < board->board().rowCount(); ++row)
+            ids.push_back(board->board().postAt(row)->user_showPostsId());
+        return ids;
+    }
+
+    bool waitForRows(int rows) { return env.runUntil([&] { return board->board().rowCount() == rows; }); }
+
+    std::shared_ptr<kit::ViewController> host = kit::ViewController::create();
+    std::shared_ptr<kit::NavigationController> navigation;
+    std::shared_ptr<ShowPostsTableView> board;
+};
+
+TEST_F(ShowPostsTableViewTest, OpensOnTheSquareAndOnTheOwnListOnceChosen)
+{
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({1, 2}));
+    open();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList"));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["Uid"], kit::Value("0"));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["PageNum"], kit::Value("1"));
+    ASSERT_TRUE(waitForRows(3));
+    // The rows' cells are made by the table's next layout pass, which a
+    // test without a display runs itself.
+    window->layoutIfNeeded();
+    EXPECT_TRUE(labelShowing("晒单 1"));
+    EXPECT_TRUE(buttonShowing(ShowPostsHeadView::kNoChanceTitle));
+
+    MyUserDefault::standardUserDefaults().setShowPostsType(kOwnUser);
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({}, 0, 2));
+    board->initObjects();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["Uid"], kit::Value("1042"));
+    ASSERT_TRUE(env.runUntil([&] { return board->tip() != nullptr; })) << "an empty own list shows the tip";
+    EXPECT_EQ(board->board().rowCount(), 1);
+    EXPECT_TRUE(buttonShowing("您有2次晒单机会"));
+}
+
+TEST_F(ShowPostsTableViewTest, TwoFirstPageRepliesOutOfOrderShowThePostsOnce)
+{
+    const auto early = service.replyHeld("ActivityUI", "GetShowOrderList", pageReply({1, 2}));
+    const auto late = service.replyHeld("ActivityUI", "GetShowOrderList", pageReply({1, 2, 3}));
+    open();
+    // The server hands its replies out in the order the requests reach it.
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList"));
+    board->initObjects();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
+    EXPECT_TRUE(board->isRequesting());
+
+    late->release();
+    ASSERT_TRUE(waitForRows(4));
+    early->release();
+    touch.wait(1);
+    EXPECT_EQ(shownIds(), (std::vector{1, 2, 3}));
+    EXPECT_FALSE(board->isRequesting());
+}
+
+TEST_F(ShowPostsTableViewTest, AReplyAfterAPullSwitchDoesNotOverwriteTheNewList)
+{
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({1, 2}, 2));
+    open();
+    ASSERT_TRUE(waitForRows(3));
+    const auto squarePage = service.replyHeld("ActivityUI", "GetShowOrderList", pageReply({3, 4}, 2));
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({9}, 1, 1));
+
+    // A late page of the square is on its way when the user pulls.
+    board->initObjects();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
+    const kit::Point top = touch.centerOf(*board);
+    touch.drag({top.x, 150}, {top.x, 300}, 20, 0.5);
+    touch.wait(3);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 3));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["Uid"], kit::Value("1042"));
+    ASSERT_TRUE(env.runUntil([&] { return shownIds() == std::vector{9}; }));
+    squarePage->release();
+    touch.wait(1);
+    EXPECT_EQ(shownIds(), (std::vector{9}));
+    EXPECT_EQ(MyUserDefault::standardUserDefaults().getShowPostsType().intValue(), kOwnUser);
+    EXPECT_TRUE(MyUserDefault::standardUserDefaults().getIsHavePullShowPosts().boolValue());
+    EXPECT_EQ(board->showPostsHeadView()->state(), ShowPostsHeadView::State::Normal);
+}
+
+TEST_F(ShowPostsTableViewTest, AScrollToTheEndAsksForTheNextPageUntilTheLast)
+{
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({1, 2, 3, 4, 5}, 2));
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({6, 7}, 2));
+    open();
+    ASSERT_TRUE(waitForRows(6));
+    touch.wait(1);
+    const kit::Point middle = touch.centerOf(*board);
+    // Flings up until the board asks for another page (or five times).
+    const auto flingToTheEnd = [&] {
+        for (int fling = 0; fling < 5 && !board->isRequesting(); ++fling) {
+            touch.fling({middle.x, middle.y + 150}, {middle.x, middle.y - 150});
+            touch.wait(3);
+        }
+    };
+
+    flingToTheEnd();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["PageNum"], kit::Value("2"));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["Uid"], kit::Value("0"));
+    ASSERT_TRUE(waitForRows(8));
+    EXPECT_EQ(shownIds(), (std::vector{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(board->footer()->isHidden());
+    EXPECT_FALSE(board->isRequesting());
+
+    flingToTheEnd();
+    EXPECT_EQ(service.requestsFor("ActivityUI", "GetShowOrderList").size(), 2u) << "page 2 was the last";
+}
+
+TEST_F(ShowPostsTableViewTest, ARefusedOrLostPageLeavesTheBoardFreeToReload)
+{
+    struct Row {
+        std::string name;
+        std::function<void(ScriptedServer&)> script;
+    };
+    const std::vector<Row> rows = {
+        {"refused", [](ScriptedServer& s) { s.reply("ActivityUI", "GetShowOrderList", R"({"flag":2,"message":-1})"); }},
+        {"not json", [](ScriptedServer& s) { s.replyNotJSON("ActivityUI", "GetShowOrderList", "<html>"); }},
+        {"dropped", [](ScriptedServer& s) { s.replyDroppingConnection("ActivityUI", "GetShowOrderList"); }},
+    };
+    open();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList"));
+    touch.wait(1);
+    std::size_t sent = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.script(service);
+        board->initObjects();
+        ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", ++sent));
+        EXPECT_TRUE(env.runUntil([&] { return !board->isRequesting(); }));
+        EXPECT_EQ(board->showPostsHeadView()->state(), ShowPostsHeadView::State::Normal);
+    }
+}
+
+TEST_F(ShowPostsTableViewTest, TappingAPostOpensItsDetail)
+{
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({5}));
+    open();
+    ASSERT_TRUE(waitForRows(2));
+    touch.wait(1);
+    touch.tap(board->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(1, 0)));
+    touch.wait(1);
+    const auto detail = std::dynamic_pointer_cast<ShowPostsDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderDetail"));
+    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderDetail")["Shid"], kit::Value("5"));
+}
+
+TEST_F(ShowPostsTableViewTest, TheJoinButtonOpensTheComposerAndTheNewPostGoesOnTop)
+{
+    MyUserDefault::standardUserDefaults().setShowPostsType(kOwnUser);
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({1, 2, 3}, 1, 2));
+    open();
+    ASSERT_TRUE(waitForRows(4));
+    touch.wait(1);
+    touch.tap(board->showPostsHeadView()->joinShowPostsBtn());
+    touch.wait(1);
+    const auto composer = std::dynamic_pointer_cast<CommentViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->commentType(), 2);
+    EXPECT_EQ(composer->showGoldOne(), 50);
+    EXPECT_EQ(composer->showGoldTwo(), 20);
+
+    // The composer goes away before it hands over the post the service
+    // accepted, and the board shows again.
+    composer->dismissViewController(true);
+    touch.wait(1);
+    kit::Value post = kit::Value::dictionary();
+    post.set("ShId", 77);
+    post.set("Status", 1);
+    post.set("Content", "刚晒的");
+    board->reloadView(post);
+    touch.wait(2);
+    EXPECT_EQ(shownIds(), (std::vector{77, 1, 2, 3}));
+    EXPECT_TRUE(buttonShowing("您有1次晒单机会"));
+    EXPECT_EQ(service.requestsFor("ActivityUI", "GetShowOrderList").size(), 1u) << "no request for the new post";
+}
+
+}
