@@ -188,18 +188,37 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     EXPECT_GT(iconsSeen, 0);
     EXPECT_NE(out.str().find("24-number-guess-bet.png"), std::string::npos);
 
+    // The later stops are found by name: their numbers follow from every
+    // stop before them.
+    const auto shotPath = [&tourDirectory](const std::string& name) -> std::filesystem::path {
+        for (const auto& entry : std::filesystem::directory_iterator(tourDirectory)) {
+            const std::string file = entry.path().filename().string();
+            if (file.size() > 3 && file.substr(2) == "-" + name + ".png")
+                return entry.path();
+        }
+        return {};
+    };
+    const auto shotNamed = [&](const std::string& name) -> std::shared_ptr<const kit::Image> {
+        const auto path = shotPath(name);
+        return path.empty() ? nullptr : kit::Image::fromFile(path);
+    };
+
+    // The show-off board: the square, the own list after a pull, a post's
+    // detail and its reply box over the keyboard.
+    for (const char* name : {"show-posts-square", "show-posts-own", "show-post-detail", "show-post-reply-box"}) {
+        SCOPED_TRACE(name);
+        const auto picture = shotNamed(name);
+        ASSERT_NE(picture, nullptr) << out.str() << err.str();
+        EXPECT_EQ(picture->pixelHeight(), 1136);
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
+    }
+
     // --- The invitation screen ---------------------------------------------
     // Its methods tab under the orange bar, its guide tab with the service's
     // guide page and its pictures, and the QR panel with the user's code.
-    const auto invitationShot = [&](const std::string& name) -> std::shared_ptr<const kit::Image> {
-        for (const auto& entry : std::filesystem::directory_iterator(tourDirectory))
-            if (entry.path().filename().string().ends_with("-" + name + ".png"))
-                return kit::Image::fromFile(entry.path());
-        return nullptr;
-    };
-    const auto methods = invitationShot("invitation-methods");
-    const auto guide = invitationShot("invitation-guide");
-    const auto code = invitationShot("invitation-qr");
+    const auto methods = shotNamed("invitation-methods");
+    const auto guide = shotNamed("invitation-guide");
+    const auto code = shotNamed("invitation-qr");
     ASSERT_TRUE(methods && guide && code) << out.str();
     EXPECT_TRUE(near(methods->pixelAt(20, 40), VisitViewController::kBarColor));
     const auto pixelsWhere = [](const kit::Image& picture, int top, int bottom, const auto& test) {
@@ -219,14 +238,6 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     // The account tab's stops come last, their numbers after every stop
     // before them: the tab with its income badge, the profile and the
     // avatar's action sheet.
-    const auto shotNamed = [&](const std::string& name) -> std::shared_ptr<const kit::Image> {
-        for (const auto& entry : std::filesystem::directory_iterator(tourDirectory)) {
-            const std::string file = entry.path().filename().string();
-            if (file.size() > name.size() + 3 && file.substr(2) == "-" + name + ".png")
-                return kit::Image::fromFile(entry.path());
-        }
-        return nullptr;
-    };
     for (const char* name : {"account-tab", "profile", "avatar-sheet"}) {
         SCOPED_TRACE(name);
         const auto picture = shotNamed(name);
@@ -245,14 +256,6 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     // credit, the games) and spent some (the prize, the bet), so the list
     // of all entries shows red incomes and green spendings, the income list
     // only red amounts and the spending list only green ones.
-    const auto shotNamed = [&tourDirectory](const std::string& name) -> std::filesystem::path {
-        for (const auto& entry : std::filesystem::directory_iterator(tourDirectory)) {
-            const std::string file = entry.path().filename().string();
-            if (file.size() > 3 && file.substr(2) == "-" + name + ".png")
-                return entry.path();
-        }
-        return {};
-    };
     const auto showsColour = [](const kit::Image& picture, kit::Color colour) {
         for (int y = 260; y < 1136; y += 2) {
             for (int x = 400; x < 640; x += 2) {
@@ -274,7 +277,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
                                     AccountShot{"income-spending", false, true}, AccountShot{"settings", false, false},
                                     AccountShot{"about", false, false}}) {
         SCOPED_TRACE(shot.name);
-        const auto path = shotNamed(shot.name);
+        const auto path = shotPath(shot.name);
         ASSERT_FALSE(path.empty()) << out.str() << err.str();
         const int ordinal = std::stoi(path.filename().string().substr(0, 2));
         if (previous != 0)
@@ -285,17 +288,6 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
         EXPECT_EQ(showsColour(*picture, kIncomeRed), shot.red);
         EXPECT_EQ(showsColour(*picture, kSpendingGreen), shot.green);
-    // The show-off board: the square, the own list after a pull, a post's
-    // detail and its reply box over the keyboard. The board may be empty (a
-    // service without posts): each stop then shows its empty state, the
-    // detail the post a push names, so only the top bars are checked.
-    for (const char* name : {"25-show-posts-square.png", "26-show-posts-own.png", "27-show-post-detail.png",
-                             "28-show-post-reply-box.png"}) {
-        SCOPED_TRACE(name);
-        const auto picture = kit::Image::fromFile(tourDirectory / name);
-        ASSERT_NE(picture, nullptr) << out.str() << err.str();
-        EXPECT_EQ(picture->pixelHeight(), 1136);
-        EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
     }
 }
 
