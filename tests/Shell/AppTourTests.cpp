@@ -182,6 +182,27 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     }
     EXPECT_GT(iconsSeen, 0);
     EXPECT_NE(out.str().find("24-number-guess-bet.png"), std::string::npos);
+
+    // The activity centre: its three pages under the top bar and the tab bar,
+    // and an activity's detail. The service may list no daily activity: the
+    // detail is then the one a push opens, and shows what the service answers.
+    for (const char* stop : {"-activity-centre-daily.png", "-activity-centre-show-off.png",
+                             "-activity-centre-share.png", "-activity-detail.png"}) {
+        SCOPED_TRACE(stop);
+        std::filesystem::path shot;
+        for (const auto& entry : std::filesystem::directory_iterator(tourDirectory)) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() > std::string(stop).size() && name.ends_with(stop))
+                shot = entry.path();
+        }
+        ASSERT_FALSE(shot.empty()) << out.str();
+        const auto picture = kit::Image::fromFile(shot);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->pixelHeight(), 1136);
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange)) << "no panel dims the top bar";
+        if (std::string(stop) != "-activity-detail.png")
+            EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
+    }
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)
