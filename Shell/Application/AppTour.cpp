@@ -3,6 +3,7 @@
 #include "ActivityCentre/GuessViewController.h"
 #include "ActivityCentre/ScratchViewController.h"
 #include "ActivityCentre/ShakeViewController.h"
+#include "Application/ActivityCentreTour.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/CommunityTour.h"
@@ -359,5 +360,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     addScratchCard(tour, delegate);
     addShakeDraw(tour, delegate);
     addNumberGuess(tour, delegate);
+    ActivityCentreTour::addTo(tour, delegate);
     return tour;
 }

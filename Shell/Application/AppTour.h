@@ -25,7 +25,8 @@ class AppDelegate;
 // plays the three mini-games, each opened on the root navigation controller
 // and photographed before and after playing: a card scratched with drags
 // (19-20), a shake draw revealed after a shake (21-22) and a bet on 3
-// (23-24). It grows as screens land.
+// (23-24). Then the activity centre's stops (ActivityCentreTour: its three
+// pages and an activity's detail). It grows as screens land.
 //
 // The games pay only a user who may play: `prepareGames`, when given, runs
 // before the games (a test gives the new user chances and beans there).

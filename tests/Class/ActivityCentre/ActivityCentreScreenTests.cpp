@@ -1,14 +1,18 @@
 #include "ActivityCentre/ActivityCenterViewController.h"
 
+#include "ActivityCentre/CommentCell2.h"
 #include "ActivityCentre/GuessViewController.h"
 #include "ActivityCentre/ScratchViewController.h"
 #include "ActivityCentre/ShakeViewController.h"
+#include "ActivityCentre/TakePartCell.h"
 #include "ActivityCentre/TakePartDetailCell.h"
 #include "ActivityCentre/TakePartDetailViewController.h"
 #include "Application/MyUserDefault.h"
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
+#include "Graphics/Image.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
 #include "UI/Button.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,6 +246,74 @@ TEST_F(ActivityCentreScreenTest, PushesOpenTheNumberGuessAndAnActivitysDetail)
     EXPECT_EQ(first->contentLab()->text(), "推送的活动");
     EXPECT_TRUE(labelShowing("推送的活动"));
     EXPECT_EQ(service.requestsFor(kModule, "GetActDetail").size(), 1u) << "the pushed screen sends nothing itself";
+}
+
+}
+
+namespace {
+
+const kit::Color kPictureRed = kit::Color::rgb(220, 40, 40);
+
+// The activity centre drawn: every picture address answers a
+// red picture.
+class ActivityCentreRenderTest : public ActivityCentreScreenTest {
+protected:
+    ActivityCentreRenderTest()
+    {
+        SDWebCacheCategory::setFetcher([](const std::string&) -> std::optional<kit::Bytes> {
+            return kit::Image::withColor(kPictureRed)->scaledTo({120, 80})->pngData();
+        });
+    }
+    ~ActivityCentreRenderTest() override { SDWebCacheCategory::setFetcher({}); }
+
+    kit::Color pixelOf(const kit::Image& picture, const kit::View& view, kit::Point inView) const
+    {
+        const kit::Point point = view.convertPointToScreen(inView);
+        return picture.pixelAt(int(point.x * 2), int(point.y * 2));
+    }
+};
+
+TEST_F(ActivityCentreRenderTest, TheDailyPageShowsTheLauncherOverTheActivitiesAndADetailItsPictures)
+{
+    settings.setIsNeedActivityView(kit::Value(1));
+    const auto centre = open();
+    touch.wait(2);
+    const auto row = std::dynamic_pointer_cast<TakePartCell>(
+        centre->takePartTableView()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
+    ASSERT_TRUE(row);
+    env.runUntil([&] { return row->logoImgView()->image() && !row->logoImgView()->fadingImage(); });
+    touch.wait(1);
+    ASSERT_TRUE(renderToPNG(temporary / "activity-centre.png"));
+    const auto page = kit::Image::fromFile(temporary / "activity-centre.png");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(pixelOf(*page, *row->logoImgView(), {38, 30}), kPictureRed);
+    EXPECT_TRUE(labelShowing("活动 1"));
+    EXPECT_TRUE(labelShowing("刮刮乐"));
+    EXPECT_GE(row->convertPointToScreen({0, 0}).y, 64 + 40 + 56) << "the rows start under the tabs and the launcher";
+
+    service.reply(kModule, "GetActDetail",
+                  ActivityCentreReplies::activityDetail(
+                      {.content = "每天来晒一晒你的金豆，评论就有机会得奖励！",
+                       .pictures = {{.width = kit::Value(600), .height = kit::Value(400)}},
+                       .comments = {{.id = 1, .content = "已经参加啦", .userName = "阿花",
+                                     .pictures = {{.width = kit::Value(0), .height = kit::Value(0)}}}}}));
+    touch.tap(row);
+    touch.wait(1);
+    const auto detail = std::dynamic_pointer_cast<TakePartDetailViewController>(topScreen());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(env.runUntil([&] { return detail->rows().hasDetail(); }));
+    touch.wait(2);
+    const auto first = std::dynamic_pointer_cast<TakePartDetailCell>(
+        detail->tableView()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
+    const auto comment = std::dynamic_pointer_cast<CommentCell2>(
+        detail->tableView()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(1, 0)));
+    ASSERT_TRUE(first && comment);
+    ASSERT_TRUE(renderToPNG(temporary / "activity-detail.png"));
+    const auto shown = kit::Image::fromFile(temporary / "activity-detail.png");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(pixelOf(*shown, *first->pictureView(0), {153, 102}), kPictureRed);
+    EXPECT_EQ(comment->commentImg(0)->frame().size, (kit::Size{262, 262})) << "a picture without a size is a square";
+    EXPECT_TRUE(labelShowing("阿花"));
 }
 
 }
