@@ -1,30 +1,55 @@
 #include "ActivityCentre/ActivityCenterViewController.h"
 
+#include "ActivityCentre/GuessViewController.h"
+#include "ActivityCentre/ScratchViewController.h"
+#include "ActivityCentre/ShakeViewController.h"
+#include "ActivityCentre/TakePartDetailViewController.h"
+#include "Application/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
+#include "Graphics/Image.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/ScreenMetrics.h"
+#include "LB_Utilities/TMAlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "UI/View.h"
+#include "UI/Window.h"
 
 namespace {
 
-constexpr kit::Color kTopBarColor = kit::Color::rgb(255, 170, 25);
-// The root tab bar's own bar covers the bottom of the screen.
-constexpr double kRootTabBarHeight = 51;
+constexpr int kShownOnce = 1;
+constexpr int kLauncherWanted = 1;
 
-kit::Value noId(const kit::Value&)
+MyUserDefault& settings()
 {
-    return {};
+    return MyUserDefault::standardUserDefaults();
 }
 
-kit::Value activityId(const kit::Value& payload)
+std::shared_ptr<kit::NavigationController> rootNavigation()
 {
-    return payload["hd"];
+    const auto window = kit::Screen::main().keyWindow();
+    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
 }
 
-kit::Value postId(const kit::Value& payload)
+void pushOnRoot(const std::shared_ptr<kit::ViewController>& screen)
 {
-    return payload["sd"].intValue();
+    if (const auto navigation = rootNavigation(); navigation && screen)
+        navigation->pushViewController(screen, true);
+}
+
+// Stores the flag and tells whether the panel is to show now: the first
+// time only.
+bool firstShowing(kit::Value (MyUserDefault::*get)() const, void (MyUserDefault::*set)(const kit::Value&))
+{
+    if ((settings().*get)().intValue() == kShownOnce)
+        return false;
+    (settings().*set)(kit::Value(kShownOnce));
+    return true;
+}
+
+void loadWhenWanted(ReloadableListView& list)
+{
+    if (list.needsLoadWhenChosen())
+        list.initObjects();
 }
 
 }
@@ -32,9 +57,9 @@ kit::Value postId(const kit::Value& payload)
 std::shared_ptr<ActivityCenterViewController> ActivityCenterViewController::create()
 {
     auto screen = std::make_shared<ActivityCenterViewController>();
-    screen->observe(kPushLotteryNotification, noId);
-    screen->observe(kPushHuoDongNotification, activityId);
-    screen->observe(kPushShowNotification, postId);
+    screen->observe(kPushLotteryNotification, &ActivityCenterViewController::answerLottery);
+    screen->observe(kPushHuoDongNotification, &ActivityCenterViewController::getPushHuoDong);
+    screen->observe(kPushShowNotification, &ActivityCenterViewController::getPushShow);
     return screen;
 }
 
@@ -43,30 +68,167 @@ ActivityCenterViewController::~ActivityCenterViewController()
     kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-void ActivityCenterViewController::observe(const char* name, kit::Value (*idOf)(const kit::Value& payload))
+void ActivityCenterViewController::observe(const char* name,
+                                           void (ActivityCenterViewController::*handler)(const kit::Value& payload))
 {
     const auto self = std::static_pointer_cast<ActivityCenterViewController>(shared_from_this());
     std::weak_ptr<ActivityCenterViewController> weak = self;
     kit::NotificationCenter::defaultCenter().addObserver(
-        self, name, [weak, idOf](const kit::Notification& notification) {
-            if (const auto strong = weak.lock()) {
-                strong->pushRequests_.push_back({notification.name, idOf(notification.userInfo)});
-            }
+        self, name, [weak, handler](const kit::Notification& notification) {
+            if (const auto strong = weak.lock())
+                ((*strong).*handler)(notification.userInfo);
         });
 }
 
+// --- Building the screen -----------------------------------------------------------
+
 void ActivityCenterViewController::viewDidLoad()
 {
-    if (const auto navigation = navigationController()) {
+    if (const auto navigation = navigationController())
         navigation->setNavigationBarHidden(true);
-    }
-    const auto topBar = HeadToolBar::create("活动中心", kTopBarColor);
+    const auto topBar = HeadToolBar::create(kTitle, kOrange);
     view()->addSubview(topBar);
+    if (settings().getIsNeedActivityView().intValue() == kLauncherWanted)
+        makeLauncher();
+    makePages(topBar->frame().maxY(), topBar->frame().height());
+}
 
-    const kit::Rect screen = kit::Screen::main().bounds();
-    const double top = topBar->frame().maxY();
-    const kit::Rect listFrame{0, top, screen.width(), screen.height() - top - kRootTabBarHeight};
-    takePartTableView_ = TakePartTableView::create(listFrame);
-    showPostsTableView_ = ShowPostsTableView::create(listFrame);
-    shareTableView_ = ShareTableView::create(listFrame);
+void ActivityCenterViewController::makeLauncher()
+{
+    const std::weak_ptr<ActivityCenterViewController> weak =
+        std::static_pointer_cast<ActivityCenterViewController>(shared_from_this());
+    launcher_ = ButtonRowView::create(
+        {0, 0, ScreenMetrics::screenWidth(), 0}, {"icon_choujiang", "icon_jingcai", "icon_guagua", "icon_jiangli"},
+        {"摇一摇抽奖", "乐透竞猜", "刮刮乐", "邀请奖励"},
+        {kit::Color::rgb(239, 86, 104), kit::Color::rgb(255, 170, 25), kit::Color::rgb(150, 122, 220),
+         kit::Color::rgb(93, 156, 236)},
+        [weak](const std::shared_ptr<kit::Button>& button) {
+            if (const auto screen = weak.lock())
+                screen->onClickButtonRowAction(button);
+        });
+}
+
+void ActivityCenterViewController::makePages(double topBarBottom, double topBarHeight)
+{
+    const double width = ScreenMetrics::screenWidth();
+    const double height = ScreenMetrics::screenHeight();
+    const double shortening = ScreenMetrics::isModernSystem() ? 0 : kOlderSystemShortening;
+    const double pageHeight = height - topBarBottom - kRootTabBarHeight;
+
+    takePartView_ = kit::View::create({0, 0, width, pageHeight});
+    const double launcherBottom = launcher_ ? launcher_->frame().maxY() : 0;
+    if (launcher_)
+        takePartView_->addSubview(launcher_);
+    takePartTableView_ = TakePartTableView::create(
+        {0, launcherBottom, width, takePartView_->frame().height() - launcherBottom - shortening});
+    takePartView_->addSubview(takePartTableView_);
+    // Each page stands at its index times the screen's width.
+    showPostsTableView_ = ShowPostsTableView::create({width, 0, width, pageHeight});
+    shareTableView_ = ShareTableView::create({2 * width, 0, width, pageHeight});
+
+    const std::weak_ptr<ActivityCenterViewController> weak =
+        std::static_pointer_cast<ActivityCenterViewController>(shared_from_this());
+    scrollView_ = MarvikScrollView::create(
+        {0, topBarHeight, width, height - topBarHeight - kRootTabBarHeight}, {kDailyTab, kShowOffTab, kShareTab},
+        [weak](const std::shared_ptr<kit::Button>& button) {
+            if (const auto screen = weak.lock())
+                screen->onChoosePage(button);
+        },
+        kOrange, {takePartView_, showPostsTableView_, shareTableView_});
+
+    const double tabRow = scrollView_->getButtonRowHeight();
+    const kit::Rect daily = takePartTableView_->frame();
+    takePartTableView_->setFrame({daily.minX(), daily.minY(), daily.width(), daily.height() - tabRow});
+    const double listHeight = height - tabRow - kRootTabBarHeight - topBarBottom - shortening;
+    const auto shorten = [listHeight](kit::View& list) {
+        const kit::Rect frame = list.frame();
+        list.setFrame({frame.minX(), frame.minY(), frame.width(), listHeight});
+    };
+    shorten(*showPostsTableView_);
+    shorten(*shareTableView_);
+    scrollView_->scrollView()->setDelaysContentTouches(false);
+    view()->addSubview(scrollView_);
+}
+
+void ActivityCenterViewController::viewWillAppear(bool)
+{
+    if (firstShowing(&MyUserDefault::getActiveCenterDutyShow, &MyUserDefault::setActiveCenterDutyShow))
+        showDutyView();
+}
+
+// --- Pages, launcher and disclaimer ---------------------------------------------------
+
+void ActivityCenterViewController::onChoosePage(const std::shared_ptr<kit::Button>& button)
+{
+    switch (static_cast<Page>(button->tag())) {
+    case Page::Daily:
+        loadWhenWanted(*takePartTableView_);
+        break;
+    case Page::ShowOff:
+        loadWhenWanted(*showPostsTableView_);
+        if (firstShowing(&MyUserDefault::getShaiDanCenterDutyShow, &MyUserDefault::setShaiDanCenterDutyShow))
+            showDutyView();
+        break;
+    case Page::Share:
+        loadWhenWanted(*shareTableView_);
+        if (firstShowing(&MyUserDefault::getShareCenterDutyShow, &MyUserDefault::setShareCenterDutyShow))
+            showDutyView();
+        break;
+    }
+}
+
+void ActivityCenterViewController::onClickButtonRowAction(const std::shared_ptr<kit::Button>& button)
+{
+    switch (static_cast<Launcher>(button->tag())) {
+    case Launcher::ShakeDraw:
+        pushOnRoot(ShakeViewController::init());
+        break;
+    case Launcher::NumberGuess:
+        pushOnRoot(GuessViewController::init());
+        break;
+    case Launcher::ScratchCard:
+        pushOnRoot(ScratchViewController::init());
+        break;
+    case Launcher::Invitations:
+        break;
+    }
+}
+
+void ActivityCenterViewController::showDutyView()
+{
+    const auto panel = TMAlertView::create(
+        kDisclaimerTitle, "对于zoMarvikAPP内的活动,我们声明:",
+        "1.APP内包括抽奖、竞彩、刮奖、晒单、分享等活动，苹果公司既不是赞助商，也没有以任何形式参与;",
+        "2.活动涉及到的奖品与苹果公司无关;", "3.每期活动内容以当天的活动详情为准。", "", nullptr, nullptr, kDisclaimerOk,
+        kit::Image::named("tmalert.png", kit::Screen::main().scale()), "");
+    panel->remakeContent();
+    panel->show();
+}
+
+// --- Pushes ----------------------------------------------------------------------
+
+void ActivityCenterViewController::answerLottery(const kit::Value&)
+{
+    getPushLottery();
+}
+
+void ActivityCenterViewController::getPushLottery()
+{
+    pushRequests_.push_back({kPushLotteryNotification, kit::Value()});
+    pushOnRoot(GuessViewController::init());
+}
+
+void ActivityCenterViewController::getPushHuoDong(const kit::Value& payload)
+{
+    const kit::Value activityId = payload["hd"];
+    pushRequests_.push_back({kPushHuoDongNotification, activityId});
+    const auto detail = TakePartDetailViewController::create();
+    detail->setIsPush(true);
+    detail->requestToGetTakePartDetail(activityId);
+    pushOnRoot(detail);
+}
+
+void ActivityCenterViewController::getPushShow(const kit::Value& payload)
+{
+    pushRequests_.push_back({kPushShowNotification, kit::Value(payload["sd"].intValue())});
 }

@@ -4,33 +4,68 @@
 #include "ActivityCentre/TakePartTableView.h"
 #include "Community/ShowPostsTableView.h"
 #include "Foundation/Value.h"
+#include "Graphics/Color.h"
+#include "LB_Utilities/ButtonRowView.h"
+#include "LB_Utilities/MarvikScrollView.h"
+#include "UI/Button.h"
+#include "UI/View.h"
 #include "UI/ViewController.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// The root screen of the second tab, the activity centre, in its least form:
-// the top bar "活动中心", its three lists (the daily activities, the show-off
-// posts board and share-to-earn), which the root tab bar reloads when the tab
-// is entered, and its observers of the three pushes that open its screens.
-// The paged tab view, the launcher, the disclaimer panel and the screens that
-// the pushes open (the number guess, an activity's detail, a post's detail)
-// arrive with the activity centre itself; until then the lists show nothing,
-// and a push is recorded (its notification and the id it names) without
-// opening anything.
+// The root screen of the second tab, "活动中心": a top bar over a paged tab
+// view of three pages, the daily activities ("天天参与") with the launcher
+// row above them, the show-off board ("晒单有奖") and share-to-earn
+// ("分享有奖"). The launcher opens the shake draw, the number guess, the
+// scratch card and the invitation screen; it shows only when the task hall
+// stored 1 under "IsNeedActivityView" before the view was built. The pages
+// stand side by side, each as wide as the screen, so on any screen width
+// they neither overlap nor leave gaps.
+//
+// Choosing a page (a tap on its tab, or a swipe that comes to rest) loads
+// its list when the list says it needs it (ReloadableListView::
+// needsLoadWhenChosen: the daily list while it holds no activity). A disclaimer panel shows once per
+// installation on the tab's first appearance, once on the first choice of
+// the board and once on the first choice of share-to-earn; a stored flag
+// keeps each from showing again.
+//
+// The screen answers three pushes from its creation until it is destroyed:
+// "PushLottery" opens the number guess, "PushHuoDong" the detail of the
+// activity its "hd" names, "PushShow" a post's detail for the integer value
+// of its "sd"; each screen goes on the root navigation controller of the key
+// window. pushRequests() lists the pushes answered, in order, with the id
+// each named.
 //
 // The lists are built with the view: before the view is loaded the three list
 // accessors give nothing. The root tab bar creates the screen once and keeps
-// it for the whole run; the screen observes "PushLottery", "PushHuoDong" and
-// "PushShow" from its creation until it is destroyed. Main thread only.
+// it for the whole run. Main thread only.
 class ActivityCenterViewController : public kit::ViewController {
 public:
     static constexpr const char* kPushLotteryNotification = "PushLottery";
     static constexpr const char* kPushHuoDongNotification = "PushHuoDong";
     static constexpr const char* kPushShowNotification = "PushShow";
 
-    // A push that asked for a screen: the notification's name and the id of
+    static constexpr const char* kTitle = "活动中心";
+    static constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
+    // The root tab bar's own bar covers the bottom of the screen.
+    static constexpr double kRootTabBarHeight = 51;
+    // Before system 7 the status bar is not laid over the screen.
+    static constexpr double kOlderSystemShortening = 20;
+
+    // The launcher's buttons, by tag.
+    enum class Launcher : int { ShakeDraw = 1, NumberGuess = 2, ScratchCard = 3, Invitations = 4 };
+    // The pages, by the tags of their tab buttons.
+    enum class Page : int { Daily = 1, ShowOff = 2, Share = 3 };
+
+    static constexpr const char* kDailyTab = "天天参与";
+    static constexpr const char* kShowOffTab = "晒单有奖";
+    static constexpr const char* kShareTab = "分享有奖";
+    static constexpr const char* kDisclaimerTitle = "免责声明";
+    static constexpr const char* kDisclaimerOk = "好的，我知道了";
+
+    // A push that the screen answered: the notification's name and the id of
     // what it names ("hd" for an activity, "sd" read as an integer for a post,
     // nothing for the number guess).
     struct PushRequest {
@@ -42,18 +77,38 @@ public:
     ~ActivityCenterViewController() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     const std::shared_ptr<TakePartTableView>& takePartTableView() const { return takePartTableView_; }
     const std::shared_ptr<ShowPostsTableView>& showPostsTableView() const { return showPostsTableView_; }
     const std::shared_ptr<ShareTableView>& shareTableView() const { return shareTableView_; }
+    const std::shared_ptr<MarvikScrollView>& scrollView() const { return scrollView_; }
+    const std::shared_ptr<kit::View>& takePartView() const { return takePartView_; }
+    // The launcher row; nothing when it is not shown.
+    const std::shared_ptr<ButtonRowView>& launcher() const { return launcher_; }
 
     const std::vector<PushRequest>& pushRequests() const { return pushRequests_; }
 
-private:
-    void observe(const char* name, kit::Value (*idOf)(const kit::Value& payload));
+    void showDutyView();
+    void onClickButtonRowAction(const std::shared_ptr<kit::Button>& button);
+    // The tab view's block: a page was chosen.
+    void onChoosePage(const std::shared_ptr<kit::Button>& button);
 
+    void getPushLottery();
+    void getPushHuoDong(const kit::Value& payload);
+    void getPushShow(const kit::Value& payload);
+
+private:
+    void observe(const char* name, void (ActivityCenterViewController::*handler)(const kit::Value& payload));
+    void answerLottery(const kit::Value& payload);
+    void makeLauncher();
+    void makePages(double topBarBottom, double topBarHeight);
+
+    std::shared_ptr<kit::View> takePartView_;
+    std::shared_ptr<ButtonRowView> launcher_;
     std::shared_ptr<TakePartTableView> takePartTableView_;
     std::shared_ptr<ShowPostsTableView> showPostsTableView_;
     std::shared_ptr<ShareTableView> shareTableView_;
+    std::shared_ptr<MarvikScrollView> scrollView_;
     std::vector<PushRequest> pushRequests_;
 };

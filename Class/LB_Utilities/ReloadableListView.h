@@ -15,6 +15,10 @@ public:
     void setIsRequesting(bool requesting) { isRequesting_ = requesting; }
 
     virtual void initObjects();
+    // Whether choosing the list's page in the activity centre should reload
+    // it: a list that holds nothing loaded says so. A list that does not load
+    // anything yet always does.
+    virtual bool needsLoadWhenChosen() const { return true; }
     int reloadCount() const { return reloadCount_; }
 
 private:

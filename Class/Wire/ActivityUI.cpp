@@ -5,6 +5,7 @@
 #include "Wire/ServiceReply.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -12,6 +13,18 @@ constexpr const char* kCommentContentFormat = R"({"sid":"%@","Content":"%@","AId
 constexpr const char* kShowOrderContentFormat = R"({"sid":"%@","Content":"%@"})";
 // The "message" of a reply the service stored.
 constexpr const char* kStoredReplyMessage = "ok";
+
+std::vector<kit::Value> dictionariesOf(const kit::Value& list)
+{
+    std::vector<kit::Value> dictionaries;
+    if (!list.isList())
+        return dictionaries;
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        if (list[index].isDictionary())
+            dictionaries.push_back(list[index]);
+    }
+    return dictionaries;
+}
 
 kit::Value session()
 {
@@ -225,4 +238,51 @@ std::optional<ActivityUI::OrderReplayReceipt> ActivityUI::readOrderReplay(const 
     const kit::Value body = reply.body();
     return OrderReplayReceipt{.time = body["time"].longLongValue(),
                               .beans = ServiceReply::integer(body["message"]["message"])};
+}
+
+// --- Daily activities --------------------------------------------------------
+
+ServiceRequest ActivityUI::getActList(int page)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("PageNum", std::to_string(page));
+    request.set("sid", session());
+    return ServiceRequest::json(kModule, "GetActList", std::move(request));
+}
+
+std::optional<ActivityUI::ActivityListPage> ActivityUI::readGetActList(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    ActivityListPage page{.maxPage = ServiceReply::integer(body["MaxPage"]), .activities = {}};
+    for (const kit::Value& entry : dictionariesOf(body["Atys"])) {
+        page.activities.push_back({.id = ServiceReply::integer(entry["AtyId"]),
+                                   .title = ServiceReply::text(entry["AtyName"]),
+                                   .picture = ServiceReply::text(entry["AtyPic"]),
+                                   .commentCount = ServiceReply::integer(entry["AtyReply"])});
+    }
+    return page;
+}
+
+ServiceRequest ActivityUI::getActDetail(const kit::Value& activityId, int page)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("PageNum", std::to_string(page));
+    request.set("AtyId", activityId);
+    return ServiceRequest::json(kModule, "GetActDetail", std::move(request));
+}
+
+std::optional<ActivityUI::ActivityDetailPage> ActivityUI::readGetActDetail(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    const kit::Value activity = body["Aty"];
+    return ActivityDetailPage{.maxPage = ServiceReply::integer(body["MaxPage"]),
+                              .activityId = activity["Aid"],
+                              .content = ServiceReply::text(activity["Content"]),
+                              .pictures = dictionariesOf(activity["Pic"]),
+                              .comments = dictionariesOf(body["Comment"])};
 }

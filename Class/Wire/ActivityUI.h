@@ -153,4 +153,42 @@ public:
         int beans = 0;
     };
     static std::optional<OrderReplayReceipt> readOrderReplay(const ServiceReply& reply);
+
+    // --- Daily activities ----------------------------------------------------
+
+    // GetActList, one page of the daily activities: {"PageNum": the page as
+    // text, "sid"}.
+    static ServiceRequest getActList(int page);
+    // One entry of "Atys": "AtyId", "AtyName", "AtyPic" and the number of
+    // comments "AtyReply".
+    struct ActivitySummary {
+        int id = 0;
+        std::string title;
+        std::string picture;
+        int commentCount = 0;
+    };
+    // "MaxPage" and "Atys" in reply order (none when "Atys" is missing or
+    // not a list; entries that are not dictionaries are skipped). "CurPage"
+    // is not read: a page is the page that was asked for.
+    struct ActivityListPage {
+        int maxPage = 0;
+        std::vector<ActivitySummary> activities;
+    };
+    static std::optional<ActivityListPage> readGetActList(const ServiceReply& reply);
+
+    // GetActDetail, one activity and one page of its comments: {"sid",
+    // "PageNum": the page as text, "AtyId": the id as it is given (the list
+    // gives a text, a push the value its payload carried)}.
+    static ServiceRequest getActDetail(const kit::Value& activityId, int page);
+    // "MaxPage"; "Aty" with its "Aid" as it came, "Content" and the
+    // dictionaries of "Pic" ({"Url", "Width", "Height"}); the dictionaries of
+    // "Comment" in reply order, as they came.
+    struct ActivityDetailPage {
+        int maxPage = 0;
+        kit::Value activityId;
+        std::string content;
+        std::vector<kit::Value> pictures;
+        std::vector<kit::Value> comments;
+    };
+    static std::optional<ActivityDetailPage> readGetActDetail(const ServiceReply& reply);
 };

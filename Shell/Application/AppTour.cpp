@@ -4,6 +4,7 @@
 #include "ActivityCentre/ScratchViewController.h"
 #include "ActivityCentre/ShakeViewController.h"
 #include "Application/AccountTour.h"
+#include "Application/ActivityCentreTour.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/CommunityBoardTour.h"
@@ -364,6 +365,7 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     addShakeDraw(tour, delegate);
     addNumberGuess(tour, delegate);
     CommunityBoardTour::addTo(tour, delegate);
+    ActivityCentreTour::addTo(tour, delegate);
     InvitationTour::addTo(tour, delegate);
     AccountTour::addTo(tour, delegate);
     IncomeTour::addTo(tour, delegate);

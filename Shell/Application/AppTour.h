@@ -25,8 +25,12 @@ class AppDelegate;
 // plays the three mini-games, each opened on the root navigation controller
 // and photographed before and after playing: a card scratched with drags
 // (19-20), a shake draw revealed after a shake (21-22) and a bet on 3
-// (23-24). Then the account tab's stops (AccountTour): the tab with its
-// badges, the profile and the avatar's action sheet. It grows as screens land.
+// (23-24). Then the show-off board's stops (CommunityBoardTour, 25-28), the
+// activity centre's (ActivityCentreTour: its three pages and an activity's
+// detail, 29-32), share-to-earn (ShareTour, 33-34), the invitation screen
+// (InvitationTour, 35-37), the account tab (AccountTour: the tab with its
+// badges, the profile and the avatar's action sheet, 38-40) and the income
+// log, settings and about (IncomeTour, 41-45).
 //
 // The games pay only a user who may play: `prepareGames`, when given, runs
 // before the games (a test gives the new user chances and beans there).

@@ -289,6 +289,18 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_EQ(showsColour(*picture, kIncomeRed), shot.red);
         EXPECT_EQ(showsColour(*picture, kSpendingGreen), shot.green);
     }
+    // The activity centre: its three pages under the top bar and the tab bar,
+    // and an activity's detail.
+    for (const char* stop : {"activity-centre-daily", "activity-centre-show-off", "activity-centre-share",
+                             "activity-detail"}) {
+        SCOPED_TRACE(stop);
+        const auto picture = shotNamed(stop);
+        ASSERT_NE(picture, nullptr) << out.str();
+        EXPECT_EQ(picture->pixelHeight(), 1136);
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange)) << "no panel dims the top bar";
+        if (std::string(stop) != "activity-detail")
+            EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
+    }
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

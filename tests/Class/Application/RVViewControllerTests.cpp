@@ -54,6 +54,8 @@ protected:
         // The prize tab's disclaimer, which covers the tabs on its first
         // showing, has been seen.
         settings().setIsShowDutyView(1);
+        // So has the activity centre's, shown on its first appearance.
+        settings().setActiveCenterDutyShow(1);
         kit::Device device = kit::Device::iPhone5();
         device.setBuildVersion(kBuildVersion);
         kit::Device::setCurrent(device);
@@ -340,11 +342,11 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         tapTab(row.tab);
 
         // A stale flag is cleared before the reload; a running request is
-        // otherwise left as it is. The reloads of the task hall and of the
-        // prize tab are requests of their own.
+        // otherwise left as it is. The reloads of the task hall, of the
+        // prize tab and of the daily activities are requests of their own.
         const bool listTab = row.tab == Tab::TaskHall || row.tab == Tab::Prize;
         const bool clearedStale = row.reloads && row.requesting && row.listFilled && listTab;
-        const bool reloadRequests = row.reloads && listTab;
+        const bool reloadRequests = row.reloads && (listTab || row.tab == Tab::ActivityCentre);
         EXPECT_EQ(isRequesting(row.tab), reloadRequests || (row.requesting && !clearedStale));
         const int expected = before + (row.reloads ? 1 : 0) * (row.tab == Tab::ActivityCentre ? 3 : 1);
         if (row.tab == Tab::TaskHall) {

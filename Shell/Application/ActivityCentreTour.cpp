@@ -1,0 +1,113 @@
+#include "Application/ActivityCentreTour.h"
+
+#include "ActivityCentre/ActivityCenterViewController.h"
+#include "ActivityCentre/TakePartDetailViewController.h"
+#include "Application/AppDelegate.h"
+#include "Application/RVViewController.h"
+#include "Foundation/NotificationCenter.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LoopPump.h"
+#include "UI/Animation.h"
+#include "UI/Button.h"
+#include "UI/IndexPath.h"
+#include "UI/NavigationController.h"
+#include "UI/Window.h"
+
+#include <string>
+
+namespace {
+
+std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
+{
+    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
+}
+
+std::shared_ptr<kit::View> buttonTitled(const std::string& title)
+{
+    return Tour::findView([&title](const kit::View& view) {
+        const auto* button = dynamic_cast<const kit::Button*>(&view);
+        return button && button->currentTitle() == title;
+    });
+}
+
+// Closes the disclaimer panel once it stands still; nothing when none shows.
+void closeDisclaimer()
+{
+    LoopPump::runUntil([] { return kit::Animation::inFlightCount() == 0; }, Tour::kSettleSeconds);
+    Tour::tap(buttonTitled(ActivityCenterViewController::kDisclaimerOk));
+}
+
+// The daily list has had the outcome of its last request, whatever it was.
+bool dailyListSettled(const AppDelegate& delegate)
+{
+    const auto& centre = delegate.wel()->active();
+    return centre && centre->takePartTableView() && !centre->takePartTableView()->isRequesting();
+}
+
+void choosePage(const char* title)
+{
+    Tour::tap(buttonTitled(title));
+}
+
+void openActivityDetail(const AppDelegate& delegate)
+{
+    const auto& list = delegate.wel()->active()->takePartTableView();
+    if (!list->list().shownRows().empty()) {
+        Tour::tap(list->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
+        return;
+    }
+    kit::Value payload = kit::Value::dictionary();
+    payload.set("hd", ActivityCentreTour::kPushedActivityId);
+    kit::NotificationCenter::defaultCenter().post(ActivityCenterViewController::kPushHuoDongNotification, nullptr,
+                                                  payload);
+}
+
+bool showsSettledDetail(const AppDelegate& delegate)
+{
+    const auto navigation = rootNavigation(delegate);
+    const auto detail =
+        navigation ? std::dynamic_pointer_cast<TakePartDetailViewController>(navigation->topViewController()) : nullptr;
+    return detail && !LoadingView::showLoadingView().animationView();
+}
+
+}
+
+void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
+{
+    // The stops before may leave screens pushed on the root navigation
+    // controller: back to the tab bar first.
+    tour.add({.name = "back-to-tabs",
+              .action = [delegate] {
+                  if (const auto navigation = rootNavigation(*delegate))
+                      navigation->popToRootViewControllerAnimated(false);
+              },
+              .screenshot = false});
+    tour.add({.name = "activity-centre-daily",
+              .action = [delegate] {
+                  Tour::tap(delegate->wel()->tabButton(kActivityCentreTab));
+                  closeDisclaimer();
+                  LoopPump::runUntil([delegate] { return dailyListSettled(*delegate); }, Tour::kDefaultWaitSeconds);
+              }});
+    tour.add({.name = "show-off-page",
+              .action = [] { choosePage(ActivityCenterViewController::kShowOffTab); },
+              .screenshot = false});
+    tour.add({.name = "activity-centre-show-off", .action = [] { closeDisclaimer(); }});
+    tour.add({.name = "share-page",
+              .action = [] { choosePage(ActivityCenterViewController::kShareTab); },
+              .screenshot = false});
+    tour.add({.name = "activity-centre-share", .action = [] { closeDisclaimer(); }});
+    tour.add({.name = "daily-page",
+              .action = [] { choosePage(ActivityCenterViewController::kDailyTab); },
+              .screenshot = false});
+    tour.add({.name = "open-activity-detail",
+              .ready = [delegate] { return dailyListSettled(*delegate); },
+              .action = [delegate] { openActivityDetail(*delegate); },
+              .screenshot = false});
+    tour.add({.name = "activity-detail", .ready = [delegate] { return showsSettledDetail(*delegate); }});
+    tour.add({.name = "leave-activity-detail",
+              .action = [delegate] {
+                  if (const auto navigation = rootNavigation(*delegate))
+                      navigation->popViewControllerAnimated(true);
+              },
+              .screenshot = false});
+}

@@ -1,0 +1,319 @@
+#include "ActivityCentre/ActivityCenterViewController.h"
+
+#include "ActivityCentre/CommentCell2.h"
+#include "ActivityCentre/GuessViewController.h"
+#include "ActivityCentre/ScratchViewController.h"
+#include "ActivityCentre/ShakeViewController.h"
+#include "ActivityCentre/TakePartCell.h"
+#include "ActivityCentre/TakePartDetailCell.h"
+#include "ActivityCentre/TakePartDetailViewController.h"
+#include "Application/MyUserDefault.h"
+#include "Device/Device.h"
+#include "Foundation/NotificationCenter.h"
+#include "Graphics/Image.h"
+#include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
+#include "UI/Button.h"
+#include "UI/IndexPath.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+#include "support/Application/ScreenTest.h"
+#include "support/Wire/ActivityCentreReplies.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "ActivityUI";
+constexpr const char* kList = "GetActList";
+constexpr const char* kDisclaimerLine = "2.活动涉及到的奖品与苹果公司无关;";
+
+std::shared_ptr<kit::Button> buttonTagged(const std::shared_ptr<kit::View>& view, int tag)
+{
+    if (!view)
+        return nullptr;
+    if (const auto button = std::dynamic_pointer_cast<kit::Button>(view); button && button->tag() == tag)
+        return button;
+    for (const auto& subview : view->subviews()) {
+        if (auto found = buttonTagged(subview, tag))
+            return found;
+    }
+    return nullptr;
+}
+
+// The activity centre as the second tab shows it: its disclaimer for the tab
+// already seen, the daily list answered from the scripted service.
+class ActivityCentreScreenTest : public ScreenTest {
+protected:
+    ActivityCentreScreenTest()
+    {
+        signIn();
+        settings.setActiveCenterDutyShow(kit::Value(1));
+        service.replyAlways(kModule, kList, ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(3)}));
+    }
+    ~ActivityCentreScreenTest() override { service.releaseAll(); }
+
+    std::shared_ptr<ActivityCenterViewController> open()
+    {
+        auto centre = ActivityCenterViewController::create();
+        navigation = show(centre);
+        EXPECT_TRUE(waitForRequests(kModule, kList));
+        env.runUntil([&] { return centre->takePartTableView()->list().shownRows().size() == 3; });
+        return centre;
+    }
+
+    void chooseTab(const char* title)
+    {
+        touch.tap(buttonShowing(title));
+        touch.wait(1);
+        env.runUntilIdle();
+    }
+
+    static bool disclaimerShowing() { return labelShowing(kDisclaimerLine) != nullptr; }
+
+    void closeDisclaimer()
+    {
+        touch.wait(1);
+        touch.tap(buttonShowing(ActivityCenterViewController::kDisclaimerOk));
+        touch.wait(1);
+    }
+
+    std::shared_ptr<kit::ViewController> topScreen() const { return navigation->topViewController(); }
+
+    MyUserDefault& settings = MyUserDefault::standardUserDefaults();
+    std::shared_ptr<kit::NavigationController> navigation;
+};
+
+TEST_F(ActivityCentreScreenTest, TheLauncherShowsOnlyWhenTheTaskHallAskedForIt)
+{
+    struct Row {
+        const char* what;
+        kit::Value stored;
+        bool launcher;
+    };
+    const std::vector<Row> rows = {
+        {"absent", kit::Value(), false},
+        {"0", kit::Value(0), false},
+        {"2", kit::Value(2), false},
+        {"1", kit::Value(1), true},
+        {"\"1\"", kit::Value("1"), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        settings.setIsNeedActivityView(row.stored);
+        const auto centre = ActivityCenterViewController::create();
+        show(centre);
+        EXPECT_EQ(centre->launcher() != nullptr, row.launcher);
+        EXPECT_EQ(labelShowing("摇一摇抽奖") != nullptr, row.launcher);
+        EXPECT_EQ(labelShowing("邀请奖励") != nullptr, row.launcher);
+        EXPECT_DOUBLE_EQ(centre->takePartTableView()->frame().minY(), row.launcher ? 56 : 0)
+            << "the daily list starts under the launcher, or at the top of its page";
+    }
+    EXPECT_TRUE(waitForRequests(kModule, kList, rows.size()));
+}
+
+TEST_F(ActivityCentreScreenTest, PagesStandSideBySideAtTheScreensWidth)
+{
+    for (const double width : {320.0, 375.0, 414.0}) {
+        SCOPED_TRACE(width);
+        kit::Device device = kit::Device::iPhone5();
+        device.setScreenSize(width, 568 * width / 320);
+        kit::Device::setCurrent(device);
+        kit::Screen::main().configureForDevice(device);
+        const auto centre = ActivityCenterViewController::create();
+        show(centre);
+        const std::vector<std::shared_ptr<kit::View>> pages{centre->takePartView(), centre->showPostsTableView(),
+                                                            centre->shareTableView()};
+        for (std::size_t index = 0; index < pages.size(); ++index) {
+            EXPECT_DOUBLE_EQ(pages[index]->frame().minX(), width * double(index)) << "page " << index;
+            EXPECT_DOUBLE_EQ(pages[index]->frame().width(), width) << "page " << index;
+        }
+        EXPECT_DOUBLE_EQ(centre->scrollView()->scrollView()->contentSize().width, 3 * width);
+        EXPECT_DOUBLE_EQ(centre->takePartTableView()->frame().width(), width);
+    }
+    EXPECT_TRUE(waitForRequests(kModule, kList, 3));
+}
+
+TEST_F(ActivityCentreScreenTest, TheLauncherOpensTheThreeGames)
+{
+    settings.setIsNeedActivityView(kit::Value(1));
+    const auto centre = open();
+    struct Row {
+        ActivityCenterViewController::Launcher button;
+        const char* infoMethod;
+        std::function<bool(const std::shared_ptr<kit::ViewController>&)> opened;
+    };
+    const std::vector<Row> rows = {
+        {ActivityCenterViewController::Launcher::ShakeDraw, "GetYaoInfo",
+         [](const auto& screen) { return std::dynamic_pointer_cast<ShakeViewController>(screen) != nullptr; }},
+        {ActivityCenterViewController::Launcher::NumberGuess, "GetGuessGoldInfo",
+         [](const auto& screen) { return std::dynamic_pointer_cast<GuessViewController>(screen) != nullptr; }},
+        {ActivityCenterViewController::Launcher::ScratchCard, "GetScratchInfo",
+         [](const auto& screen) { return std::dynamic_pointer_cast<ScratchViewController>(screen) != nullptr; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.infoMethod);
+        touch.tap(buttonTagged(centre->launcher(), static_cast<int>(row.button)));
+        touch.wait(1);
+        EXPECT_TRUE(row.opened(topScreen()));
+        EXPECT_TRUE(waitForRequests(kModule, row.infoMethod));
+        navigation->popViewControllerAnimated(false);
+        touch.wait(1);
+        EXPECT_EQ(topScreen(), centre);
+    }
+}
+
+TEST_F(ActivityCentreScreenTest, TheDisclaimerShowsOnceForTheTabAndOnceForEachLaterPage)
+{
+    settings.setActiveCenterDutyShow(kit::Value());
+    auto centre = open();
+    touch.wait(1);
+    EXPECT_TRUE(disclaimerShowing()) << "the tab's first appearance";
+    EXPECT_EQ(settings.getActiveCenterDutyShow(), kit::Value(1));
+    closeDisclaimer();
+    EXPECT_FALSE(disclaimerShowing());
+
+    chooseTab(ActivityCenterViewController::kShowOffTab);
+    EXPECT_TRUE(disclaimerShowing()) << "the board's first choice";
+    EXPECT_EQ(settings.getShaiDanCenterDutyShow(), kit::Value(1));
+    closeDisclaimer();
+
+    chooseTab(ActivityCenterViewController::kShareTab);
+    EXPECT_TRUE(disclaimerShowing()) << "share-to-earn's first choice";
+    EXPECT_EQ(settings.getShareCenterDutyShow(), kit::Value(1));
+    closeDisclaimer();
+
+    chooseTab(ActivityCenterViewController::kShowOffTab);
+    chooseTab(ActivityCenterViewController::kShareTab);
+    EXPECT_FALSE(disclaimerShowing()) << "each page shows it once";
+
+    centre->viewWillAppear(false);
+    touch.wait(1);
+    EXPECT_FALSE(disclaimerShowing()) << "entering the tab again";
+}
+
+TEST_F(ActivityCentreScreenTest, ChoosingTheDailyPageReloadsTheListOnlyWhenItHoldsNothing)
+{
+    const auto centre = open();
+    chooseTab(ActivityCenterViewController::kShowOffTab);
+    closeDisclaimer();
+    chooseTab(ActivityCenterViewController::kDailyTab);
+    EXPECT_EQ(service.requestsFor(kModule, kList).size(), 1u) << "the list holds activities";
+
+    service.reply(kModule, kList, ActivityCentreReplies::activityList({}));
+    centre->takePartTableView()->initObjects();
+    ASSERT_TRUE(waitForRequests(kModule, kList, 2));
+    ASSERT_TRUE(env.runUntil([&] { return centre->takePartTableView()->list().shownRows().empty(); }));
+    chooseTab(ActivityCenterViewController::kShowOffTab);
+    chooseTab(ActivityCenterViewController::kDailyTab);
+    EXPECT_TRUE(waitForRequests(kModule, kList, 3)) << "an empty list is asked for again";
+    EXPECT_EQ(service.paramsFor(kModule, kList).back()["PageNum"], kit::Value("1"));
+}
+
+TEST_F(ActivityCentreScreenTest, PushesOpenTheNumberGuessAndAnActivitysDetail)
+{
+    const auto centre = open();
+    auto& notifications = kit::NotificationCenter::defaultCenter();
+
+    notifications.post(ActivityCenterViewController::kPushLotteryNotification, nullptr, kit::Value::dictionary());
+    touch.wait(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<GuessViewController>(topScreen()));
+    ASSERT_TRUE(waitForRequests(kModule, "GetGuessGoldInfo"));
+
+    service.reply(kModule, "GetActDetail",
+                  ActivityCentreReplies::activityDetail({.activityId = kit::Value(12), .content = "推送的活动"}));
+    kit::Value payload = kit::Value::dictionary();
+    payload.set("hd", 12);
+    notifications.post(ActivityCenterViewController::kPushHuoDongNotification, nullptr, payload);
+    touch.wait(1);
+    const auto detail = std::dynamic_pointer_cast<TakePartDetailViewController>(topScreen());
+    ASSERT_TRUE(detail) << "on top of whatever shows";
+    EXPECT_TRUE(detail->isPush());
+    ASSERT_TRUE(waitForRequests(kModule, "GetActDetail"));
+    EXPECT_EQ(service.requestsFor(kModule, "GetActDetail").front().body,
+              R"(PARAM={"AtyId":12,"PageNum":"1","sid":"5f1c0b6e2d9a4e87"})");
+    ASSERT_TRUE(env.runUntil([&] { return detail->rows().hasDetail(); }));
+    touch.wait(1);
+    EXPECT_FALSE(detail->tableView()->isHidden());
+    const auto first = std::dynamic_pointer_cast<TakePartDetailCell>(
+        detail->tableView()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->contentLab()->text(), "推送的活动");
+    EXPECT_TRUE(labelShowing("推送的活动"));
+    EXPECT_EQ(service.requestsFor(kModule, "GetActDetail").size(), 1u) << "the pushed screen sends nothing itself";
+}
+
+}
+
+namespace {
+
+const kit::Color kPictureRed = kit::Color::rgb(220, 40, 40);
+
+// The activity centre drawn: every picture address answers a
+// red picture.
+class ActivityCentreRenderTest : public ActivityCentreScreenTest {
+protected:
+    ActivityCentreRenderTest()
+    {
+        SDWebCacheCategory::setFetcher([](const std::string&) -> std::optional<kit::Bytes> {
+            return kit::Image::withColor(kPictureRed)->scaledTo({120, 80})->pngData();
+        });
+    }
+    ~ActivityCentreRenderTest() override { SDWebCacheCategory::setFetcher({}); }
+
+    kit::Color pixelOf(const kit::Image& picture, const kit::View& view, kit::Point inView) const
+    {
+        const kit::Point point = view.convertPointToScreen(inView);
+        return picture.pixelAt(int(point.x * 2), int(point.y * 2));
+    }
+};
+
+TEST_F(ActivityCentreRenderTest, TheDailyPageShowsTheLauncherOverTheActivitiesAndADetailItsPictures)
+{
+    settings.setIsNeedActivityView(kit::Value(1));
+    const auto centre = open();
+    touch.wait(2);
+    const auto row = std::dynamic_pointer_cast<TakePartCell>(
+        centre->takePartTableView()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
+    ASSERT_TRUE(row);
+    env.runUntil([&] { return row->logoImgView()->image() && !row->logoImgView()->fadingImage(); });
+    touch.wait(1);
+    ASSERT_TRUE(renderToPNG(temporary / "activity-centre.png"));
+    const auto page = kit::Image::fromFile(temporary / "activity-centre.png");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(pixelOf(*page, *row->logoImgView(), {38, 30}), kPictureRed);
+    EXPECT_TRUE(labelShowing("活动 1"));
+    EXPECT_TRUE(labelShowing("刮刮乐"));
+    EXPECT_GE(row->convertPointToScreen({0, 0}).y, 64 + 40 + 56) << "the rows start under the tabs and the launcher";
+
+    service.reply(kModule, "GetActDetail",
+                  ActivityCentreReplies::activityDetail(
+                      {.content = "每天来晒一晒你的金豆，评论就有机会得奖励！",
+                       .pictures = {{.width = kit::Value(600), .height = kit::Value(400)}},
+                       .comments = {{.id = 1, .content = "已经参加啦", .userName = "阿花",
+                                     .pictures = {{.width = kit::Value(0), .height = kit::Value(0)}}}}}));
+    touch.tap(row);
+    touch.wait(1);
+    const auto detail = std::dynamic_pointer_cast<TakePartDetailViewController>(topScreen());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(env.runUntil([&] { return detail->rows().hasDetail(); }));
+    touch.wait(2);
+    const auto first = std::dynamic_pointer_cast<TakePartDetailCell>(
+        detail->tableView()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
+    const auto comment = std::dynamic_pointer_cast<CommentCell2>(
+        detail->tableView()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(1, 0)));
+    ASSERT_TRUE(first && comment);
+    ASSERT_TRUE(renderToPNG(temporary / "activity-detail.png"));
+    const auto shown = kit::Image::fromFile(temporary / "activity-detail.png");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(pixelOf(*shown, *first->pictureView(0), {153, 102}), kPictureRed);
+    EXPECT_EQ(comment->commentImg(0)->frame().size, (kit::Size{262, 262})) << "a picture without a size is a square";
+    EXPECT_TRUE(labelShowing("阿花"));
+}
+
+}
