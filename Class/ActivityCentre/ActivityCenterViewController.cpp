@@ -4,7 +4,9 @@
 #include "ActivityCentre/ScratchViewController.h"
 #include "ActivityCentre/ShakeViewController.h"
 #include "ActivityCentre/TakePartDetailViewController.h"
+#include "ActivityCentre/VisitViewController.h"
 #include "Application/MyUserDefault.h"
+#include "Community/ShowPostsDetailViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/HeadToolBar.h"
@@ -190,6 +192,7 @@ void ActivityCenterViewController::onClickButtonRowAction(const std::shared_ptr<
         pushOnRoot(ScratchViewController::init());
         break;
     case Launcher::Invitations:
+        pushOnRoot(VisitViewController::create());
         break;
     }
 }
@@ -230,5 +233,7 @@ void ActivityCenterViewController::getPushHuoDong(const kit::Value& payload)
 
 void ActivityCenterViewController::getPushShow(const kit::Value& payload)
 {
-    pushRequests_.push_back({kPushShowNotification, kit::Value(payload["sd"].intValue())});
+    const int postId = payload["sd"].intValue();
+    pushRequests_.push_back({kPushShowNotification, kit::Value(postId)});
+    ShowPostsDetailViewController::showPushedPost(postId);
 }
