@@ -5,6 +5,7 @@
 #include "domain/Prize.h"
 #include "domain/ScratchCard.h"
 #include "domain/ShakeDraw.h"
+#include "domain/ShareRewards.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -290,6 +291,27 @@ void seedGames(SQLite::Database& connection, const json& games, std::int64_t now
         ShakeDraw::setTaskDraws(connection, number(entry, "user"), number(entry, "draws"), today);
 }
 
+// The share-to-earn entries with their platform tasks ("tasks": the beans of
+// each platform in the sheet's order). "age_days" dates an entry back from
+// the seeding.
+void seedShareEntries(SQLite::Database& connection, const json& entries, std::int64_t now)
+{
+    for (const auto& item : entries) {
+        ShareRewards::Entry entry;
+        entry.content = text(item, "content");
+        entry.leadIn = text(item, "lead_in");
+        entry.link = text(item, "link");
+        entry.pictureUrl = text(item, "picture");
+        entry.pictureWidth = number(item, "width");
+        entry.pictureHeight = number(item, "height");
+        entry.publishedAt = now - number(item, "age_days") * kSecondsPerDay;
+        const auto entryId = ShareRewards::addEntry(connection, entry, number(item, "praise_beans"));
+        int position = 0;
+        for (const auto& beans : item.value("tasks", json::array()))
+            ShareRewards::addTask(connection, entryId, position++, beans.get<std::int64_t>());
+    }
+}
+
 void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t now)
 {
     auto settings = data.value("settings", json::object());
@@ -305,6 +327,7 @@ void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t n
     seedMessages(connection, data.value("messages", json::array()), now);
     seedGames(connection, data.value("games", json::object()), now);
     seedCommonQuestions(connection, data.value("common_questions", json::array()));
+    seedShareEntries(connection, data.value("share_entries", json::array()), now);
 }
 
 }
