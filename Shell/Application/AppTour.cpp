@@ -7,6 +7,7 @@
 #include "Application/AppMilestones.h"
 #include "Application/CommunityTour.h"
 #include "Application/RVViewController.h"
+#include "Application/ShareTour.h"
 #include "Device/Accelerometer.h"
 #include "Foundation/Clock.h"
 #include "LB_Utilities/CButton.h"
@@ -359,5 +360,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     addScratchCard(tour, delegate);
     addShakeDraw(tour, delegate);
     addNumberGuess(tour, delegate);
+    ShareTour::addTo(tour, delegate);
     return tour;
 }

@@ -182,6 +182,26 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     }
     EXPECT_GT(iconsSeen, 0);
     EXPECT_NE(out.str().find("24-number-guess-bet.png"), std::string::npos);
+
+    // Share-to-earn: the list under its orange top bar, then the share sheet
+    // over it, the screen dimmed behind the sheet's light panel. Found by
+    // name, whatever number the stops before them give them.
+    const auto shareShot = [&](const std::string& name) -> std::shared_ptr<const kit::Image> {
+        for (const auto& file : std::filesystem::directory_iterator(tourDirectory)) {
+            const std::string found = file.path().filename().string();
+            if (found.size() > name.size() && found.substr(2) == "-" + name)
+                return kit::Image::fromFile(file.path());
+        }
+        return nullptr;
+    };
+    const auto shareList = shareShot("share-to-earn.png");
+    ASSERT_NE(shareList, nullptr) << out.str();
+    EXPECT_EQ(shareList->pixelHeight(), 1136);
+    EXPECT_TRUE(near(shareList->pixelAt(20, 40), kOrange));
+    const auto shareSheet = shareShot("share-sheet.png");
+    ASSERT_NE(shareSheet, nullptr) << out.str();
+    EXPECT_FALSE(near(shareSheet->pixelAt(20, 40), kOrange)) << "the sheet dims the screen behind it";
+    EXPECT_TRUE(near(shareSheet->pixelAt(20, 1136 - 10), kit::Color::rgb(246, 246, 246))) << "the sheet's panel";
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)
