@@ -181,22 +181,26 @@ TEST_F(ShareTableViewTest, TheEndOfTheRowsAsksForTheNextPageUntilMaxPage)
 
 TEST_F(ShareTableViewTest, EveryOutcomeOfThePageRequestClearsTheRequestFlag)
 {
+    enum class Kind { Json, NotJson, Dropped };
     struct Row {
         const char* what;
         std::string reply;
-        bool notJson;
+        Kind kind;
     };
     const std::vector<Row> rows = {
-        {"refused", R"({"flag":2,"message":-1003})", false},
-        {"no entries", R"({"flag":1,"body":{"MaxPage":0,"Shares":[]}})", false},
-        {"not JSON", "<html>busy</html>", true},
+        {"refused", R"({"flag":2,"message":-1003})", Kind::Json},
+        {"no entries", R"({"flag":1,"body":{"MaxPage":0,"Shares":[]}})", Kind::Json},
+        {"not JSON", "<html>busy</html>", Kind::NotJson},
+        {"a dropped connection", "", Kind::Dropped},
     };
     std::size_t requests = 0;
     std::shared_ptr<ShareTableView> list;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        if (row.notJson)
+        if (row.kind == Kind::NotJson)
             service.replyNotJSON(kModule, kPage, row.reply);
+        else if (row.kind == Kind::Dropped)
+            service.replyDroppingConnection(kModule, kPage);
         else
             service.reply(kModule, kPage, row.reply);
         if (!list)
