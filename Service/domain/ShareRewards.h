@@ -1,7 +1,7 @@
 #pragma once
 
-// The share-to-earn entries and what they pay. An entry is a piece of the
-// operator's content (a text with an optional lead-in, a picture, a link)
+// The share-to-earn entries and what they pay. An entry is content that the
+// operator wants spread (a text with an optional lead-in, a picture, a link)
 // with up to six platform tasks, one per social platform in the client's
 // order; a share to a platform earns that task's beans, a praise of the entry
 // earns the entry's praise beans. Each reward is paid at most once: a share
