@@ -2,8 +2,11 @@
 
 #include "Application/MultipartBody.h"
 #include "Application/MyUserDefault.h"
+#include "Foundation/Random.h"
+#include "LB_Utilities/md5Code.h"
 #include "Wire/ServiceReply.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -285,4 +288,86 @@ std::optional<ActivityUI::ActivityDetailPage> ActivityUI::readGetActDetail(const
                               .content = ServiceReply::text(activity["Content"]),
                               .pictures = dictionariesOf(activity["Pic"]),
                               .comments = dictionariesOf(body["Comment"])};
+}
+
+// --- Share-to-earn ------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kShareRandomDivisor = 10000;
+
+int shareRandomNumber()
+{
+    return static_cast<int>(kit::Random::next() / kShareRandomDivisor);
+}
+
+}
+
+ServiceRequest ActivityUI::getShareReward(int page)
+{
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", session());
+    request.set("PageNum", page);
+    request.set("randNum", shareRandomNumber());
+    return ServiceRequest::json(kModule, "GetShareReward", std::move(request));
+}
+
+std::optional<ActivityUI::SharePage> ActivityUI::readShareReward(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    return SharePage{.maxPage = ServiceReply::integer(body["MaxPage"]), .shares = dictionariesOf(body["Shares"])};
+}
+
+ServiceRequest ActivityUI::getShareRewardGold(const kit::Value& entryId, int taskId)
+{
+    const kit::Value sid = session();
+    const std::string taskIdText = std::to_string(taskId);
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", sid);
+    request.set("Shid", entryId);
+    request.set("ShareId", taskIdText);
+    request.set("Sign", shareRewardSign(sid.stringValue(), entryId.description(), taskIdText));
+    request.set("timeRan", shareRandomNumber());
+    return ServiceRequest::json(kModule, "GetShareRewardGold", std::move(request));
+}
+
+std::string ActivityUI::shareRewardSign(const std::string& sid, const std::string& entryIdText,
+                                        const std::string& taskIdText)
+{
+    return md5Code::md5Code(sid + entryIdText + taskIdText);
+}
+
+std::optional<int> ActivityUI::readShareRewardGold(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    return ServiceReply::integer(reply.body()["Gold"]);
+}
+
+ServiceRequest ActivityUI::putShareRewardUp(const kit::Value& entryId)
+{
+    const kit::Value sid = session();
+    kit::Value request = kit::Value::dictionary();
+    request.set("sid", sid);
+    request.set("Shid", entryId);
+    request.set("Sign", praiseSign(sid.stringValue(), entryId.description()));
+    request.set("randNum", shareRandomNumber());
+    return ServiceRequest::json(kModule, "PutShareRewardUp", std::move(request));
+}
+
+std::string ActivityUI::praiseSign(const std::string& sid, const std::string& entryIdText)
+{
+    return md5Code::md5Code(entryIdText + sid);
+}
+
+std::optional<ActivityUI::PraiseReward> ActivityUI::readPutShareRewardUp(const ServiceReply& reply)
+{
+    if (!reply.succeeded())
+        return std::nullopt;
+    const kit::Value body = reply.body();
+    return PraiseReward{.hasBody = ServiceReply::present(body),
+                        .status = ServiceReply::integer(body["Status"]),
+                        .gold = ServiceReply::integer(body["Gold"])};
 }

@@ -191,4 +191,46 @@ public:
         std::vector<kit::Value> comments;
     };
     static std::optional<ActivityDetailPage> readGetActDetail(const ServiceReply& reply);
+
+    // --- Share-to-earn --------------------------------------------------------
+    // The random figures the three requests carry are decoration: a random
+    // 32-bit value divided by 10000, whole part, as a number.
+
+    // GetShareReward, page `page` of the share entries:
+    // {"sid", "PageNum": a number, "randNum": a number}.
+    static ServiceRequest getShareReward(int page);
+    // "MaxPage" (0 when missing) and "Shares" as the service sent it, each
+    // entry a dictionary; a "Shares" that is not a list reads as no entries.
+    struct SharePage {
+        int maxPage = 0;
+        std::vector<kit::Value> shares;
+    };
+    static std::optional<SharePage> readShareReward(const ServiceReply& reply);
+
+    // GetShareRewardGold, the reward for a share of entry `entryId` (its
+    // "ShareId" as received) to the platform task `taskId`: {"sid", "Shid":
+    // the entry's id, "ShareId": the task's id as text, "Sign", "timeRan": a
+    // number}.
+    static ServiceRequest getShareRewardGold(const kit::Value& entryId, int taskId);
+    // The signature of a share reward: MD5 of the sid, the "%@" text of the
+    // entry's id and the task's id text, joined in this order.
+    static std::string shareRewardSign(const std::string& sid, const std::string& entryIdText,
+                                       const std::string& taskIdText);
+    // The beans the share earned, "Gold" (0 for none).
+    static std::optional<int> readShareRewardGold(const ServiceReply& reply);
+
+    // PutShareRewardUp, a praise of entry `entryId`: {"sid", "Shid": the
+    // entry's id, "Sign", "randNum": a number}.
+    static ServiceRequest putShareRewardUp(const kit::Value& entryId);
+    // The signature of a praise: MD5 of the "%@" text of the entry's id
+    // followed by the sid -- the other order from the share reward's.
+    static std::string praiseSign(const std::string& sid, const std::string& entryIdText);
+    // A praise the service accepted: whether the reply had a "body", its
+    // "Status" (0 when the praise earned beans) and the beans "Gold".
+    struct PraiseReward {
+        bool hasBody = false;
+        int status = 0;
+        int gold = 0;
+    };
+    static std::optional<PraiseReward> readPutShareRewardUp(const ServiceReply& reply);
 };

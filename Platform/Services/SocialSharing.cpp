@@ -146,7 +146,7 @@ void SocialSharing::share(SharePlatform platform, const ShareContent& content, c
 }
 
 void SocialSharing::showShareSheet(std::vector<SheetItem> items, const ShareContent& content, const Value& options,
-                                   ResultHandler handler)
+                                   ResultHandler handler, const std::shared_ptr<ViewController>& container)
 {
     Value arguments = Value::dictionary();
     Value itemList = Value::list();
@@ -160,13 +160,16 @@ void SocialSharing::showShareSheet(std::vector<SheetItem> items, const ShareCont
     arguments.set("items", itemList);
     arguments.set("content", contentValue(content));
     arguments.set("options", options);
+    arguments.set("container", container != nullptr);
     record(kMethodShowShareSheet, arguments);
 
     if (items.empty()) {
         for (const auto& connection : connections_)
             items.push_back(SheetItem{connection.platform, {}, {}, {}});
     }
-    sheet_ = Sheet{std::move(items), content, options, std::move(handler)};
+    closeSheet();
+    auto view = showSheetView(items, container);
+    sheet_ = Sheet{std::move(items), content, options, std::move(handler), std::move(view)};
 }
 
 std::vector<SocialSharing::SheetItem> SocialSharing::shareSheetItems() const
@@ -180,6 +183,8 @@ void SocialSharing::chooseShareSheetItem(std::size_t index)
         return;
     Sheet sheet = std::move(*sheet_);
     sheet_.reset();
+    if (sheet.view)
+        sheet.view->removeFromSuperview();
     SheetItem& item = sheet.items[index];
     if (item.action)
         item.action();
@@ -189,6 +194,32 @@ void SocialSharing::chooseShareSheetItem(std::size_t index)
 
 void SocialSharing::dismissShareSheet()
 {
+    closeSheet();
+}
+
+std::shared_ptr<ShareSheetView> SocialSharing::showSheetView(const std::vector<SheetItem>& items,
+                                                             const std::shared_ptr<ViewController>& container)
+{
+    if (!container || !container->view())
+        return nullptr;
+    std::vector<ShareSheetView::Item> shown;
+    for (const auto& item : items)
+        shown.push_back({item.title, item.iconName});
+    const auto& host = container->view();
+    // The sheet's buttons act on the next turn: acting takes the view, and
+    // with it the tapped button, off the screen.
+    auto view = ShareSheetView::create(
+        host->bounds(), shown,
+        [](std::size_t index) { dispatch::main([index] { SocialSharing::shared().chooseShareSheetItem(index); }); },
+        [] { dispatch::main([] { SocialSharing::shared().dismissShareSheet(); }); });
+    host->addSubview(view);
+    return view;
+}
+
+void SocialSharing::closeSheet()
+{
+    if (sheet_ && sheet_->view)
+        sheet_->view->removeFromSuperview();
     sheet_.reset();
 }
 

@@ -3,6 +3,8 @@
 #include "Foundation/Value.h"
 #include "Services/ServiceCall.h"
 #include "Services/ShareContent.h"
+#include "Services/ShareSheetView.h"
+#include "UI/ViewController.h"
 
 #include <cstddef>
 #include <functional>
@@ -28,7 +30,9 @@
 // final state (Success unless the test says otherwise), each on a later turn
 // of the main loop; a share to a platform that was not connected reports
 // Fail. The sheet is a model a test or the shell picks from
-// (chooseShareSheetItem, dismissShareSheet). Every call is recorded; keys and
+// (chooseShareSheetItem, dismissShareSheet); given a container screen, it
+// also shows over that screen's view as a ShareSheetView, whose buttons pick
+// and cancel the same way, so a person in the window can use it. Every call is recorded; keys and
 // secrets are kept for inspection and never printed. Main thread only.
 namespace kit {
 
@@ -96,11 +100,14 @@ public:
     // `options` are the authorisation and display options, recorded as given.
     void share(SharePlatform platform, const ShareContent& content, const Value& options, ResultHandler handler);
     // Shows the sheet with `items`, or with one item per connected platform
-    // when `items` is empty. A sheet already showing is replaced.
+    // when `items` is empty, laid over the view of `container` when one is
+    // given. A sheet already showing is replaced.
     void showShareSheet(std::vector<SheetItem> items, const ShareContent& content, const Value& options,
-                        ResultHandler handler);
+                        ResultHandler handler, const std::shared_ptr<ViewController>& container = nullptr);
 
     bool isShareSheetShowing() const { return sheet_.has_value(); }
+    // The sheet's view while it shows over a container.
+    std::shared_ptr<ShareSheetView> shareSheetView() const { return sheet_ ? sheet_->view : nullptr; }
     std::vector<SheetItem> shareSheetItems() const;
     // The user taps item `index` (ignored when out of range): the sheet closes and the item acts.
     void chooseShareSheetItem(std::size_t index);
@@ -128,9 +135,14 @@ private:
         ShareContent content;
         Value options;
         ResultHandler handler;
+        std::shared_ptr<ShareSheetView> view;
     };
 
     void connect(Connection connection);
+    std::shared_ptr<ShareSheetView> showSheetView(const std::vector<SheetItem>& items,
+                                                  const std::shared_ptr<ViewController>& container);
+    // Forgets the sheet and takes its view off the screen.
+    void closeSheet();
     void record(const char* method, Value arguments);
     ShareState resultFor(SharePlatform platform) const;
 

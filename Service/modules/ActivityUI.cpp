@@ -1,11 +1,13 @@
 #include "modules/ActivityUI.h"
 
 #include "domain/CommunityPosts.h"
+#include "domain/Crypto.h"
 #include "domain/DailyActivities.h"
 #include "domain/GuessGame.h"
 #include "domain/PostReplies.h"
 #include "domain/ScratchCard.h"
 #include "domain/ShakeDraw.h"
+#include "domain/ShareRewards.h"
 #include "domain/ShowOffBoard.h"
 #include "modules/CommunityUpload.h"
 
@@ -252,6 +254,88 @@ Reply getActDetail(const Request& request, ServiceContext& context)
     return context.database->read([&](SQLite::Database& connection) {
         auto body = DailyActivities::detail(connection, *activityId, std::get<std::int64_t>(page), context.site);
         return body ? Reply::success(std::move(*body)) : Reply::failure(ErrorCode::UnknownActivity);
+// --- Share-to-earn --------------------------------------------------------
+
+nlohmann::json shareEntryJson(const ShareRewards::Entry& entry, const SiteAddress& site)
+{
+    auto picture = nlohmann::json::array();
+    if (!entry.pictureUrl.empty())
+        picture.push_back({ { "Url", site.absolute(entry.pictureUrl) }, { "Width", entry.pictureWidth },
+            { "Height", entry.pictureHeight } });
+    auto tasks = nlohmann::json::array();
+    for (const auto& task : entry.tasks)
+        tasks.push_back({ { "ShareId", task.id }, { "Glod", task.beans }, { "IsShare", task.shared ? 1 : 0 } });
+    return {
+        { "ShareId", entry.id },
+        { "Content", entry.content },
+        { "Content2", entry.leadIn },
+        { "Url", site.absolute(entry.link) },
+        { "Pic", std::move(picture) },
+        { "PraiseNum", std::to_string(entry.praises) },
+        { "Time", entry.publishedAt },
+        { "IsPra", entry.praised ? 1 : 0 },
+        { "ShareList", std::move(tasks) },
+    };
+}
+
+// "GetShareReward": a page of the share entries with the user's shares and praises.
+Reply getShareReward(const Request& request, ServiceContext& context)
+{
+    const auto page = request.params().integer("PageNum");
+    if (!page)
+        return Reply::failure(ErrorCode::MissingParameter);
+    if (*page < 1)
+        return Reply::failure(ErrorCode::PageOutOfRange);
+    return context.database->read([&](SQLite::Database& connection) {
+        const auto found = ShareRewards::page(connection, request.session->userId, *page);
+        auto shares = nlohmann::json::array();
+        for (const auto& entry : found.entries)
+            shares.push_back(shareEntryJson(entry, context.site));
+        return Reply::success({ { "CurPage", *page }, { "MaxPage", found.maxPage }, { "Shares", std::move(shares) } });
+    });
+}
+
+// "GetShareRewardGold": the beans of a share, paid once per user, entry and task.
+Reply getShareRewardGold(const Request& request, ServiceContext& context)
+{
+    const auto& params = request.params();
+    const auto entryText = params.text("Shid");
+    const auto taskText = params.text("ShareId");
+    const auto entryId = params.integer("Shid");
+    const auto taskId = params.integer("ShareId");
+    if (!entryText || !taskText || !entryId || !taskId)
+        return Reply::failure(ErrorCode::MissingParameter);
+    const auto expected = ShareRewards::shareSignature(request.session->sid, *entryText, *taskText);
+    if (!Crypto::equalInConstantTime(expected, params.textOrEmpty("Sign")))
+        return Reply::failure(ErrorCode::BadSignature);
+    const auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        const auto payment = ShareRewards::rewardShare(connection, request.session->userId, *entryId, *taskId, now);
+        if (payment.outcome == ShareRewards::Outcome::Unknown)
+            return Reply::failure(ErrorCode::MalformedRequest);
+        return Reply::success({ { "Gold", payment.beans } });
+    });
+}
+
+// "PutShareRewardUp": a praise of an entry, paid once per user and entry.
+// "Status" 0 tells the client that this praise earned the beans of "Gold".
+Reply putShareRewardUp(const Request& request, ServiceContext& context)
+{
+    const auto& params = request.params();
+    const auto entryText = params.text("Shid");
+    const auto entryId = params.integer("Shid");
+    if (!entryText || !entryId)
+        return Reply::failure(ErrorCode::MissingParameter);
+    const auto expected = ShareRewards::praiseSignature(request.session->sid, *entryText);
+    if (!Crypto::equalInConstantTime(expected, params.textOrEmpty("Sign")))
+        return Reply::failure(ErrorCode::BadSignature);
+    const auto now = context.now();
+    return context.database->write([&](SQLite::Database& connection) {
+        const auto payment = ShareRewards::praise(connection, request.session->userId, *entryId, now);
+        if (payment.outcome == ShareRewards::Outcome::Unknown)
+            return Reply::failure(ErrorCode::MalformedRequest);
+        const bool earned = payment.outcome == ShareRewards::Outcome::Paid && payment.beans > 0;
+        return Reply::success({ { "Status", earned ? 0 : 1 }, { "Gold", payment.beans } });
     });
 }
 
@@ -274,6 +358,10 @@ void ActivityUI::registerIn(Dispatcher& dispatcher)
     dispatcher.add("ActivityUI", "PostOrderReplay", SessionPolicy::Required, postOrderReplay);
     dispatcher.add("ActivityUI", "GetActList", SessionPolicy::Required, getActList);
     dispatcher.add("ActivityUI", "GetActDetail", SessionPolicy::Required, getActDetail);
+    // --- Share-to-earn ---
+    dispatcher.add("ActivityUI", "GetShareReward", SessionPolicy::Required, getShareReward);
+    dispatcher.add("ActivityUI", "GetShareRewardGold", SessionPolicy::Required, getShareRewardGold);
+    dispatcher.add("ActivityUI", "PutShareRewardUp", SessionPolicy::Required, putShareRewardUp);
 }
 
 }

@@ -46,6 +46,17 @@
 // - "GetActDetail": activity "AtyId" ("Aty", first page only) with page
 //   "PageNum" of its comments ("Comment"); UnknownActivity for no such
 //   activity, which "PostCommit" refuses as well.
+// Share-to-earn (see ShareRewards for its rules):
+// - "GetShareReward": page "PageNum" of the entries: "CurPage", "MaxPage"
+//   and "Shares", each {"ShareId", "Content", "Content2" (the lead-in),
+//   "Url" (the link), "Pic" ([{"Url", "Width", "Height"}], empty without a
+//   picture), "PraiseNum" (text), "Time", "IsPra", "ShareList" ([{"ShareId"
+//   (the task), "Glod" (its beans), "IsShare"}] in platform order)}.
+// - "GetShareRewardGold": the reward of a share of entry "Shid" through its
+//   task "ShareId", signed "Sign"; "Gold" is what this request paid (0 when
+//   the share was paid before).
+// - "PutShareRewardUp": a praise of entry "Shid", signed "Sign"; "Status" 0
+//   with the beans "Gold" when it paid, 1 when the user had praised before.
 //
 // Every request needs a session; the outcomes are drawn by the service.
 

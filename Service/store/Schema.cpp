@@ -627,8 +627,55 @@ INSERT INTO settings (key, value) VALUES
     ('show_reply_beans', '5');
 )sql";
 
+// Version 10: share-to-earn. The operator's entries with their platform tasks
+// (one per platform position), the page size of the list, and the rewards
+// paid: a share once per user, entry and task, a praise once per user and
+// entry, each kept by its primary key.
+constexpr const char* kVersion10 = R"sql(
+CREATE TABLE share_entries (
+    id             INTEGER PRIMARY KEY,
+    content        TEXT NOT NULL,
+    lead_in        TEXT NOT NULL DEFAULT '',
+    link           TEXT NOT NULL,
+    picture_url    TEXT NOT NULL DEFAULT '',
+    picture_width  INTEGER NOT NULL DEFAULT 0,
+    picture_height INTEGER NOT NULL DEFAULT 0,
+    praise_beans   INTEGER NOT NULL DEFAULT 0 CHECK (praise_beans >= 0),
+    published_at   INTEGER NOT NULL
+);
+
+CREATE TABLE share_tasks (
+    id       INTEGER PRIMARY KEY,
+    entry_id INTEGER NOT NULL REFERENCES share_entries(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL CHECK (position BETWEEN 0 AND 5),
+    beans    INTEGER NOT NULL CHECK (beans >= 0),
+    UNIQUE (entry_id, position)
+);
+
+CREATE TABLE share_rewards (
+    user_id  INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    entry_id INTEGER NOT NULL REFERENCES share_entries(id) ON DELETE CASCADE,
+    task_id  INTEGER NOT NULL REFERENCES share_tasks(id) ON DELETE CASCADE,
+    beans    INTEGER NOT NULL,
+    paid_at  INTEGER NOT NULL,
+    PRIMARY KEY (user_id, entry_id, task_id)
+);
+
+CREATE TABLE share_praises (
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    entry_id   INTEGER NOT NULL REFERENCES share_entries(id) ON DELETE CASCADE,
+    beans      INTEGER NOT NULL,
+    praised_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, entry_id)
+);
+CREATE INDEX share_praises_by_entry ON share_praises (entry_id);
+
+INSERT INTO settings (key, value) VALUES
+    ('share_page_size', '5');
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
-    kVersion8, kVersion9 };
+    kVersion8, kVersion9, kVersion10 };
 
 }
 

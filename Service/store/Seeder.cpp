@@ -9,6 +9,7 @@
 #include "domain/Prize.h"
 #include "domain/ScratchCard.h"
 #include "domain/ShakeDraw.h"
+#include "domain/ShareRewards.h"
 #include "domain/ShowOffReview.h"
 #include "store/Settings.h"
 
@@ -444,6 +445,27 @@ void seedCommunityBoard(SQLite::Database& connection, const json& board, std::in
     seedActivities(connection, board.value("activities", json::array()), now);
 }
 
+// The share-to-earn entries with their platform tasks ("tasks": the beans of
+// each platform in the sheet's order). "age_days" dates an entry back from
+// the seeding.
+void seedShareEntries(SQLite::Database& connection, const json& entries, std::int64_t now)
+{
+    for (const auto& item : entries) {
+        ShareRewards::Entry entry;
+        entry.content = text(item, "content");
+        entry.leadIn = text(item, "lead_in");
+        entry.link = text(item, "link");
+        entry.pictureUrl = text(item, "picture");
+        entry.pictureWidth = number(item, "width");
+        entry.pictureHeight = number(item, "height");
+        entry.publishedAt = now - number(item, "age_days") * kSecondsPerDay;
+        const auto entryId = ShareRewards::addEntry(connection, entry, number(item, "praise_beans"));
+        int position = 0;
+        for (const auto& beans : item.value("tasks", json::array()))
+            ShareRewards::addTask(connection, entryId, position++, beans.get<std::int64_t>());
+    }
+}
+
 void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t now)
 {
     auto settings = data.value("settings", json::object());
@@ -461,6 +483,7 @@ void seedFromFile(SQLite::Database& connection, const json& data, std::int64_t n
     seedCommonQuestions(connection, data.value("common_questions", json::array()));
     seedInvitations(connection, data.value("invitations", json::object()), now);
     seedCommunityBoard(connection, data.value("community_board", json::object()), now);
+    seedShareEntries(connection, data.value("share_entries", json::array()), now);
 }
 
 }

@@ -12,6 +12,7 @@
 #include "Application/IncomeTour.h"
 #include "Application/InvitationTour.h"
 #include "Application/RVViewController.h"
+#include "Application/ShareTour.h"
 #include "Device/Accelerometer.h"
 #include "Foundation/Clock.h"
 #include "LB_Utilities/CButton.h"
@@ -366,6 +367,7 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     addNumberGuess(tour, delegate);
     CommunityBoardTour::addTo(tour, delegate);
     ActivityCentreTour::addTo(tour, delegate);
+    ShareTour::addTo(tour, delegate);
     InvitationTour::addTo(tour, delegate);
     AccountTour::addTo(tour, delegate);
     IncomeTour::addTo(tour, delegate);

@@ -301,6 +301,16 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         if (std::string(stop) != "activity-detail")
             EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
     }
+    // Share-to-earn: the list under its orange top bar, then the share sheet
+    // over it, the screen dimmed behind the sheet's light panel.
+    const auto shareList = shotNamed("share-to-earn");
+    ASSERT_NE(shareList, nullptr) << out.str();
+    EXPECT_EQ(shareList->pixelHeight(), 1136);
+    EXPECT_TRUE(near(shareList->pixelAt(20, 40), kOrange));
+    const auto shareSheet = shotNamed("share-sheet");
+    ASSERT_NE(shareSheet, nullptr) << out.str();
+    EXPECT_FALSE(near(shareSheet->pixelAt(20, 40), kOrange)) << "the sheet dims the screen behind it";
+    EXPECT_TRUE(near(shareSheet->pixelAt(20, 1136 - 10), kit::Color::rgb(246, 246, 246))) << "the sheet's panel";
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

@@ -51,6 +51,8 @@ protected:
                             R"({"flag":1,"body":{"Apps":[{"AppId":1,"MissionState":1}],"CurPage":1,"MaxPage":1}})");
         service.replyAlways("AwardUI", "GetAwardList", AwardReplies::awardPage({.awards = AwardReplies::prizes(1)}));
         service.replyAlways("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(100));
+        // The share-to-earn list asks for its first page as it is built.
+        service.replyAlways("ActivityUI", "GetShareReward", R"({"flag":1,"body":{"MaxPage":0,"Shares":[]}})");
         // The prize tab's disclaimer, which covers the tabs on its first
         // showing, has been seen.
         settings().setIsShowDutyView(1);
@@ -399,8 +401,10 @@ TEST_F(RootTabBarTest, PrizeTabAsksForTheBalanceUnlessSuchARequestRuns)
 TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)
 {
     tapTab(Tab::ActivityCentre);
-    tapTab(Tab::TaskHall);
     const auto& centre = *tabBar->active();
+    // The share list's own first page, asked for as it was built, is answered.
+    ASSERT_TRUE(env.runUntil([&] { return !centre.shareTableView()->isRequesting(); }));
+    tapTab(Tab::TaskHall);
     centre.showPostsTableView()->setIsRequesting(true);
 
     tapTab(Tab::ActivityCentre);

@@ -1,0 +1,374 @@
+#include "ActivityCentre/ShareTableView.h"
+
+#include "Application/NetPrompt.h"
+#include "Foundation/UserDefaults.h"
+#include "Graphics/Image.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/StatusBar.h"
+#include "Services/SocialSharing.h"
+#include "UI/AlertView.h"
+#include "UI/Label.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+#include "support/Application/ScreenTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "ActivityUI";
+constexpr const char* kPage = "GetShareReward";
+constexpr const char* kReward = "GetShareRewardGold";
+constexpr const char* kPraise = "PutShareRewardUp";
+constexpr long long kMarch7 = 1394123400;
+
+struct Entry {
+    int id = 1;
+    std::string praises = "\"3\"";
+    int isPra = 0;
+    std::string pictures = "[]";
+    std::vector<int> taskGold = {10, 8};
+    std::string content = "春季读书月开始啦";
+};
+
+std::string entryJson(const Entry& entry)
+{
+    std::string tasks = "[";
+    for (std::size_t index = 0; index < entry.taskGold.size(); ++index) {
+        tasks += (index ? "," : "") + std::string(R"({"ShareId":)") + std::to_string(entry.id * 100 + index) +
+                 R"(,"Glod":)" + std::to_string(entry.taskGold[index]) + R"(,"IsShare":0})";
+    }
+    tasks += "]";
+    return R"({"ShareId":)" + std::to_string(entry.id) + R"(,"Content":")" + entry.content +
+           R"(","Content2":"【导语】","Url":"http://127.0.0.1/s/)" + std::to_string(entry.id) + R"(","PraiseNum":)" +
+           entry.praises + R"(,"Time":)" + std::to_string(kMarch7) + R"(,"IsPra":)" + std::to_string(entry.isPra) +
+           R"(,"Pic":)" + entry.pictures + R"(,"ShareList":)" + tasks + "}";
+}
+
+std::string pageReply(int maxPage, const std::vector<Entry>& entries)
+{
+    std::string shares = "[";
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        shares += (index ? "," : "") + entryJson(entries[index]);
+    return R"({"flag":1,"body":{"CurPage":1,"MaxPage":)" + std::to_string(maxPage) + R"(,"Shares":)" + shares + "]}}";
+}
+
+std::vector<Entry> entries(int first, int count)
+{
+    std::vector<Entry> made;
+    for (int id = first; id < first + count; ++id)
+        made.push_back(Entry{.id = id});
+    return made;
+}
+
+class ShareTableViewTest : public ScreenTest {
+protected:
+    ShareTableViewTest()
+    {
+        signIn("sid-5");
+        auto& sharing = kit::SocialSharing::shared();
+        sharing.connectSinaWeibo("3921700954", "secret", "http://sns.whalecloud.com/sina2/callback");
+        sharing.connectTencentWeibo("801307650", "secret", "http://www.zomarvik.com");
+        sharing.connectQZone("100424468", "secret");
+        sharing.connectQQ("100424468");
+        sharing.connectWeChatSession("wxd930ea5d5a258f4f");
+        sharing.connectWeChatTimeline("wxd930ea5d5a258f4f");
+    }
+    ~ShareTableViewTest() override { service.releaseAll(); }
+
+    // The list on the screen that holds it, with page 1 asked for.
+    std::shared_ptr<ShareTableView> open()
+    {
+        const double top = 64;
+        auto list = ShareTableView::create({0, top, kit::Screen::main().bounds().width(),
+                                            kit::Screen::main().bounds().height() - top - 51});
+        root->view()->addSubview(list);
+        return list;
+    }
+
+    bool waitForPage(const std::shared_ptr<ShareTableView>& list, std::size_t requests = 1)
+    {
+        return waitForRequests(kModule, kPage, requests) && env.runUntil([&] { return !list->isRequesting(); });
+    }
+
+    std::shared_ptr<ShareCell> cell(const std::shared_ptr<ShareTableView>& list, int row)
+    {
+        env.runUntilIdle();
+        return list->visibleCell(row);
+    }
+
+    static std::vector<std::string> sheetTitles()
+    {
+        std::vector<std::string> titles;
+        for (const auto& item : kit::SocialSharing::shared().shareSheetItems())
+            titles.push_back(item.title);
+        return titles;
+    }
+
+    static bool loading() { return LoadingView::showLoadingView().animationView() != nullptr; }
+
+    std::shared_ptr<kit::ViewController> root = std::make_shared<kit::ViewController>();
+    std::shared_ptr<kit::NavigationController> navigation = show(root);
+};
+
+TEST_F(ShareTableViewTest, PageOneShowsEachEntryWithItsDateTextPictureAndButtons)
+{
+    service.reply(kModule, kPage,
+                  pageReply(1, {Entry{.id = 15, .praises = "12"},
+                                Entry{.id = 16, .pictures = R"([{"Url":"http://127.0.0.1:1/p.png","Width":0,"Height":0}])"},
+                                Entry{.id = 17, .pictures = R"([{"Url":"http://127.0.0.1:1/q.png","Width":580,"Height":290}])"}}));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+
+    EXPECT_EQ(lastParams(kModule, kPage)["PageNum"], kit::Value(1));
+    EXPECT_EQ(lastParams(kModule, kPage)["sid"], kit::Value("sid-5"));
+    EXPECT_TRUE(lastParams(kModule, kPage)["randNum"].isNumber());
+    EXPECT_FALSE(loading());
+    ASSERT_EQ(list->numberOfRowsInSection(0), 3);
+
+    const auto first = cell(list, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->dateLab()->text(), "03月07日");
+    EXPECT_EQ(first->contentLab()->text(), "春季读书月开始啦");
+    EXPECT_EQ(first->praiseBtn()->title(kit::ControlState::Normal), "12") << "a number of praises shows as text";
+    EXPECT_DOUBLE_EQ(first->praiseBtn()->frame().minY(), first->contentLab()->frame().maxY() + 17)
+        << "without a picture the buttons sit 17 points under the text";
+    EXPECT_DOUBLE_EQ(first->shareBtn()->frame().minX(), 15 + 145 - 0.5);
+    EXPECT_DOUBLE_EQ(first->getShareCellHeight(), first->praiseBtn()->frame().maxY() + 8);
+
+    const auto square = cell(list, 1);
+    ASSERT_TRUE(square);
+    EXPECT_DOUBLE_EQ(square->pictureView()->frame().width(), 290);
+    EXPECT_DOUBLE_EQ(square->pictureView()->frame().height(), 290) << "no proportion: a square";
+    const auto scaled = cell(list, 2);
+    if (scaled)
+        EXPECT_DOUBLE_EQ(scaled->pictureView()->frame().height(), 145);
+}
+
+TEST_F(ShareTableViewTest, TheEndOfTheRowsAsksForTheNextPageUntilMaxPage)
+{
+    service.reply(kModule, kPage, pageReply(2, entries(1, 5)));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    env.runUntilIdle();
+
+    service.reply(kModule, kPage, pageReply(2, entries(6, 2)));
+    list->setContentOffset({0, list->contentSize().height - list->bounds().height()});
+    list->scrollViewDidEndDecelerating(*list);
+    EXPECT_FALSE(list->footer()->isHidden());
+    ASSERT_TRUE(waitForPage(list, 2));
+    EXPECT_EQ(lastParams(kModule, kPage)["PageNum"], kit::Value(2));
+    EXPECT_EQ(list->numberOfRowsInSection(0), 7);
+    EXPECT_TRUE(list->footer()->isHidden());
+
+    env.runUntilIdle();
+    list->setContentOffset({0, list->contentSize().height - list->bounds().height()});
+    list->scrollViewDidEndDecelerating(*list);
+    env.runUntilIdle();
+    EXPECT_EQ(service.requestsFor(kModule, kPage).size(), 2u) << "page 3 is beyond MaxPage";
+
+    service.reply(kModule, kPage, pageReply(1, entries(20, 1)));
+    list->initObjects();
+    EXPECT_EQ(list->numberOfRowsInSection(0), 7) << "the rows stay until page 1 comes";
+    ASSERT_TRUE(waitForPage(list, 3));
+    EXPECT_EQ(lastParams(kModule, kPage)["PageNum"], kit::Value(1));
+    EXPECT_EQ(list->numberOfRowsInSection(0), 1);
+}
+
+TEST_F(ShareTableViewTest, EveryOutcomeOfThePageRequestClearsTheRequestFlag)
+{
+    enum class Kind { Json, NotJson, Dropped };
+    struct Row {
+        const char* what;
+        std::string reply;
+        Kind kind;
+    };
+    const std::vector<Row> rows = {
+        {"refused", R"({"flag":2,"message":-1003})", Kind::Json},
+        {"no entries", R"({"flag":1,"body":{"MaxPage":0,"Shares":[]}})", Kind::Json},
+        {"not JSON", "<html>busy</html>", Kind::NotJson},
+        {"a dropped connection", "", Kind::Dropped},
+    };
+    std::size_t requests = 0;
+    std::shared_ptr<ShareTableView> list;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.kind == Kind::NotJson)
+            service.replyNotJSON(kModule, kPage, row.reply);
+        else if (row.kind == Kind::Dropped)
+            service.replyDroppingConnection(kModule, kPage);
+        else
+            service.reply(kModule, kPage, row.reply);
+        if (!list)
+            list = open();
+        else
+            list->initObjects();
+        ASSERT_TRUE(waitForPage(list, ++requests));
+        EXPECT_FALSE(loading());
+        EXPECT_TRUE(list->footer()->isHidden());
+        EXPECT_EQ(list->numberOfRowsInSection(0), 0);
+    }
+}
+
+TEST_F(ShareTableViewTest, ThreeTimeOutsInARowSendTwiceThenTheNetworkAlertAsksAgain)
+{
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
+    for (int attempt = 0; attempt < 3; ++attempt)
+        holds.push_back(service.replyHeld(kModule, kPage, pageReply(1, entries(1, 1))));
+    const auto list = open();
+    for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(waitForRequests(kModule, kPage, attempt));
+        EXPECT_TRUE(list->isRequesting());
+        env.fastForwardBy(10);
+        env.runUntilIdle();
+    }
+    EXPECT_EQ(service.requestsFor(kModule, kPage).size(), 3u);
+    EXPECT_FALSE(list->isRequesting());
+    EXPECT_FALSE(loading());
+    ASSERT_TRUE(alertShowing(NetPrompt::kTitle, NetPrompt::kMessage));
+
+    service.reply(kModule, kPage, pageReply(1, entries(1, 2)));
+    ASSERT_TRUE(tapAlertButton(NetPrompt::kButtonTitle));
+    ASSERT_TRUE(waitForPage(list, 4));
+    EXPECT_FALSE(NetPrompt::isInit());
+    EXPECT_EQ(list->numberOfRowsInSection(0), 2);
+    for (const auto& hold : holds)
+        hold->release();
+}
+
+TEST_F(ShareTableViewTest, ASuccessfulShareIsRewardedAndMarksItsPlatform)
+{
+    service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .taskGold = {10, 8}}}));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+
+    touch.tap(cell(list, 0)->shareBtn());
+    ASSERT_TRUE(kit::SocialSharing::shared().isShareSheetShowing());
+    EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"+10", "+8"}));
+    const auto sheet = kit::SocialSharing::shared().shareSheetView();
+    ASSERT_TRUE(sheet) << "the sheet shows over the screen that holds the list";
+    EXPECT_EQ(sheet->superview(), root->view());
+
+    service.reply(kModule, kReward, R"({"flag":1,"body":{"Gold":10}})");
+    touch.tap(sheet->itemButtons()[0]);
+    ASSERT_TRUE(waitForRequests(kModule, kReward));
+    const kit::Value sent = lastParams(kModule, kReward);
+    EXPECT_EQ(sent["Shid"], kit::Value(15));
+    EXPECT_EQ(sent["ShareId"], kit::Value("1500"));
+    EXPECT_EQ(sent["Sign"], kit::Value(ActivityUI::shareRewardSign("sid-5", "15", "1500")));
+    EXPECT_TRUE(sent["timeRan"].isNumber());
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareTableView::kSharedToast); }));
+    EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "+10");
+    EXPECT_EQ(kit::UserDefaults::standardUserDefaults().objectForKey("15_1500"), kit::Value(1));
+    EXPECT_EQ(kit::SocialSharing::shared().calls().back().arguments["platform"], kit::Value(1));
+    EXPECT_FALSE(sheet->superview()) << "choosing a platform closes the sheet";
+
+    touch.tap(cell(list, 0)->shareBtn());
+    EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"已分享", "+8"})) << "the mark shows the next time";
+}
+
+TEST_F(ShareTableViewTest, ScriptedShareStatesDecideWhetherTheRewardIsAskedFor)
+{
+    struct Row {
+        const char* what;
+        kit::ShareState state;
+        const char* reply;
+        std::size_t rewardRequests;
+        bool toast;
+        bool marked;
+    };
+    const std::vector<Row> rows = {
+        {"cancelled", kit::ShareState::Cancel, nullptr, 0, false, false},
+        {"failed", kit::ShareState::Fail, nullptr, 0, false, false},
+        {"refused by the service", kit::ShareState::Success, R"({"flag":2,"message":-1002})", 1, false, false},
+        {"rewarded with nothing", kit::ShareState::Success, R"({"flag":1,"body":{"Gold":0}})", 2, true, true},
+    };
+    service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .taskGold = {10}}}));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        kit::SocialSharing::shared().setShareResult(row.state);
+        if (row.reply)
+            service.reply(kModule, kReward, row.reply);
+        touch.tap(cell(list, 0)->shareBtn());
+        kit::SocialSharing::shared().chooseShareSheetItem(0);
+        if (row.reply) {
+            ASSERT_TRUE(waitForRequests(kModule, kReward, row.rewardRequests));
+            ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, kReward) == 0; }));
+        }
+        if (row.toast)
+            ASSERT_TRUE(env.runUntil([] { return toastShows(ShareTableView::kSharedToast); }));
+        env.runUntilIdle();
+        env.runUntilIdle();
+        EXPECT_EQ(service.requestsFor(kModule, kReward).size(), row.rewardRequests);
+        EXPECT_EQ(toastShows(ShareTableView::kSharedToast), row.toast);
+        EXPECT_EQ(kit::UserDefaults::standardUserDefaults().objectForKey("15_1500").intValue() == 1, row.marked);
+    }
+    EXPECT_FALSE(labelShowing("+0")) << "a reward of nothing shows no coin text";
+}
+
+TEST_F(ShareTableViewTest, PraiseShowsAtOnceAndItsAlertsComeInOrder)
+{
+    service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .praises = "\"3\""}, Entry{.id = 16}}));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    const auto praised = service.replyHeld(kModule, kPraise, R"({"flag":1,"body":{"Status":0,"Gold":5}})");
+
+    const auto button = cell(list, 0)->praiseBtn();
+    touch.tap(button);
+    EXPECT_EQ(button->title(kit::ControlState::Normal), "4");
+    EXPECT_TRUE(ShareCell::showsPraised(*button));
+    ASSERT_TRUE(waitForRequests(kModule, kPraise));
+    const kit::Value sent = lastParams(kModule, kPraise);
+    EXPECT_EQ(sent["Shid"], kit::Value(15));
+    EXPECT_EQ(sent["Sign"], kit::Value(ActivityUI::praiseSign("sid-5", "15")));
+    EXPECT_TRUE(loading());
+
+    touch.tap(button);
+    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, ShareTableView::kAlreadyPraisedMessage))
+        << "a praise still on its way: the button shows it already";
+    EXPECT_EQ(service.requestsFor(kModule, kPraise).size(), 1u);
+
+    praised->release();
+    ASSERT_TRUE(env.runUntil([&] { return !loading(); })) << "the praise's reply stops the animation";
+    EXPECT_EQ(kit::AlertView::waitingAlerts().size(), 1u);
+    EXPECT_EQ(list->allShares()[0]["IsPra"], kit::Value("1"));
+    EXPECT_EQ(list->allShares()[0]["PraiseNum"], kit::Value("4"));
+    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, ShareTableView::kAlreadyPraisedMessage))
+        << "the reward waits for the alert in front";
+
+    ASSERT_TRUE(tapAlertButton(ShareTableView::kEnoughTitle));
+    touch.wait(1);
+    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
+    EXPECT_FALSE(kit::SocialSharing::shared().isShareSheetShowing());
+    ASSERT_TRUE(tapAlertButton(ShareTableView::kShareTitle));
+    touch.wait(1);
+    ASSERT_TRUE(kit::SocialSharing::shared().isShareSheetShowing());
+    EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"+10", "+8"})) << "the sheet of the praised row";
+}
+
+TEST_F(ShareTableViewTest, AnEntryPraisedBeforeOffersTheSheetInsteadOfAPraise)
+{
+    service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .isPra = 1}, Entry{.id = 16, .isPra = 2}}));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    EXPECT_TRUE(ShareCell::showsPraised(*cell(list, 0)->praiseBtn()));
+
+    touch.tap(cell(list, 1)->praiseBtn());
+    env.runUntilIdle();
+    EXPECT_FALSE(kit::AlertView::visibleAlert()) << "neither praised nor unpraised: nothing happens";
+
+    touch.tap(cell(list, 0)->praiseBtn());
+    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, ShareTableView::kAlreadyPraisedMessage));
+    ASSERT_TRUE(tapAlertButton(ShareTableView::kShareTitle));
+    touch.wait(1);
+    ASSERT_TRUE(kit::SocialSharing::shared().isShareSheetShowing());
+    EXPECT_TRUE(service.requestsFor(kModule, kPraise).empty());
+}
+
+}
