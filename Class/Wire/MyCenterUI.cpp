@@ -151,6 +151,8 @@ ServiceRequest MyCenterUI::setInviteShare(const std::optional<std::string>& type
     request.set("ShareState", shareState);
     request.set("arcNum", static_cast<long long>(arcNum));
     return ServiceRequest::json(kModule, "SetInviteShare", std::move(request));
+}
+
 // --- The profile: nickname and avatar -----------------------------------
 
 ServiceRequest MyCenterUI::setNick(const std::string& nickname)
@@ -188,6 +190,8 @@ std::optional<int> MyCenterUI::readChangePic(const ServiceReply& reply)
     if (!reply.succeeded())
         return std::nullopt;
     return reply.messageCode();
+}
+
 // --- The income and expense log ---------------------------------------------
 
 const char* MyCenterUI::logKindText(LogKind kind)

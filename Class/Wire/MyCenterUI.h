@@ -103,6 +103,7 @@ public:
     // one), "ShareState": 0 or 1, "arcNum": a number from 0 to 4294}.
     static ServiceRequest setInviteShare(const std::optional<std::string>& type, int shareState,
                                          std::uint32_t arcNum);
+
     // --- The profile: nickname and avatar -----------------------------------
 
     // SetNick: {"sid", "Nick": the nickname as typed}.
@@ -125,6 +126,7 @@ public:
     // The beans a flag-1 reply gave ("message", 0 for none); nothing for a
     // failure of any kind.
     static std::optional<int> readChangePic(const ServiceReply& reply);
+
     // --- The income and expense log -----------------------------------------
 
     // Which entries a page of the log holds, sent as "Type".

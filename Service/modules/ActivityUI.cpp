@@ -254,6 +254,9 @@ Reply getActDetail(const Request& request, ServiceContext& context)
     return context.database->read([&](SQLite::Database& connection) {
         auto body = DailyActivities::detail(connection, *activityId, std::get<std::int64_t>(page), context.site);
         return body ? Reply::success(std::move(*body)) : Reply::failure(ErrorCode::UnknownActivity);
+    });
+}
+
 // --- Share-to-earn --------------------------------------------------------
 
 nlohmann::json shareEntryJson(const ShareRewards::Entry& entry, const SiteAddress& site)
