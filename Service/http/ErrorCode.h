@@ -44,6 +44,13 @@ enum class ErrorCode : int {
     // The user has no shipped prize left to show off.
     NoShowChance = -1032,
 
+    // The pictures a user may store in a day ("pictures_per_user_per_day")
+    // are stored already.
+    UploadQuotaReached = -1041,
+    // The stored pictures fill the storage the operator allows
+    // ("picture_storage_bytes").
+    PictureStorageFull = -1042,
+
     // The prize exchange's refusals of an order, in the range the client
     // knows and tells the user about.
     NotEnoughBeans = -20006002,
