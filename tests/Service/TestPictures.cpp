@@ -74,4 +74,24 @@ std::string TestPictures::pngHeaderOnly(std::uint32_t width, std::uint32_t heigh
     return std::string("\x89PNG\r\n\x1a\n", kPngSignatureBytes) + chunk;
 }
 
+std::string TestPictures::pngCarrying(const std::string& png, const std::string& payload)
+{
+    constexpr std::size_t kAfterHeaderChunk = 33;
+    std::string chunk(4, '\0');
+    putBigEndian32(chunk, 0, static_cast<std::uint32_t>(payload.size()));
+    chunk += "prVt" + payload;
+    const auto crc = chunkCrc(std::string_view(chunk).substr(4));
+    chunk += std::string(4, '\0');
+    putBigEndian32(chunk, chunk.size() - 4, crc);
+    return png.substr(0, kAfterHeaderChunk) + chunk + png.substr(kAfterHeaderChunk);
+}
+
+std::string TestPictures::jpegCarrying(const std::string& jpeg, const std::string& payload)
+{
+    constexpr std::size_t kAfterStartOfImage = 2;
+    const auto length = payload.size() + 2;
+    std::string segment = { '\xFF', '\xEF', static_cast<char>(length >> 8), static_cast<char>(length & 0xFF) };
+    return jpeg.substr(0, kAfterStartOfImage) + segment + payload + jpeg.substr(kAfterStartOfImage);
+}
+
 }

@@ -19,6 +19,11 @@ public:
     // The PNG signature and a well-formed header chunk claiming the size,
     // and nothing after it.
     static std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height);
+    // The picture with `payload` in a chunk (PNG) or segment (JPEG) of its
+    // own right after the header, which decoders skip; the payload stays
+    // under 64 KiB.
+    static std::string pngCarrying(const std::string& png, const std::string& payload);
+    static std::string jpegCarrying(const std::string& jpeg, const std::string& payload);
 };
 
 }
