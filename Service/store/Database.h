@@ -28,7 +28,8 @@ namespace service {
 class Database {
 public:
     static constexpr int kBusyTimeoutMilliseconds = 10000;
-    static constexpr std::size_t kReadConnections = 4;
+    // As many as the service has worker threads, so that no read waits for a connection.
+    static constexpr std::size_t kReadConnections = 8;
 
     // Opens or creates the file and migrates it. Throws SQLite::Exception
     // when the file cannot be opened or is not a database of ours.
