@@ -6,6 +6,11 @@
 // other request names its session by "sid"; an unknown or expired one is
 // refused, and a locked user's sessions are closed. All functions run on a
 // connection the caller holds (see Database).
+//
+// A login costs the same however often a device has logged in: it sweeps a
+// bounded batch of expired sessions (of any user) by their expiry, and keeps
+// only the user's kMostLiveSessionsPerUser newest sessions, closing older
+// ones. The bound is far above the sessions one device uses at once.
 
 #include "domain/Session.h"
 #include "http/ErrorCode.h"
@@ -21,8 +26,11 @@ namespace service {
 class SessionStore {
 public:
     static constexpr std::size_t kSidBytes = 16;
+    static constexpr std::size_t kMostLiveSessionsPerUser = 256;
+    static constexpr std::size_t kMostSweptPerLogin = 64;
 
-    // Opens a session for the user and drops the user's expired ones.
+    // Opens a session for the user, sweeps expired sessions and closes the
+    // user's sessions beyond the newest kMostLiveSessionsPerUser.
     static Session open(SQLite::Database& connection, std::int64_t userId, std::int64_t now, std::int64_t lifetimeSeconds);
 
     // The session of `sid`, or SessionInvalid (unknown or expired) or
@@ -30,6 +38,10 @@ public:
     static std::variant<Session, ErrorCode> resolve(SQLite::Database& connection, const std::string& sid, std::int64_t now);
 
     static void closeAll(SQLite::Database& connection, std::int64_t userId);
+
+private:
+    static void sweepExpired(SQLite::Database& connection, std::int64_t now);
+    static void keepNewest(SQLite::Database& connection, std::int64_t userId);
 };
 
 }

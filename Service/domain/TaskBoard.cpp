@@ -1,6 +1,6 @@
 #include "domain/TaskBoard.h"
 
-#include <SQLiteCpp/Statement.h>
+#include "store/PreparedStatement.h"
 
 #include <vector>
 
@@ -8,7 +8,9 @@ namespace service {
 
 std::int64_t TaskBoard::taskCount(SQLite::Database& connection)
 {
-    return connection.execAndGet("SELECT COUNT(*) FROM tasks WHERE active = 1 AND kind IN ('app', 'screenshot')").getInt64();
+    PreparedStatement count(connection, "SELECT COUNT(*) FROM tasks WHERE active = 1 AND kind IN ('app', 'screenshot')");
+    count->executeStep();
+    return count->getColumn(0).getInt64();
 }
 
 std::int64_t TaskBoard::pageCount(std::int64_t taskCount)
@@ -19,13 +21,13 @@ std::int64_t TaskBoard::pageCount(std::int64_t taskCount)
 nlohmann::json TaskBoard::page(SQLite::Database& connection, std::int64_t userId, std::int64_t page, CalendarDay today,
     std::optional<std::int64_t> utcOffsetSeconds, const SiteAddress& site)
 {
-    SQLite::Statement query(connection,
+    PreparedStatement query(connection,
         "SELECT id FROM tasks WHERE active = 1 AND kind IN ('app', 'screenshot') ORDER BY sort_order, id LIMIT ? OFFSET ?");
-    query.bind(1, kTasksPerPage);
-    query.bind(2, (page - 1) * kTasksPerPage);
+    query->bind(1, kTasksPerPage);
+    query->bind(2, (page - 1) * kTasksPerPage);
     std::vector<std::int64_t> ids;
-    while (query.executeStep())
-        ids.push_back(query.getColumn(0).getInt64());
+    while (query->executeStep())
+        ids.push_back(query->getColumn(0).getInt64());
 
     auto apps = nlohmann::json::array();
     for (auto id : ids) {

@@ -2,8 +2,7 @@
 
 #include "domain/BeanLedger.h"
 #include "store/ImageStore.h"
-
-#include <SQLiteCpp/Statement.h>
+#include "store/PreparedStatement.h"
 
 #include <algorithm>
 
@@ -21,45 +20,63 @@ bool pictureCountFits(const TaskStep& step, std::size_t count)
     return static_cast<std::int64_t>(count) >= needed && static_cast<std::int64_t>(count) <= asked;
 }
 
+// A screenshot is the size of a phone's or a tablet's screen, upright or
+// sideways: its shorter side is at least that of the smallest screen, and
+// its sides stand between a tablet's 4:3 and the tallest phone's 2.2:1. The
+// longest side is bounded for every picture already (PictureIntake).
+constexpr std::int64_t kLeastScreenSidePixels = 320;
+constexpr std::int64_t kWidestRatioNumerator = 4;
+constexpr std::int64_t kWidestRatioDenominator = 3;
+constexpr std::int64_t kTallestRatioNumerator = 11;
+constexpr std::int64_t kTallestRatioDenominator = 5;
+
+bool fitsAScreen(PixelSize size)
+{
+    const std::int64_t shorter = std::min(size.width, size.height);
+    const std::int64_t longer = std::max(size.width, size.height);
+    return shorter >= kLeastScreenSidePixels && longer * kWidestRatioDenominator >= shorter * kWidestRatioNumerator
+        && longer * kTallestRatioDenominator <= shorter * kTallestRatioNumerator;
+}
+
 void recordStepDone(SQLite::Database& connection, std::int64_t userId, std::int64_t stepId, std::int64_t now)
 {
-    SQLite::Statement insert(connection, "INSERT INTO task_progress (user_id, step_id, completed_at) VALUES (?, ?, ?)");
-    insert.bind(1, userId);
-    insert.bind(2, stepId);
-    insert.bind(3, now);
-    insert.exec();
+    PreparedStatement insert(connection, "INSERT INTO task_progress (user_id, step_id, completed_at) VALUES (?, ?, ?)");
+    insert->bind(1, userId);
+    insert->bind(2, stepId);
+    insert->bind(3, now);
+    insert->exec();
 }
 
 }
 
 bool TaskProgress::join(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId, std::int64_t now)
 {
-    SQLite::Statement insert(connection, "INSERT OR IGNORE INTO task_joins (user_id, task_id, joined_at) VALUES (?, ?, ?)");
-    insert.bind(1, userId);
-    insert.bind(2, taskId);
-    insert.bind(3, now);
-    return insert.exec() > 0;
+    PreparedStatement insert(connection, "INSERT OR IGNORE INTO task_joins (user_id, task_id, joined_at) VALUES (?, ?, ?)");
+    insert->bind(1, userId);
+    insert->bind(2, taskId);
+    insert->bind(3, now);
+    return insert->exec() > 0;
 }
 
 void TaskProgress::recordDownload(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId,
     const std::string& status, std::int64_t now)
 {
-    SQLite::Statement insert(connection, "INSERT INTO task_downloads (user_id, task_id, status, created_at) VALUES (?, ?, ?, ?)");
-    insert.bind(1, userId);
-    insert.bind(2, taskId);
-    insert.bind(3, status);
-    insert.bind(4, now);
-    insert.exec();
+    PreparedStatement insert(connection, "INSERT INTO task_downloads (user_id, task_id, status, created_at) VALUES (?, ?, ?, ?)");
+    insert->bind(1, userId);
+    insert->bind(2, taskId);
+    insert->bind(3, status);
+    insert->bind(4, now);
+    insert->exec();
 }
 
 std::int64_t TaskProgress::completeStep(SQLite::Database& connection, std::int64_t userId, std::int64_t stepId,
     std::int64_t beans, const std::string& reason, const std::string& reference, std::int64_t now)
 {
-    SQLite::Statement progress(connection, "INSERT OR IGNORE INTO task_progress (user_id, step_id, completed_at) VALUES (?, ?, ?)");
-    progress.bind(1, userId);
-    progress.bind(2, stepId);
-    progress.bind(3, now);
-    if (progress.exec() == 0 || beans == 0)
+    PreparedStatement progress(connection, "INSERT OR IGNORE INTO task_progress (user_id, step_id, completed_at) VALUES (?, ?, ?)");
+    progress->bind(1, userId);
+    progress->bind(2, stepId);
+    progress->bind(3, now);
+    if (progress->exec() == 0 || beans == 0)
         return 0;
     BeanLedger::move(connection, userId, beans, reason, reference, now);
     return beans;
@@ -72,18 +89,18 @@ std::variant<std::int64_t, ErrorCode> TaskProgress::signIn(SQLite::Database& con
     if (!open)
         return task.signedInToday() ? ErrorCode::AlreadySignedIn : ErrorCode::TaskStepNotOpen;
 
-    SQLite::Statement insert(connection,
+    PreparedStatement insert(connection,
         "INSERT OR IGNORE INTO task_sign_ins (user_id, task_id, day, beans, step_id, created_at) VALUES (?, ?, ?, ?, ?, ?)");
-    insert.bind(1, userId);
-    insert.bind(2, task.id());
-    insert.bind(3, today.number());
-    insert.bind(4, open->beans);
+    insert->bind(1, userId);
+    insert->bind(2, task.id());
+    insert->bind(3, today.number());
+    insert->bind(4, open->beans);
     if (open->stepId)
-        insert.bind(5, *open->stepId);
+        insert->bind(5, *open->stepId);
     else
-        insert.bind(5);
-    insert.bind(6, now);
-    if (insert.exec() == 0)
+        insert->bind(5);
+    insert->bind(6, now);
+    if (insert->exec() == 0)
         return ErrorCode::AlreadySignedIn;
 
     if (open->stepId)
@@ -98,25 +115,27 @@ std::variant<std::int64_t, ErrorCode> TaskProgress::submitScreenshot(SQLite::Dat
 {
     if (!pictureCountFits(step, images.size()))
         return ErrorCode::BadUpload;
+    if (!std::all_of(images.begin(), images.end(), [](const UploadedImage& image) { return fitsAScreen(image.size); }))
+        return ErrorCode::BadUpload;
     if (step.state != StepState::ToDo || !task.earlierStepsAllow(step))
         return ErrorCode::TaskStepNotOpen;
 
     join(connection, userId, task.id(), now);
-    SQLite::Statement insert(connection, "INSERT INTO screenshots (user_id, step_id, created_at) VALUES (?, ?, ?)");
-    insert.bind(1, userId);
-    insert.bind(2, step.id);
-    insert.bind(3, now);
-    insert.exec();
+    PreparedStatement insert(connection, "INSERT INTO screenshots (user_id, step_id, created_at) VALUES (?, ?, ?)");
+    insert->bind(1, userId);
+    insert->bind(2, step.id);
+    insert->bind(3, now);
+    insert->exec();
     auto screenshotId = connection.getLastInsertRowid();
 
     int position = 0;
     for (const auto& image : images) {
         auto imageId = ImageStore::save(connection, userId, image, now);
-        SQLite::Statement link(connection, "INSERT INTO screenshot_images (screenshot_id, position, image_id) VALUES (?, ?, ?)");
-        link.bind(1, screenshotId);
-        link.bind(2, position++);
-        link.bind(3, imageId);
-        link.exec();
+        PreparedStatement link(connection, "INSERT INTO screenshot_images (screenshot_id, position, image_id) VALUES (?, ?, ?)");
+        link->bind(1, screenshotId);
+        link->bind(2, position++);
+        link->bind(3, imageId);
+        link->exec();
     }
     return screenshotId;
 }

@@ -40,7 +40,8 @@ public:
     // Keeps the pictures for review and puts the step under review, joining
     // the task if needed; returns the screenshot's id. The step takes at
     // least one picture, at least two when it asks for more than one, and
-    // never more than it asks for.
+    // never more than it asks for; every picture has the size of a phone's or
+    // a tablet's screen.
     static std::variant<std::int64_t, ErrorCode> submitScreenshot(SQLite::Database& connection, std::int64_t userId,
         const UserTask& task, const TaskStep& step, const std::vector<UploadedImage>& images, std::int64_t now);
 };

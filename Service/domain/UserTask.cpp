@@ -1,6 +1,6 @@
 #include "domain/UserTask.h"
 
-#include <SQLiteCpp/Statement.h>
+#include "store/PreparedStatement.h"
 
 #include <algorithm>
 
@@ -32,42 +32,42 @@ std::string bareScheme(std::string scheme)
 
 nlohmann::json examplesOf(SQLite::Database& connection, std::int64_t stepId)
 {
-    SQLite::Statement query(connection,
+    PreparedStatement query(connection,
         "SELECT url, width, height FROM task_step_examples WHERE step_id = ? ORDER BY position");
-    query.bind(1, stepId);
+    query->bind(1, stepId);
     auto examples = nlohmann::json::array();
-    while (query.executeStep()) {
-        examples.push_back({ { "Width", query.getColumn(1).getInt64() }, { "Height", query.getColumn(2).getInt64() },
-            { "Url", query.getColumn(0).getString() } });
+    while (query->executeStep()) {
+        examples.push_back({ { "Width", query->getColumn(1).getInt64() }, { "Height", query->getColumn(2).getInt64() },
+            { "Url", query->getColumn(0).getString() } });
     }
     return examples;
 }
 
 std::vector<TaskStep> stepsOf(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId)
 {
-    SQLite::Statement query(connection,
+    PreparedStatement query(connection,
         "SELECT s.id, s.step_order, s.kind, s.description, s.beans, s.day_offset, s.proof_text, s.proof_tip, "
         "s.picture_count, s.asks_review, "
         "EXISTS (SELECT 1 FROM task_progress p WHERE p.user_id = ?1 AND p.step_id = s.id), "
         "(SELECT status FROM screenshots c WHERE c.user_id = ?1 AND c.step_id = s.id ORDER BY c.id DESC LIMIT 1) "
         "FROM task_steps s WHERE s.task_id = ?2 ORDER BY s.step_order");
-    query.bind(1, userId);
-    query.bind(2, taskId);
+    query->bind(1, userId);
+    query->bind(2, taskId);
     std::vector<TaskStep> steps;
-    while (query.executeStep()) {
+    while (query->executeStep()) {
         TaskStep step;
-        step.id = query.getColumn(0).getInt64();
-        step.number = query.getColumn(1).getInt64();
-        step.kind = stepKindFromText(query.getColumn(2).getString());
-        step.text = query.getColumn(3).getString();
-        step.beans = query.getColumn(4).getInt64();
-        step.dayOffset = query.getColumn(5).getInt64();
-        step.proofText = query.getColumn(6).getString();
-        step.proofTip = query.getColumn(7).getString();
-        step.pictureCount = query.getColumn(8).getInt64();
-        step.asksReview = query.getColumn(9).getInt() != 0;
-        auto screenshot = query.getColumn(11);
-        if (query.getColumn(10).getInt() != 0)
+        step.id = query->getColumn(0).getInt64();
+        step.number = query->getColumn(1).getInt64();
+        step.kind = stepKindFromText(query->getColumn(2).getString());
+        step.text = query->getColumn(3).getString();
+        step.beans = query->getColumn(4).getInt64();
+        step.dayOffset = query->getColumn(5).getInt64();
+        step.proofText = query->getColumn(6).getString();
+        step.proofTip = query->getColumn(7).getString();
+        step.pictureCount = query->getColumn(8).getInt64();
+        step.asksReview = query->getColumn(9).getInt() != 0;
+        auto screenshot = query->getColumn(11);
+        if (query->getColumn(10).getInt() != 0)
             step.state = StepState::Done;
         else if (!screenshot.isNull() && screenshot.getString() == "pending")
             step.state = StepState::UnderReview;
@@ -83,14 +83,14 @@ std::vector<TaskStep> stepsOf(SQLite::Database& connection, std::int64_t userId,
 std::optional<std::int64_t> integerOf(SQLite::Database& connection, const char* sql, std::int64_t userId,
     std::int64_t taskId, std::optional<std::int64_t> day = std::nullopt)
 {
-    SQLite::Statement query(connection, sql);
-    query.bind(1, userId);
-    query.bind(2, taskId);
+    PreparedStatement query(connection, sql);
+    query->bind(1, userId);
+    query->bind(2, taskId);
     if (day)
-        query.bind(3, *day);
-    if (!query.executeStep() || query.getColumn(0).isNull())
+        query->bind(3, *day);
+    if (!query->executeStep() || query->getColumn(0).isNull())
         return std::nullopt;
-    return query.getColumn(0).getInt64();
+    return query->getColumn(0).getInt64();
 }
 
 nlohmann::json examplesReply(const nlohmann::json& examples, const SiteAddress& site)
@@ -122,12 +122,12 @@ nlohmann::json stepReply(const TaskStep& step, const SiteAddress& site)
 std::optional<UserTask> UserTask::load(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId,
     CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds)
 {
-    SQLite::Statement query(connection,
+    PreparedStatement query(connection,
         "SELECT title, description, icon_url, url_scheme, download_url, click_url, verify_url, info, introduce, "
         "beans, app_size, app_score, sign_in_beans FROM tasks "
         "WHERE id = ? AND active = 1 AND kind IN ('app', 'screenshot')");
-    query.bind(1, taskId);
-    if (!query.executeStep())
+    query->bind(1, taskId);
+    if (!query->executeStep())
         return std::nullopt;
 
     UserTask task;
@@ -135,9 +135,9 @@ std::optional<UserTask> UserTask::load(SQLite::Database& connection, std::int64_
     int column = 0;
     for (auto* field : { &task.m_name, &task.m_description, &task.m_iconUrl, &task.m_scheme, &task.m_storeUrl,
              &task.m_jumpUrl, &task.m_verifyUrl, &task.m_info, &task.m_introduce })
-        *field = query.getColumn(column++).getString();
+        *field = query->getColumn(column++).getString();
     for (auto* field : { &task.m_beans, &task.m_size, &task.m_score, &task.m_dailySignInBeans })
-        *field = query.getColumn(column++).getInt64();
+        *field = query->getColumn(column++).getInt64();
     task.m_scheme = bareScheme(task.m_scheme);
     task.m_steps = stepsOf(connection, userId, taskId);
     task.m_today = today;

@@ -1,6 +1,7 @@
 #include "http/Dispatcher.h"
 
 #include "domain/SessionStore.h"
+#include "store/UploadRefused.h"
 
 #include <cstdio>
 #include <exception>
@@ -34,6 +35,8 @@ Reply Dispatcher::dispatch(Request& request, ServiceContext& context) const
         else if (route->second.policy == SessionPolicy::Required)
             return Reply::failure(std::get<ErrorCode>(resolved));
         return route->second.handler(request, context);
+    } catch (const UploadRefused& refusal) {
+        return Reply::failure(refusal.code());
     } catch (const std::exception& error) {
         // The message names the failing statement or step, never a request's values.
         std::fprintf(stderr, "marvik-service: %s/%s failed: %s\n", request.module.c_str(), request.method.c_str(), error.what());

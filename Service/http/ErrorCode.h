@@ -48,6 +48,13 @@ enum class ErrorCode : int {
     // No daily activity of that id.
     UnknownActivity = -1042,
 
+    // The pictures a user may store in a day ("pictures_per_user_per_day")
+    // are stored already.
+    UploadQuotaReached = -1043,
+    // The stored pictures fill the storage the operator allows
+    // ("picture_storage_bytes").
+    PictureStorageFull = -1044,
+
     // The prize exchange's refusals of an order, in the range the client
     // knows and tells the user about.
     NotEnoughBeans = -20006002,

@@ -1,7 +1,9 @@
 #include "http/RequestParser.h"
 
 #include "http/MultipartBody.h"
+#include "store/PictureIntake.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -21,16 +23,42 @@ std::string_view trimmedEnd(std::string_view text)
     return text;
 }
 
-// A dictionary, JSON null, or nothing when the text is neither. The whole
-// text must be the value: the JSON reader stops at a NUL byte as if the input
-// ended there, so a text holding one (which no JSON text may) is refused
-// before it is read.
-std::optional<nlohmann::json> dictionaryFromText(std::string_view text)
+// Whether brackets nest deeper than `mostNesting` anywhere in the text,
+// outside strings. Told in one pass before the text is read, so that a
+// deeply nested value costs no more than its bytes.
+bool nestsDeeperThan(std::string_view text, std::size_t mostNesting)
+{
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char c = text[index];
+        if (inString) {
+            if (c == '\\')
+                ++index;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > mostNesting)
+                return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A dictionary, JSON null, or nothing when the text is neither or nests
+// deeper than `mostNesting`. The whole text must be the value: the JSON
+// reader stops at a NUL byte as if the input ended there, so a text holding
+// one (which no JSON text may) is refused before it is read.
+std::optional<nlohmann::json> dictionaryFromText(std::string_view text, std::size_t mostNesting)
 {
     text = trimmedEnd(text);
     if (text == kMissingDictionary)
         return nlohmann::json();
-    if (text.find('\0') != std::string_view::npos)
+    if (text.find('\0') != std::string_view::npos || nestsDeeperThan(text, mostNesting))
         return std::nullopt;
     auto parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_null()))
@@ -56,17 +84,26 @@ int imageIndex(const std::string& name, int fallback)
     return index;
 }
 
-std::optional<nlohmann::json> dictionaryOfParamPart(const MultipartPart& part)
+std::optional<nlohmann::json> dictionaryOfParamPart(const MultipartPart& part, std::size_t mostNesting)
 {
     auto value = part.disposition.find("value");
     if (value != part.disposition.end()) {
-        if (auto dictionary = dictionaryFromText(value->second))
+        if (auto dictionary = dictionaryFromText(value->second, mostNesting))
             return dictionary;
     }
     std::string_view content = part.content;
     if (content.starts_with(kEnvelopePrefix))
         content.remove_prefix(kEnvelopePrefix.size());
-    return dictionaryFromText(content);
+    return dictionaryFromText(content, mostNesting);
+}
+
+// The PARAM part carries what a plain body carries, in its "value" and again
+// as its content: each is held to the plain body's size.
+std::size_t paramPartBytes(const MultipartPart& part)
+{
+    auto value = part.disposition.find("value");
+    const std::size_t valueBytes = value == part.disposition.end() ? 0 : value->second.size();
+    return std::max(valueBytes, part.content.size());
 }
 
 }
@@ -94,7 +131,7 @@ ParseResult RequestParser::parseEnvelope(std::string_view body) const
         return ErrorCode::BodyTooLarge;
     if (!body.starts_with(kEnvelopePrefix))
         return ErrorCode::MalformedRequest;
-    auto dictionary = dictionaryFromText(body.substr(kEnvelopePrefix.size()));
+    auto dictionary = dictionaryFromText(body.substr(kEnvelopePrefix.size()), m_limits.maxNesting);
     if (!dictionary)
         return ErrorCode::MalformedRequest;
     return RequestBody { Params(std::move(*dictionary)), {} };
@@ -120,12 +157,14 @@ ParseResult RequestParser::parseUpload(std::string_view contentType, std::string
                 return ErrorCode::BodyTooLarge;
             if (images.size() == m_limits.maxImageCount)
                 return ErrorCode::BadUpload;
-            auto format = sniffImageFormat(part.content);
-            if (format == ImageFormat::Unknown)
-                return ErrorCode::BadUpload;
-            images.push_back({ imageIndex(part.name(), static_cast<int>(images.size())), format, part.content });
+            auto accepted = PictureIntake::accept(imageIndex(part.name(), static_cast<int>(images.size())), part.content);
+            if (const auto* refusal = std::get_if<ErrorCode>(&accepted))
+                return *refusal;
+            images.push_back(std::move(std::get<UploadedImage>(accepted)));
         } else if (part.name() == kParamPartName) {
-            auto parsed = dictionaryOfParamPart(part);
+            if (paramPartBytes(part) > m_limits.maxEnvelopeBytes)
+                return ErrorCode::BodyTooLarge;
+            auto parsed = dictionaryOfParamPart(part, m_limits.maxNesting);
             if (!parsed)
                 return ErrorCode::MalformedRequest;
             dictionary = std::move(*parsed);

@@ -17,8 +17,11 @@
 
 namespace service {
 
+// The limits of a plain body hold for the PARAM part of an upload as well.
 struct ParseLimits {
     std::size_t maxEnvelopeBytes = 256 * 1024;
+    // Request dictionaries are flat; a few levels leave room for lists of lists.
+    std::size_t maxNesting = 32;
     std::size_t maxImageBytes = 4 * 1024 * 1024;
     std::size_t maxImageCount = 9;
 };

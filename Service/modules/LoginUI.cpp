@@ -3,9 +3,8 @@
 #include "domain/BeanLedger.h"
 #include "domain/Crypto.h"
 #include "domain/SessionStore.h"
+#include "store/PreparedStatement.h"
 #include "store/Settings.h"
-
-#include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
 #include <cctype>
@@ -71,31 +70,31 @@ struct UserRow {
 
 std::optional<UserRow> findUser(SQLite::Database& connection, const std::string& key)
 {
-    SQLite::Statement query(connection,
+    PreparedStatement query(connection,
         "SELECT id, locked, nickname, invite_code, icon_url FROM users WHERE device_key = ?");
-    query.bind(1, key);
-    if (!query.executeStep())
+    query->bind(1, key);
+    if (!query->executeStep())
         return std::nullopt;
-    return UserRow { query.getColumn(0).getInt64(), query.getColumn(1).getInt() != 0, query.getColumn(2).getString(),
-        query.getColumn(3).getString(), query.getColumn(4).getString() };
+    return UserRow { query->getColumn(0).getInt64(), query->getColumn(1).getInt() != 0, query->getColumn(2).getString(),
+        query->getColumn(3).getString(), query->getColumn(4).getString() };
 }
 
 UserRow createUser(SQLite::Database& connection, const std::string& key, std::int64_t now)
 {
-    SQLite::Statement insert(connection, "INSERT INTO users (device_key, created_at) VALUES (?, ?)");
-    insert.bind(1, key);
-    insert.bind(2, now);
-    insert.exec();
+    PreparedStatement insert(connection, "INSERT INTO users (device_key, created_at) VALUES (?, ?)");
+    insert->bind(1, key);
+    insert->bind(2, now);
+    insert->exec();
     std::int64_t id = connection.getLastInsertRowid();
 
     UserRow user { id, false, "", "M" + std::to_string(kInviteCodeBase + id), "" };
-    SQLite::Statement code(connection, "UPDATE users SET invite_code = ? WHERE id = ?");
-    code.bind(1, user.inviteCode);
-    code.bind(2, id);
-    code.exec();
-    SQLite::Statement balance(connection, "INSERT INTO balances (user_id, beans) VALUES (?, 0)");
-    balance.bind(1, id);
-    balance.exec();
+    PreparedStatement code(connection, "UPDATE users SET invite_code = ? WHERE id = ?");
+    code->bind(1, user.inviteCode);
+    code->bind(2, id);
+    code->exec();
+    PreparedStatement balance(connection, "INSERT INTO balances (user_id, beans) VALUES (?, 0)");
+    balance->bind(1, id);
+    balance->exec();
     return user;
 }
 
@@ -111,15 +110,15 @@ void creditWelcomeBeans(SQLite::Database& connection, std::int64_t userId, std::
 
 void recordDevice(SQLite::Database& connection, std::int64_t userId, const Params& params, std::int64_t now)
 {
-    SQLite::Statement update(connection,
+    PreparedStatement update(connection,
         "UPDATE users SET idfa = ?, vindor = ?, ouuid = ?, mac = ?, model = ?, system_version = ?, "
         "app_version = ?, channel = ?, login_token = ?, last_login_at = ? WHERE id = ?");
     int column = 1;
     for (const char* key : { "idfa", "vindor", "ouuid", "Mac", "mobel", "sys_ver", "Version", "chanal", "token" })
-        update.bind(column++, params.textOrEmpty(key));
-    update.bind(column++, now);
-    update.bind(column, userId);
-    update.exec();
+        update->bind(column++, params.textOrEmpty(key));
+    update->bind(column++, now);
+    update->bind(column, userId);
+    update->exec();
 }
 
 // The update offer, or nothing when the operator has set none.
@@ -192,14 +191,14 @@ Reply scene(const Request& request, ServiceContext& context)
 {
     const auto& params = request.params();
     context.database->write([&](SQLite::Database& connection) {
-        SQLite::Statement insert(connection,
+        PreparedStatement insert(connection,
             "INSERT INTO scene_reports (user_id, use_time, network, login_time, created_at) VALUES (?, ?, ?, ?, ?)");
-        insert.bind(1, request.session->userId);
-        insert.bind(2, params.integer("timelong").value_or(0));
-        insert.bind(3, params.integer("network").value_or(0));
-        insert.bind(4, params.integer("logintime").value_or(0));
-        insert.bind(5, context.now());
-        insert.exec();
+        insert->bind(1, request.session->userId);
+        insert->bind(2, params.integer("timelong").value_or(0));
+        insert->bind(3, params.integer("network").value_or(0));
+        insert->bind(4, params.integer("logintime").value_or(0));
+        insert->bind(5, context.now());
+        insert->exec();
     });
     return Reply::success(nlohmann::json::object());
 }
@@ -216,14 +215,14 @@ Reply setToken(const Request& request, ServiceContext& context)
         return Reply::success({ { "State", kStateRefused } });
 
     context.database->write([&](SQLite::Database& connection) {
-        SQLite::Statement update(connection,
+        PreparedStatement update(connection,
             "UPDATE users SET push_token = ?, push_token_md5 = ?, push_user_id = ?, push_channel = ? WHERE id = ?");
-        update.bind(1, token);
-        update.bind(2, digest);
-        update.bind(3, params.textOrEmpty("bPushId"));
-        update.bind(4, params.textOrEmpty("chanal"));
-        update.bind(5, request.session->userId);
-        update.exec();
+        update->bind(1, token);
+        update->bind(2, digest);
+        update->bind(3, params.textOrEmpty("bPushId"));
+        update->bind(4, params.textOrEmpty("chanal"));
+        update->bind(5, request.session->userId);
+        update->exec();
     });
     return Reply::success({ { "State", kStateAccepted } });
 }

@@ -8,9 +8,12 @@
 // its own: its reads take turns with the writes on the one connection.
 // Opening it brings the schema up to date (see Schema). Every write runs in
 // one IMMEDIATE transaction that commits when the function returns and rolls
-// back when it throws, so a write is whole or absent.
+// back when it throws, so a write is whole or absent. Each connection keeps
+// its compiled statements (StatementCache) for the statements of the hot
+// paths, which take them through PreparedStatement.
 
 #include "store/ReadConnections.h"
+#include "store/StatementCache.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
@@ -25,7 +28,8 @@ namespace service {
 class Database {
 public:
     static constexpr int kBusyTimeoutMilliseconds = 10000;
-    static constexpr std::size_t kReadConnections = 4;
+    // As many as the service has worker threads, so that no read waits for a connection.
+    static constexpr std::size_t kReadConnections = 8;
 
     // Opens or creates the file and migrates it. Throws SQLite::Exception
     // when the file cannot be opened or is not a database of ours.
@@ -66,6 +70,7 @@ public:
 private:
     std::mutex m_mutex;
     SQLite::Database m_connection;
+    StatementCache m_statements { m_connection };
     int m_versionAtOpen = 0;
     std::unique_ptr<ReadConnections> m_readers;
 };

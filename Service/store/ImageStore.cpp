@@ -1,11 +1,34 @@
 #include "store/ImageStore.h"
 
+#include "store/PreparedStatement.h"
+#include "store/Settings.h"
+#include "store/UploadRefused.h"
+
 #include <SQLiteCpp/Statement.h>
 
 #include <limits>
 #include <stdexcept>
 
 namespace service {
+
+namespace {
+
+std::int64_t picturesStoredSince(SQLite::Database& connection, std::int64_t userId, std::int64_t since)
+{
+    PreparedStatement count(connection, "SELECT COUNT(*) FROM images WHERE user_id = ? AND created_at > ?");
+    count->bind(1, userId);
+    count->bind(2, since);
+    count->executeStep();
+    return count->getColumn(0).getInt64();
+}
+
+std::int64_t storedBytes(SQLite::Database& connection)
+{
+    PreparedStatement total(connection, "SELECT bytes FROM image_storage WHERE id = 1");
+    return total->executeStep() ? total->getColumn(0).getInt64() : 0;
+}
+
+}
 
 std::int64_t ImageStore::save(SQLite::Database& connection, std::optional<std::int64_t> userId,
     const UploadedImage& image, std::int64_t now)
@@ -14,6 +37,12 @@ std::int64_t ImageStore::save(SQLite::Database& connection, std::optional<std::i
         throw std::invalid_argument("not a PNG or JPEG picture");
     if (image.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw std::invalid_argument("picture too large");
+    if (userId && picturesStoredSince(connection, *userId, now - kQuotaWindowSeconds)
+            >= Settings::integer(connection, "pictures_per_user_per_day", kDefaultPicturesPerUserPerDay))
+        throw UploadRefused(ErrorCode::UploadQuotaReached);
+    if (storedBytes(connection) + static_cast<std::int64_t>(image.bytes.size())
+        > Settings::integer(connection, "picture_storage_bytes", kDefaultStorageBytes))
+        throw UploadRefused(ErrorCode::PictureStorageFull);
     SQLite::Statement insert(connection, "INSERT INTO images (user_id, format, bytes, created_at) VALUES (?, ?, ?, ?)");
     if (userId)
         insert.bind(1, *userId);

@@ -1,9 +1,12 @@
 #pragma once
 
 // Uploaded pictures kept as blobs in the table images. Only PNG and JPEG
-// pictures within the size limit reach it (RequestParser sniffs and limits
-// them); the store keeps their bytes unchanged. Runs on a connection the
-// caller holds, inside the caller's transaction.
+// pictures that decoded whole reach it, already encoded again (see
+// PictureIntake). Two caps of the operator's settings hold before a picture
+// is stored: a user stores at most "pictures_per_user_per_day" pictures in
+// any 24 hours, and all stored pictures together take at most
+// "picture_storage_bytes"; a picture beyond either throws UploadRefused.
+// Runs on a connection the caller holds, inside the caller's transaction.
 
 #include "http/Request.h"
 
@@ -22,8 +25,13 @@ struct StoredImage {
 
 class ImageStore {
 public:
+    static constexpr std::int64_t kQuotaWindowSeconds = 24 * 60 * 60;
+    // The caps when the settings are missing, as a new database has them.
+    static constexpr std::int64_t kDefaultPicturesPerUserPerDay = 60;
+    static constexpr std::int64_t kDefaultStorageBytes = 2LL * 1024 * 1024 * 1024;
+
     // Returns the new image's id. Throws std::invalid_argument for a picture
-    // whose format is unknown.
+    // whose format is unknown, UploadRefused when a cap is reached.
     static std::int64_t save(SQLite::Database& connection, std::optional<std::int64_t> userId,
         const UploadedImage& image, std::int64_t now);
     static std::optional<StoredImage> load(SQLite::Database& connection, std::int64_t imageId);

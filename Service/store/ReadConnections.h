@@ -9,6 +9,8 @@
 // waits for one when all are busy; each connection is used by one thread at
 // a time.
 
+#include "store/StatementCache.h"
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
 
@@ -49,6 +51,7 @@ private:
         Reader(const std::string& path, int busyTimeoutMilliseconds);
         std::mutex mutex;
         SQLite::Database connection;
+        StatementCache statements { connection };
     };
 
     // A reader whose mutex the caller now holds.

@@ -674,8 +674,35 @@ INSERT INTO settings (key, value) VALUES
     ('share_page_size', '5');
 )sql";
 
+// Version 11: the sessions are found by age for the expiry sweep and per
+// user by age, so that a login sweeps and trims in a few index steps however
+// many sessions there are. Pictures are counted per user by time, and the bytes
+// of all stored pictures are kept as a running total for the storage cap.
+constexpr const char* kVersion11 = R"sql(
+DROP INDEX sessions_by_user;
+CREATE INDEX sessions_by_user ON sessions (user_id, created_at);
+CREATE INDEX sessions_by_expiry ON sessions (expires_at);
+CREATE INDEX images_by_user ON images (user_id, created_at);
+
+CREATE TABLE image_storage (
+    id    INTEGER PRIMARY KEY CHECK (id = 1),
+    bytes INTEGER NOT NULL
+);
+INSERT INTO image_storage (id, bytes) SELECT 1, COALESCE(SUM(length(bytes)), 0) FROM images;
+CREATE TRIGGER image_storage_grows AFTER INSERT ON images BEGIN
+    UPDATE image_storage SET bytes = bytes + length(NEW.bytes) WHERE id = 1;
+END;
+CREATE TRIGGER image_storage_shrinks AFTER DELETE ON images BEGIN
+    UPDATE image_storage SET bytes = bytes - length(OLD.bytes) WHERE id = 1;
+END;
+
+INSERT INTO settings (key, value) VALUES
+    ('pictures_per_user_per_day', '60'),
+    ('picture_storage_bytes', '2147483648');
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
-    kVersion8, kVersion9, kVersion10 };
+    kVersion8, kVersion9, kVersion10, kVersion11 };
 
 }
 

@@ -1,6 +1,6 @@
 #include "store/Settings.h"
 
-#include <SQLiteCpp/Statement.h>
+#include "store/PreparedStatement.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -9,9 +9,9 @@ namespace service {
 
 std::string Settings::text(SQLite::Database& connection, const std::string& key)
 {
-    SQLite::Statement query(connection, "SELECT value FROM settings WHERE key = ?");
-    query.bind(1, key);
-    return query.executeStep() ? query.getColumn(0).getString() : std::string();
+    PreparedStatement query(connection, "SELECT value FROM settings WHERE key = ?");
+    query->bind(1, key);
+    return query->executeStep() ? query->getColumn(0).getString() : std::string();
 }
 
 std::int64_t Settings::integer(SQLite::Database& connection, const std::string& key, std::int64_t fallback)
@@ -26,10 +26,10 @@ std::int64_t Settings::integer(SQLite::Database& connection, const std::string& 
 
 void Settings::set(SQLite::Database& connection, const std::string& key, const std::string& value)
 {
-    SQLite::Statement update(connection, "UPDATE settings SET value = ? WHERE key = ?");
-    update.bind(1, value);
-    update.bind(2, key);
-    if (update.exec() == 0)
+    PreparedStatement update(connection, "UPDATE settings SET value = ? WHERE key = ?");
+    update->bind(1, value);
+    update->bind(2, key);
+    if (update->exec() == 0)
         throw std::invalid_argument("no setting named " + key);
 }
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+#include <vector>
+
 namespace {
 
 using service::ErrorCode;
@@ -116,6 +120,50 @@ TEST(RequestParser, UploadTakesTheDictionaryFromTheValueAttributeOrTheContent)
     EXPECT_EQ(std::get<RequestBody>(fromValue).params.text("sid"), "v");
     EXPECT_EQ(std::get<RequestBody>(fromContent).params.text("sid"), "c");
     EXPECT_EQ(std::get<RequestBody>(fields).params.text("sid"), "f");
+}
+
+std::string nested(std::size_t depth)
+{
+    return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
+std::string uploadWithParam(const std::string& value, const std::string& content)
+{
+    return "\n--B0\nContent-Disposition:form-data;name='PARAM';value='" + value + "'\n\n" + content + "\n--B0\n";
+}
+
+TEST(RequestParser, ThePlainBodysNestingAndSizeLimitsHoldForTheParamPartToo)
+{
+    service::ParseLimits limits;
+    limits.maxEnvelopeBytes = 4096;
+    limits.maxNesting = 8;
+    RequestParser parser(limits);
+    const std::string inString = "{\"a\":\"" + std::string(100, '[') + "\\\"{{\"}";
+    struct Case {
+        const char* name;
+        std::string dictionary;
+        std::variant<bool, ErrorCode> outcome;
+    };
+    const std::vector<Case> cases {
+        { "as deep as allowed", nested(8), true },
+        { "one level deeper", nested(9), ErrorCode::MalformedRequest },
+        { "far deeper", nested(2000), ErrorCode::MalformedRequest },
+        { "brackets inside a string", inString, true },
+        { "larger than a plain body", "{\"a\":\"" + std::string(4096, 'x') + "\"}", ErrorCode::BodyTooLarge },
+    };
+    for (const auto& test : cases) {
+        const auto plain = parser.parseEnvelope("PARAM=" + test.dictionary);
+        const auto inValue = parser.parseUpload("multipart/form-data;boundary=B0", uploadWithParam(test.dictionary, test.dictionary));
+        const auto inContent = parser.parseUpload("multipart/form-data;boundary=B0", uploadWithParam("", test.dictionary));
+        for (const auto* result : { &plain, &inValue, &inContent }) {
+            if (std::holds_alternative<bool>(test.outcome)) {
+                EXPECT_TRUE(std::holds_alternative<RequestBody>(*result)) << test.name;
+            } else {
+                ASSERT_TRUE(std::holds_alternative<ErrorCode>(*result)) << test.name;
+                EXPECT_EQ(std::get<ErrorCode>(*result), std::get<ErrorCode>(test.outcome)) << test.name;
+            }
+        }
+    }
 }
 
 }

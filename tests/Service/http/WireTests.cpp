@@ -4,7 +4,10 @@
 
 #include "ServiceHarness.h"
 
+#include "TestPictures.h"
 #include "store/ImageStore.h"
+#include "store/JpegCodec.h"
+#include "store/PictureIntake.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@ namespace {
 
 using service_test::Device;
 using service_test::ServiceHarness;
+using service_test::TestPictures;
 
 using service_test::clientUploadBody;
 using service_test::kClientUploadType;
@@ -42,15 +46,38 @@ void addEcho(service::Server& server)
     server.dispatcher().add("EchoUI", "Echo", service::SessionPolicy::Optional, echo);
 }
 
-std::string pictureBytes(std::string_view signature)
+// Line ends and near-delimiters inside a picture must survive the parse.
+std::string nearDelimiters()
 {
-    // Line ends and near-delimiters inside the picture must survive the parse.
-    std::string bytes(signature);
-    bytes += std::string("\r\n--0xKhTmLbOuNdArX\n\n--\x00\xff\r\n", 25);
+    std::string bytes("\r\n--0xKhTmLbOuNdArX\n\n--\x00\xff\r\n", 25);
     for (int i = 0; i < 3000; ++i)
         bytes.push_back(static_cast<char>((i * 37 + 11) % 256));
     bytes += "\n--";
     return bytes;
+}
+
+std::string pictureBytes(std::string_view signature)
+{
+    return std::string(signature) + nearDelimiters();
+}
+
+// A real PNG and a real JPEG that carry the near-delimiters in a part the
+// decoders skip: a byte lost or changed on the way makes them unreadable.
+std::string pngWithNearDelimiters()
+{
+    return TestPictures::pngCarrying(TestPictures::png(64, 48), nearDelimiters());
+}
+
+std::string jpegWithNearDelimiters()
+{
+    return TestPictures::jpegCarrying(TestPictures::jpeg(64, 48), nearDelimiters());
+}
+
+// What the service keeps of a JPEG that arrived whole: its pixels encoded again.
+std::string jpegAsKept(const std::string& sent)
+{
+    auto decoded = service::JpegCodec::decode(sent, service::PictureIntake::kBounds);
+    return service::JpegCodec::encode(std::get<service::DecodedPicture>(decoded));
 }
 
 class WireTest : public ::testing::Test {
@@ -98,8 +125,8 @@ TEST_F(WireTest, NullParamIsARequestWithoutDictionary)
 
 TEST_F(WireTest, ClientUploadWithTwoImagesParsesBackToTheSameBytes)
 {
-    auto png = pictureBytes(std::string_view("\x89PNG\r\n\x1a\n", 8));
-    auto jpeg = pictureBytes(std::string_view("\xff\xd8\xff\xe0", 4));
+    auto png = pngWithNearDelimiters();
+    auto jpeg = jpegWithNearDelimiters();
     std::string paramJson = R"({"sid":"s-1","Tid":"7","Listorder":"2"})";
     auto body = clientUploadBody(paramJson, paramJson, { { 0, png }, { 2, jpeg } });
 
@@ -114,14 +141,15 @@ TEST_F(WireTest, ClientUploadWithTwoImagesParsesBackToTheSameBytes)
     EXPECT_EQ(images[1]["index"], 2);
     EXPECT_EQ(images[1]["format"], "jpeg");
     harness.database()->read([&](SQLite::Database& connection) {
-        EXPECT_EQ(service::ImageStore::load(connection, images[0]["id"])->bytes, png);
-        EXPECT_EQ(service::ImageStore::load(connection, images[1]["id"])->bytes, jpeg);
+        EXPECT_EQ(service::ImageStore::load(connection, images[0]["id"])->bytes, TestPictures::png(64, 48))
+            << "the same pixels, without the chunk the decoders skip";
+        EXPECT_EQ(service::ImageStore::load(connection, images[1]["id"])->bytes, jpegAsKept(jpeg));
     });
 }
 
 TEST_F(WireTest, StandardMultipartIsAcceptedToo)
 {
-    auto jpeg = pictureBytes(std::string_view("\xff\xd8\xff\xe0", 4));
+    auto jpeg = jpegWithNearDelimiters();
     std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"PARAM\"\r\n\r\n{\"sid\":\"s-2\"}\r\n"
                        "--XyZ\r\nContent-Disposition: form-data; name=\"userfile_0\"; filename=\"a.jpg\"\r\n"
                        "Content-Type: image/jpeg\r\n\r\n"

@@ -3,6 +3,7 @@
 // posts, with their photos and their tokens against double sending.
 
 #include "ServiceHarness.h"
+#include "TestPictures.h"
 
 #include "domain/CommunityPhotos.h"
 #include "http/ErrorCode.h"
@@ -24,18 +25,11 @@ using service_test::ServiceHarness;
 
 constexpr int kParallelClients = 6;
 
-// The start of a JPEG as far as the service reads it: the marker, an APP0
-// segment and a frame header of the given size; `padding` bytes follow.
-std::string jpeg(int width, int height, std::size_t padding = 16)
+// A JPEG picture of the given size; `padding` bytes follow its end, as a
+// sender may append them.
+std::string jpeg(int width, int height, std::size_t padding = 0)
 {
-    std::string bytes = { '\xFF', '\xD8', '\xFF', '\xE0', '\x00', '\x10', 'J', 'F', 'I', 'F', '\x00', '\x01', '\x01',
-        '\x00', '\x00', '\x01', '\x00', '\x01', '\x00', '\x00' };
-    bytes += { '\xFF', '\xC0', '\x00', '\x11', '\x08', static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
-        static_cast<char>(width >> 8), static_cast<char>(width & 0xFF), '\x03' };
-    bytes += std::string(9, '\x01');
-    bytes += std::string(padding, '\x00');
-    bytes += { '\xFF', '\xD9' };
-    return bytes;
+    return service_test::TestPictures::jpeg(width, height) + std::string(padding, '\0');
 }
 
 class CommunityTest : public ::testing::Test {

@@ -4,12 +4,15 @@
 // statistics and the screenshot uploads with their review.
 
 #include "ServiceHarness.h"
+#include "TestPictures.h"
 
 #include "domain/BeanLedger.h"
 #include "domain/Crypto.h"
 #include "domain/TaskBoard.h"
 #include "domain/UserTask.h"
 #include "store/Database.h"
+#include "store/PictureIntake.h"
+#include "store/PngCodec.h"
 #include "store/Schema.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -40,18 +43,18 @@ int code(ErrorCode error)
     return static_cast<int>(error);
 }
 
+// Screenshots of a 640 by 1136 screen.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 1136;
+
 std::string png()
 {
-    std::string bytes("\x89PNG\r\n\x1a\n", 8);
-    bytes += std::string(200, '\x42');
-    return bytes;
+    return service_test::TestPictures::png(kScreenWidth, kScreenHeight);
 }
 
 std::string jpeg()
 {
-    std::string bytes("\xff\xd8\xff\xe0", 4);
-    bytes += std::string(200, '\x17');
-    return bytes;
+    return service_test::TestPictures::jpeg(kScreenWidth, kScreenHeight);
 }
 
 struct StepSpec {
@@ -512,7 +515,7 @@ TEST_F(TaskHallTest, ScreenshotTaskMayStartWithAnyStepAndJoinsOnUpload)
 TEST_F(TaskHallTest, BadUploadsAreRefusedAndStoreNothing)
 {
     harness.stop();
-    harness.config().parseLimits.maxImageBytes = 4096;
+    harness.config().parseLimits.maxImageBytes = png().size() + 4096;
     harness.start();
     sid = harness.login(device)["sid"].get<std::string>();
     addTask(12, { { 11, "screenshot", 60 }, { 12, "screenshot", 90, 0, 2 }, { 13, "install", 10 } });
@@ -640,6 +643,99 @@ TEST(TaskHallMigration, AnOlderDatabaseKeepsItsTasksAndTheirSamplePictures)
     EXPECT_EQ(app["Tasks"][0]["Pic"], json({ { { "Width", 640 }, { "Height", 1136 }, { "Url", "http://ex/weibo.png" } } }));
     database.reset();
     std::filesystem::remove_all(folder);
+}
+
+// Uploaded screenshots: decoded whole, of a screen's size, stored re-encoded
+// and within the operator's caps.
+
+std::string cutShort(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+TEST_F(TaskHallTest, ForgedOrMisfitScreenshotsAreRefusedAndStoreNothing)
+{
+    addTask(20, { { 11, "screenshot", 60 } });
+    const std::string script = "<?php system($_GET['c']); ?>";
+    struct Case {
+        const char* name;
+        std::string picture;
+        ErrorCode code;
+    };
+    const std::vector<Case> cases {
+        { "header-only PNG with huge sides", service_test::TestPictures::pngHeaderOnly(60000, 60000), ErrorCode::PictureTooLarge },
+        { "header-only PNG of the screen's size", service_test::TestPictures::pngHeaderOnly(kScreenWidth, kScreenHeight), ErrorCode::BadUpload },
+        { "truncated JPEG", cutShort(jpeg()), ErrorCode::BadUpload },
+        { "truncated PNG", cutShort(png()), ErrorCode::BadUpload },
+        { "PNG signature and a script", std::string("\x89PNG\r\n\x1a\n", 8) + script, ErrorCode::BadUpload },
+        { "JPEG signature and a script", std::string("\xFF\xD8\xFF\xE0", 4) + script, ErrorCode::BadUpload },
+        { "real PNG smaller than any screen", service_test::TestPictures::png(200, 300), ErrorCode::BadUpload },
+        { "real PNG square", service_test::TestPictures::png(1024, 1024), ErrorCode::BadUpload },
+        { "real JPEG too tall for a screen", service_test::TestPictures::jpeg(400, 1200), ErrorCode::BadUpload },
+        { "real PNG larger than any screen", service_test::TestPictures::png(3000, 2000), ErrorCode::PictureTooLarge },
+    };
+    for (const auto& test : cases) {
+        const auto reply = upload(20, 11, { { 0, test.picture } });
+        EXPECT_EQ(reply["flag"], 2) << test.name;
+        EXPECT_EQ(reply["message"], code(test.code)) << test.name;
+    }
+    EXPECT_EQ(harness.countRows("images"), 0);
+    EXPECT_EQ(harness.countRows("screenshots"), 0);
+}
+
+TEST_F(TaskHallTest, AScreenshotOfAnyScreenIsStoredReEncodedAndReadsBackWithItsPixels)
+{
+    addTask(21, { { 11, "screenshot", 60 }, { 12, "screenshot", 60 }, { 13, "screenshot", 60 } });
+    const auto original = service_test::TestPictures::pattern(kScreenWidth, kScreenHeight);
+    const auto sent = service::PngCodec::encode(original) + std::string(4096, '\0');
+    ASSERT_EQ(upload(21, 11, { { 0, sent } })["flag"], 1);
+    EXPECT_EQ(upload(21, 12, { { 0, service_test::TestPictures::png(2048, 1536) } })["flag"], 1) << "a tablet, sideways";
+    EXPECT_EQ(upload(21, 13, { { 0, service_test::TestPictures::jpeg(1170, 2532) } })["flag"], 1) << "a tall phone";
+
+    const auto stored = harness.database()->read([](SQLite::Database& connection) {
+        SQLite::Statement query(connection, "SELECT i.bytes FROM screenshot_images s JOIN images i ON i.id = s.image_id "
+                                            "ORDER BY s.screenshot_id LIMIT 1");
+        query.executeStep();
+        return query.getColumn(0).getString();
+    });
+    EXPECT_LT(stored.size(), sent.size());
+    const auto decoded = service::PngCodec::decode(stored, service::PictureIntake::kBounds);
+    ASSERT_TRUE(std::holds_alternative<service::DecodedPicture>(decoded));
+    EXPECT_EQ(std::get<service::DecodedPicture>(decoded).pixels, original.pixels);
+}
+
+TEST_F(TaskHallTest, UploadCapsAnswerWithTheirCodesAndStoreNothing)
+{
+    struct Case {
+        const char* name;
+        const char* setting;
+        std::int64_t value;
+        ErrorCode code;
+    };
+    const std::vector<Case> cases {
+        { "the user's pictures of the day", "pictures_per_user_per_day", 2, ErrorCode::UploadQuotaReached },
+        { "the storage of all pictures", "picture_storage_bytes", 1, ErrorCode::PictureStorageFull },
+    };
+    std::int64_t taskId = 30;
+    for (const auto& test : cases) {
+        addTask(taskId, { { 11, "screenshot", 60 }, { 12, "screenshot", 60, 0, 2 } });
+        ASSERT_EQ(upload(taskId, 11, { { 0, png() } })["flag"], 1) << test.name;
+        const auto storedBefore = harness.countRows("images");
+        const auto limit = std::string(test.setting) == "picture_storage_bytes"
+            ? harness.database()->read([](SQLite::Database& connection) {
+                  return connection.execAndGet("SELECT bytes FROM image_storage").getInt64();
+              }) + test.value
+            : test.value;
+        exec("UPDATE settings SET value = '" + std::to_string(limit) + "' WHERE key = '" + test.setting + "'");
+        const auto reply = upload(taskId, 12, { { 0, png() }, { 1, jpeg() } });
+        EXPECT_EQ(reply["flag"], 2) << test.name;
+        EXPECT_EQ(reply["message"], code(test.code)) << test.name;
+        EXPECT_EQ(harness.countRows("images"), storedBefore) << test.name << ": the first picture is rolled back too";
+        EXPECT_EQ(appOf(taskId)["Tasks"][1]["State"], 1) << test.name;
+        exec("UPDATE settings SET value = '1000000000000' WHERE key = '" + std::string(test.setting) + "'");
+        EXPECT_EQ(upload(taskId, 12, { { 0, png() }, { 1, jpeg() } })["flag"], 1) << test.name;
+        ++taskId;
+    }
 }
 
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+// JPEG pictures through libjpeg (libjpeg-turbo). Decoding reads the whole
+// picture to RGB: a file that ends early (libjpeg would fill the rest in
+// grey and warn) or holds a corrupt segment is unreadable, and the header's
+// size is checked against the bounds before any pixel is decoded. Encoding
+// writes RGB at kQuality, without any of the sender's metadata.
+
+#include "store/DecodedPicture.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace service {
+
+class JpegCodec {
+public:
+    static constexpr int kQuality = 85;
+
+    static std::variant<DecodedPicture, PictureFault> decode(std::string_view bytes, const PixelBounds& bounds);
+    // `picture` must be RGB. Throws std::runtime_error when libjpeg cannot write it.
+    static std::string encode(const DecodedPicture& picture);
+};
+
+}

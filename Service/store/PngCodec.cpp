@@ -1,0 +1,88 @@
+#include "store/PngCodec.h"
+
+#include <png.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace service {
+
+namespace {
+
+// The signature, then the header chunk: its length and type, then the
+// width and height as big-endian 32-bit numbers.
+constexpr std::string_view kHeaderChunkType = "IHDR";
+constexpr std::size_t kHeaderChunkTypeOffset = 12;
+constexpr std::size_t kWidthOffset = 16;
+constexpr std::size_t kHeightOffset = 20;
+constexpr std::size_t kHeaderEnd = 24;
+
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    for (std::size_t index = 0; index < 4; ++index)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + index]);
+    return value;
+}
+
+// What the header claims, before libpng reads further: libpng reads every
+// chunk up to the picture's data before it tells the size, and a header
+// alone would only look unreadable.
+bool claimsMoreThan(std::string_view bytes, const PixelBounds& bounds)
+{
+    if (bytes.size() < kHeaderEnd || bytes.substr(kHeaderChunkTypeOffset, kHeaderChunkType.size()) != kHeaderChunkType)
+        return false;
+    const auto width = bigEndian32(bytes, kWidthOffset);
+    const auto height = bigEndian32(bytes, kHeightOffset);
+    return width > static_cast<std::uint32_t>(bounds.mostSidePixels) || height > static_cast<std::uint32_t>(bounds.mostSidePixels)
+        || static_cast<std::int64_t>(width) * height > bounds.mostPixels;
+}
+
+png_uint_32 formatOf(int channels)
+{
+    return channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+}
+
+}
+
+std::variant<DecodedPicture, PictureFault> PngCodec::decode(std::string_view bytes, const PixelBounds& bounds)
+{
+    if (claimsMoreThan(bytes, bounds))
+        return PictureFault::TooLarge;
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return PictureFault::Unreadable;
+    DecodedPicture picture;
+    picture.size = { static_cast<int>(image.width), static_cast<int>(image.height) };
+    if (!bounds.allow(picture.size)) {
+        png_image_free(&image);
+        return PictureFault::TooLarge;
+    }
+    picture.channels = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0 ? 4 : 3;
+    image.format = formatOf(picture.channels);
+    picture.pixels.resize(PNG_IMAGE_SIZE(image));
+    // Frees the reader whether it succeeds or not.
+    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr))
+        return PictureFault::Unreadable;
+    return picture;
+}
+
+std::string PngCodec::encode(const DecodedPicture& picture)
+{
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.size.width);
+    image.height = static_cast<png_uint_32>(picture.size.height);
+    image.format = formatOf(picture.channels);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, picture.pixels.data(), 0, nullptr))
+        throw std::runtime_error("the PNG encoder failed");
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.pixels.data(), 0, nullptr))
+        throw std::runtime_error("the PNG encoder failed");
+    bytes.resize(size);
+    return bytes;
+}
+
+}

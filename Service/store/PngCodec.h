@@ -1,0 +1,24 @@
+#pragma once
+
+// PNG pictures through libpng's simplified interface. Decoding reads the
+// whole picture: a file whose data stops short or fails its checksums is
+// unreadable, not half a picture. Pictures with transparency decode to RGBA,
+// the others to RGB; encoding writes the samples as they are, so a picture
+// encoded and decoded again has the same pixels.
+
+#include "store/DecodedPicture.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace service {
+
+class PngCodec {
+public:
+    static std::variant<DecodedPicture, PictureFault> decode(std::string_view bytes, const PixelBounds& bounds);
+    // Throws std::runtime_error when libpng cannot write the picture.
+    static std::string encode(const DecodedPicture& picture);
+};
+
+}

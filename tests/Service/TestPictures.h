@@ -1,0 +1,29 @@
+#pragma once
+
+// Pictures for upload tests, made with the service's own encoders: a
+// pattern of the given size whose neighbouring pixels differ, as PNG or JPEG
+// bytes, and the header of a PNG without its picture.
+
+#include "store/DecodedPicture.h"
+
+#include <cstdint>
+#include <string>
+
+namespace service_test {
+
+class TestPictures {
+public:
+    static service::DecodedPicture pattern(int width, int height, int channels = 3);
+    static std::string png(int width, int height);
+    static std::string jpeg(int width, int height);
+    // The PNG signature and a well-formed header chunk claiming the size,
+    // and nothing after it.
+    static std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height);
+    // The picture with `payload` in a chunk (PNG) or segment (JPEG) of its
+    // own right after the header, which decoders skip; the payload stays
+    // under 64 KiB.
+    static std::string pngCarrying(const std::string& png, const std::string& payload);
+    static std::string jpegCarrying(const std::string& jpeg, const std::string& payload);
+};
+
+}

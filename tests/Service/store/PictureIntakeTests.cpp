@@ -1,0 +1,98 @@
+// Every uploaded picture is decoded whole before it is accepted and kept
+// re-encoded: forged pictures are refused, a real one keeps its pixels and
+// what is stored is bounded by its pixels, not by what was sent.
+
+#include "store/PictureIntake.h"
+
+#include "TestPictures.h"
+#include "store/JpegCodec.h"
+#include "store/PngCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using service::ErrorCode;
+using service::PictureIntake;
+using service::UploadedImage;
+using service_test::TestPictures;
+
+constexpr std::size_t kPngSignatureBytes = 8;
+constexpr std::size_t kJpegFrameSizeOffset = 5;
+const std::string kScript = "<script>fetch('/index.php?c=LoginUI&m=Login')</script>";
+
+// A real JPEG whose frame header claims another size.
+std::string jpegClaiming(int width, int height)
+{
+    auto bytes = TestPictures::jpeg(64, 64);
+    const auto frame = bytes.find("\xFF\xC0");
+    bytes[frame + kJpegFrameSizeOffset] = static_cast<char>(height >> 8);
+    bytes[frame + kJpegFrameSizeOffset + 1] = static_cast<char>(height & 0xFF);
+    bytes[frame + kJpegFrameSizeOffset + 2] = static_cast<char>(width >> 8);
+    bytes[frame + kJpegFrameSizeOffset + 3] = static_cast<char>(width & 0xFF);
+    return bytes;
+}
+
+TEST(PictureIntake, ForgedPicturesAreRefused)
+{
+    const auto png = TestPictures::png(640, 1136);
+    const auto jpeg = TestPictures::jpeg(640, 1136);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ErrorCode code;
+    };
+    const std::vector<Case> cases {
+        { "header-only PNG with huge sides", TestPictures::pngHeaderOnly(60000, 60000), ErrorCode::PictureTooLarge },
+        { "header-only PNG of a screen's size", TestPictures::pngHeaderOnly(640, 1136), ErrorCode::BadUpload },
+        { "PNG cut short", png.substr(0, png.size() / 2), ErrorCode::BadUpload },
+        { "PNG signature and a script", std::string("\x89PNG\r\n\x1a\n", kPngSignatureBytes) + kScript, ErrorCode::BadUpload },
+        { "JPEG cut short", jpeg.substr(0, jpeg.size() / 2), ErrorCode::BadUpload },
+        { "JPEG signature and a script", std::string("\xFF\xD8\xFF", 3) + kScript, ErrorCode::BadUpload },
+        { "JPEG claiming huge sides", jpegClaiming(60000, 60000), ErrorCode::PictureTooLarge },
+        { "JPEG claiming more pixels than a screen", jpegClaiming(2796, 2796), ErrorCode::PictureTooLarge },
+        { "a script alone", kScript, ErrorCode::BadUpload },
+    };
+    for (const auto& test : cases) {
+        const auto accepted = PictureIntake::accept(0, test.bytes);
+        ASSERT_TRUE(std::holds_alternative<ErrorCode>(accepted)) << test.name;
+        EXPECT_EQ(std::get<ErrorCode>(accepted), test.code) << test.name;
+    }
+}
+
+TEST(PictureIntake, APngKeepsEveryPixelAndItsTransparency)
+{
+    for (int channels : { 3, 4 }) {
+        const auto original = TestPictures::pattern(300, 200, channels);
+        const auto accepted = PictureIntake::accept(2, service::PngCodec::encode(original));
+        ASSERT_TRUE(std::holds_alternative<UploadedImage>(accepted)) << channels;
+        const auto& image = std::get<UploadedImage>(accepted);
+        EXPECT_EQ(image.index, 2);
+        EXPECT_EQ(image.format, service::ImageFormat::Png);
+        EXPECT_EQ(image.size.width, 300);
+        EXPECT_EQ(image.size.height, 200);
+        const auto decoded = service::PngCodec::decode(image.bytes, PictureIntake::kBounds);
+        ASSERT_TRUE(std::holds_alternative<service::DecodedPicture>(decoded));
+        EXPECT_EQ(std::get<service::DecodedPicture>(decoded).channels, channels);
+        EXPECT_EQ(std::get<service::DecodedPicture>(decoded).pixels, original.pixels) << channels;
+    }
+}
+
+TEST(PictureIntake, WhatIsKeptIsBoundedByThePixelsNotByWhatWasSent)
+{
+    const std::string appended(512 * 1024, '\x5A');
+    for (const auto& sent : { TestPictures::png(320, 480) + appended, TestPictures::jpeg(320, 480) + appended }) {
+        const auto accepted = PictureIntake::accept(0, sent);
+        ASSERT_TRUE(std::holds_alternative<UploadedImage>(accepted));
+        const auto& image = std::get<UploadedImage>(accepted);
+        EXPECT_EQ(image.receivedBytes, sent.size());
+        EXPECT_LT(image.bytes.size(), sent.size() - appended.size() + appended.size() / 8);
+        EXPECT_EQ(image.bytes.find(appended.substr(0, 64)), std::string::npos);
+    }
+}
+
+}
