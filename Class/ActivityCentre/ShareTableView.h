@@ -55,6 +55,8 @@ public:
 
     // Starts again from page 1; the rows shown stay until its reply.
     void initObjects() override;
+    // A list without entries loads again when its page is chosen.
+    bool needsLoadWhenChosen() const override { return list_.isEmpty(); }
 
     const ShareList& list() const { return list_; }
     const std::vector<kit::Value>& allShares() const { return list_.entries(); }

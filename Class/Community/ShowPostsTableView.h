@@ -57,6 +57,8 @@ public:
 
     // Reloads page 1 of the list chosen last.
     void initObjects() override;
+    // Only a board that holds neither list loads again when its page is chosen.
+    bool needsLoadWhenChosen() const override { return !showPosts() && !myShowPosts(); }
 
     const ShowPostsBoard& board() const { return board_; }
     const std::shared_ptr<ShowPosts>& showPosts() const { return board_.showPosts(); }

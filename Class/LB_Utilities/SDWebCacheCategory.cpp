@@ -1,6 +1,7 @@
 #include "LB_Utilities/SDWebCacheCategory.h"
 
 #include "Device/Device.h"
+#include "Foundation/Clock.h"
 #include "Foundation/Dispatch.h"
 #include "Graphics/BitmapContext.h"
 #include "LB_Utilities/CompressImage.h"
@@ -40,6 +41,39 @@ struct LatestKey {
     std::weak_ptr<kit::View> view;
     std::string key;
 };
+
+// Addresses whose last read gave no picture, with the time it ended, so
+// that rows showing the same dead address do not each read it again.
+// Main thread only.
+std::unordered_map<std::string, kit::Clock::TimePoint>& failedAddresses()
+{
+    static std::unordered_map<std::string, kit::Clock::TimePoint> failed;
+    return failed;
+}
+
+bool failedRecently(const std::string& url)
+{
+    auto& failed = failedAddresses();
+    const auto found = failed.find(url);
+    if (found == failed.end()) {
+        return false;
+    }
+    if (kit::Clock::now() - found->second < SDWebCacheCategory::kFailureMemorySeconds) {
+        return true;
+    }
+    failed.erase(found);
+    return false;
+}
+
+void rememberFailure(const std::string& url)
+{
+    auto& failed = failedAddresses();
+    const auto now = kit::Clock::now();
+    std::erase_if(failed, [now](const auto& entry) {
+        return now - entry.second >= SDWebCacheCategory::kFailureMemorySeconds;
+    });
+    failed[url] = now;
+}
 
 std::unordered_map<const kit::View*, LatestKey>& latestKeys()
 {
@@ -163,6 +197,9 @@ void SDWebCacheCategory::load(kit::ImageView& view, const std::string& url,
         showPicture(view, std::move(cached), options, kit::ImageTransition::None);
         return;
     }
+    if (failedRecently(url)) {
+        return;
+    }
     startRead(view, url, key, std::move(options));
 }
 
@@ -204,8 +241,9 @@ void SDWebCacheCategory::startRead(kit::ImageView& view, const std::string& url,
         if (picture && options.form == Form::Cut) {
             picture = CompressImage::imageWithCutImage(picture, options.imageSize);
         }
-        kit::dispatch::main([weakView, key, options = std::move(options), picture] {
+        kit::dispatch::main([weakView, url, key, options = std::move(options), picture] {
             if (!picture) {
+                rememberFailure(url);
                 return;
             }
             CustomObject::sharedCustomObject().addImage(picture, key);
@@ -261,6 +299,8 @@ std::shared_ptr<const kit::Image> SDWebCacheCategory::imageByScalingToSize(
 void SDWebCacheCategory::setFetcher(Fetcher fetcher)
 {
     currentFetcher() = fetcher ? std::move(fetcher) : Fetcher(readWithURLReader);
+    // What failed from the old source says nothing of the new one.
+    failedAddresses().clear();
 }
 
 bool SDWebCacheCategory::isReadableAddress(const std::string& url)

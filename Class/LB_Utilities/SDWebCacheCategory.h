@@ -36,6 +36,8 @@
 //   - a read gives up after kReadTimeoutSeconds and kMaxDownloadBytes, and a
 //     picture of more than kMaxDecodedPixels pixels is refused;
 //   - bytes that give no picture leave the placeholder and store nothing;
+//   - an address whose read gave no picture is not read again for
+//     kFailureMemorySeconds: the rows that show it keep their placeholder;
 //   - a view shows only the picture of the address it was given last: a
 //     load for an earlier address that ends later is stored in the cache but
 //     not shown (nor does it call its finish block);
@@ -56,6 +58,7 @@ public:
     using LoadingFinish = std::function<void()>;
 
     static constexpr double kReadTimeoutSeconds = 20;
+    static constexpr double kFailureMemorySeconds = 60;
     static constexpr std::size_t kMaxDownloadBytes = std::size_t{10} * 1024 * 1024;
     // 2048 × 2048: 16 MiB decoded, half the cache.
     static constexpr std::int64_t kMaxDecodedPixels = std::int64_t{2048} * 2048;
@@ -115,7 +118,8 @@ public:
     static std::shared_ptr<const kit::Image> imageByScalingToSize(kit::Size size,
                                                                   const std::shared_ptr<const kit::Image>& image);
 
-    // Replaces the fetcher; an empty one restores the default.
+    // Replaces the fetcher, forgetting the addresses that failed; an empty
+    // one restores the default.
     static void setFetcher(Fetcher fetcher);
     // True for an http or https address (the scheme in any case).
     static bool isReadableAddress(const std::string& url);

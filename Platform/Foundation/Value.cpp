@@ -22,6 +22,13 @@ Json nothingJson()
     return Json(Json::value_t::discarded);
 }
 
+// Every "nothing" shares one tree, which is never changed.
+const std::shared_ptr<const Json>& nothingRoot()
+{
+    static const auto root = std::make_shared<const Json>(nothingJson());
+    return root;
+}
+
 bool nestingWithinLimit(std::string_view text)
 {
     int depth = 0;
@@ -194,43 +201,68 @@ std::string dataDescription(const Json::binary_t& bytes)
 }
 
 Value::Value()
-    : json_(nothingJson())
+    : Value(nothingRoot(), *nothingRoot())
 {
 }
 
 Value::Value(nlohmann::json json)
-    : json_(std::move(json))
+    : root_(std::make_shared<const Json>(std::move(json)))
+    , node_(root_.get())
+{
+}
+
+Value::Value(std::shared_ptr<const nlohmann::json> root, const nlohmann::json& node)
+    : root_(std::move(root))
+    , node_(&node)
 {
 }
 
 Value::Value(bool value)
-    : json_(value)
+    : Value(Json(value))
 {
 }
 
 Value::Value(double value)
-    : json_(value)
+    : Value(Json(value))
 {
 }
 
 Value::Value(const char* text)
-    : json_(text ? Json(text) : nothingJson())
+    : Value(text ? Json(text) : nothingJson())
 {
 }
 
 Value::Value(std::string text)
-    : json_(std::move(text))
+    : Value(Json(std::move(text)))
 {
 }
 
 Value::Value(std::string_view text)
-    : json_(std::string(text))
+    : Value(Json(std::string(text)))
 {
 }
 
 Value::Value(Bytes data)
-    : json_(Json::binary(std::move(data)))
+    : Value(Json::binary(std::move(data)))
 {
+}
+
+nlohmann::json& Value::ownNode()
+{
+    // A tree is made non-const and only ever shared as const; the value that
+    // alone holds it may change it in place.
+    if (root_.use_count() != 1 || node_ != root_.get()) {
+        root_ = std::make_shared<const Json>(*node_);
+        node_ = root_.get();
+    }
+    return const_cast<Json&>(*node_);
+}
+
+nlohmann::json Value::takeJson() &&
+{
+    if (root_.use_count() == 1 && node_ == root_.get())
+        return std::move(const_cast<Json&>(*node_));
+    return *node_;
 }
 
 Value Value::null()
@@ -278,13 +310,14 @@ std::string Value::jsonText() const
 {
     if (isNothing())
         return "null";
-    const Json& writable = containsData(json_) ? withDataAsText(json_) : json_;
+    const Json& node = *node_;
+    const Json& writable = containsData(node) ? withDataAsText(node) : node;
     return writable.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Value::Kind Value::kind() const
 {
-    switch (json_.type()) {
+    switch (node_->type()) {
     case Json::value_t::discarded:
         return Kind::Nothing;
     case Json::value_t::null:
@@ -316,83 +349,83 @@ bool Value::isNumber() const
 
 Value Value::operator[](std::string_view key) const
 {
-    if (!json_.is_object())
+    if (!node_->is_object())
         return {};
-    auto found = json_.find(std::string(key));
-    return found == json_.end() ? Value() : Value(*found);
+    auto found = node_->find(key);
+    return found == node_->end() ? Value() : Value(root_, *found);
 }
 
 bool Value::contains(std::string_view key) const
 {
-    return json_.is_object() && json_.contains(std::string(key));
+    return node_->is_object() && node_->contains(key);
 }
 
 void Value::set(const std::string& key, Value value)
 {
-    if (!json_.is_object())
+    if (!node_->is_object())
         return;
     if (value.isNothing())
-        json_.erase(key);
+        remove(key);
     else
-        json_[key] = std::move(value.json_);
+        ownNode()[key] = std::move(value).takeJson();
 }
 
 void Value::remove(const std::string& key)
 {
-    if (json_.is_object())
-        json_.erase(key);
+    if (node_->is_object() && node_->contains(key))
+        ownNode().erase(key);
 }
 
 std::vector<std::string> Value::keys() const
 {
     std::vector<std::string> result;
-    if (json_.is_object())
-        for (auto& item : json_.items())
+    if (node_->is_object())
+        for (auto& item : node_->items())
             result.push_back(item.key());
     return result;
 }
 
 std::size_t Value::size() const
 {
-    return json_.is_structured() ? json_.size() : 0;
+    return node_->is_structured() ? node_->size() : 0;
 }
 
 Value Value::operator[](std::size_t index) const
 {
-    if (!json_.is_array() || index >= json_.size())
+    if (!node_->is_array() || index >= node_->size())
         return {};
-    return Value(json_[index]);
+    return Value(root_, (*node_)[index]);
 }
 
 void Value::append(Value value)
 {
-    if (json_.is_array() && !value.isNothing())
-        json_.push_back(std::move(value.json_));
+    if (node_->is_array() && !value.isNothing())
+        ownNode().push_back(std::move(value).takeJson());
 }
 
 int Value::intValue() const
 {
-    if (json_.is_number_integer() || json_.is_number_unsigned())
-        return static_cast<int>(static_cast<unsigned long long>(integerRead(json_, LLONG_MIN, LLONG_MAX)));
-    return static_cast<int>(integerRead(json_, INT_MIN, INT_MAX));
+    if (node_->is_number_integer() || node_->is_number_unsigned())
+        return static_cast<int>(static_cast<unsigned long long>(integerRead(*node_, LLONG_MIN, LLONG_MAX)));
+    return static_cast<int>(integerRead(*node_, INT_MIN, INT_MAX));
 }
 
 long long Value::longLongValue() const
 {
-    return integerRead(json_, LLONG_MIN, LLONG_MAX);
+    return integerRead(*node_, LLONG_MIN, LLONG_MAX);
 }
 
 double Value::doubleValue() const
 {
-    switch (json_.type()) {
+    switch (node_->type()) {
     case Json::value_t::boolean:
-        return json_.get<bool>() ? 1.0 : 0.0;
+        return node_->get<bool>() ? 1.0 : 0.0;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-        return json_.get<double>();
+        return node_->get<double>();
     case Json::value_t::string: {
-        const std::string& text = json_.get_ref<const std::string&>();
+        const std::string& text = node_->get_ref<const std::string&>();
         return std::strtod(text.c_str(), nullptr);
     }
     default:
@@ -402,13 +435,13 @@ double Value::doubleValue() const
 
 bool Value::boolValue() const
 {
-    if (json_.is_boolean())
-        return json_.get<bool>();
-    if (json_.is_number())
+    if (node_->is_boolean())
+        return node_->get<bool>();
+    if (node_->is_number())
         return doubleValue() != 0.0;
-    if (!json_.is_string())
+    if (!node_->is_string())
         return false;
-    const std::string& text = json_.get_ref<const std::string&>();
+    const std::string& text = node_->get_ref<const std::string&>();
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
@@ -424,14 +457,14 @@ bool Value::boolValue() const
 
 std::string Value::stringValue() const
 {
-    return json_.is_string() ? json_.get<std::string>() : std::string();
+    return node_->is_string() ? node_->get<std::string>() : std::string();
 }
 
 Bytes Value::dataValue() const
 {
-    if (!json_.is_binary())
+    if (!node_->is_binary())
         return {};
-    const auto& binary = json_.get_binary();
+    const auto& binary = node_->get_binary();
     return Bytes(binary.begin(), binary.end());
 }
 
@@ -443,16 +476,16 @@ std::string Value::description() const
     case Kind::Null:
         return "<null>";
     case Kind::Bool:
-        return json_.get<bool>() ? "1" : "0";
+        return node_->get<bool>() ? "1" : "0";
     case Kind::Integer:
-        return json_.is_number_unsigned() ? std::to_string(json_.get<unsigned long long>())
-                                          : std::to_string(json_.get<long long>());
+        return node_->is_number_unsigned() ? std::to_string(node_->get<unsigned long long>())
+                                          : std::to_string(node_->get<long long>());
     case Kind::Double:
-        return numberText(json_.get<double>());
+        return numberText(node_->get<double>());
     case Kind::Text:
-        return json_.get<std::string>();
+        return node_->get<std::string>();
     case Kind::Data:
-        return dataDescription(json_.get_binary());
+        return dataDescription(node_->get_binary());
     case Kind::Dictionary:
     case Kind::List:
         return jsonText();
@@ -464,7 +497,7 @@ bool operator==(const Value& a, const Value& b)
 {
     if (a.isNothing() || b.isNothing())
         return a.isNothing() && b.isNothing();
-    return a.json_ == b.json_;
+    return *a.node_ == *b.node_;
 }
 
 }

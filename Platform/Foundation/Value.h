@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,13 @@
 // A property-list value in the platform's style: text, integer, double, bool,
 // data, dictionary, list or null, over nlohmann::json (data is kept as JSON
 // binary). A default-constructed Value is "nothing" (a missing key, a nil
-// object), which stays distinguishable from JSON null. Values are copied like
-// the platform's immutable containers; reads of a missing key, an index out of
-// range or a wrong kind give nothing, never an exception.
+// object), which stays distinguishable from JSON null. Values behave like the
+// platform's immutable containers: a copy, and a member or element read from
+// a dictionary or list, shares the tree it was read from instead of copying
+// it, and a change (set, remove, append) first takes a tree of its own when
+// another value still shares it. Shared trees are never changed, so values
+// read on one thread may be handed to another. Reads of a missing key, an
+// index out of range or a wrong kind give nothing, never an exception.
 //
 // The integer reads follow the platform: a number is truncated toward zero, a
 // text is scanned (leading blanks, an optional sign, the leading digits, else
@@ -87,13 +92,22 @@ public:
     // null as "<null>", containers as JSON text.
     std::string description() const;
 
-    const nlohmann::json& json() const { return json_; }
+    const nlohmann::json& json() const { return *node_; }
 
     friend bool operator==(const Value& a, const Value& b);
 
 private:
     explicit Value(nlohmann::json json);
-    nlohmann::json json_;
+    Value(std::shared_ptr<const nlohmann::json> root, const nlohmann::json& node);
+
+    // The node to change, in a tree this value alone holds.
+    nlohmann::json& ownNode();
+    // The node's JSON, moved out when this value alone holds it.
+    nlohmann::json takeJson() &&;
+
+    // The whole tree this value was read from, and the value's node in it.
+    std::shared_ptr<const nlohmann::json> root_;
+    const nlohmann::json* node_;
 };
 
 }

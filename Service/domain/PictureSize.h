@@ -5,7 +5,7 @@
 // size take it from here rather than from what a client once claimed, so
 // the size always fits the bytes that are served.
 
-#include "domain/CommunityPhotos.h"
+#include "store/DecodedPicture.h"
 
 #include <optional>
 #include <string_view>

@@ -44,6 +44,14 @@ bool dailyListSettled(const AppDelegate& delegate)
     return centre && centre->takePartTableView() && !centre->takePartTableView()->isRequesting();
 }
 
+// The daily list loaded and its page scrolled fully into view: a tap on a
+// pager still moving would only stop it.
+bool dailyPageAtRest(const AppDelegate& delegate)
+{
+    return dailyListSettled(delegate)
+        && delegate.wel()->active()->takePartTableView()->convertPointToScreen({0, 0}).x == 0;
+}
+
 void choosePage(const char* title)
 {
     Tour::tap(buttonTitled(title));
@@ -100,7 +108,7 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
               .action = [] { choosePage(ActivityCenterViewController::kDailyTab); },
               .screenshot = false});
     tour.add({.name = "open-activity-detail",
-              .ready = [delegate] { return dailyListSettled(*delegate); },
+              .ready = [delegate] { return dailyPageAtRest(*delegate); },
               .action = [delegate] { openActivityDetail(*delegate); },
               .screenshot = false});
     tour.add({.name = "activity-detail", .ready = [delegate] { return showsSettledDetail(*delegate); }});

@@ -1,5 +1,6 @@
 #include "BoardClient.h"
 
+#include "TestPictures.h"
 #include "domain/BeanLedger.h"
 #include "domain/CommunityPosts.h"
 
@@ -9,12 +10,7 @@ namespace service_test {
 
 std::string jpegOfSize(int width, int height)
 {
-    std::string bytes = { '\xFF', '\xD8' };
-    bytes += { '\xFF', '\xC0', '\x00', '\x11', '\x08', static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
-        static_cast<char>(width >> 8), static_cast<char>(width & 0xFF), '\x03' };
-    bytes += std::string(9, '\x01');
-    bytes += { '\xFF', '\xD9' };
-    return bytes;
+    return TestPictures::jpeg(width, height);
 }
 
 BoardClient::BoardClient(const ServiceHarness& harness, const Device& device)

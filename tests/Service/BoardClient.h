@@ -16,8 +16,7 @@
 
 namespace service_test {
 
-// The smallest JPEG the service takes: the start marker, a frame header of
-// the given size and the end marker.
+// A real JPEG picture of the given size, as the service decodes uploads.
 std::string jpegOfSize(int width, int height);
 
 class BoardClient {

@@ -244,6 +244,7 @@ TEST_F(SDWebCacheCategoryTest, WhatGivesNoPictureLeavesThePlaceholderAndStoresNo
          }()},
         {"a picture too large to decode", pngOf({2049, 2048}, kit::Color::red())},
     };
+    int tried = 0;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         fake.answer(kAddress, row.answer);
@@ -252,11 +253,35 @@ TEST_F(SDWebCacheCategoryTest, WhatGivesNoPictureLeavesThePlaceholderAndStoresNo
         setAvatar(*view, kAddress);
         env.runUntilIdle();
 
+        EXPECT_EQ(fake.reads(kAddress), ++tried);
+        env.fastForwardBy(SDWebCacheCategory::kFailureMemorySeconds);
         EXPECT_EQ(view->image(), placeholder);
         EXPECT_EQ(view->backgroundColor(), kGrey);
         EXPECT_EQ(view->contentMode(), kit::ContentMode::Center);
         EXPECT_EQ(cache().count(), 0u);
     }
+}
+
+TEST_F(SDWebCacheCategoryTest, ADeadAddressIsNotReadAgainByEveryRowForAWhile)
+{
+    const std::string dead = "http://example.com/gone.png";
+    std::vector<std::shared_ptr<kit::ImageView>> rows;
+    for (int row = 0; row < 5; ++row) {
+        rows.push_back(makeView());
+        setAvatar(*rows.back(), dead);
+        env.runUntilIdle();
+    }
+    EXPECT_EQ(fake.reads(dead), 1);
+    for (const auto& view : rows) {
+        EXPECT_EQ(view->image(), placeholder);
+    }
+
+    env.fastForwardBy(SDWebCacheCategory::kFailureMemorySeconds);
+    fake.answer(dead, pngOf({40, 40}, kit::Color::red()));
+    setAvatar(*rows.front(), dead);
+    env.runUntilIdle();
+    EXPECT_EQ(fake.reads(dead), 2) << "the address is read again once the memory has passed";
+    EXPECT_NE(rows.front()->image(), placeholder);
 }
 
 TEST_F(SDWebCacheCategoryTest, CutPicturesKeepACacheOfTheirOwn)

@@ -119,3 +119,38 @@ TEST(Value, BoolReadOfTextFollowsThePlatform)
 }
 
 }
+
+TEST(Value, ReadsShareTheTreeAndAChangeNeverReachesAnotherValue)
+{
+    auto reply = *kit::Value::parseJson(R"({"list":[{"id":1,"name":"a"},{"id":2}],"flag":1})");
+    const kit::Value list = reply["list"];
+    const kit::Value first = list[0];
+    EXPECT_EQ(&first.json(), &reply.json()["list"][0]) << "a member read is a view into the reply, not a copy";
+
+    kit::Value changed = first;
+    changed.set("name", "b");
+    changed.set("id", kit::Value());
+    reply.set("flag", 0);
+    kit::Value grown = list;
+    grown.append(kit::Value(3));
+
+    EXPECT_EQ(first["name"].stringValue(), "a");
+    EXPECT_EQ(first["id"].intValue(), 1);
+    EXPECT_EQ(changed.jsonText(), R"({"name":"b"})");
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(grown.size(), 3u);
+    EXPECT_EQ(reply["flag"].intValue(), 0);
+    EXPECT_EQ(reply["list"].size(), 2u);
+    EXPECT_EQ(list[0], first);
+}
+
+TEST(Value, AValueAloneInItsTreeChangesInPlace)
+{
+    kit::Value dictionary = kit::Value::dictionary();
+    dictionary.set("a", 1);
+    const auto* before = &dictionary.json();
+    dictionary.set("b", kit::Value::list());
+    dictionary.remove("a");
+    EXPECT_EQ(&dictionary.json(), before);
+    EXPECT_EQ(dictionary.jsonText(), R"({"b":[]})");
+}

@@ -3,11 +3,15 @@
 
 #include "RawClient.h"
 #include "ServiceHarness.h"
+#include "TestPictures.h"
 #include "domain/BeanLedger.h"
+#include "store/JpegCodec.h"
+#include "store/PictureIntake.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
+#include <variant>
 #include <vector>
 
 namespace {
@@ -109,18 +113,11 @@ TEST_F(MyCenterTest, ProfileIsAlwaysTheSessionsUser)
 
 constexpr std::int64_t kGift = 100;
 
-// A JPEG as far as the service reads it: the markers and a frame header of
-// the given size, then `padding` bytes.
-std::string jpeg(int width, int height, std::size_t padding = 16)
+// A JPEG picture of the given size; `padding` bytes follow its end, as a
+// sender may append them.
+std::string jpeg(int width, int height, std::size_t padding = 0)
 {
-    std::string bytes = { '\xFF', '\xD8', '\xFF', '\xE0', '\x00', '\x10', 'J', 'F', 'I', 'F', '\x00', '\x01', '\x01',
-        '\x00', '\x00', '\x01', '\x00', '\x01', '\x00', '\x00' };
-    bytes += { '\xFF', '\xC0', '\x00', '\x11', '\x08', static_cast<char>(height >> 8), static_cast<char>(height & 0xFF),
-        static_cast<char>(width >> 8), static_cast<char>(width & 0xFF), '\x03' };
-    bytes += std::string(9, '\x01');
-    bytes += std::string(padding, '\x00');
-    bytes += { '\xFF', '\xD9' };
-    return bytes;
+    return service_test::TestPictures::jpeg(width, height) + std::string(padding, '\0');
 }
 
 class ProfileChangesTest : public MyCenterTest {
@@ -166,7 +163,11 @@ TEST_F(ProfileChangesTest, TheFirstAvatarPaysItsGiftOnceAndIsServedBack)
     EXPECT_EQ(userInfo({ { "sid", sid }, { "Id", "0" } })["body"]["Icon"], icon);
     const std::string base = "http://127.0.0.1:" + std::to_string(harness.port());
     ASSERT_TRUE(icon.starts_with(base)) << icon;
-    EXPECT_EQ(fetch(icon.substr(base.size())), picture);
+    // What is served is the picture encoded again, of the same size.
+    const auto served = service::JpegCodec::decode(fetch(icon.substr(base.size())), service::PictureIntake::kBounds);
+    ASSERT_TRUE(std::holds_alternative<service::DecodedPicture>(served));
+    EXPECT_EQ(std::get<service::DecodedPicture>(served).size.width, 240);
+    EXPECT_EQ(std::get<service::DecodedPicture>(served).size.height, 240);
 
     const auto second = changePic({ { 0, jpeg(100, 100) } });
     ASSERT_EQ(second["flag"], 1);
