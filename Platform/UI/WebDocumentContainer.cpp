@@ -163,7 +163,8 @@ void WebDocumentContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tch
         return;
     }
     auto& context = contextOf(hdc);
-    const Size drawn = context.drawText(text, entry->font, colorOf(color), Point(pos.x, pos.y));
+    const Point origin{static_cast<double>(pos.x), static_cast<double>(pos.y)};
+    const Size drawn = context.drawText(text, entry->font, colorOf(color), origin);
     if (entry->underline) {
         const double baseline = pos.y + entry->font.lineHeight() * kAscentShare + 1;
         context.fillRect(Rect(pos.x, baseline, drawn.width, 1), colorOf(color));

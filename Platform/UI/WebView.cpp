@@ -250,7 +250,7 @@ double WebView::contentHeight() const
 Size WebView::sizeThatFits(Size /*size*/) const
 {
     const double pageWidth = document_ && laidOutWidth_ >= 0 ? document_->width() : 0;
-    return Size(std::max(bounds().width(), pageWidth), contentHeight());
+    return Size{std::max(bounds().width(), pageWidth), contentHeight()};
 }
 
 void WebView::layoutSubviews()
