@@ -1,7 +1,6 @@
 #include "ActivityCentre/CommentCell2.h"
 
 #include "ActivityCentre/PictureFit.h"
-#include "Application/MyUserDefault.h"
 #include "Community/Comment.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
@@ -9,6 +8,7 @@
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
+#include "LB_Utilities/SignedInAvatar.h"
 #include "UI/Screen.h"
 #include "Wire/ServiceReply.h"
 
@@ -103,32 +103,12 @@ void CommentCell2::prepareForReuse()
 void CommentCell2::showAvatar(const Comment& comment)
 {
     if (!comment.hasOwnAvatar()) {
-        showSignedInUsersAvatar();
+        SignedInAvatar::showIn(*userLogoImg_, namedImage(kAvatarPlaceholder), kAvatarSize);
         return;
     }
     SDWebCacheCategory::setImageWithURL(*userLogoImg_, ServiceReply::text(comment.comment_userLogo()),
                                         SDWebCacheCategory::RefreshCache::No, namedImage(kAvatarPlaceholder),
                                         kAvatarSize);
-}
-
-void CommentCell2::showSignedInUsersAvatar()
-{
-    const MyUserDefault& settings = MyUserDefault::standardUserDefaults();
-    if (const kit::Value chosen = settings.getUserPic(); chosen.isData()) {
-        if (const auto picture = kit::Image::decode(chosen.dataValue())) {
-            SDWebCacheCategory::cancelCurrentImageLoad(*userLogoImg_);
-            userLogoImg_->setImage(picture);
-            return;
-        }
-    }
-    const std::string address = settings.getUserIconUrl();
-    if (address.empty()) {
-        SDWebCacheCategory::cancelCurrentImageLoad(*userLogoImg_);
-        userLogoImg_->setImage(namedImage(kAvatarPlaceholder));
-        return;
-    }
-    SDWebCacheCategory::setImageWithURL(*userLogoImg_, address, SDWebCacheCategory::RefreshCache::No,
-                                        namedImage(kAvatarPlaceholder), kAvatarSize);
 }
 
 void CommentCell2::showNameAndTime(const Comment& comment)

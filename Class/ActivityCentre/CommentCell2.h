@@ -61,7 +61,6 @@ public:
 private:
     void build();
     void showAvatar(const Comment& comment);
-    void showSignedInUsersAvatar();
     void showNameAndTime(const Comment& comment);
     void showText(const Comment& comment);
     // Shows the comment's pictures; the bottom of the last one, or nothing.

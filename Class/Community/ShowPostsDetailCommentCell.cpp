@@ -1,6 +1,5 @@
 #include "Community/ShowPostsDetailCommentCell.h"
 
-#include "Application/MyUserDefault.h"
 #include "Community/Comment.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
@@ -8,6 +7,7 @@
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
+#include "LB_Utilities/SignedInAvatar.h"
 #include "UI/Screen.h"
 #include "Wire/ServiceReply.h"
 
@@ -115,32 +115,12 @@ void ShowPostsDetailCommentCell::showComment(const Comment& comment)
 void ShowPostsDetailCommentCell::showAvatar(const Comment& comment)
 {
     if (!comment.hasOwnAvatar()) {
-        showSignedInUsersAvatar();
+        SignedInAvatar::showIn(*userLogoImg_, namedImage(kAvatarPlaceholder), kAvatarSize);
         return;
     }
     SDWebCacheCategory::setImageWithURL(*userLogoImg_, comment.comment_userLogo().description(),
                                         SDWebCacheCategory::RefreshCache::No, namedImage(kAvatarPlaceholder),
                                         kAvatarSize);
-}
-
-void ShowPostsDetailCommentCell::showSignedInUsersAvatar()
-{
-    const MyUserDefault& settings = MyUserDefault::standardUserDefaults();
-    if (const kit::Value chosen = settings.getUserPic(); chosen.isData()) {
-        if (const auto picture = kit::Image::decode(chosen.dataValue())) {
-            SDWebCacheCategory::cancelCurrentImageLoad(*userLogoImg_);
-            userLogoImg_->setImage(picture);
-            return;
-        }
-    }
-    const std::string address = settings.getUserIconUrl();
-    if (address.empty()) {
-        SDWebCacheCategory::cancelCurrentImageLoad(*userLogoImg_);
-        userLogoImg_->setImage(namedImage(kAvatarPlaceholder));
-        return;
-    }
-    SDWebCacheCategory::setImageWithURL(*userLogoImg_, address, SDWebCacheCategory::RefreshCache::No,
-                                        namedImage(kAvatarPlaceholder), kAvatarSize);
 }
 
 void ShowPostsDetailCommentCell::showNameAndTime(const Comment& comment)

@@ -50,7 +50,6 @@ public:
 private:
     void build();
     void showAvatar(const Comment& comment);
-    void showSignedInUsersAvatar();
     void showNameAndTime(const Comment& comment);
     void showText(const Comment& comment);
 
