@@ -1,21 +1,17 @@
 #include "ShellMain.h"
 
-#include "ClipboardMirror.h"
 #include "DesktopBrowser.h"
 #include "DesktopDevice.h"
 #include "Device/Accelerometer.h"
 #include "Device/Device.h"
-#include "KeyboardTextInput.h"
-#include "MouseTouchInput.h"
 #include "ScreenWindow.h"
 #include "SdlAccelerometerSource.h"
-#include "ShellCommands.h"
+#include "ShellInput.h"
 #include "ShellLoop.h"
 #include "ShellOptions.h"
 #include "UI/Application.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
-#include "WheelScrollInput.h"
 
 #include <SDL.h>
 
@@ -132,18 +128,9 @@ int runWindowed(const ShellOptions& options, const ShellMain::Program& program,
         err << ShellMain::kProgramName << ": " << error << '\n';
         return 1;
     }
-    auto& screen = kit::Screen::main();
-    KeyboardTextInput typing(ScreenWindow::kWindowScale);
-    ClipboardMirror clipboard;
-    ShellCommands commands(pushPayload);
+    ShellInput input(pushPayload);
     kit::Accelerometer::shared().setHardwareSource(SdlAccelerometerSource::open());
-    WheelScrollInput wheel(screen, ScreenWindow::kWindowScale);
-    MouseTouchInput mouse(screen, ScreenWindow::kWindowScale);
-    ShellLoop loop(*window, [&](const SDL_Event& event) {
-        if (typing.handle(event) || commands.handle(event) || clipboard.handle(event) || wheel.handle(event))
-            return;
-        mouse.handle(event);
-    });
+    ShellLoop loop(*window, [&](const SDL_Event& event) { input.handle(event); });
     if (DesktopBrowser::hasDisplay())
         kit::Application::shared().setWebURLHandler([](const std::string& url) { DesktopBrowser::open(url); });
     launch(program, pushPayload);

@@ -11,6 +11,7 @@
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
+#include "Journeys/LocalService.h"
 #include "LB_Utilities/MarvikScrollView.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
@@ -19,7 +20,6 @@
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
-#include "Testing/ChildProcess.h"
 #include "UI/Label.h"
 
 #include <gtest/gtest.h>
@@ -32,30 +32,6 @@
 #include <vector>
 
 namespace {
-
-// The port of the local web service started as its own process on a free
-// loopback port, the way scripts/run starts it; 0 when it did not start.
-int listeningPort(kit::ChildProcess& service)
-{
-    constexpr double kStartSeconds = 20;
-    int port = 0;
-    if (const auto line = service.readLineStartingWith("listening on ", kStartSeconds))
-        std::sscanf(line->c_str(), "listening on %*[^:]:%d", &port);
-    return port;
-}
-
-// Runs one operator command on the service's database, as a person at the
-// service would; true when it succeeded.
-bool runAdmin(const std::filesystem::path& database, const std::vector<std::string>& words)
-{
-    constexpr double kCommandSeconds = 20;
-    std::vector<std::string> arguments{ZOMARVIK_SERVICE_PROGRAM, "admin", "--db", database.string()};
-    arguments.insert(arguments.end(), words.begin(), words.end());
-    kit::ChildProcess admin(arguments);
-    while (admin.readLine(kCommandSeconds)) {
-    }
-    return admin.terminate() == 0;
-}
 
 class AppTourTest : public ShellTest {
 protected:
@@ -76,13 +52,13 @@ constexpr int kTourScratchCards = 2;
 // Gives the tour's new user beans to bet with and scratch cards, at the
 // service; the client's cached balance follows, as a fresh user information
 // would set it. Returns the balance the client kept before.
-long long letPlay(const std::filesystem::path& database)
+long long letPlay(const LocalService& service)
 {
     auto& settings = MyUserDefault::standardUserDefaults();
     const std::string user = settings.getUserId().description();
     const long long before = settings.getUserBeanNum().longLongValue();
-    EXPECT_TRUE(runAdmin(database, {"credit-beans", user, std::to_string(kTourBeans)}));
-    EXPECT_TRUE(runAdmin(database, {"set-chances", user, "scratch", std::to_string(kTourScratchCards)}));
+    EXPECT_TRUE(service.admin({"credit-beans", user, std::to_string(kTourBeans)}));
+    EXPECT_TRUE(service.admin({"set-chances", user, "scratch", std::to_string(kTourScratchCards)}));
     settings.setUserBeanNum(before + kTourBeans);
     return before;
 }
@@ -96,21 +72,18 @@ bool near(kit::Color seen, kit::Color expected)
 
 TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalService)
 {
-    const auto database = directory / "service.db";
-    kit::ChildProcess service({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", database.string()});
-    const int port = listeningPort(service);
-    ASSERT_GT(port, 0);
+    LocalService service(directory / "service.db");
+    ASSERT_TRUE(service.isRunning());
     const auto tourDirectory = directory / "tour";
     long long balanceBeforeGames = 0;
     std::ostringstream out;
     std::ostringstream err;
     auto delegate = std::make_shared<AppDelegate>();
     const int status = ShellMain::run(
-        {"--service", "http://127.0.0.1:" + std::to_string(port) + "/index.php", "--data-dir",
-         (directory / "client").string(), "--headless", "--tour", tourDirectory.string()},
+        {"--service", service.serviceURL(), "--data-dir", (directory / "client").string(), "--headless", "--tour", tourDirectory.string()},
         {.makeDelegate = [delegate] { return delegate; },
-         .makeTour = [delegate, database, &balanceBeforeGames] {
-             return AppTour::make(delegate, [database, &balanceBeforeGames] { balanceBeforeGames = letPlay(database); });
+         .makeTour = [delegate, &service, &balanceBeforeGames] {
+             return AppTour::make(delegate, [&service, &balanceBeforeGames] { balanceBeforeGames = letPlay(service); });
          }},
         out, err);
     ASSERT_EQ(status, 0) << err.str();
@@ -315,16 +288,14 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)
 {
-    kit::ChildProcess service({ZOMARVIK_SERVICE_PROGRAM, "--port", "0", "--db", (directory / "service.db").string()});
-    const int port = listeningPort(service);
-    ASSERT_GT(port, 0);
+    LocalService service(directory / "service.db");
+    ASSERT_TRUE(service.isRunning());
     videoDriver.set("dummy");
     std::ostringstream out;
     std::ostringstream err;
     auto delegate = std::make_shared<AppDelegate>();
     const int status = ShellMain::run(
-        {"--service", "http://127.0.0.1:" + std::to_string(port) + "/index.php", "--data-dir",
-         (directory / "client").string(), "--report-launch"},
+        {"--service", service.serviceURL(), "--data-dir", (directory / "client").string(), "--report-launch"},
         {.makeDelegate = [delegate] { return delegate; },
          .makeMilestones = [delegate] { return AppMilestones::make(delegate); }},
         out, err);

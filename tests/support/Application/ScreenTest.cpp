@@ -9,14 +9,13 @@
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/StatusBar.h"
 #include "Rendering/Renderer.h"
-#include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "support/Application/ShownViews.h"
 
-#include <functional>
 
 namespace {
 
@@ -44,34 +43,6 @@ void resetApplicationInstances()
     pictures.setCapacityBytes(CustomObject::kDefaultCapacityBytes);
     SDWebCacheCategory::setFetcher({});
     kit::PhotoLibrary::resetShared();
-}
-
-bool isShowing(const kit::View& view)
-{
-    return !view.isHidden() && view.alpha() > 0;
-}
-
-// The front-most shown view (front to back: windows by level and order, then
-// subviews from the last) for which `matches` holds.
-std::shared_ptr<kit::View> frontMostShowing(const std::function<bool(const kit::View&)>& matches)
-{
-    std::function<std::shared_ptr<kit::View>(const std::shared_ptr<kit::View>&)> search =
-        [&](const std::shared_ptr<kit::View>& view) -> std::shared_ptr<kit::View> {
-        if (!isShowing(*view))
-            return nullptr;
-        const auto& subviews = view->subviews();
-        for (auto subview = subviews.rbegin(); subview != subviews.rend(); ++subview) {
-            if (auto found = search(*subview))
-                return found;
-        }
-        return matches(*view) ? view : nullptr;
-    };
-    const auto windows = kit::Screen::main().windows();
-    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-        if (auto found = search(*window))
-            return found;
-    }
-    return nullptr;
 }
 
 }
@@ -136,24 +107,17 @@ kit::Value ScreenTest::lastParams(const std::string& module, const std::string& 
 
 std::shared_ptr<kit::Label> ScreenTest::labelShowing(const std::string& text)
 {
-    return std::dynamic_pointer_cast<kit::Label>(frontMostShowing([&](const kit::View& view) {
-        const auto* label = dynamic_cast<const kit::Label*>(&view);
-        return label && label->text() == text;
-    }));
+    return ShownViews::label(text);
 }
 
 std::shared_ptr<kit::Button> ScreenTest::buttonShowing(const std::string& title)
 {
-    return std::dynamic_pointer_cast<kit::Button>(frontMostShowing([&](const kit::View& view) {
-        const auto* button = dynamic_cast<const kit::Button*>(&view);
-        return button && button->currentTitle() == title;
-    }));
+    return ShownViews::button(title);
 }
 
 bool ScreenTest::alertShowing(const std::string& title, const std::optional<std::string>& message)
 {
-    const auto alert = kit::AlertView::visibleAlert();
-    return alert && alert->title() == title && (!message || alert->message() == *message);
+    return ShownViews::alert(title, message);
 }
 
 bool ScreenTest::tapAlertButton(const std::string& title)
@@ -165,8 +129,7 @@ bool ScreenTest::tapAlertButton(const std::string& title)
 
 bool ScreenTest::toastShows(const std::string& text)
 {
-    const auto toast = StatusBar::sharedView();
-    return toast->isShowing() && toast->stringLabel()->text() == text;
+    return ShownViews::toast(text);
 }
 
 kit::Bytes ScreenTest::renderPNG()

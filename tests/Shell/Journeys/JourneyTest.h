@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Foundation/Value.h"
+#include "Journeys/LocalService.h"
+#include "Journeys/WindowRun.h"
+#include "ShellTestFixture.h"
+
+#include <memory>
+#include <optional>
+
+// A journey through the whole system as a person lives it: the program in
+// its window on the default desktop device, its data in a directory of its
+// own, against the real web service over its demo database. The clock is
+// virtual but starts at the real time, so the application's days are the
+// service's. A journey may end the program and start it again over the same
+// data (launch() after a launch), as a person closing and reopening it would.
+class JourneyTest : public WindowTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program (ending the one running first); from a push when
+    // given one.
+    WindowRun& launch(std::optional<kit::Value> pushPayload = std::nullopt);
+    // The signed-in user's id as the application keeps it.
+    static std::string userId();
+
+    LocalService service{directory / "service.db"};
+    std::unique_ptr<WindowRun> run;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Testing/ChildProcess.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The local web service as its own process over a database file, the way
+// scripts/run starts it (the demo data on first start), on a free loopback
+// port that stays the same when it is stopped and started again, and its
+// operator's commands run against the same database. Tests of whole
+// journeys talk to it as the application does.
+class LocalService {
+public:
+    explicit LocalService(std::filesystem::path database);
+
+    LocalService(const LocalService&) = delete;
+    LocalService& operator=(const LocalService&) = delete;
+
+    bool isRunning() const { return process_ != nullptr; }
+    int port() const { return port_; }
+    // The address the application is given with --service.
+    std::string serviceURL() const;
+    const std::filesystem::path& database() const { return database_; }
+
+    // Stops the process; requests then find nothing listening.
+    void stop();
+    // Starts it again on the same port over the same database; false when it
+    // did not come up.
+    bool start();
+
+    // Runs one operator command (`marvik-service admin --db FILE words...`)
+    // and gives what it printed, or nothing when it failed.
+    std::optional<std::vector<std::string>> admin(const std::vector<std::string>& words) const;
+
+private:
+    std::filesystem::path database_;
+    std::unique_ptr<kit::ChildProcess> process_;
+    int port_ = 0;
+};

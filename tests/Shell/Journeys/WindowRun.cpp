@@ -1,0 +1,187 @@
+#include "Journeys/WindowRun.h"
+
+#include "Application/AppDelegate.h"
+#include "Foundation/Text.h"
+#include "Rendering/Renderer.h"
+#include "ScreenWindow.h"
+#include "ShellInput.h"
+#include "ShellLoop.h"
+#include "Testing/TouchDriver.h"
+#include "Testing/UITestEnvironment.h"
+#include "UI/Application.h"
+#include "UI/Button.h"
+#include "UI/Label.h"
+#include "UI/Screen.h"
+#include "UI/ViewController.h"
+#include "UI/Window.h"
+#include "support/Application/ShownViews.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr double kRealWaitSeconds = 40;
+// Each turn of the loop lets this much time go by on the clock.
+constexpr double kClockStepSeconds = 0.05;
+constexpr double kSettleSeconds = 1;
+constexpr int kDragSteps = 10;
+
+bool eventsPending()
+{
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+kit::Value launchOptions(const std::optional<kit::Value>& pushPayload)
+{
+    kit::Value options = kit::Value::dictionary();
+    if (pushPayload)
+        options.set(kit::kLaunchOptionsRemoteNotificationKey, *pushPayload);
+    return options;
+}
+
+}
+
+WindowRun::WindowRun(kit::UITestEnvironment& env, std::optional<kit::Value> pushPayload)
+    : env_(env), delegate_(std::make_shared<AppDelegate>())
+{
+    std::string error;
+    window_ = ScreenWindow::open(kit::Screen::main(), "zomarvik", error);
+    EXPECT_NE(window_, nullptr) << error;
+    input_ = std::make_unique<ShellInput>(pushPayload);
+    loop_ = std::make_unique<ShellLoop>(*window_, [this](const SDL_Event& event) { input_->handle(event); });
+    kit::Application::shared().launch(delegate_, launchOptions(pushPayload));
+}
+
+WindowRun::~WindowRun()
+{
+    kit::Application::shared().terminate();
+}
+
+std::shared_ptr<kit::ViewController> WindowRun::presented() const
+{
+    const auto root = std::dynamic_pointer_cast<kit::ViewController>(delegate_->window()->rootController());
+    return root ? root->presentedViewController() : nullptr;
+}
+
+bool WindowRun::pumpUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(kRealWaitSeconds));
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        loop_->runOnce(0.01);
+        env_.fastForwardBy(kClockStepSeconds);
+    }
+    return true;
+}
+
+void WindowRun::settle()
+{
+    env_.fastForwardBy(kSettleSeconds);
+    loop_->runOnce(0);
+}
+
+void WindowRun::click(const std::shared_ptr<kit::View>& view)
+{
+    ASSERT_NE(view, nullptr);
+    settle();
+    const kit::Rect bounds = view->bounds();
+    const kit::Point centre = view->convertPointToScreen({bounds.midX(), bounds.midY()});
+    sendButton(SDL_MOUSEBUTTONDOWN, centre);
+    sendButton(SDL_MOUSEBUTTONUP, centre);
+    pumpEvents();
+}
+
+bool WindowRun::clickShowing(const std::string& text)
+{
+    std::shared_ptr<kit::View> shown;
+    const bool found = pumpUntil([&] {
+        if (auto label = ShownViews::label(text))
+            shown = label;
+        else
+            shown = ShownViews::button(text);
+        return shown != nullptr;
+    });
+    if (found)
+        click(shown);
+    return found;
+}
+
+bool WindowRun::clickAlertButton(const std::string& title)
+{
+    std::shared_ptr<kit::Button> button;
+    if (!pumpUntil([&] { return (button = kit::TouchDriver::findAlertButton(title)) != nullptr; }))
+        return false;
+    click(button);
+    return true;
+}
+
+void WindowRun::drag(kit::Point from, kit::Point to)
+{
+    settle();
+    sendButton(SDL_MOUSEBUTTONDOWN, from);
+    pumpEvents();
+    for (int step = 1; step <= kDragSteps; ++step) {
+        const double done = double(step) / kDragSteps;
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = int((from.x + (to.x - from.x) * done) * ScreenWindow::kWindowScale);
+        event.motion.y = int((from.y + (to.y - from.y) * done) * ScreenWindow::kWindowScale);
+        push(event);
+        pumpEvents();
+        env_.fastForwardBy(kClockStepSeconds);
+    }
+    sendButton(SDL_MOUSEBUTTONUP, to);
+    pumpEvents();
+}
+
+void WindowRun::type(const std::string& text)
+{
+    for (const auto& character : kit::Text::graphemeClusters(text)) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, character.c_str(), sizeof(event.text.text) - 1);
+        push(event);
+    }
+    pumpEvents();
+}
+
+void WindowRun::pressKey(SDL_Keycode key)
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    push(event);
+    event.type = SDL_KEYUP;
+    push(event);
+    pumpEvents();
+}
+
+bool WindowRun::saveScreen(const std::filesystem::path& file) const
+{
+    return kit::Renderer(kit::Screen::main()).renderToPNG(file);
+}
+
+void WindowRun::push(SDL_Event event)
+{
+    SDL_PushEvent(&event);
+}
+
+void WindowRun::pumpEvents()
+{
+    EXPECT_TRUE(pumpUntil([] { return !eventsPending(); })) << "the window did not take its events";
+}
+
+void WindowRun::sendButton(Uint32 type, kit::Point point)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = int(point.x * ScreenWindow::kWindowScale);
+    event.button.y = int(point.y * ScreenWindow::kWindowScale);
+    push(event);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Foundation/Value.h"
+#include "Graphics/Geometry.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class AppDelegate;
+class ScreenWindow;
+class ShellInput;
+class ShellLoop;
+
+namespace kit {
+class UITestEnvironment;
+class View;
+class ViewController;
+}
+
+// One run of the program in its window (SDL's dummy video driver in tests):
+// the window, its loop and its input wired as the program wires them, and
+// the application launched in it (from a push when given one; F3 delivers
+// the same payload while running). A test plays the person at the window:
+// it clicks, drags, types and presses keys as SDL events, and waits for what
+// shows. The service is real, so waits are bounded in real time, while the
+// clock, virtual, goes forward a little with each turn of the loop so that
+// animations end as they would.
+class WindowRun {
+public:
+    explicit WindowRun(kit::UITestEnvironment& env, std::optional<kit::Value> pushPayload = std::nullopt);
+    ~WindowRun();
+
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    const std::shared_ptr<AppDelegate>& delegate() const { return delegate_; }
+    // What shows modally over the screens, or nullptr.
+    std::shared_ptr<kit::ViewController> presented() const;
+
+    // Turns the loop until `condition` holds; false after the real-time bound.
+    [[nodiscard]] bool pumpUntil(const std::function<bool()>& condition);
+    // Lets a second go by on the clock, so that animations end.
+    void settle();
+
+    // A click at the centre of `view`, once the screen is still.
+    void click(const std::shared_ptr<kit::View>& view);
+    // A click on the front-most label or button showing `text`; false when
+    // none shows it within the wait.
+    [[nodiscard]] bool clickShowing(const std::string& text);
+    // A click on the button of the alert in front; false when none has it.
+    [[nodiscard]] bool clickAlertButton(const std::string& title);
+    // The mouse pressed at `from`, moved steadily to `to` and released
+    // (screen points).
+    void drag(kit::Point from, kit::Point to);
+    // Characters typed into the text being edited.
+    void type(const std::string& text);
+    void pressKey(SDL_Keycode key);
+
+    // What the screen shows, as a PNG file; false when it cannot be written.
+    bool saveScreen(const std::filesystem::path& file) const;
+
+private:
+    void push(SDL_Event event);
+    void pumpEvents();
+    void sendButton(Uint32 type, kit::Point point);
+
+    kit::UITestEnvironment& env_;
+    std::unique_ptr<ScreenWindow> window_;
+    std::unique_ptr<ShellInput> input_;
+    std::unique_ptr<ShellLoop> loop_;
+    std::shared_ptr<AppDelegate> delegate_;
+};
