@@ -210,9 +210,11 @@ void ScratchViewController::newClaimToken()
     claimToken_ = static_cast<int>(kit::Random::next() % kClaimTokenRange);
 }
 
-void ScratchViewController::mdScratchImageView(ScratchImageView&, float maskingProgress)
+void ScratchViewController::mdScratchImageView(ScratchImageView& card, float maskingProgress)
 {
-    if (!scratch_)
+    // A finger still on a card that was claimed and taken away keeps
+    // reporting; that card was paid, and the next one is not shown yet.
+    if (!scratch_ || &card != scratchImageView_.get())
         return;
     if (scratch_->scratch_winNum() < 1) {
         StatusBar::showTipMessageWithStatus(kInviteToast, picture("laba.png"), StatusBar::TipPosition::Bottom);

@@ -100,6 +100,32 @@ TEST_F(ScratchViewControllerTest, HalfTheCardClaimsOnceAndTheNextCardComesWithTh
     EXPECT_FALSE(screen->scratchBtn()->isEnabled());
 }
 
+TEST_F(ScratchViewControllerTest, AFingerStillOnTheClaimedCardClaimsNoOtherCard)
+{
+    service.reply("ActivityUI", "GetScratchInfo", ActivityReplies::scratchInfo({.chances = 2, .level = 3}));
+    const auto screen = open();
+    env.runUntil([&] { return screen->scratch() != nullptr; });
+    const kit::Rect card = screen->scratchImageView()->convertRectTo(screen->scratchImageView()->bounds(), nullptr);
+    auto held = service.replyHeld("ActivityUI", "JoinScratch", ActivityReplies::scratchClaim(6, 1));
+    scratchRows(*screen, 5);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "JoinScratch"));
+
+    const double y = card.minY() + 55;
+    touch.press({card.minX() + 2, y});
+    held->release();
+    ASSERT_TRUE(env.runUntil([&] { return screen->scratchBtn()->isEnabled(); }));
+    service.reply("ActivityUI", "JoinScratch", ActivityReplies::scratchClaim(5, 0));
+    constexpr int kMoves = 20;
+    for (int move = 1; move <= kMoves; ++move)
+        touch.move({card.minX() + 2 + (card.width() - 4) * move / kMoves, y});
+    touch.release();
+    env.runUntilIdle();
+
+    EXPECT_EQ(service.requestsFor("ActivityUI", "JoinScratch").size(), 1u)
+        << "the next card, not yet shown, was claimed";
+    EXPECT_EQ(screen->headView()->rightLab()->text(), "刮奖次数：1");
+}
+
 TEST_F(ScratchViewControllerTest, AClaimThatTimedOutIsSentAgainForTheSameCard)
 {
     service.reply("ActivityUI", "GetScratchInfo", ActivityReplies::scratchInfo({.chances = 2, .level = 3}));
