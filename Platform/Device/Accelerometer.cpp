@@ -1,5 +1,7 @@
 #include "Device/Accelerometer.h"
 
+#include "Foundation/Clock.h"
+
 namespace kit {
 
 Accelerometer& Accelerometer::shared()
@@ -27,17 +29,34 @@ void Accelerometer::injectShake()
         const double direction = index % 2 == 0 ? 1.0 : -1.0;
         burst.push_back({direction * kShakeBurstPeakG, 0, -1});
     }
-    injected_.append(burst);
+    std::lock_guard lock(mutex_);
+    shake_.clear();
+    shake_.append(burst);
+    shakeEndsAt_ = Clock::now() + kShakeSeconds;
 }
 
 std::size_t Accelerometer::pendingInjectedSamples() const
 {
-    return injected_.pendingCount();
+    std::lock_guard lock(mutex_);
+    const bool shaking = Clock::now() <= shakeEndsAt_;
+    return injected_.pendingCount() + (shaking ? shake_.pendingCount() : 0);
+}
+
+std::optional<Acceleration> Accelerometer::nextShakeSample()
+{
+    std::lock_guard lock(mutex_);
+    if (Clock::now() > shakeEndsAt_) {
+        shake_.clear();
+        return std::nullopt;
+    }
+    return shake_.nextSample();
 }
 
 Acceleration Accelerometer::read()
 {
     if (auto sample = injected_.nextSample())
+        return *sample;
+    if (auto sample = nextShakeSample())
         return *sample;
     std::shared_ptr<AccelerometerSource> hardware;
     {
@@ -55,6 +74,8 @@ void Accelerometer::reset()
 {
     injected_.clear();
     std::lock_guard lock(mutex_);
+    shake_.clear();
+    shakeEndsAt_ = 0;
     hardware_.reset();
 }
 

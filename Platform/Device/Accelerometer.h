@@ -6,12 +6,16 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // The device's accelerometer, shared by every motion manager. A read takes
-// the next injected sample first (a test's script, or a shake the desktop
-// shell stands in for), then the hardware sensor when the host installed one,
-// and otherwise reads the device lying still. Safe from any thread.
+// the next injected sample first (a test's script), then the shake the
+// desktop shell stands in for while that shake lasts, then the hardware
+// sensor when the host installed one, and otherwise reads the device lying
+// still. A shake is a moment, not a script: what of its burst no one read
+// while it lasted is gone, so a screen that starts reading later does not
+// feel it. Safe from any thread.
 namespace kit {
 
 class Accelerometer {
@@ -20,6 +24,8 @@ public:
     // along x, well past the 2 g that a shake-to-draw screen waits for.
     static constexpr int kShakeBurstSamples = 12;
     static constexpr double kShakeBurstPeakG = 2.6;
+    // How long a hand's shake lasts, on the clock.
+    static constexpr double kShakeSeconds = 1.0;
 
     static Accelerometer& shared();
 
@@ -36,9 +42,13 @@ public:
 private:
     Accelerometer() = default;
 
+    std::optional<Acceleration> nextShakeSample();
+
     mutable std::mutex mutex_;
     std::shared_ptr<AccelerometerSource> hardware_;
     ScriptedAccelerometerSource injected_;
+    ScriptedAccelerometerSource shake_;
+    double shakeEndsAt_ = 0;
 };
 
 }

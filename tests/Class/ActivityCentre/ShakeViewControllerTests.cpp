@@ -85,6 +85,26 @@ TEST_F(ShakeViewControllerTest, OnlyASampleBeyondTwoGDrawsAndOneShakeDrawsOnce)
     }
 }
 
+TEST_F(ShakeViewControllerTest, TheShakeKeyDrawsOnceThoughTheScreenListensAgainAfterTheReveal)
+{
+    service.reply("ActivityUI", "JoinYaoyao", ActivityReplies::yaoDraw(2, 0, 20));
+    const auto screen = open(3, 0);
+    kit::Accelerometer::shared().injectShake();
+    env.fastForwardBy(kSampleSeconds * 2);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "JoinYaoyao"));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->jinDouLab()->text().empty(); }));
+
+    constexpr double kStepSeconds = 0.1;
+    for (int step = 0; step < 100 && !screen->isArmed(); ++step)
+        env.fastForwardBy(kStepSeconds);
+    ASSERT_TRUE(screen->isArmed()) << "draws remain";
+    service.reply("ActivityUI", "JoinYaoyao", ActivityReplies::yaoDraw(1, 0, 30));
+    env.fastForwardBy(kit::Accelerometer::kShakeSeconds);
+    env.runUntilIdle();
+    EXPECT_EQ(service.requestsFor("ActivityUI", "JoinYaoyao").size(), 1u) << "the one shake drew again";
+    EXPECT_TRUE(screen->isArmed());
+}
+
 TEST_F(ShakeViewControllerTest, TheRevealWaitsForTheHandAndStartsFromTheReply)
 {
     struct Case {

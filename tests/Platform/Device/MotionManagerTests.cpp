@@ -47,7 +47,7 @@ TEST_F(MotionManagerTest, DeliversInjectedSamplesInOrderThenTheDeviceAtRestOnceP
     EXPECT_FALSE(manager->isAccelerometerActive());
 }
 
-TEST_F(MotionManagerTest, AHandlerThatDropsItsManagerGetsNoFurtherSample)
+TEST_F(MotionManagerTest, AHandlerThatDropsItsManagerGetsNoFurtherSampleAndALaterManagerMissesTheShake)
 {
     Accelerometer::shared().injectShake();
     int delivered = 0;
@@ -56,10 +56,21 @@ TEST_F(MotionManagerTest, AHandlerThatDropsItsManagerGetsNoFurtherSample)
         ++delivered;
         manager.reset();
     });
-    env.fastForwardBy(1.0);
+    env.fastForwardBy(Accelerometer::kShakeSeconds / 2);
     EXPECT_EQ(delivered, 1);
     EXPECT_EQ(Accelerometer::shared().pendingInjectedSamples(),
-              static_cast<std::size_t>(Accelerometer::kShakeBurstSamples - 1));
+              static_cast<std::size_t>(Accelerometer::kShakeBurstSamples - 1))
+        << "the shake still lasts";
+
+    env.fastForwardBy(Accelerometer::kShakeSeconds);
+    EXPECT_EQ(Accelerometer::shared().pendingInjectedSamples(), 0u);
+    std::vector<Acceleration> later;
+    auto next = MotionManager::create();
+    next->startAccelerometerUpdates([&](const Acceleration& sample) { later.push_back(sample); });
+    env.fastForwardBy(Accelerometer::kShakeSeconds / 2);
+    ASSERT_FALSE(later.empty());
+    for (const Acceleration& sample : later)
+        EXPECT_EQ(sample, Acceleration::atRest()) << "the shake was over before this manager started";
 }
 
 TEST_F(MotionManagerTest, TheShakeBurstPassesTwoGOnEverySampleAndTheHardwareComesAfterIt)
