@@ -73,6 +73,9 @@ TEST_F(ShakeViewControllerTest, OnlyASampleBeyondTwoGDrawsAndOneShakeDrawsOnce)
         std::vector<kit::Acceleration> burst(1, test.sample);
         burst.insert(burst.end(), 100, test.sample);
         feed(burst);
+        // The hand stops: what of the burst no one read is gone, and cannot
+        // reach the screen once it listens again, nor the next case's.
+        kit::Accelerometer::shared().reset();
         EXPECT_EQ(screen->isArmed(), !test.draws);
         if (test.draws) {
             ASSERT_TRUE(waitForRequests("ActivityUI", "JoinYaoyao", before + 1));
