@@ -6,11 +6,15 @@
 // row and signs in. The prize tab then shows the balance up by the task's
 // beans, and the income log of the account tab lists the sign-in.
 
+#include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/RVViewController.h"
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceDatabase.h"
 #include "Journeys/TaskAppVisit.h"
+#include "LB_Utilities/HeadToolBar.h"
 #include "MyAccount/IncomeCell.h"
+#include "PrizeExchange/RewardViewController.h"
 #include "UI/Label.h"
 #include "UI/View.h"
 #include "support/Application/ShownViews.h"
@@ -40,9 +44,10 @@ constexpr const char* kDisclaimerButton = "好的，我知道了";
 constexpr const char* kSignInLine = "任务签到奖励";
 
 // Whether the prize tab's top bar shows `beans` as the balance.
-bool showsBalance(std::int64_t beans)
+bool showsBalance(const WindowRun& run, std::int64_t beans)
 {
-    return ShownViews::label(std::to_string(beans)) != nullptr;
+    const auto shown = ShownViews::label(std::to_string(beans));
+    return shown && shown == run.delegate()->wel()->reward()->headBar()->rightLab();
 }
 
 // Whether a row of the income log shows `message` with `amount`.
@@ -73,7 +78,7 @@ TEST_F(EarnBeansJourneyTest, ASignInOnALaterDayRaisesTheBalanceInThePrizeTabAndS
 
         ASSERT_TRUE(run.clickShowing(kPrizeTab));
         ASSERT_TRUE(run.clickShowing(kDisclaimerButton)) << "the prize tab's first showing has no disclaimer";
-        ASSERT_TRUE(run.pumpUntil([&] { return showsBalance(firstBalance); }))
+        ASSERT_TRUE(run.pumpUntil([&] { return showsBalance(run, firstBalance); }))
             << "the prize tab does not show the balance " << firstBalance;
 
         ASSERT_TRUE(run.clickShowing(kTaskHallTab));
@@ -90,7 +95,7 @@ TEST_F(EarnBeansJourneyTest, ASignInOnALaterDayRaisesTheBalanceInThePrizeTabAndS
 
     const std::int64_t earned = firstBalance + kInstallBeans + kSignInBeans;
     ASSERT_TRUE(run.clickShowing(kPrizeTab));
-    EXPECT_TRUE(run.pumpUntil([&] { return showsBalance(earned); }))
+    EXPECT_TRUE(run.pumpUntil([&] { return showsBalance(run, earned); }))
         << "the prize tab does not show the balance " << earned;
     EXPECT_EQ(database.balance(std::stoll(user)), earned);
     EXPECT_EQ(database.ledgerSum(std::stoll(user)), earned);

@@ -12,12 +12,14 @@
 #include "Application/RVViewController.h"
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceDatabase.h"
+#include "LB_Utilities/HeadToolBar.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/PostGoodsController.h"
 #include "PrizeExchange/RewardListCell.h"
 #include "PrizeExchange/RewardListViewController.h"
+#include "PrizeExchange/RewardViewController.h"
 #include "UI/NavigationController.h"
 #include "UI/TextField.h"
 #include "UI/Window.h"
@@ -45,6 +47,10 @@ constexpr const char* kConfirmTitle = "确定";
 constexpr std::int64_t kOperatorBeans = 10000;
 constexpr const char* kQCoinBeansSetting = "q_coin_beans";
 constexpr const char* kGiftCode = "JOURNEY-2Q7X-5KD1";
+// How a delivered gift code's record shows it.
+constexpr const char* kGiftCodeLinePrefix = "礼包:";
+// The reference of an order's line in the service's bean ledger.
+constexpr const char* kOrderLedgerPrefix = "order:";
 
 // The address a person types into the form of goods sent by post; the region
 // is the picker's first.
@@ -182,9 +188,11 @@ bool showsRecordOf(const std::string& productName)
     return ShownViews::label(RewardListCell::kPrizeNamePrefix + productName) != nullptr;
 }
 
-bool showsBalance(std::int64_t beans)
+// Whether the prize tab's top bar shows `beans` as the balance.
+bool showsBalance(const WindowRun& run, std::int64_t beans)
 {
-    return ShownViews::label(std::to_string(beans)) != nullptr;
+    const auto shown = ShownViews::label(std::to_string(beans));
+    return shown && shown == run.delegate()->wel()->reward()->headBar()->rightLab();
 }
 
 // Leaves the records on top by their back button, which returns to the root.
@@ -211,7 +219,7 @@ TEST_F(PrizeExchangeJourneyTest, EveryKindOfOrderIsPaidAtTheServicesPriceListedA
 
     ASSERT_TRUE(run.clickShowing(kPrizeTab));
     ASSERT_TRUE(run.clickShowing(kDisclaimerButton));
-    ASSERT_TRUE(run.pumpUntil([&] { return showsBalance(database.balance(user)); }))
+    ASSERT_TRUE(run.pumpUntil([&] { return showsBalance(run, database.balance(user)); }))
         << "the prize tab does not show the balance " << database.balance(user);
 
     for (const OrderCase& order : kOrders) {
@@ -228,12 +236,12 @@ TEST_F(PrizeExchangeJourneyTest, EveryKindOfOrderIsPaidAtTheServicesPriceListedA
         EXPECT_EQ(taken.orderType, order.orderType);
         EXPECT_EQ(taken.beansSpent, *price);
         EXPECT_EQ(database.balance(user), before - *price);
-        EXPECT_EQ(database.ledgerChange(user, "order:" + std::to_string(taken.id)), -*price);
+        EXPECT_EQ(database.ledgerChange(user, kOrderLedgerPrefix + std::to_string(taken.id)), -*price);
 
         EXPECT_TRUE(run.pumpUntil([&] { return showsRecordOf(taken.productName); }))
             << "the records do not show " << taken.productName;
         ASSERT_TRUE(leaveRecords(run));
-        EXPECT_TRUE(run.pumpUntil([&] { return showsBalance(before - *price); }))
+        EXPECT_TRUE(run.pumpUntil([&] { return showsBalance(run, before - *price); }))
             << "the prize tab does not show the balance " << before - *price;
     }
     EXPECT_EQ(database.ledgerSum(user), database.balance(user));
@@ -245,7 +253,7 @@ TEST_F(PrizeExchangeJourneyTest, EveryKindOfOrderIsPaidAtTheServicesPriceListedA
 
     ASSERT_TRUE(run.clickShowing(kAccountTab));
     ASSERT_TRUE(run.clickShowing(kRecordsRow));
-    EXPECT_TRUE(run.pumpUntil([] { return ShownViews::label(std::string("礼包:") + kGiftCode) != nullptr; }))
+    EXPECT_TRUE(run.pumpUntil([] { return ShownViews::label(std::string(kGiftCodeLinePrefix) + kGiftCode) != nullptr; }))
         << "the records do not show the delivered code";
     ASSERT_TRUE(leaveRecords(run));
 
