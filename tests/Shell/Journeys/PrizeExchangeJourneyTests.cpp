@@ -1,0 +1,267 @@
+// The prize exchange as a person lives it, in the window against the real
+// service: from the prize tab the user places one order of every kind the
+// demo offers — QQ coins, phone credit, an Alipay and a Tenpay transfer from
+// the tab's exchange buttons, goods sent to an address, a card and a gift
+// code from a prize's detail. After each order the records show it, the
+// service took the price of its catalogue and the ledger holds the line.
+// The operator delivers the gift code: the records show the code and the
+// message centre tells the user.
+
+#include "Application/AppDelegate.h"
+#include "Application/AppMilestones.h"
+#include "Application/RVViewController.h"
+#include "Journeys/JourneyTest.h"
+#include "Journeys/ServiceDatabase.h"
+#include "LB_Utilities/HeadToolBar.h"
+#include "PrizeExchange/ExchangePViewController.h"
+#include "PrizeExchange/ExchangeQViewController.h"
+#include "PrizeExchange/GoodsDetailsController.h"
+#include "PrizeExchange/PostGoodsController.h"
+#include "PrizeExchange/RewardListCell.h"
+#include "PrizeExchange/RewardListViewController.h"
+#include "PrizeExchange/RewardViewController.h"
+#include "UI/NavigationController.h"
+#include "UI/TextField.h"
+#include "UI/Window.h"
+#include "support/Application/ShownViews.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kPrizeTab = "奖品兑换";
+constexpr const char* kAccountTab = "我的Marvik";
+constexpr const char* kRecordsRow = "兑奖记录";
+constexpr const char* kMessagesRow = "消息中心";
+constexpr const char* kDisclaimerButton = "好的，我知道了";
+constexpr const char* kConfirmationTitle = "兑换确认";
+constexpr const char* kConfirmTitle = "确定";
+// The welcome beans do not pay for one order of every kind: the operator
+// adds these first.
+constexpr std::int64_t kOperatorBeans = 10000;
+constexpr const char* kQCoinBeansSetting = "q_coin_beans";
+constexpr const char* kGiftCode = "JOURNEY-2Q7X-5KD1";
+// How a delivered gift code's record shows it.
+constexpr const char* kGiftCodeLinePrefix = "礼包:";
+// The reference of an order's line in the service's bean ledger.
+constexpr const char* kOrderLedgerPrefix = "order:";
+
+// The address a person types into the form of goods sent by post; the region
+// is the picker's first.
+constexpr const char* kReceiver = "李小明";
+constexpr const char* kStreet = "天河路 100 号 1201 室";
+constexpr const char* kMobile = "13800000000";
+
+enum class Way { ExchangeForm, Prize, PrizeByPost };
+
+// One order of a kind, as the user places it.
+struct OrderCase {
+    const char* kind;
+    Way way;
+    // The prize tab's exchange button, or the prize's name in the list.
+    const char* shownText;
+    // The form's amount and what the user types into its field.
+    const char* choice;
+    const char* entry;
+    int orderType;
+    // The amount of a form's order (coins or yuan), or the prize.
+    std::int64_t amountOrPrize;
+};
+
+// Every kind the demo offers; the gift code last, so that its record is the
+// first row of the records when it is delivered.
+const std::vector<OrderCase> kOrders = {
+    {"QQ coins", Way::ExchangeForm, "Q币兑换", "Q币1个", "10001234", 1, 1},
+    {"phone credit", Way::ExchangeForm, "话费兑换", "10元话费", "13800000000", 2, 10},
+    {"Alipay", Way::ExchangeForm, "支付宝兑换", "兑换20元", "xiaoming@example.com", 6, 20},
+    {"Tenpay", Way::ExchangeForm, "财付通兑换", "兑换20元", "10001234", 7, 20},
+    {"goods by post", Way::PrizeByPost, "Marvik 定制帆布包 包邮", "", "", 4, 2},
+    {"card", Way::Prize, "超市购物卡 20 元", "", "", 5, 3},
+    {"gift code", Way::Prize, "视频会员周卡兑换码", "", "", 3, 1},
+};
+
+constexpr int kQQCoinsOrder = 1;
+
+// What the service's catalogue asks for the order.
+std::optional<std::int64_t> servicePrice(const ServiceDatabase& database, const OrderCase& order)
+{
+    if (order.way != Way::ExchangeForm)
+        return database.prizePrice(order.amountOrPrize);
+    if (order.orderType == kQQCoinsOrder) {
+        const auto perCoin = database.numberSetting(kQCoinBeansSetting);
+        return perCoin ? std::optional(*perCoin * order.amountOrPrize) : std::nullopt;
+    }
+    return database.amountPrice(order.orderType, order.amountOrPrize);
+}
+
+std::shared_ptr<kit::ViewController> topScreen(const WindowRun& run)
+{
+    const auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(run.delegate()->window()->rootController());
+    return navigation ? navigation->topViewController() : nullptr;
+}
+
+template <class Screen>
+std::shared_ptr<Screen> shownScreen(const WindowRun& run)
+{
+    return std::dynamic_pointer_cast<Screen>(topScreen(run));
+}
+
+// The form on top once the service has told its prices, with its field.
+std::shared_ptr<kit::TextField> readyFormEntry(const WindowRun& run)
+{
+    if (const auto q = shownScreen<ExchangeQViewController>(run); q && q->perRmb())
+        return q->QQText();
+    if (const auto p = shownScreen<ExchangePViewController>(run); p && p->prices())
+        return p->phoneText();
+    return nullptr;
+}
+
+::testing::AssertionResult fillExchangeForm(WindowRun& run, const OrderCase& order)
+{
+    if (!run.clickShowing(order.shownText))
+        return ::testing::AssertionFailure() << "the prize tab shows no " << order.shownText;
+    std::shared_ptr<kit::TextField> entry;
+    if (!run.pumpUntil([&] { return (entry = readyFormEntry(run)) != nullptr; }))
+        return ::testing::AssertionFailure() << "the form did not get its prices";
+    if (!run.clickShowing(order.choice))
+        return ::testing::AssertionFailure() << "the form offers no " << order.choice;
+    run.click(entry);
+    run.type(order.entry);
+    const auto form = shownScreen<ExchangeFormViewController>(run);
+    run.click(form->chagreBtn());
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult fillAddressForm(WindowRun& run)
+{
+    std::shared_ptr<PostGoodsController> form;
+    if (!run.pumpUntil([&] { return (form = shownScreen<PostGoodsController>(run)) != nullptr; }))
+        return ::testing::AssertionFailure() << "the address form did not open";
+    run.click(form->topField());
+    run.type(kReceiver);
+    run.click(form->areaButton());
+    if (!run.clickShowing(kConfirmTitle))
+        return ::testing::AssertionFailure() << "the region picker did not show";
+    run.click(form->thirdField());
+    run.type(kStreet);
+    run.click(form->fourField());
+    run.type(kMobile);
+    run.click(form->exchangeButton());
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult openPrizeAndExchange(WindowRun& run, const OrderCase& order)
+{
+    if (!run.clickShowing(order.shownText))
+        return ::testing::AssertionFailure() << "the prize list shows no " << order.shownText;
+    std::shared_ptr<GoodsDetailsController> detail;
+    if (!run.pumpUntil([&] {
+            detail = shownScreen<GoodsDetailsController>(run);
+            return detail && detail->exchangeButton();
+        }))
+        return ::testing::AssertionFailure() << "the prize's detail did not open";
+    run.click(detail->exchangeButton());
+    return order.way == Way::PrizeByPost ? fillAddressForm(run) : ::testing::AssertionSuccess();
+}
+
+// From the prize tab, up to the confirmation's "确定".
+::testing::AssertionResult placeOrder(WindowRun& run, const OrderCase& order)
+{
+    auto filled = order.way == Way::ExchangeForm ? fillExchangeForm(run, order) : openPrizeAndExchange(run, order);
+    if (!filled)
+        return filled;
+    if (!run.pumpUntil([] { return ShownViews::alert(kConfirmationTitle); }))
+        return ::testing::AssertionFailure() << "no confirmation of the order";
+    if (!run.clickAlertButton(kConfirmTitle))
+        return ::testing::AssertionFailure() << "the confirmation has no " << kConfirmTitle;
+    return ::testing::AssertionSuccess();
+}
+
+bool showsRecordOf(const std::string& productName)
+{
+    return ShownViews::label(RewardListCell::kPrizeNamePrefix + productName) != nullptr;
+}
+
+// Whether the prize tab's top bar shows `beans` as the balance.
+bool showsBalance(const WindowRun& run, std::int64_t beans)
+{
+    const auto shown = ShownViews::label(std::to_string(beans));
+    return shown && shown == run.delegate()->wel()->reward()->headBar()->rightLab();
+}
+
+// Leaves the records on top by their back button, which returns to the root.
+::testing::AssertionResult leaveRecords(WindowRun& run)
+{
+    const auto records = shownScreen<RewardListViewController>(run);
+    if (!records)
+        return ::testing::AssertionFailure() << "the records are not on top";
+    run.click(records->headBar()->leftBtn());
+    if (!run.pumpUntil([&] { return topScreen(run) == run.delegate()->wel(); }))
+        return ::testing::AssertionFailure() << "the records' back button did not return to the tabs";
+    return ::testing::AssertionSuccess();
+}
+
+using PrizeExchangeJourneyTest = JourneyTest;
+
+TEST_F(PrizeExchangeJourneyTest, EveryKindOfOrderIsPaidAtTheServicesPriceListedAndTheDeliveredCodeShows)
+{
+    const ServiceDatabase database(service.database());
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
+    const std::int64_t user = std::stoll(userId());
+    ASSERT_TRUE(service.admin({"credit-beans", std::to_string(user), std::to_string(kOperatorBeans)}));
+
+    ASSERT_TRUE(run.clickShowing(kPrizeTab));
+    ASSERT_TRUE(run.clickShowing(kDisclaimerButton));
+    ASSERT_TRUE(run.pumpUntil([&] { return showsBalance(run, database.balance(user)); }))
+        << "the prize tab does not show the balance " << database.balance(user);
+
+    for (const OrderCase& order : kOrders) {
+        SCOPED_TRACE(order.kind);
+        const auto price = servicePrice(database, order);
+        ASSERT_TRUE(price) << "the catalogue has no price";
+        const std::int64_t before = database.balance(user);
+        const std::size_t placed = database.orders(user).size();
+
+        ASSERT_TRUE(placeOrder(run, order));
+        ASSERT_TRUE(run.pumpUntil([&] { return database.orders(user).size() == placed + 1; }))
+            << "the service took no order";
+        const auto taken = database.orders(user).back();
+        EXPECT_EQ(taken.orderType, order.orderType);
+        EXPECT_EQ(taken.beansSpent, *price);
+        EXPECT_EQ(database.balance(user), before - *price);
+        EXPECT_EQ(database.ledgerChange(user, kOrderLedgerPrefix + std::to_string(taken.id)), -*price);
+
+        EXPECT_TRUE(run.pumpUntil([&] { return showsRecordOf(taken.productName); }))
+            << "the records do not show " << taken.productName;
+        ASSERT_TRUE(leaveRecords(run));
+        EXPECT_TRUE(run.pumpUntil([&] { return showsBalance(run, before - *price); }))
+            << "the prize tab does not show the balance " << before - *price;
+    }
+    EXPECT_EQ(database.ledgerSum(user), database.balance(user));
+
+    // The operator hands out the gift code, ordered last.
+    const auto giftCode = database.orders(user).back();
+    ASSERT_EQ(giftCode.orderType, kOrders.back().orderType);
+    ASSERT_TRUE(service.admin({"deliver-order", std::to_string(giftCode.id), kGiftCode}));
+
+    ASSERT_TRUE(run.clickShowing(kAccountTab));
+    ASSERT_TRUE(run.clickShowing(kRecordsRow));
+    EXPECT_TRUE(run.pumpUntil([] { return ShownViews::label(std::string(kGiftCodeLinePrefix) + kGiftCode) != nullptr; }))
+        << "the records do not show the delivered code";
+    ASSERT_TRUE(leaveRecords(run));
+
+    ASSERT_TRUE(run.clickShowing(kMessagesRow));
+    const std::string delivered = "您兑换的“" + giftCode.productName + "”已发放，请在兑换记录中查看。";
+    EXPECT_TRUE(run.pumpUntil([&] { return ShownViews::label(delivered) != nullptr; }))
+        << "the message centre does not show: " << delivered;
+    EXPECT_EQ(database.ledgerSum(user), database.balance(user));
+}
+
+}

@@ -1,0 +1,93 @@
+#include "Journeys/ServiceDatabase.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <utility>
+
+namespace {
+
+// The service may be writing while the test reads.
+constexpr int kBusyTimeoutMilliseconds = 5000;
+
+SQLite::Database openReadOnly(const std::filesystem::path& file)
+{
+    return SQLite::Database(file, SQLite::OPEN_READONLY, kBusyTimeoutMilliseconds);
+}
+
+template <class Bind>
+std::optional<std::int64_t> firstNumber(const std::filesystem::path& file, const char* sql, Bind bind)
+{
+    auto connection = openReadOnly(file);
+    SQLite::Statement query(connection, sql);
+    bind(query);
+    if (!query.executeStep() || query.getColumn(0).isNull())
+        return std::nullopt;
+    return query.getColumn(0).getInt64();
+}
+
+}
+
+ServiceDatabase::ServiceDatabase(std::filesystem::path file) : file_(std::move(file)) {}
+
+std::int64_t ServiceDatabase::balance(std::int64_t userId) const
+{
+    return firstNumber(file_, "SELECT beans FROM balances WHERE user_id = ?",
+                       [&](SQLite::Statement& query) { query.bind(1, userId); })
+        .value_or(0);
+}
+
+std::int64_t ServiceDatabase::ledgerSum(std::int64_t userId) const
+{
+    return firstNumber(file_, "SELECT COALESCE(SUM(delta), 0) FROM bean_log WHERE user_id = ?",
+                       [&](SQLite::Statement& query) { query.bind(1, userId); })
+        .value_or(0);
+}
+
+std::optional<std::int64_t> ServiceDatabase::ledgerChange(std::int64_t userId, const std::string& reference) const
+{
+    return firstNumber(file_, "SELECT delta FROM bean_log WHERE user_id = ? AND reference = ?",
+                       [&](SQLite::Statement& query) {
+                           query.bind(1, userId);
+                           query.bind(2, reference);
+                       });
+}
+
+std::vector<ServiceDatabase::Order> ServiceDatabase::orders(std::int64_t userId) const
+{
+    auto connection = openReadOnly(file_);
+    SQLite::Statement query(connection,
+                            "SELECT id, order_type, product_name, beans_spent, status FROM orders "
+                            "WHERE user_id = ? ORDER BY id");
+    query.bind(1, userId);
+    std::vector<Order> orders;
+    while (query.executeStep()) {
+        orders.push_back({.id = query.getColumn(0).getInt64(),
+                          .orderType = query.getColumn(1).getInt(),
+                          .productName = query.getColumn(2).getString(),
+                          .beansSpent = query.getColumn(3).getInt64(),
+                          .status = query.getColumn(4).getString()});
+    }
+    return orders;
+}
+
+std::optional<std::int64_t> ServiceDatabase::prizePrice(std::int64_t prizeId) const
+{
+    return firstNumber(file_, "SELECT price FROM prizes WHERE id = ?",
+                       [&](SQLite::Statement& query) { query.bind(1, prizeId); });
+}
+
+std::optional<std::int64_t> ServiceDatabase::amountPrice(int orderType, std::int64_t amount) const
+{
+    return firstNumber(file_, "SELECT beans FROM exchange_prices WHERE order_type = ? AND amount = ?",
+                       [&](SQLite::Statement& query) {
+                           query.bind(1, orderType);
+                           query.bind(2, amount);
+                       });
+}
+
+std::optional<std::int64_t> ServiceDatabase::numberSetting(const std::string& key) const
+{
+    return firstNumber(file_, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = ?",
+                       [&](SQLite::Statement& query) { query.bind(1, key); });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The service's database read as the operator would read it, for the figures
+// its commands do not print: a user's orders, the bean ledger's lines and
+// the catalogue's prices. It only reads; each question opens the file afresh,
+// so it sees what the running service has committed.
+class ServiceDatabase {
+public:
+    struct Order {
+        std::int64_t id = 0;
+        int orderType = 0;
+        std::string productName;
+        std::int64_t beansSpent = 0;
+        std::string status;
+    };
+
+    explicit ServiceDatabase(std::filesystem::path file);
+
+    // The balance the service keeps for the user.
+    std::int64_t balance(std::int64_t userId) const;
+    // The sum of every line of the user's bean ledger.
+    std::int64_t ledgerSum(std::int64_t userId) const;
+    // The change of the ledger line with this reference (e.g. "order:17").
+    std::optional<std::int64_t> ledgerChange(std::int64_t userId, const std::string& reference) const;
+    // The user's orders, oldest first.
+    std::vector<Order> orders(std::int64_t userId) const;
+
+    // The catalogue: a prize's price, the price of an amount of a money
+    // order's type, and a number setting (e.g. the beans of one Q coin).
+    std::optional<std::int64_t> prizePrice(std::int64_t prizeId) const;
+    std::optional<std::int64_t> amountPrice(int orderType, std::int64_t amount) const;
+    std::optional<std::int64_t> numberSetting(const std::string& key) const;
+
+private:
+    std::filesystem::path file_;
+};
