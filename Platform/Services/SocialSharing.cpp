@@ -2,6 +2,7 @@
 
 #include "Foundation/Dispatch.h"
 #include "UI/URLScheme.h"
+#include "UI/Window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -205,7 +206,12 @@ std::shared_ptr<ShareSheetView> SocialSharing::showSheetView(const std::vector<S
     std::vector<ShareSheetView::Item> shown;
     for (const auto& item : items)
         shown.push_back({item.title, item.iconName});
-    const auto& host = container->view();
+    // The sheet lies over the whole screen, a tab bar included, as the
+    // sharing client's sheet does on the phone; a container that is not in a
+    // window holds it itself.
+    std::shared_ptr<View> host = container->view()->window();
+    if (!host)
+        host = container->view();
     // The sheet's buttons act on the next turn: acting takes the view, and
     // with it the tapped button, off the screen.
     auto view = ShareSheetView::create(

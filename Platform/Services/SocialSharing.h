@@ -100,8 +100,9 @@ public:
     // `options` are the authorisation and display options, recorded as given.
     void share(SharePlatform platform, const ShareContent& content, const Value& options, ResultHandler handler);
     // Shows the sheet with `items`, or with one item per connected platform
-    // when `items` is empty, laid over the view of `container` when one is
-    // given. A sheet already showing is replaced.
+    // when `items` is empty, laid over the window of `container` when one is
+    // given (over its view while it is in none). A sheet already showing is
+    // replaced.
     void showShareSheet(std::vector<SheetItem> items, const ShareContent& content, const Value& options,
                         ResultHandler handler, const std::shared_ptr<ViewController>& container = nullptr);
 

@@ -251,7 +251,7 @@ TEST_F(ShareTableViewTest, ASuccessfulShareIsRewardedAndMarksItsPlatform)
     EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"+10", "+8"}));
     const auto sheet = kit::SocialSharing::shared().shareSheetView();
     ASSERT_TRUE(sheet) << "the sheet shows over the screen that holds the list";
-    EXPECT_EQ(sheet->superview(), root->view());
+    EXPECT_EQ(sheet->superview(), root->view()->window()) << "over the whole screen, a tab bar included";
 
     service.reply(kModule, kReward, R"({"flag":1,"body":{"Gold":10}})");
     touch.tap(sheet->itemButtons()[0]);

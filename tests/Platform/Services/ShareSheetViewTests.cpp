@@ -5,6 +5,7 @@
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Label.h"
+#include "UI/TabBarController.h"
 #include "UI/ViewController.h"
 #include "UI/Window.h"
 
@@ -56,13 +57,13 @@ protected:
     std::vector<std::pair<SharePlatform, ShareState>> results;
 };
 
-TEST_F(ShareSheetViewTest, TheSheetShowsOverItsContainerAndItsButtonsChoose)
+TEST_F(ShareSheetViewTest, TheSheetShowsOverItsContainersWindowAndItsButtonsChoose)
 {
     SocialSharing::shared().showShareSheet(items(), {}, {}, {}, container);
     const auto sheet = SocialSharing::shared().shareSheetView();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->superview(), container->view());
-    EXPECT_EQ(sheet->frame(), container->view()->bounds());
+    EXPECT_EQ(sheet->superview(), window);
+    EXPECT_EQ(sheet->frame(), window->bounds());
     ASSERT_EQ(sheet->itemButtons().size(), 3u);
     EXPECT_EQ(titlesIn(*sheet), (std::vector<std::string>{"分享到", "+10", "已分享", "+3", "取消"}));
     EXPECT_DOUBLE_EQ(sheet->itemButtons()[1].get()->frame().minX(),
@@ -73,6 +74,22 @@ TEST_F(ShareSheetViewTest, TheSheetShowsOverItsContainerAndItsButtonsChoose)
     EXPECT_EQ(chosen, std::vector<std::string>{"qq"});
     EXPECT_FALSE(SocialSharing::shared().isShareSheetShowing());
     EXPECT_FALSE(sheet->superview()) << "choosing takes the sheet off the screen";
+}
+
+TEST_F(ShareSheetViewTest, TheSheetOfATabsScreenLiesOverTheTabBarSoItsCancelButtonTakesTheTap)
+{
+    auto tabs = kit::TabBarController::create();
+    auto tab = std::make_shared<kit::ViewController>();
+    tabs->setViewControllers({tab, std::make_shared<kit::ViewController>()});
+    tabs->showAsRootOf(window);
+    env.runUntilIdle();
+
+    SocialSharing::shared().showShareSheet(items(), {}, {}, {}, tab);
+    const auto sheet = SocialSharing::shared().shareSheetView();
+    ASSERT_TRUE(sheet);
+    touch.tap(sheet->cancelButton());
+    env.runUntilIdle();
+    EXPECT_FALSE(SocialSharing::shared().isShareSheetShowing()) << "the tab bar took the tap";
 }
 
 TEST_F(ShareSheetViewTest, AnItemWithoutAnActionSharesAndCancellingSharesNothing)
