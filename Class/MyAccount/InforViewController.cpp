@@ -153,8 +153,12 @@ void InforViewController::loadAvatar()
     if (const auto picture = storedPicture()) {
         headImage_->setImage(picture);
     } else {
+        // No content mode of the loader's own: a picture chosen later fills
+        // the avatar's frame whatever its size.
         SDWebCacheCategory::setImageWithURL(*headImage_, user_->userIcon().value_or(""),
-                                            SDWebCacheCategory::RefreshCache::No, namedImage("touxiang.png"));
+                                            SDWebCacheCategory::RefreshCache::No,
+                                            SDWebCacheCategory::NeedSetViewContentMode::No,
+                                            SDWebCacheCategory::NeedBgColor::No, namedImage("touxiang.png"));
     }
     ms_->addSubview(headImage_);
 

@@ -11,6 +11,7 @@
 #include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
+#include "UI/Screen.h"
 #include "UI/TextField.h"
 #include "support/Application/ScreenTest.h"
 
@@ -235,6 +236,25 @@ TEST_F(InforViewControllerTest, ANewAvatarGoesUpAsTheSquareCropAndIsKeptOnSucces
     EXPECT_EQ(screen->headImage()->image()->pixelWidth(), 40);
 }
 
+TEST_F(InforViewControllerTest, APictureLargerThanTheAvatarIsDrawnInsideItsFrame)
+{
+    kit::PhotoLibrary::shared().savedPhotosAlbum()->addAsset(
+        kit::PhotoAsset::withImage(photo(800, 600, kit::Color::green()), "PNG", 1));
+    service.reply("MyCenterUI", "ChangePic", R"({"flag":1,"message":20,"body":{}})");
+    const auto screen = open(R"({"NickName":""})");
+    pickFromAlbum(screen);
+    ASSERT_TRUE(env.runUntil([] { return toastShows("头像更换成功"); }));
+
+    const auto shown = kit::Image::decode(renderPNG());
+    ASSERT_TRUE(shown);
+    const kit::Rect avatar = screen->headImage()->convertRectTo(screen->headImage()->bounds(), nullptr);
+    const double scale = shown->pixelWidth() / kit::Screen::main().bounds().width();
+    auto pixelAt = [&](kit::Point point) { return shown->pixelAt(int(point.x * scale), int(point.y * scale)); };
+    EXPECT_EQ(pixelAt(avatar.center()), kit::Color::green());
+    for (const kit::Point outside : {kit::Point{avatar.minX() - 20, avatar.midY()}, kit::Point{avatar.midX(), avatar.maxY() + 20}})
+        EXPECT_NE(pixelAt(outside), kit::Color::green()) << "the picture spills out of the avatar's frame";
+}
+
 TEST_F(InforViewControllerTest, AFailedUploadShowsTheFailureAndKeepsNothing)
 {
     kit::Camera::shared().setPictures({photo(30, 30, kit::Color::red())});
@@ -276,3 +296,4 @@ TEST_F(InforViewControllerTest, ASecondPictureWhileTheFirstGoesUpIsNotSent)
 }
 
 }
+
