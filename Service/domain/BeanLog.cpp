@@ -14,7 +14,7 @@ struct ReasonWords {
     std::string_view words;
 };
 
-constexpr std::array<ReasonWords, 11> kReasonWords { {
+constexpr std::array<ReasonWords, 19> kReasonWords { {
     { "welcome", "新用户奖励" },
     { "operator", "客服补发金豆" },
     { "seed", "初始金豆" },
@@ -26,6 +26,14 @@ constexpr std::array<ReasonWords, 11> kReasonWords { {
     { "guess_bet", "猜数字下注" },
     { "guess_win", "猜数字中奖" },
     { "order", "兑换奖品" },
+    { "show_post", "晒单奖励" },
+    { "show_reply", "晒单回复奖励" },
+    { "nickname_gift", "完善昵称奖励" },
+    { "avatar_gift", "设置头像奖励" },
+    { "share", "分享奖励" },
+    { "share_praise", "点赞奖励" },
+    { "invite_install", "邀请好友奖励" },
+    { "invite_task", "好友完成任务奖励" },
 } };
 
 constexpr std::string_view kOtherWords = "金豆变动";

@@ -6,6 +6,9 @@
 #include "ServiceHarness.h"
 
 #include "domain/BeanLedger.h"
+#include "domain/BeanLog.h"
+#include "domain/InviteProgram.h"
+#include "domain/ProfileChanges.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -103,6 +106,19 @@ TEST_F(UserLogTest, BeansEarnedAndSpentOnAPrizeShowInTheirListsWithTheirSigns)
     EXPECT_EQ(amounts(kSpending), (std::vector<std::string> { "-300" }));
     EXPECT_EQ(logPage(kIncome)["body"]["MaxNum"], 2);
     EXPECT_EQ(logPage(kSpending)["body"]["MaxNum"], 1);
+}
+
+TEST(UserLogWords, EveryReasonTheServicePaysForHasWordsOfItsOwn)
+{
+    using service::BeanLog;
+    using service::InviteProgram;
+    using service::ProfileChanges;
+    const std::string other = BeanLog::messageFor("no such reason");
+    for (const char* reason : { "welcome", "operator", "seed", "sign_in", "screenshot", "task_step", "shake",
+             "scratch", "guess_bet", "guess_win", "order", "show_post", "show_reply",
+             ProfileChanges::kNicknameGiftReason, ProfileChanges::kAvatarGiftReason, "share", "share_praise",
+             InviteProgram::kInstallReason, InviteProgram::kTaskReason })
+        EXPECT_NE(BeanLog::messageFor(reason), other) << reason;
 }
 
 TEST_F(UserLogTest, AnEmptyLogHasNoEntriesAndNoPages)
