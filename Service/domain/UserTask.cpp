@@ -2,7 +2,12 @@
 
 #include "store/PreparedStatement.h"
 
+#include <SQLiteCpp/Statement.h>
+
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 namespace service {
 
@@ -30,67 +35,62 @@ std::string bareScheme(std::string scheme)
     return scheme;
 }
 
-nlohmann::json examplesOf(SQLite::Database& connection, std::int64_t stepId)
-{
-    PreparedStatement query(connection,
-        "SELECT url, width, height FROM task_step_examples WHERE step_id = ? ORDER BY position");
-    query->bind(1, stepId);
-    auto examples = nlohmann::json::array();
-    while (query->executeStep()) {
-        examples.push_back({ { "Width", query->getColumn(1).getInt64() }, { "Height", query->getColumn(2).getInt64() },
-            { "Url", query->getColumn(0).getString() } });
-    }
-    return examples;
-}
+// The tasks a read is about, as the table "chosen": one task by its id
+// (?3), or one page of the list (?3 tasks from the ?4th). Only listed tasks
+// (active app tasks) are chosen.
+constexpr std::string_view kChosenById = "WITH chosen AS (SELECT id FROM tasks "
+                                         "WHERE id = ?3 AND active = 1 AND kind IN ('app', 'screenshot')) ";
+constexpr std::string_view kChosenByPage = "WITH chosen AS (SELECT id FROM tasks "
+                                           "WHERE active = 1 AND kind IN ('app', 'screenshot') "
+                                           "ORDER BY sort_order, id LIMIT ?3 OFFSET ?4) ";
 
-std::vector<TaskStep> stepsOf(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId)
-{
-    PreparedStatement query(connection,
-        "SELECT s.id, s.step_order, s.kind, s.description, s.beans, s.day_offset, s.proof_text, s.proof_tip, "
-        "s.picture_count, s.asks_review, "
-        "EXISTS (SELECT 1 FROM task_progress p WHERE p.user_id = ?1 AND p.step_id = s.id), "
-        "(SELECT status FROM screenshots c WHERE c.user_id = ?1 AND c.step_id = s.id ORDER BY c.id DESC LIMIT 1) "
-        "FROM task_steps s WHERE s.task_id = ?2 ORDER BY s.step_order");
-    query->bind(1, userId);
-    query->bind(2, taskId);
-    std::vector<TaskStep> steps;
-    while (query->executeStep()) {
-        TaskStep step;
-        step.id = query->getColumn(0).getInt64();
-        step.number = query->getColumn(1).getInt64();
-        step.kind = stepKindFromText(query->getColumn(2).getString());
-        step.text = query->getColumn(3).getString();
-        step.beans = query->getColumn(4).getInt64();
-        step.dayOffset = query->getColumn(5).getInt64();
-        step.proofText = query->getColumn(6).getString();
-        step.proofTip = query->getColumn(7).getString();
-        step.pictureCount = query->getColumn(8).getInt64();
-        step.asksReview = query->getColumn(9).getInt() != 0;
-        auto screenshot = query->getColumn(11);
-        if (query->getColumn(10).getInt() != 0)
-            step.state = StepState::Done;
-        else if (!screenshot.isNull() && screenshot.getString() == "pending")
-            step.state = StepState::UnderReview;
-        else
-            step.rejected = !screenshot.isNull() && screenshot.getString() == "rejected";
-        steps.push_back(std::move(step));
-    }
-    for (auto& step : steps)
-        step.examples = examplesOf(connection, step.id);
-    return steps;
-}
+// Each chosen task with the user's join and sign-ins (?1 the user, ?2 today's day number), in list order.
+constexpr std::string_view kTasks = "SELECT t.id, t.title, t.description, t.icon_url, t.url_scheme, t.download_url, "
+                                    "t.click_url, t.verify_url, t.info, t.introduce, t.beans, t.app_size, t.app_score, "
+                                    "t.sign_in_beans, j.joined_at, "
+                                    "(SELECT beans FROM task_sign_ins i WHERE i.user_id = ?1 AND i.task_id = t.id AND i.day = ?2), "
+                                    "(SELECT COALESCE(SUM(beans), 0) FROM task_sign_ins i "
+                                    "WHERE i.user_id = ?1 AND i.task_id = t.id AND i.step_id IS NULL) "
+                                    "FROM chosen JOIN tasks t ON t.id = chosen.id "
+                                    "LEFT JOIN task_joins j ON j.user_id = ?1 AND j.task_id = t.id "
+                                    "ORDER BY t.sort_order, t.id";
 
-std::optional<std::int64_t> integerOf(SQLite::Database& connection, const char* sql, std::int64_t userId,
-    std::int64_t taskId, std::optional<std::int64_t> day = std::nullopt)
+// The steps of the chosen tasks with the user's progress on each, task by task in step order.
+constexpr std::string_view kSteps = "SELECT s.task_id, s.id, s.step_order, s.kind, s.description, s.beans, s.day_offset, "
+                                    "s.proof_text, s.proof_tip, s.picture_count, s.asks_review, "
+                                    "EXISTS (SELECT 1 FROM task_progress p WHERE p.user_id = ?1 AND p.step_id = s.id), "
+                                    "(SELECT status FROM screenshots c WHERE c.user_id = ?1 AND c.step_id = s.id "
+                                    "ORDER BY c.id DESC LIMIT 1) "
+                                    "FROM task_steps s WHERE s.task_id IN (SELECT id FROM chosen) "
+                                    "ORDER BY s.task_id, s.step_order";
+
+// The example pictures of the chosen tasks' steps, step by step in order.
+constexpr std::string_view kExamples = "SELECT e.step_id, e.url, e.width, e.height FROM task_step_examples e "
+                                       "JOIN task_steps s ON s.id = e.step_id "
+                                       "WHERE s.task_id IN (SELECT id FROM chosen) "
+                                       "ORDER BY e.step_id, e.position";
+
+TaskStep stepFrom(SQLite::Statement& row)
 {
-    PreparedStatement query(connection, sql);
-    query->bind(1, userId);
-    query->bind(2, taskId);
-    if (day)
-        query->bind(3, *day);
-    if (!query->executeStep() || query->getColumn(0).isNull())
-        return std::nullopt;
-    return query->getColumn(0).getInt64();
+    TaskStep step;
+    step.id = row.getColumn(1).getInt64();
+    step.number = row.getColumn(2).getInt64();
+    step.kind = stepKindFromText(row.getColumn(3).getString());
+    step.text = row.getColumn(4).getString();
+    step.beans = row.getColumn(5).getInt64();
+    step.dayOffset = row.getColumn(6).getInt64();
+    step.proofText = row.getColumn(7).getString();
+    step.proofTip = row.getColumn(8).getString();
+    step.pictureCount = row.getColumn(9).getInt64();
+    step.asksReview = row.getColumn(10).getInt() != 0;
+    auto screenshot = row.getColumn(12);
+    if (row.getColumn(11).getInt() != 0)
+        step.state = StepState::Done;
+    else if (!screenshot.isNull() && screenshot.getString() == "pending")
+        step.state = StepState::UnderReview;
+    else
+        step.rejected = !screenshot.isNull() && screenshot.getString() == "rejected";
+    return step;
 }
 
 nlohmann::json examplesReply(const nlohmann::json& examples, const SiteAddress& site)
@@ -122,34 +122,69 @@ nlohmann::json stepReply(const TaskStep& step, const SiteAddress& site)
 std::optional<UserTask> UserTask::load(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId,
     CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds)
 {
-    PreparedStatement query(connection,
-        "SELECT title, description, icon_url, url_scheme, download_url, click_url, verify_url, info, introduce, "
-        "beans, app_size, app_score, sign_in_beans FROM tasks "
-        "WHERE id = ? AND active = 1 AND kind IN ('app', 'screenshot')");
-    query->bind(1, taskId);
-    if (!query->executeStep())
+    auto tasks = loadChosen(connection, Chosen { kChosenById, { taskId } }, userId, today, utcOffsetSeconds);
+    if (tasks.empty())
         return std::nullopt;
+    return std::move(tasks.front());
+}
 
-    UserTask task;
-    task.m_id = taskId;
-    int column = 0;
-    for (auto* field : { &task.m_name, &task.m_description, &task.m_iconUrl, &task.m_scheme, &task.m_storeUrl,
-             &task.m_jumpUrl, &task.m_verifyUrl, &task.m_info, &task.m_introduce })
-        *field = query->getColumn(column++).getString();
-    for (auto* field : { &task.m_beans, &task.m_size, &task.m_score, &task.m_dailySignInBeans })
-        *field = query->getColumn(column++).getInt64();
-    task.m_scheme = bareScheme(task.m_scheme);
-    task.m_steps = stepsOf(connection, userId, taskId);
-    task.m_today = today;
+std::vector<UserTask> UserTask::loadPage(SQLite::Database& connection, std::int64_t userId, std::int64_t first,
+    std::int64_t count, CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds)
+{
+    return loadChosen(connection, Chosen { kChosenByPage, { count, first } }, userId, today, utcOffsetSeconds);
+}
 
-    if (auto joinedAt = integerOf(connection, "SELECT joined_at FROM task_joins WHERE user_id = ? AND task_id = ?", userId, taskId))
-        task.m_joinDay = CalendarDay::of(*joinedAt, utcOffsetSeconds);
-    task.m_signedInTodayBeans = integerOf(connection,
-        "SELECT beans FROM task_sign_ins WHERE user_id = ? AND task_id = ? AND day = ?", userId, taskId, today.number());
-    task.m_signInBeansWithoutStep = integerOf(connection,
-        "SELECT COALESCE(SUM(beans), 0) FROM task_sign_ins WHERE user_id = ? AND task_id = ? AND step_id IS NULL",
-        userId, taskId).value_or(0);
-    return task;
+std::vector<UserTask> UserTask::loadChosen(SQLite::Database& connection, const Chosen& chosen, std::int64_t userId,
+    CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds)
+{
+    auto run = [&](std::string_view query, const std::function<void(SQLite::Statement&)>& eachRow) {
+        PreparedStatement statement(connection, std::string(chosen.table) + std::string(query));
+        statement->bind(1, userId);
+        statement->bind(2, today.number());
+        int parameter = 3;
+        for (auto value : chosen.parameters)
+            statement->bind(parameter++, value);
+        while (statement->executeStep())
+            eachRow(*statement);
+    };
+
+    std::vector<UserTask> tasks;
+    std::unordered_map<std::int64_t, std::size_t> taskAt;
+    run(kTasks, [&](SQLite::Statement& row) {
+        UserTask task;
+        task.m_id = row.getColumn(0).getInt64();
+        int column = 1;
+        for (auto* field : { &task.m_name, &task.m_description, &task.m_iconUrl, &task.m_scheme, &task.m_storeUrl,
+                 &task.m_jumpUrl, &task.m_verifyUrl, &task.m_info, &task.m_introduce })
+            *field = row.getColumn(column++).getString();
+        for (auto* field : { &task.m_beans, &task.m_size, &task.m_score, &task.m_dailySignInBeans })
+            *field = row.getColumn(column++).getInt64();
+        task.m_scheme = bareScheme(task.m_scheme);
+        task.m_today = today;
+        if (auto joinedAt = row.getColumn(column++); !joinedAt.isNull())
+            task.m_joinDay = CalendarDay::of(joinedAt.getInt64(), utcOffsetSeconds);
+        if (auto signedInToday = row.getColumn(column++); !signedInToday.isNull())
+            task.m_signedInTodayBeans = signedInToday.getInt64();
+        task.m_signInBeansWithoutStep = row.getColumn(column).getInt64();
+        taskAt[task.m_id] = tasks.size();
+        tasks.push_back(std::move(task));
+    });
+
+    std::unordered_map<std::int64_t, TaskStep*> stepWithId;
+    run(kSteps, [&](SQLite::Statement& row) {
+        auto& steps = tasks[taskAt.at(row.getColumn(0).getInt64())].m_steps;
+        steps.push_back(stepFrom(row));
+    });
+    for (auto& task : tasks) {
+        for (auto& step : task.m_steps)
+            stepWithId[step.id] = &step;
+    }
+
+    run(kExamples, [&](SQLite::Statement& row) {
+        stepWithId.at(row.getColumn(0).getInt64())->examples.push_back({ { "Width", row.getColumn(2).getInt64() },
+            { "Height", row.getColumn(3).getInt64() }, { "Url", row.getColumn(1).getString() } });
+    });
+    return tasks;
 }
 
 const TaskStep* UserTask::stepNumbered(std::int64_t number) const
