@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace service {
 
@@ -35,40 +36,63 @@ std::string bareScheme(std::string scheme)
     return scheme;
 }
 
-// The tasks a read is about, as the table "chosen": one task by its id
-// (?3), or one page of the list (?3 tasks from the ?4th). Only listed tasks
-// (active app tasks) are chosen.
-constexpr std::string_view kChosenById = "WITH chosen AS (SELECT id FROM tasks "
-                                         "WHERE id = ?3 AND active = 1 AND kind IN ('app', 'screenshot')) ";
-constexpr std::string_view kChosenByPage = "WITH chosen AS (SELECT id FROM tasks "
-                                           "WHERE active = 1 AND kind IN ('app', 'screenshot') "
-                                           "ORDER BY sort_order, id LIMIT ?3 OFFSET ?4) ";
+// The listed tasks (active app tasks) with the user's join and sign-ins, and
+// each task's place in the list. ?1 is the user, ?2 today's day number.
+const std::string& listedTasks()
+{
+    static const std::string query = "SELECT t.id, t.title, t.description, t.icon_url, t.url_scheme, t.download_url, "
+                                     "t.click_url, t.verify_url, t.info, t.introduce, t.beans, t.app_size, t.app_score, "
+                                     "t.sign_in_beans, j.joined_at, "
+                                     "(SELECT beans FROM task_sign_ins i WHERE i.user_id = ?1 AND i.task_id = t.id AND i.day = ?2), "
+                                     "(SELECT COALESCE(SUM(beans), 0) FROM task_sign_ins i "
+                                     "WHERE i.user_id = ?1 AND i.task_id = t.id AND i.step_id IS NULL), "
+                                     "t.sort_order "
+                                     "FROM tasks t LEFT JOIN task_joins j ON j.user_id = ?1 AND j.task_id = t.id "
+                                     "WHERE t.active = 1 AND t.kind IN ('app', 'screenshot') ";
+    return query;
+}
 
-// Each chosen task with the user's join and sign-ins (?1 the user, ?2 today's day number), in list order.
-constexpr std::string_view kTasks = "SELECT t.id, t.title, t.description, t.icon_url, t.url_scheme, t.download_url, "
-                                    "t.click_url, t.verify_url, t.info, t.introduce, t.beans, t.app_size, t.app_score, "
-                                    "t.sign_in_beans, j.joined_at, "
-                                    "(SELECT beans FROM task_sign_ins i WHERE i.user_id = ?1 AND i.task_id = t.id AND i.day = ?2), "
-                                    "(SELECT COALESCE(SUM(beans), 0) FROM task_sign_ins i "
-                                    "WHERE i.user_id = ?1 AND i.task_id = t.id AND i.step_id IS NULL) "
-                                    "FROM chosen JOIN tasks t ON t.id = chosen.id "
-                                    "LEFT JOIN task_joins j ON j.user_id = ?1 AND j.task_id = t.id "
-                                    "ORDER BY t.sort_order, t.id";
+// One listed task by its id (?3).
+const std::string& taskWithId()
+{
+    static const std::string query = listedTasks() + "AND t.id = ?3";
+    return query;
+}
 
-// The steps of the chosen tasks with the user's progress on each, task by task in step order.
-constexpr std::string_view kSteps = "SELECT s.task_id, s.id, s.step_order, s.kind, s.description, s.beans, s.day_offset, "
-                                    "s.proof_text, s.proof_tip, s.picture_count, s.asks_review, "
-                                    "EXISTS (SELECT 1 FROM task_progress p WHERE p.user_id = ?1 AND p.step_id = s.id), "
-                                    "(SELECT status FROM screenshots c WHERE c.user_id = ?1 AND c.step_id = s.id "
-                                    "ORDER BY c.id DESC LIMIT 1) "
-                                    "FROM task_steps s WHERE s.task_id IN (SELECT id FROM chosen) "
-                                    "ORDER BY s.task_id, s.step_order";
+// A page of the list: ?3 tasks from the ?4th, in the list's order.
+const std::string& tasksOfPage()
+{
+    static const std::string query = listedTasks() + "ORDER BY t.sort_order, t.id LIMIT ?3 OFFSET ?4";
+    return query;
+}
 
-// The example pictures of the chosen tasks' steps, step by step in order.
-constexpr std::string_view kExamples = "SELECT e.step_id, e.url, e.width, e.height FROM task_step_examples e "
-                                       "JOIN task_steps s ON s.id = e.step_id "
-                                       "WHERE s.task_id IN (SELECT id FROM chosen) "
-                                       "ORDER BY e.step_id, e.position";
+// The listed tasks from the place (?3 sort order, ?4 id) to the place (?5, ?6) in
+// the list: the tasks just read, found by their index without a temporary table.
+constexpr std::string_view kListedBetween = "t.active = 1 AND t.kind IN ('app', 'screenshot') "
+                                            "AND (t.sort_order, t.id) BETWEEN (?3, ?4) AND (?5, ?6)";
+
+// The steps of those tasks with the user's progress on each.
+const std::string& stepsOfTasks()
+{
+    static const std::string query = "SELECT s.task_id, s.id, s.step_order, s.kind, s.description, s.beans, s.day_offset, "
+                                     "s.proof_text, s.proof_tip, s.picture_count, s.asks_review, "
+                                     "EXISTS (SELECT 1 FROM task_progress p WHERE p.user_id = ?1 AND p.step_id = s.id), "
+                                     "(SELECT status FROM screenshots c WHERE c.user_id = ?1 AND c.step_id = s.id "
+                                     "ORDER BY c.id DESC LIMIT 1) "
+                                     "FROM tasks t JOIN task_steps s ON s.task_id = t.id WHERE "
+        + std::string(kListedBetween);
+    return query;
+}
+
+// The example pictures of those tasks' steps.
+const std::string& examplesOfTasks()
+{
+    static const std::string query = "SELECT e.step_id, e.position, e.url, e.width, e.height "
+                                     "FROM tasks t JOIN task_steps s ON s.task_id = t.id "
+                                     "JOIN task_step_examples e ON e.step_id = s.id WHERE "
+        + std::string(kListedBetween);
+    return query;
+}
 
 TaskStep stepFrom(SQLite::Statement& row)
 {
@@ -122,7 +146,7 @@ nlohmann::json stepReply(const TaskStep& step, const SiteAddress& site)
 std::optional<UserTask> UserTask::load(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId,
     CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds)
 {
-    auto tasks = loadChosen(connection, Chosen { kChosenById, { taskId } }, userId, today, utcOffsetSeconds);
+    auto tasks = loadListed(connection, taskWithId(), { taskId }, userId, today, utcOffsetSeconds);
     if (tasks.empty())
         return std::nullopt;
     return std::move(tasks.front());
@@ -131,26 +155,28 @@ std::optional<UserTask> UserTask::load(SQLite::Database& connection, std::int64_
 std::vector<UserTask> UserTask::loadPage(SQLite::Database& connection, std::int64_t userId, std::int64_t first,
     std::int64_t count, CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds)
 {
-    return loadChosen(connection, Chosen { kChosenByPage, { count, first } }, userId, today, utcOffsetSeconds);
+    return loadListed(connection, tasksOfPage(), { count, first }, userId, today, utcOffsetSeconds);
 }
 
-std::vector<UserTask> UserTask::loadChosen(SQLite::Database& connection, const Chosen& chosen, std::int64_t userId,
-    CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds)
+std::vector<UserTask> UserTask::loadListed(SQLite::Database& connection, const std::string& tasksQuery,
+    const std::vector<std::int64_t>& parameters, std::int64_t userId, CalendarDay today,
+    std::optional<std::int64_t> utcOffsetSeconds)
 {
-    auto run = [&](std::string_view query, const std::function<void(SQLite::Statement&)>& eachRow) {
-        PreparedStatement statement(connection, std::string(chosen.table) + std::string(query));
+    auto run = [&](const std::string& query, const std::vector<std::int64_t>& values,
+                   const std::function<void(SQLite::Statement&)>& eachRow) {
+        PreparedStatement statement(connection, query);
         statement->bind(1, userId);
         statement->bind(2, today.number());
         int parameter = 3;
-        for (auto value : chosen.parameters)
+        for (auto value : values)
             statement->bind(parameter++, value);
         while (statement->executeStep())
             eachRow(*statement);
     };
 
     std::vector<UserTask> tasks;
-    std::unordered_map<std::int64_t, std::size_t> taskAt;
-    run(kTasks, [&](SQLite::Statement& row) {
+    std::vector<std::int64_t> sortOrders;
+    run(tasksQuery, parameters, [&](SQLite::Statement& row) {
         UserTask task;
         task.m_id = row.getColumn(0).getInt64();
         int column = 1;
@@ -165,25 +191,42 @@ std::vector<UserTask> UserTask::loadChosen(SQLite::Database& connection, const C
             task.m_joinDay = CalendarDay::of(joinedAt.getInt64(), utcOffsetSeconds);
         if (auto signedInToday = row.getColumn(column++); !signedInToday.isNull())
             task.m_signedInTodayBeans = signedInToday.getInt64();
-        task.m_signInBeansWithoutStep = row.getColumn(column).getInt64();
-        taskAt[task.m_id] = tasks.size();
+        task.m_signInBeansWithoutStep = row.getColumn(column++).getInt64();
+        sortOrders.push_back(row.getColumn(column).getInt64());
         tasks.push_back(std::move(task));
+    });
+    if (tasks.empty())
+        return tasks;
+
+    // The tasks read are consecutive in the list, so their steps are those
+    // of the listed tasks from the first one's place to the last one's.
+    const std::vector<std::int64_t> between { sortOrders.front(), tasks.front().m_id, sortOrders.back(), tasks.back().m_id };
+    std::unordered_map<std::int64_t, UserTask*> taskWithId;
+    for (auto& task : tasks)
+        taskWithId[task.m_id] = &task;
+    run(stepsOfTasks(), between, [&](SQLite::Statement& row) {
+        taskWithId.at(row.getColumn(0).getInt64())->m_steps.push_back(stepFrom(row));
     });
 
     std::unordered_map<std::int64_t, TaskStep*> stepWithId;
-    run(kSteps, [&](SQLite::Statement& row) {
-        auto& steps = tasks[taskAt.at(row.getColumn(0).getInt64())].m_steps;
-        steps.push_back(stepFrom(row));
-    });
     for (auto& task : tasks) {
+        std::sort(task.m_steps.begin(), task.m_steps.end(),
+            [](const TaskStep& left, const TaskStep& right) { return left.number < right.number; });
         for (auto& step : task.m_steps)
             stepWithId[step.id] = &step;
     }
 
-    run(kExamples, [&](SQLite::Statement& row) {
-        stepWithId.at(row.getColumn(0).getInt64())->examples.push_back({ { "Width", row.getColumn(2).getInt64() },
-            { "Height", row.getColumn(3).getInt64() }, { "Url", row.getColumn(1).getString() } });
+    std::unordered_map<TaskStep*, std::vector<std::pair<std::int64_t, nlohmann::json>>> examplesAt;
+    run(examplesOfTasks(), between, [&](SQLite::Statement& row) {
+        examplesAt[stepWithId.at(row.getColumn(0).getInt64())].emplace_back(row.getColumn(1).getInt64(),
+            nlohmann::json { { "Width", row.getColumn(3).getInt64() }, { "Height", row.getColumn(4).getInt64() },
+                { "Url", row.getColumn(2).getString() } });
     });
+    for (auto& [step, examples] : examplesAt) {
+        std::sort(examples.begin(), examples.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
+        for (auto& example : examples)
+            step->examples.push_back(std::move(example.second));
+    }
     return tasks;
 }
 
@@ -263,7 +306,7 @@ nlohmann::json UserTask::toReply(const SiteAddress& site) const
         { "Schemes", m_scheme },
         { "SignInState", m_signedInTodayBeans ? 1 : 0 },
         { "MissionState", static_cast<int>(missionState()) },
-        { "Tasks", steps },
+        { "Tasks", std::move(steps) },
     };
 }
 

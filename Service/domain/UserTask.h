@@ -5,7 +5,8 @@
 // daily sign-in. It is read whole from the database on a connection the
 // caller holds, and turned into the dictionary of the task hall's list. A
 // page of tasks is read with three queries (tasks, steps, example pictures)
-// however many tasks and steps it has; so is one task.
+// however many tasks and steps it has, each found by index without a
+// temporary table; so is one task.
 //
 // The rules it states:
 // - a step is done once the user has its progress, under review while its
@@ -29,7 +30,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace service {
@@ -91,16 +91,13 @@ public:
     nlohmann::json toReply(const SiteAddress& site) const;
 
 private:
-    // The tasks to read: the text of the table "chosen" and its parameters, numbered from 3.
-    struct Chosen {
-        std::string_view table;
-        std::vector<std::int64_t> parameters;
-    };
-
     UserTask() = default;
 
-    static std::vector<UserTask> loadChosen(SQLite::Database& connection, const Chosen& chosen, std::int64_t userId,
-        CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds);
+    // The tasks `tasksQuery` reads (consecutive ones of the list, with
+    // `parameters` bound from ?3), with their steps and example pictures.
+    static std::vector<UserTask> loadListed(SQLite::Database& connection, const std::string& tasksQuery,
+        const std::vector<std::int64_t>& parameters, std::int64_t userId, CalendarDay today,
+        std::optional<std::int64_t> utcOffsetSeconds);
 
     std::int64_t m_id = 0;
     std::string m_name;

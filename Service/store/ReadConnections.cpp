@@ -6,8 +6,10 @@
 
 namespace service {
 
+// A reader is used by one thread at a time (its mutex), so SQLite need not
+// lock the connection again at every call.
 ReadConnections::Reader::Reader(const std::string& path, int busyTimeoutMilliseconds)
-    : connection(path, SQLite::OPEN_READONLY | SQLite::OPEN_FULLMUTEX, busyTimeoutMilliseconds)
+    : connection(path, SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX, busyTimeoutMilliseconds)
 {
 }
 

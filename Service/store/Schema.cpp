@@ -701,9 +701,12 @@ INSERT INTO settings (key, value) VALUES
     ('picture_storage_bytes', '2147483648');
 )sql";
 
-// Version 12: a user's latest screenshot of a step is found in the index
-// instead of by reading every screenshot, once for each step of a page.
+// Version 12: a page of the task list is read in list order from an index,
+// without sorting the tasks in a temporary table, and a user's latest
+// screenshot of a step is found in an index instead of by reading every
+// screenshot, once for each step of a page.
 constexpr const char* kVersion12 = R"sql(
+CREATE INDEX tasks_in_list_order ON tasks (sort_order);
 CREATE INDEX screenshots_by_user_step ON screenshots (user_id, step_id, id);
 )sql";
 
