@@ -41,7 +41,7 @@ int serve(const service::ServeOptions& options)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     auto config = service::ServiceConfig::fromEnvironment();
-    auto database = service::Database::open(options.database);
+    auto database = service::Database::open(options.database, config.workerThreads);
     service::Seeder::seedOnce(*database, options.seed, options.seedDirectory, config.clock());
 
     service::Server server(database, config);

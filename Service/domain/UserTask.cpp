@@ -2,7 +2,13 @@
 
 #include "store/PreparedStatement.h"
 
+#include <SQLiteCpp/Statement.h>
+
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace service {
 
@@ -30,67 +36,85 @@ std::string bareScheme(std::string scheme)
     return scheme;
 }
 
-nlohmann::json examplesOf(SQLite::Database& connection, std::int64_t stepId)
+// The listed tasks (active app tasks) with the user's join and sign-ins, and
+// each task's place in the list. ?1 is the user, ?2 today's day number.
+const std::string& listedTasks()
 {
-    PreparedStatement query(connection,
-        "SELECT url, width, height FROM task_step_examples WHERE step_id = ? ORDER BY position");
-    query->bind(1, stepId);
-    auto examples = nlohmann::json::array();
-    while (query->executeStep()) {
-        examples.push_back({ { "Width", query->getColumn(1).getInt64() }, { "Height", query->getColumn(2).getInt64() },
-            { "Url", query->getColumn(0).getString() } });
-    }
-    return examples;
+    static const std::string query = "SELECT t.id, t.title, t.description, t.icon_url, t.url_scheme, t.download_url, "
+                                     "t.click_url, t.verify_url, t.info, t.introduce, t.beans, t.app_size, t.app_score, "
+                                     "t.sign_in_beans, j.joined_at, "
+                                     "(SELECT beans FROM task_sign_ins i WHERE i.user_id = ?1 AND i.task_id = t.id AND i.day = ?2), "
+                                     "(SELECT COALESCE(SUM(beans), 0) FROM task_sign_ins i "
+                                     "WHERE i.user_id = ?1 AND i.task_id = t.id AND i.step_id IS NULL), "
+                                     "t.sort_order "
+                                     "FROM tasks t LEFT JOIN task_joins j ON j.user_id = ?1 AND j.task_id = t.id "
+                                     "WHERE t.active = 1 AND t.kind IN ('app', 'screenshot') ";
+    return query;
 }
 
-std::vector<TaskStep> stepsOf(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId)
+// One listed task by its id (?3).
+const std::string& taskWithId()
 {
-    PreparedStatement query(connection,
-        "SELECT s.id, s.step_order, s.kind, s.description, s.beans, s.day_offset, s.proof_text, s.proof_tip, "
-        "s.picture_count, s.asks_review, "
-        "EXISTS (SELECT 1 FROM task_progress p WHERE p.user_id = ?1 AND p.step_id = s.id), "
-        "(SELECT status FROM screenshots c WHERE c.user_id = ?1 AND c.step_id = s.id ORDER BY c.id DESC LIMIT 1) "
-        "FROM task_steps s WHERE s.task_id = ?2 ORDER BY s.step_order");
-    query->bind(1, userId);
-    query->bind(2, taskId);
-    std::vector<TaskStep> steps;
-    while (query->executeStep()) {
-        TaskStep step;
-        step.id = query->getColumn(0).getInt64();
-        step.number = query->getColumn(1).getInt64();
-        step.kind = stepKindFromText(query->getColumn(2).getString());
-        step.text = query->getColumn(3).getString();
-        step.beans = query->getColumn(4).getInt64();
-        step.dayOffset = query->getColumn(5).getInt64();
-        step.proofText = query->getColumn(6).getString();
-        step.proofTip = query->getColumn(7).getString();
-        step.pictureCount = query->getColumn(8).getInt64();
-        step.asksReview = query->getColumn(9).getInt() != 0;
-        auto screenshot = query->getColumn(11);
-        if (query->getColumn(10).getInt() != 0)
-            step.state = StepState::Done;
-        else if (!screenshot.isNull() && screenshot.getString() == "pending")
-            step.state = StepState::UnderReview;
-        else
-            step.rejected = !screenshot.isNull() && screenshot.getString() == "rejected";
-        steps.push_back(std::move(step));
-    }
-    for (auto& step : steps)
-        step.examples = examplesOf(connection, step.id);
-    return steps;
+    static const std::string query = listedTasks() + "AND t.id = ?3";
+    return query;
 }
 
-std::optional<std::int64_t> integerOf(SQLite::Database& connection, const char* sql, std::int64_t userId,
-    std::int64_t taskId, std::optional<std::int64_t> day = std::nullopt)
+// A page of the list: ?3 tasks from the ?4th, in the list's order.
+const std::string& tasksOfPage()
 {
-    PreparedStatement query(connection, sql);
-    query->bind(1, userId);
-    query->bind(2, taskId);
-    if (day)
-        query->bind(3, *day);
-    if (!query->executeStep() || query->getColumn(0).isNull())
-        return std::nullopt;
-    return query->getColumn(0).getInt64();
+    static const std::string query = listedTasks() + "ORDER BY t.sort_order, t.id LIMIT ?3 OFFSET ?4";
+    return query;
+}
+
+// The listed tasks from the place (?3 sort order, ?4 id) to the place (?5, ?6) in
+// the list: the tasks just read, found by their index without a temporary table.
+constexpr std::string_view kListedBetween = "t.active = 1 AND t.kind IN ('app', 'screenshot') "
+                                            "AND (t.sort_order, t.id) BETWEEN (?3, ?4) AND (?5, ?6)";
+
+// The steps of those tasks with the user's progress on each.
+const std::string& stepsOfTasks()
+{
+    static const std::string query = "SELECT s.task_id, s.id, s.step_order, s.kind, s.description, s.beans, s.day_offset, "
+                                     "s.proof_text, s.proof_tip, s.picture_count, s.asks_review, "
+                                     "EXISTS (SELECT 1 FROM task_progress p WHERE p.user_id = ?1 AND p.step_id = s.id), "
+                                     "(SELECT status FROM screenshots c WHERE c.user_id = ?1 AND c.step_id = s.id "
+                                     "ORDER BY c.id DESC LIMIT 1) "
+                                     "FROM tasks t JOIN task_steps s ON s.task_id = t.id WHERE "
+        + std::string(kListedBetween);
+    return query;
+}
+
+// The example pictures of those tasks' steps.
+const std::string& examplesOfTasks()
+{
+    static const std::string query = "SELECT e.step_id, e.position, e.url, e.width, e.height "
+                                     "FROM tasks t JOIN task_steps s ON s.task_id = t.id "
+                                     "JOIN task_step_examples e ON e.step_id = s.id WHERE "
+        + std::string(kListedBetween);
+    return query;
+}
+
+TaskStep stepFrom(SQLite::Statement& row)
+{
+    TaskStep step;
+    step.id = row.getColumn(1).getInt64();
+    step.number = row.getColumn(2).getInt64();
+    step.kind = stepKindFromText(row.getColumn(3).getString());
+    step.text = row.getColumn(4).getString();
+    step.beans = row.getColumn(5).getInt64();
+    step.dayOffset = row.getColumn(6).getInt64();
+    step.proofText = row.getColumn(7).getString();
+    step.proofTip = row.getColumn(8).getString();
+    step.pictureCount = row.getColumn(9).getInt64();
+    step.asksReview = row.getColumn(10).getInt() != 0;
+    auto screenshot = row.getColumn(12);
+    if (row.getColumn(11).getInt() != 0)
+        step.state = StepState::Done;
+    else if (!screenshot.isNull() && screenshot.getString() == "pending")
+        step.state = StepState::UnderReview;
+    else
+        step.rejected = !screenshot.isNull() && screenshot.getString() == "rejected";
+    return step;
 }
 
 nlohmann::json examplesReply(const nlohmann::json& examples, const SiteAddress& site)
@@ -122,34 +146,88 @@ nlohmann::json stepReply(const TaskStep& step, const SiteAddress& site)
 std::optional<UserTask> UserTask::load(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId,
     CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds)
 {
-    PreparedStatement query(connection,
-        "SELECT title, description, icon_url, url_scheme, download_url, click_url, verify_url, info, introduce, "
-        "beans, app_size, app_score, sign_in_beans FROM tasks "
-        "WHERE id = ? AND active = 1 AND kind IN ('app', 'screenshot')");
-    query->bind(1, taskId);
-    if (!query->executeStep())
+    auto tasks = loadListed(connection, taskWithId(), { taskId }, userId, today, utcOffsetSeconds);
+    if (tasks.empty())
         return std::nullopt;
+    return std::move(tasks.front());
+}
 
-    UserTask task;
-    task.m_id = taskId;
-    int column = 0;
-    for (auto* field : { &task.m_name, &task.m_description, &task.m_iconUrl, &task.m_scheme, &task.m_storeUrl,
-             &task.m_jumpUrl, &task.m_verifyUrl, &task.m_info, &task.m_introduce })
-        *field = query->getColumn(column++).getString();
-    for (auto* field : { &task.m_beans, &task.m_size, &task.m_score, &task.m_dailySignInBeans })
-        *field = query->getColumn(column++).getInt64();
-    task.m_scheme = bareScheme(task.m_scheme);
-    task.m_steps = stepsOf(connection, userId, taskId);
-    task.m_today = today;
+std::vector<UserTask> UserTask::loadPage(SQLite::Database& connection, std::int64_t userId, std::int64_t first,
+    std::int64_t count, CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds)
+{
+    return loadListed(connection, tasksOfPage(), { count, first }, userId, today, utcOffsetSeconds);
+}
 
-    if (auto joinedAt = integerOf(connection, "SELECT joined_at FROM task_joins WHERE user_id = ? AND task_id = ?", userId, taskId))
-        task.m_joinDay = CalendarDay::of(*joinedAt, utcOffsetSeconds);
-    task.m_signedInTodayBeans = integerOf(connection,
-        "SELECT beans FROM task_sign_ins WHERE user_id = ? AND task_id = ? AND day = ?", userId, taskId, today.number());
-    task.m_signInBeansWithoutStep = integerOf(connection,
-        "SELECT COALESCE(SUM(beans), 0) FROM task_sign_ins WHERE user_id = ? AND task_id = ? AND step_id IS NULL",
-        userId, taskId).value_or(0);
-    return task;
+std::vector<UserTask> UserTask::loadListed(SQLite::Database& connection, const std::string& tasksQuery,
+    const std::vector<std::int64_t>& parameters, std::int64_t userId, CalendarDay today,
+    std::optional<std::int64_t> utcOffsetSeconds)
+{
+    auto run = [&](const std::string& query, const std::vector<std::int64_t>& values,
+                   const std::function<void(SQLite::Statement&)>& eachRow) {
+        PreparedStatement statement(connection, query);
+        statement->bind(1, userId);
+        statement->bind(2, today.number());
+        int parameter = 3;
+        for (auto value : values)
+            statement->bind(parameter++, value);
+        while (statement->executeStep())
+            eachRow(*statement);
+    };
+
+    std::vector<UserTask> tasks;
+    std::vector<std::int64_t> sortOrders;
+    run(tasksQuery, parameters, [&](SQLite::Statement& row) {
+        UserTask task;
+        task.m_id = row.getColumn(0).getInt64();
+        int column = 1;
+        for (auto* field : { &task.m_name, &task.m_description, &task.m_iconUrl, &task.m_scheme, &task.m_storeUrl,
+                 &task.m_jumpUrl, &task.m_verifyUrl, &task.m_info, &task.m_introduce })
+            *field = row.getColumn(column++).getString();
+        for (auto* field : { &task.m_beans, &task.m_size, &task.m_score, &task.m_dailySignInBeans })
+            *field = row.getColumn(column++).getInt64();
+        task.m_scheme = bareScheme(task.m_scheme);
+        task.m_today = today;
+        if (auto joinedAt = row.getColumn(column++); !joinedAt.isNull())
+            task.m_joinDay = CalendarDay::of(joinedAt.getInt64(), utcOffsetSeconds);
+        if (auto signedInToday = row.getColumn(column++); !signedInToday.isNull())
+            task.m_signedInTodayBeans = signedInToday.getInt64();
+        task.m_signInBeansWithoutStep = row.getColumn(column++).getInt64();
+        sortOrders.push_back(row.getColumn(column).getInt64());
+        tasks.push_back(std::move(task));
+    });
+    if (tasks.empty())
+        return tasks;
+
+    // The tasks read are consecutive in the list, so their steps are those
+    // of the listed tasks from the first one's place to the last one's.
+    const std::vector<std::int64_t> between { sortOrders.front(), tasks.front().m_id, sortOrders.back(), tasks.back().m_id };
+    std::unordered_map<std::int64_t, UserTask*> taskWithId;
+    for (auto& task : tasks)
+        taskWithId[task.m_id] = &task;
+    run(stepsOfTasks(), between, [&](SQLite::Statement& row) {
+        taskWithId.at(row.getColumn(0).getInt64())->m_steps.push_back(stepFrom(row));
+    });
+
+    std::unordered_map<std::int64_t, TaskStep*> stepWithId;
+    for (auto& task : tasks) {
+        std::sort(task.m_steps.begin(), task.m_steps.end(),
+            [](const TaskStep& left, const TaskStep& right) { return left.number < right.number; });
+        for (auto& step : task.m_steps)
+            stepWithId[step.id] = &step;
+    }
+
+    std::unordered_map<TaskStep*, std::vector<std::pair<std::int64_t, nlohmann::json>>> examplesAt;
+    run(examplesOfTasks(), between, [&](SQLite::Statement& row) {
+        examplesAt[stepWithId.at(row.getColumn(0).getInt64())].emplace_back(row.getColumn(1).getInt64(),
+            nlohmann::json { { "Width", row.getColumn(3).getInt64() }, { "Height", row.getColumn(4).getInt64() },
+                { "Url", row.getColumn(2).getString() } });
+    });
+    for (auto& [step, examples] : examplesAt) {
+        std::sort(examples.begin(), examples.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
+        for (auto& example : examples)
+            step->examples.push_back(std::move(example.second));
+    }
+    return tasks;
 }
 
 const TaskStep* UserTask::stepNumbered(std::int64_t number) const
@@ -228,7 +306,7 @@ nlohmann::json UserTask::toReply(const SiteAddress& site) const
         { "Schemes", m_scheme },
         { "SignInState", m_signedInTodayBeans ? 1 : 0 },
         { "MissionState", static_cast<int>(missionState()) },
-        { "Tasks", steps },
+        { "Tasks", std::move(steps) },
     };
 }
 

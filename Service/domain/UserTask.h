@@ -3,7 +3,10 @@
 // One app task as one user stands with it: the task's fields, its steps with
 // the user's state of each, whether and when the user joined it, and the
 // daily sign-in. It is read whole from the database on a connection the
-// caller holds, and turned into the dictionary of the task hall's list.
+// caller holds, and turned into the dictionary of the task hall's list. A
+// page of tasks is read with three queries (tasks, steps, example pictures)
+// however many tasks and steps it has, each found by index without a
+// temporary table; so is one task.
 //
 // The rules it states:
 // - a step is done once the user has its progress, under review while its
@@ -65,6 +68,10 @@ public:
     // listed (unknown, inactive or not an app task).
     static std::optional<UserTask> load(SQLite::Database& connection, std::int64_t userId, std::int64_t taskId,
         CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds);
+    // The listed tasks from the `first`th (from 0), at most `count`, in the
+    // list's order (the operator's sort order, then id).
+    static std::vector<UserTask> loadPage(SQLite::Database& connection, std::int64_t userId, std::int64_t first,
+        std::int64_t count, CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds);
 
     std::int64_t id() const { return m_id; }
     bool joined() const { return m_joinDay.has_value(); }
@@ -85,6 +92,12 @@ public:
 
 private:
     UserTask() = default;
+
+    // The tasks `tasksQuery` reads (consecutive ones of the list, with
+    // `parameters` bound from ?3), with their steps and example pictures.
+    static std::vector<UserTask> loadListed(SQLite::Database& connection, const std::string& tasksQuery,
+        const std::vector<std::int64_t>& parameters, std::int64_t userId, CalendarDay today,
+        std::optional<std::int64_t> utcOffsetSeconds);
 
     std::int64_t m_id = 0;
     std::string m_name;

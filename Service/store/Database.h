@@ -19,6 +19,7 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <memory>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -28,14 +29,14 @@ namespace service {
 class Database {
 public:
     static constexpr int kBusyTimeoutMilliseconds = 10000;
-    // As many as the service has worker threads, so that no read waits for a connection.
-    static constexpr std::size_t kReadConnections = 8;
+    static constexpr std::size_t kDefaultReadConnections = 8;
 
-    // Opens or creates the file and migrates it. Throws SQLite::Exception
-    // when the file cannot be opened or is not a database of ours.
-    static std::shared_ptr<Database> open(const std::string& path);
+    // Opens or creates the file and migrates it, with `readConnections`
+    // readers beside the writer. Throws SQLite::Exception when the file
+    // cannot be opened or is not a database of ours.
+    static std::shared_ptr<Database> open(const std::string& path, std::size_t readConnections = kDefaultReadConnections);
 
-    explicit Database(const std::string& path);
+    Database(const std::string& path, std::size_t readConnections);
 
     // The schema version the file had before open() migrated it; 0 for a new file.
     int versionAtOpen() const { return m_versionAtOpen; }
@@ -45,6 +46,7 @@ public:
     auto write(Function&& function)
     {
         std::lock_guard lock(m_mutex);
+        StatementCache::Lease lease(m_statements);
         SQLite::Transaction transaction(m_connection, SQLite::TransactionBehavior::IMMEDIATE);
         if constexpr (std::is_void_v<std::invoke_result_t<Function, SQLite::Database&>>) {
             function(m_connection);
@@ -64,6 +66,7 @@ public:
         if (m_readers)
             return m_readers->with(std::forward<Function>(function));
         std::lock_guard lock(m_mutex);
+        StatementCache::Lease lease(m_statements);
         return function(m_connection);
     }
 

@@ -7,12 +7,13 @@
 // never blocks the writer; each call reads in one transaction, so all its
 // statements see the same snapshot. A caller takes a free connection, or
 // waits for one when all are busy; each connection is used by one thread at
-// a time.
+// a time, and nothing else is shared between the readers: no lock of all of
+// them is taken on the way (the transaction's own statements are compiled
+// once per connection too).
 
 #include "store/StatementCache.h"
 
 #include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Transaction.h>
 
 #include <atomic>
 #include <cstddef>
@@ -35,13 +36,14 @@ public:
     {
         Reader& reader = take();
         std::lock_guard lock(reader.mutex, std::adopt_lock);
-        SQLite::Transaction snapshot(reader.connection, SQLite::TransactionBehavior::DEFERRED);
+        StatementCache::Lease lease(reader.statements);
+        Snapshot snapshot(reader.connection);
         if constexpr (std::is_void_v<std::invoke_result_t<Function, SQLite::Database&>>) {
             function(reader.connection);
-            snapshot.commit();
+            snapshot.end();
         } else {
             auto result = function(reader.connection);
-            snapshot.commit();
+            snapshot.end();
             return result;
         }
     }
@@ -52,6 +54,22 @@ private:
         std::mutex mutex;
         SQLite::Database connection;
         StatementCache statements { connection };
+    };
+
+    // One read transaction on a connection whose cache the thread leases:
+    // begun when made, ended by end(), rolled back when left by an exception.
+    class Snapshot {
+    public:
+        explicit Snapshot(SQLite::Database& connection);
+        ~Snapshot();
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+
+        void end();
+
+    private:
+        SQLite::Database& m_connection;
+        bool m_ended = false;
     };
 
     // A reader whose mutex the caller now holds.

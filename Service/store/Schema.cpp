@@ -701,8 +701,17 @@ INSERT INTO settings (key, value) VALUES
     ('picture_storage_bytes', '2147483648');
 )sql";
 
+// Version 12: a page of the task list is read in list order from an index,
+// without sorting the tasks in a temporary table, and a user's latest
+// screenshot of a step is found in an index instead of by reading every
+// screenshot, once for each step of a page.
+constexpr const char* kVersion12 = R"sql(
+CREATE INDEX tasks_in_list_order ON tasks (sort_order);
+CREATE INDEX screenshots_by_user_step ON screenshots (user_id, step_id, id);
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
-    kVersion8, kVersion9, kVersion10, kVersion11 };
+    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12 };
 
 }
 

@@ -1,46 +1,33 @@
 #include "store/StatementCache.h"
 
-#include <mutex>
-#include <shared_mutex>
-
 namespace service {
 
 namespace {
 
-struct Registry {
-    std::shared_mutex mutex;
-    std::unordered_map<const sqlite3*, StatementCache*> caches;
-};
-
-Registry& registry()
-{
-    static Registry instance;
-    return instance;
-}
+// The cache of the connection the thread holds, if any.
+thread_local StatementCache* t_leased = nullptr;
 
 }
 
 StatementCache::StatementCache(SQLite::Database& connection)
     : m_connection(connection)
 {
-    auto& known = registry();
-    std::unique_lock lock(known.mutex);
-    known.caches[connection.getHandle()] = this;
 }
 
-StatementCache::~StatementCache()
+StatementCache::Lease::Lease(StatementCache& cache)
+    : m_previous(t_leased)
 {
-    auto& known = registry();
-    std::unique_lock lock(known.mutex);
-    known.caches.erase(m_connection.getHandle());
+    t_leased = &cache;
+}
+
+StatementCache::Lease::~Lease()
+{
+    t_leased = m_previous;
 }
 
 StatementCache* StatementCache::of(const SQLite::Database& connection)
 {
-    auto& known = registry();
-    std::shared_lock lock(known.mutex);
-    auto found = known.caches.find(connection.getHandle());
-    return found == known.caches.end() ? nullptr : found->second;
+    return t_leased && &t_leased->m_connection == &connection ? t_leased : nullptr;
 }
 
 SQLite::Statement* StatementCache::borrow(std::string_view sql)

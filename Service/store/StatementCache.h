@@ -3,14 +3,14 @@
 // The compiled statements of one connection, kept for as long as the
 // connection lives, so that a statement run again is reset and bound afresh
 // instead of being compiled again: compiling is most of the cost of the small
-// queries a request makes. A cache makes itself known under its connection
-// while it lives, so that PreparedStatement finds it from the connection
-// alone; connections without a cache (an operator's one-off command, a test's
-// own connection) simply compile every statement.
+// queries a request makes. While a thread holds the connection (see
+// Database), a Lease makes the cache known to that thread, so that
+// PreparedStatement finds it from the connection alone, without a lock that
+// all threads share; a connection without a leased cache (an operator's
+// one-off command, a test's own connection) simply compiles every statement.
 //
 // A statement is lent to one user at a time. Its connection is used by one
-// thread at a time (see Database), so a lent statement needs no lock; the
-// registry of caches has one of its own.
+// thread at a time, so a lent statement needs no lock.
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -26,11 +26,24 @@ namespace service {
 class StatementCache {
 public:
     explicit StatementCache(SQLite::Database& connection);
-    ~StatementCache();
     StatementCache(const StatementCache&) = delete;
     StatementCache& operator=(const StatementCache&) = delete;
 
-    // The cache of `connection`, or null when it has none.
+    // Makes the cache the one of its connection for the calling thread while
+    // it lives; the thread must hold the connection all that time. Leases
+    // nest (a write inside a read), each giving back the one before it.
+    class Lease {
+    public:
+        explicit Lease(StatementCache& cache);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        StatementCache* m_previous;
+    };
+
+    // The cache the calling thread leases for `connection`, or null when it leases none.
     static StatementCache* of(const SQLite::Database& connection);
 
     // The statement of `sql`, ready to bind, or null when it is lent out

@@ -123,7 +123,7 @@ ServiceHarness::~ServiceHarness()
 
 void ServiceHarness::start(service::SeedKind seed, std::function<void(service::Server&)> beforeStart)
 {
-    m_database = service::Database::open((m_folder / "service.db").string());
+    m_database = service::Database::open((m_folder / "service.db").string(), m_config.workerThreads);
     service::Seeder::seedOnce(*m_database, seed, service::Seeder::defaultDirectory(), m_now.load());
     m_server = std::make_unique<service::Server>(m_database, m_config);
     if (beforeStart)
