@@ -477,8 +477,10 @@ void GuessViewController::betsAction()
         showToast(kChooseFirstToast);
         return;
     }
-    const int balance = MyUserDefault::standardUserDefaults().getUserBeanNum().intValue();
-    if (balance <= guess_->guess_goldLimit()) {
+    // Until a balance has come from the service the limit is the service's
+    // own to check: a new user who opens the game first is not short.
+    const kit::Value balance = MyUserDefault::standardUserDefaults().getUserBeanNum();
+    if (balance && balance.intValue() <= guess_->guess_goldLimit()) {
         showToast("金豆需大于" + std::to_string(guess_->guess_goldLimit()) + "才能投注");
         return;
     }

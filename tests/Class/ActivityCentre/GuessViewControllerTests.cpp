@@ -1,6 +1,7 @@
 #include "ActivityCentre/GuessViewController.h"
 
 #include "Application/MyUserDefault.h"
+#include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
@@ -243,6 +244,18 @@ TEST_F(GuessViewControllerTest, TheBetNeedsADigitAndABalanceAboveTheLimit)
         }
         leave();
     }
+}
+
+TEST_F(GuessViewControllerTest, BeforeAnyBalanceCameTheLimitIsLeftToTheService)
+{
+    kit::UserDefaults::standardUserDefaults().removeObjectForKey("userBeanNum");
+    ASSERT_FALSE(MyUserDefault::standardUserDefaults().getUserBeanNum());
+    const auto screen = open({.goldLimit = kGoldLimit});
+    choose(*screen, 5);
+    service.reply("ActivityUI", "JoinGuessGold", ActivityReplies::betTaken());
+    touch.tap(screen->betsBtn());
+    EXPECT_FALSE(toastShows("金豆需大于100才能投注"));
+    EXPECT_TRUE(waitForRequests("ActivityUI", "JoinGuessGold"));
 }
 
 TEST_F(GuessViewControllerTest, ATakenBetMarksTheOwnNumberAndCountsThePlayer)
