@@ -18,7 +18,9 @@
 #include "Application/RVViewController.h"
 #include "Class/LB_Utilities/QRReader.h"
 #include "Journeys/JourneyTest.h"
+#include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
+#include "PrizeExchange/RewardViewController.h"
 #include "Services/SocialSharing.h"
 #include "support/Application/ShownViews.h"
 
@@ -35,6 +37,7 @@
 namespace {
 
 constexpr int kActivityCentreTab = 1;
+constexpr int kPrizeTab = 2;
 constexpr int kGuessedDigit = 3;
 // The scratch layer is swept in rows this far apart, from edge to edge.
 constexpr double kScratchRowPoints = 8;
@@ -81,7 +84,10 @@ void leave(WindowRun& run, const std::shared_ptr<HeadToolBar>& headBar)
 {
     const auto screen = run.topScreen();
     run.click(headBar->leftBtn());
-    EXPECT_TRUE(run.pumpUntil([&] { return run.topScreen() != screen; })) << "the screen did not close";
+    // Gone from the navigation at once, the screen slides out before the
+    // one under it takes clicks.
+    EXPECT_TRUE(run.pumpUntil([&] { return run.topScreen() != screen && !screen->view()->window(); }))
+        << "the screen did not close";
 }
 
 // Whether the service's balance of the user comes to `beans`.
@@ -91,6 +97,18 @@ bool balanceComesTo(WindowRun& run, const LocalService& service, const std::stri
     const bool reached = run.pumpUntil([&] { return (shown = service.beansOf(user)) == beans; });
     EXPECT_TRUE(reached) << "the balance is " << shown.value_or(-1) << ", not " << beans;
     return reached;
+}
+
+// The prize tab, whose top bar shows the balance the service gives; true
+// once it shows `beans`.
+bool prizeTabShowsBalance(WindowRun& run, std::int64_t beans)
+{
+    run.click(run.delegate()->wel()->tabButton(kPrizeTab));
+    closeDisclaimer(run);
+    const auto& prizes = run.delegate()->wel()->reward();
+    return run.pumpUntil([&] {
+        return prizes->headBar() && prizes->headBar()->rightLab()->text() == std::to_string(beans) && !loadingShows();
+    });
 }
 
 void sweepScratchLayer(WindowRun& run, const ScratchViewController& screen)
@@ -170,6 +188,11 @@ TEST_F(PlayJourneyTest, EachGameIsPlayedOnceAndPaidAsTheServiceSays)
     // A new user has no scratch card: the operator gives one, and a shake.
     ASSERT_TRUE(service.admin({"set-chances", user, "scratch", "1"}));
     ASSERT_TRUE(service.admin({"set-chances", user, "shake", "1"}));
+    // The user sees the balance first: the number guess takes bets only
+    // above a balance, which it reads from what the application last saw.
+    const auto welcome = service.beansOf(user);
+    ASSERT_TRUE(welcome);
+    ASSERT_TRUE(prizeTabShowsBalance(run, *welcome)) << "the prize tab does not show the balance";
     run.click(run.delegate()->wel()->tabButton(kActivityCentreTab));
     closeDisclaimer(run);
 
@@ -229,6 +252,7 @@ TEST_F(PlayJourneyTest, EachGameIsPlayedOnceAndPaidAsTheServiceSays)
     EXPECT_EQ(guess->guess()->lastBets(), kGuessedDigit);
     EXPECT_EQ(guess->guess()->lastPeriodWon(), win > 0);
     leave(run, guess->headView());
+    EXPECT_TRUE(prizeTabShowsBalance(run, *beans - stake + win)) << "the prize tab does not show the new balance";
 }
 
 TEST_F(PlayJourneyTest, AShareIsPaidOnceAndTheInvitationQRReadsAsTheUsersLink)
