@@ -35,6 +35,9 @@ constexpr int kAccountTab = 3;
 constexpr const char* kMessagesRow = "消息中心";
 constexpr const char* kQuestion = "请问兑换的话费多久到账？截图在下面";
 constexpr const char* kAnswer = "您好，话费一般在两小时内到账，请耐心等待。";
+// A drag from low on the screen to high up scrolls a page's table.
+constexpr kit::Point kScrollFrom{160, 480};
+constexpr kit::Point kScrollTo{160, 120};
 constexpr const char* kComment = "这个活动太好玩了，照片是我抽到的奖品";
 
 bool loadingShows()
@@ -77,7 +80,10 @@ void leave(WindowRun& run, const std::shared_ptr<HeadToolBar>& headBar)
 {
     const auto screen = run.topScreen();
     run.click(headBar->leftBtn());
-    EXPECT_TRUE(run.pumpUntil([&] { return run.topScreen() != screen; })) << "the screen did not close";
+    // Gone from the navigation at once, the screen slides out before the
+    // one under it takes clicks.
+    EXPECT_TRUE(run.pumpUntil([&] { return run.topScreen() != screen && !screen->view()->window(); }))
+        << "the screen did not close";
 }
 
 std::shared_ptr<MessageCell> shownMessage(const MessageViewController& centre, const std::string& text)
@@ -204,7 +210,11 @@ TEST_F(CommunityJourneyTest, AnActivityCommentWithAPhotoShowsOnTheActivitysPage)
     const Comment* stored = commentWithText(*detail, kComment);
     ASSERT_NE(stored, nullptr) << "the service does not hold the comment";
     EXPECT_EQ(stored->comment_pictureAry().size(), 1u) << "the photo did not reach the service";
-    EXPECT_TRUE(run.pumpUntil([&] { return ShownViews::label(kComment) != nullptr; }));
+    // The comments lie under the activity: the user scrolls up to them.
+    run.drag(kScrollFrom, kScrollTo);
+    // The page shows a comment's text line by line, each line ended.
+    const std::string shownComment = std::string(kComment) + "\n";
+    EXPECT_TRUE(run.pumpUntil([&] { return ShownViews::label(shownComment) != nullptr; })) << "the comment does not show";
 }
 
 }

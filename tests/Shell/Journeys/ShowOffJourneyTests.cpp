@@ -73,7 +73,7 @@ void backToTabs(WindowRun& run)
     while (run.topScreen() != tabs) {
         const auto screen = run.topScreen();
         ASSERT_TRUE(run.clickShowing(kBackTitle)) << "no way back";
-        ASSERT_TRUE(run.pumpUntil([&] { return run.topScreen() != screen; }));
+        ASSERT_TRUE(run.pumpUntil([&] { return run.topScreen() != screen && !screen->view()->window(); }));
     }
 }
 
