@@ -71,9 +71,13 @@ std::optional<std::string> LocalService::userFigure(const std::string& userId, c
         if (found == std::string::npos)
             continue;
         std::string value = line.substr(found + quotedKey.size());
-        const auto first = value.find_first_not_of(" \"");
-        const auto last = value.find_last_not_of(" \",");
-        return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+        while (!value.empty() && (value.back() == ',' || value.back() == ' '))
+            value.pop_back();
+        const auto first = value.find_first_not_of(' ');
+        value = first == std::string::npos ? std::string() : value.substr(first);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return value;
     }
     return std::nullopt;
 }

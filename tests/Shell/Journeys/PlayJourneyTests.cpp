@@ -11,6 +11,7 @@
 #include "ActivityCentre/ScratchViewController.h"
 #include "ActivityCentre/ShakeViewController.h"
 #include "ActivityCentre/ShareCell.h"
+#include "ActivityCentre/ShareSheetBuilder.h"
 #include "ActivityCentre/ShareTableView.h"
 #include "ActivityCentre/VisitViewController.h"
 #include "Application/AppDelegate.h"
@@ -166,16 +167,20 @@ std::shared_ptr<ShareCell> firstShareEntry(WindowRun& run)
     return shown ? entry : nullptr;
 }
 
-// The entry's share button, then the sheet's first platform; true once the
-// share's toast shows.
-bool shareToFirstPlatform(WindowRun& run, const std::shared_ptr<ShareCell>& entry)
+// The entry's share button, then the sheet's first platform: what the
+// sheet said of that platform (the beans it pays, or that it was shared),
+// once the share's toast shows; nothing when the share did not happen.
+std::optional<std::string> shareToFirstPlatform(WindowRun& run, const std::shared_ptr<ShareCell>& entry)
 {
     auto& sharing = kit::SocialSharing::shared();
     run.click(entry->shareBtn());
     if (!run.pumpUntil([&] { return sharing.shareSheetView() && !sharing.shareSheetView()->itemButtons().empty(); }))
-        return false;
+        return std::nullopt;
+    const std::string promised = sharing.shareSheetItems().front().title;
     run.click(sharing.shareSheetView()->itemButtons().front());
-    return run.pumpUntil([] { return ShownViews::toast(ShareTableView::kSharedToast); });
+    if (!run.pumpUntil([] { return ShownViews::toast(ShareTableView::kSharedToast); }))
+        return std::nullopt;
+    return promised;
 }
 
 using PlayJourneyTest = JourneyTest;
@@ -269,15 +274,19 @@ TEST_F(PlayJourneyTest, AShareIsPaidOnceAndTheInvitationQRReadsAsTheUsersLink)
     ASSERT_NE(entry, nullptr) << "share-to-earn shows no entry";
     const auto before = service.beansOf(user);
     ASSERT_TRUE(before);
-    ASSERT_TRUE(shareToFirstPlatform(run, entry)) << "the first share was not reported";
+    const auto first = shareToFirstPlatform(run, entry);
+    ASSERT_TRUE(first) << "the first share was not reported";
     std::int64_t paid = 0;
     ASSERT_TRUE(run.pumpUntil([&] { return (paid = service.beansOf(user).value_or(0) - *before) > 0; }))
         << "the first share paid nothing";
+    EXPECT_EQ(*first, "+" + std::to_string(paid)) << "the sheet promised other beans";
 
-    // The toast of the first share goes before the second shows.
+    // The toast of the first share goes before the second shows; the toast
+    // shows once the service answered the reward.
     ASSERT_TRUE(run.pumpUntil([] { return !ShownViews::toast(ShareTableView::kSharedToast); }));
-    ASSERT_TRUE(shareToFirstPlatform(run, entry)) << "the second share was not reported";
-    run.settle();
+    const auto second = shareToFirstPlatform(run, entry);
+    ASSERT_TRUE(second) << "the second share was not reported";
+    EXPECT_EQ(*second, ShareSheetBuilder::kSharedTitle);
     EXPECT_EQ(service.beansOf(user), *before + paid) << "the second share of the entry paid again";
 
     // The invitation screen's QR code.
