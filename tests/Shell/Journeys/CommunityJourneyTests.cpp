@@ -17,8 +17,8 @@
 #include "Community/MessageCell.h"
 #include "Community/MessageViewController.h"
 #include "Journeys/ComposerSteps.h"
+#include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
-#include "LB_Utilities/LoadingView.h"
 #include "UI/IndexPath.h"
 #include "support/Application/ShownViews.h"
 
@@ -40,26 +40,12 @@ constexpr kit::Point kScrollFrom{160, 480};
 constexpr kit::Point kScrollTo{160, 120};
 constexpr const char* kComment = "这个活动太好玩了，照片是我抽到的奖品";
 
-bool loadingShows()
-{
-    return LoadingView::showLoadingView().animationView() != nullptr;
-}
-
-// Closes the disclaimer a tab shows on its first showing; nothing when none
-// shows.
-void closeDisclaimer(WindowRun& run)
-{
-    run.settle();
-    if (const auto ok = ShownViews::button(ActivityCenterViewController::kDisclaimerOk))
-        run.click(ok);
-}
-
 bool onAccountTab(WindowRun& run)
 {
     if (!run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }))
         return false;
     run.click(run.delegate()->wel()->tabButton(kAccountTab));
-    closeDisclaimer(run);
+    JourneySteps::closeDisclaimer(run);
     return true;
 }
 
@@ -68,22 +54,9 @@ std::shared_ptr<MessageViewController> openMessageCentre(WindowRun& run)
 {
     if (!run.clickShowing(kMessagesRow))
         return nullptr;
-    std::shared_ptr<MessageViewController> centre;
-    const bool loaded = run.pumpUntil([&] {
-        centre = std::dynamic_pointer_cast<MessageViewController>(run.topScreen());
-        return centre && centre->list().currentPage() > 0 && !loadingShows();
+    return JourneySteps::waitForScreen<MessageViewController>(run, [](const MessageViewController& centre) {
+        return centre.list().currentPage() > 0 && !JourneySteps::loadingShows();
     });
-    return loaded ? centre : nullptr;
-}
-
-void leave(WindowRun& run, const std::shared_ptr<HeadToolBar>& headBar)
-{
-    const auto screen = run.topScreen();
-    run.click(headBar->leftBtn());
-    // Gone from the navigation at once, the screen slides out before the
-    // one under it takes clicks.
-    EXPECT_TRUE(run.pumpUntil([&] { return run.topScreen() != screen && !screen->view()->window(); }))
-        << "the screen did not close";
 }
 
 std::shared_ptr<MessageCell> shownMessage(const MessageViewController& centre, const std::string& text)
@@ -120,12 +93,10 @@ std::shared_ptr<TakePartDetailViewController> openFirstActivity(WindowRun& run)
         return nullptr;
     const auto& list = centre->takePartTableView();
     run.click(list->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
-    std::shared_ptr<TakePartDetailViewController> detail;
-    const bool loaded = run.pumpUntil([&] {
-        detail = std::dynamic_pointer_cast<TakePartDetailViewController>(run.topScreen());
-        return detail && detail->rows().detail() && !loadingShows();
-    });
-    return loaded ? detail : nullptr;
+    return JourneySteps::waitForScreen<TakePartDetailViewController>(
+        run, [](const TakePartDetailViewController& detail) {
+            return detail.rows().detail() && !JourneySteps::loadingShows();
+        });
 }
 
 const Comment* commentWithText(const TakePartDetailViewController& detail, const std::string& text)
@@ -147,8 +118,8 @@ TEST_F(CommunityJourneyTest, AQuestionWithAPhotoIsAnsweredAndADeletedMessageStay
     auto centre = openMessageCentre(run);
     ASSERT_NE(centre, nullptr) << "the message centre did not load";
 
-    const auto askRow = std::dynamic_pointer_cast<MessageCell>(
-        centre->messageTable()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(MessageList::kAskRow, 0)));
+    const auto askRowPath = kit::IndexPath::indexPathForRowInSection(MessageList::kAskRow, 0);
+    const auto askRow = std::dynamic_pointer_cast<MessageCell>(centre->messageTable()->cellForRowAtIndexPath(askRowPath));
     ASSERT_NE(askRow, nullptr);
     run.click(askRow->askButton());
     const auto composer = ComposerSteps::waitForComposer(run);
@@ -161,7 +132,7 @@ TEST_F(CommunityJourneyTest, AQuestionWithAPhotoIsAnsweredAndADeletedMessageStay
 
     // The operator answers; the user comes back to the centre.
     ASSERT_TRUE(service.admin({"send-message", userId(), kAnswer}));
-    leave(run, centre->headBar());
+    JourneySteps::leave(run, centre->headBar());
     centre = openMessageCentre(run);
     ASSERT_NE(centre, nullptr);
     EXPECT_TRUE(listsText(*centre, withOnePhoto(kQuestion))) << "the service does not list the question with its photo";
@@ -173,7 +144,7 @@ TEST_F(CommunityJourneyTest, AQuestionWithAPhotoIsAnsweredAndADeletedMessageStay
     EXPECT_TRUE(run.pumpUntil([] { return ShownViews::toast(MessageViewController::kDeleted); }));
     EXPECT_FALSE(listsText(*centre, kAnswer));
 
-    leave(run, centre->headBar());
+    JourneySteps::leave(run, centre->headBar());
     centre = openMessageCentre(run);
     ASSERT_NE(centre, nullptr);
     EXPECT_FALSE(listsText(*centre, kAnswer)) << "the deleted answer came back";
@@ -187,7 +158,7 @@ TEST_F(CommunityJourneyTest, AnActivityCommentWithAPhotoShowsOnTheActivitysPage)
     WindowRun& run = launch();
     ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
     run.click(run.delegate()->wel()->tabButton(kActivityCentreTab));
-    closeDisclaimer(run);
+    JourneySteps::closeDisclaimer(run);
     auto detail = openFirstActivity(run);
     ASSERT_NE(detail, nullptr) << "the activity's page did not load";
     const std::string activityId = detail->takePartId().description();
@@ -203,7 +174,7 @@ TEST_F(CommunityJourneyTest, AnActivityCommentWithAPhotoShowsOnTheActivitysPage)
         << "the comment does not show on the activity's page";
 
     // Opened again, the page shows what the service holds.
-    leave(run, detail->headBar());
+    JourneySteps::leave(run, detail->headBar());
     detail = openFirstActivity(run);
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->takePartId().description(), activityId);
@@ -214,7 +185,8 @@ TEST_F(CommunityJourneyTest, AnActivityCommentWithAPhotoShowsOnTheActivitysPage)
     run.drag(kScrollFrom, kScrollTo);
     // The page shows a comment's text line by line, each line ended.
     const std::string shownComment = std::string(kComment) + "\n";
-    EXPECT_TRUE(run.pumpUntil([&] { return ShownViews::label(shownComment) != nullptr; })) << "the comment does not show";
+    EXPECT_TRUE(run.pumpUntil([&] { return ShownViews::label(shownComment) != nullptr; }))
+        << "the comment does not show";
 }
 
 }

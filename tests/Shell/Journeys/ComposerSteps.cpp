@@ -66,7 +66,8 @@ bool ComposerSteps::attachAlbumPhoto(WindowRun& run, CommentViewController& comp
         return false;
     std::shared_ptr<kit::Button> thumbnail;
     if (!run.pumpUntil([&] {
-            const auto picker = std::dynamic_pointer_cast<kit::ImagePickerController>(composer.presentedViewController());
+            const auto shown = composer.presentedViewController();
+            const auto picker = std::dynamic_pointer_cast<kit::ImagePickerController>(shown);
             thumbnail = picker ? firstThumbnail(*picker) : nullptr;
             return thumbnail != nullptr;
         }))

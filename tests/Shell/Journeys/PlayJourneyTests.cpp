@@ -18,9 +18,9 @@
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
 #include "Class/LB_Utilities/QRReader.h"
+#include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
 #include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/LoadingView.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "Services/SocialSharing.h"
 #include "support/Application/ShownViews.h"
@@ -48,29 +48,6 @@ constexpr const char* kDemoInvitationSite = "http://zomarvik.example/download?co
 constexpr const char* kInvitationsLauncherTitle = "邀请奖励";
 constexpr const char* kShakeWinPrefix = "恭喜摇中 ";
 
-bool loadingShows()
-{
-    return LoadingView::showLoadingView().animationView() != nullptr;
-}
-
-void closeDisclaimer(WindowRun& run)
-{
-    run.settle();
-    if (const auto ok = ShownViews::button(ActivityCenterViewController::kDisclaimerOk))
-        run.click(ok);
-}
-
-template <class Screen>
-std::shared_ptr<Screen> waitForScreen(WindowRun& run, const std::function<bool(const Screen&)>& ready)
-{
-    std::shared_ptr<Screen> screen;
-    const bool shown = run.pumpUntil([&] {
-        screen = std::dynamic_pointer_cast<Screen>(run.topScreen());
-        return screen && ready(*screen);
-    });
-    return shown ? screen : nullptr;
-}
-
 // A screen of the launcher, opened by its title.
 template <class Screen>
 std::shared_ptr<Screen> openFromLauncher(WindowRun& run, const std::string& title,
@@ -78,17 +55,7 @@ std::shared_ptr<Screen> openFromLauncher(WindowRun& run, const std::string& titl
 {
     if (!run.clickShowing(title))
         return nullptr;
-    return waitForScreen<Screen>(run, ready);
-}
-
-void leave(WindowRun& run, const std::shared_ptr<HeadToolBar>& headBar)
-{
-    const auto screen = run.topScreen();
-    run.click(headBar->leftBtn());
-    // Gone from the navigation at once, the screen slides out before the
-    // one under it takes clicks.
-    EXPECT_TRUE(run.pumpUntil([&] { return run.topScreen() != screen && !screen->view()->window(); }))
-        << "the screen did not close";
+    return JourneySteps::waitForScreen<Screen>(run, ready);
 }
 
 // Whether the service's balance of the user comes to `beans`.
@@ -105,10 +72,11 @@ bool balanceComesTo(WindowRun& run, const LocalService& service, const std::stri
 bool prizeTabShowsBalance(WindowRun& run, std::int64_t beans)
 {
     run.click(run.delegate()->wel()->tabButton(kPrizeTab));
-    closeDisclaimer(run);
+    JourneySteps::closeDisclaimer(run);
     const auto& prizes = run.delegate()->wel()->reward();
     return run.pumpUntil([&] {
-        return prizes->headBar() && prizes->headBar()->rightLab()->text() == std::to_string(beans) && !loadingShows();
+        const auto& bar = prizes->headBar();
+        return bar && bar->rightLab()->text() == std::to_string(beans) && !JourneySteps::loadingShows();
     });
 }
 
@@ -160,8 +128,8 @@ std::shared_ptr<ShareCell> firstShareEntry(WindowRun& run)
     const auto& list = run.delegate()->wel()->active()->shareTableView();
     std::shared_ptr<ShareCell> entry;
     const bool shown = run.pumpUntil([&] {
-        entry = list && !list->isRequesting() && list->list().rowCount() > 0 && !loadingShows() ? list->visibleCell(0)
-                                                                                                : nullptr;
+        const bool loaded = list && !list->isRequesting() && list->list().rowCount() > 0;
+        entry = loaded && !JourneySteps::loadingShows() ? list->visibleCell(0) : nullptr;
         return entry != nullptr;
     });
     return shown ? entry : nullptr;
@@ -199,25 +167,25 @@ TEST_F(PlayJourneyTest, EachGameIsPlayedOnceAndPaidAsTheServiceSays)
     ASSERT_TRUE(welcome);
     ASSERT_TRUE(prizeTabShowsBalance(run, *welcome)) << "the prize tab does not show the balance";
     run.click(run.delegate()->wel()->tabButton(kActivityCentreTab));
-    closeDisclaimer(run);
+    JourneySteps::closeDisclaimer(run);
 
     // The scratch card.
     auto beans = service.beansOf(user);
     ASSERT_TRUE(beans);
     const auto scratch = openFromLauncher<ScratchViewController>(
         run, ScratchViewController::kTitle, [](const ScratchViewController& screen) {
-            return screen.scratch() && screen.scratch()->scratch_winNum() >= 1 && !loadingShows();
+            return screen.scratch() && screen.scratch()->scratch_winNum() >= 1 && !JourneySteps::loadingShows();
         });
     ASSERT_NE(scratch, nullptr) << "the scratch card did not come with a card to scratch";
     const int level = scratch->scratch()->scratch_winNum();
     ASSERT_LE(std::size_t(level), scratch->scratch()->scratch_prizes().size());
     const std::int64_t prize = leadingNumber(scratch->scratch()->scratch_prizes()[std::size_t(level) - 1]);
     sweepScratchLayer(run, *scratch);
-    ASSERT_TRUE(run.pumpUntil([&] { return scratch->scratchBtn()->isEnabled() && !loadingShows(); }))
+    ASSERT_TRUE(run.pumpUntil([&] { return scratch->scratchBtn()->isEnabled() && !JourneySteps::loadingShows(); }))
         << "the swept card was not claimed";
     EXPECT_EQ(scratch->scratch()->scratch_scratchNum(), 0);
     EXPECT_TRUE(balanceComesTo(run, service, user, *beans + prize)) << "the scratch card's level " << level;
-    leave(run, scratch->headView());
+    JourneySteps::leave(run, scratch->headView());
 
     // The shake draw.
     beans = service.beansOf(user);
@@ -230,11 +198,13 @@ TEST_F(PlayJourneyTest, EachGameIsPlayedOnceAndPaidAsTheServiceSays)
     ASSERT_TRUE(run.pumpUntil([&] { return !shake->jinDouLab()->text().empty(); })) << "the shake revealed nothing";
     EXPECT_TRUE(balanceComesTo(run, service, user, *beans + shakeWin(shake->jinDouLab()->text())))
         << shake->jinDouLab()->text();
-    leave(run, shake->headView());
+    JourneySteps::leave(run, shake->headView());
 
     // The number guess: a bet, then the operator closes the period.
     beans = service.beansOf(user);
-    const auto isLoaded = [](const GuessViewController& screen) { return screen.guess() && !loadingShows(); };
+    const auto isLoaded = [](const GuessViewController& screen) {
+        return screen.guess() && !JourneySteps::loadingShows();
+    };
     auto guess = openFromLauncher<GuessViewController>(run, GuessViewController::kTitle, isLoaded);
     ASSERT_NE(guess, nullptr) << "the number guess did not load";
     const std::int64_t stake = guess->guess()->guess_goldNum();
@@ -243,7 +213,7 @@ TEST_F(PlayJourneyTest, EachGameIsPlayedOnceAndPaidAsTheServiceSays)
     ASSERT_TRUE(run.pumpUntil([&] { return !guess->isBetting() && guess->guess()->guess_betsNum() == kGuessedDigit; }))
         << "the bet was not taken";
     ASSERT_TRUE(balanceComesTo(run, service, user, *beans - stake));
-    leave(run, guess->headView());
+    JourneySteps::leave(run, guess->headView());
 
     const auto closed = service.admin({"close-guess-period"});
     ASSERT_TRUE(closed);
@@ -256,7 +226,7 @@ TEST_F(PlayJourneyTest, EachGameIsPlayedOnceAndPaidAsTheServiceSays)
     EXPECT_EQ(guess->guess()->lastResult(), draw->digit) << "the screen does not show the draw";
     EXPECT_EQ(guess->guess()->lastBets(), kGuessedDigit);
     EXPECT_EQ(guess->guess()->lastPeriodWon(), win > 0);
-    leave(run, guess->headView());
+    JourneySteps::leave(run, guess->headView());
     EXPECT_TRUE(prizeTabShowsBalance(run, *beans - stake + win)) << "the prize tab does not show the new balance";
 }
 
@@ -266,10 +236,10 @@ TEST_F(PlayJourneyTest, AShareIsPaidOnceAndTheInvitationQRReadsAsTheUsersLink)
     ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
     const std::string user = userId();
     run.click(run.delegate()->wel()->tabButton(kActivityCentreTab));
-    closeDisclaimer(run);
+    JourneySteps::closeDisclaimer(run);
 
     ASSERT_TRUE(run.clickShowing(ActivityCenterViewController::kShareTab));
-    closeDisclaimer(run);
+    JourneySteps::closeDisclaimer(run);
     const auto entry = firstShareEntry(run);
     ASSERT_NE(entry, nullptr) << "share-to-earn shows no entry";
     const auto before = service.beansOf(user);
@@ -295,7 +265,7 @@ TEST_F(PlayJourneyTest, AShareIsPaidOnceAndTheInvitationQRReadsAsTheUsersLink)
     ASSERT_TRUE(run.clickShowing(ActivityCenterViewController::kDailyTab));
     const auto visit = openFromLauncher<VisitViewController>(
         run, kInvitationsLauncherTitle, [](const VisitViewController& screen) {
-            return screen.vm() && screen.vm()->copyBtn() && !loadingShows();
+            return screen.vm() && screen.vm()->copyBtn() && !JourneySteps::loadingShows();
         });
     ASSERT_NE(visit, nullptr) << "the invitation screen did not load";
     ASSERT_TRUE(run.clickShowing(VisitViewController::kCodeTitle));

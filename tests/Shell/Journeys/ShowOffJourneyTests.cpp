@@ -16,10 +16,10 @@
 #include "Community/ShowPostsTableView.h"
 #include "Community/UserShowPosts.h"
 #include "Journeys/ComposerSteps.h"
+#include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceRecords.h"
 #include "LB_Utilities/CButton.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsDetailsController.h"
@@ -50,21 +50,11 @@ constexpr const char* kDeliveryNote = "顺丰快递:SF1234567890";
 constexpr const char* kPost = "收到定制帆布包啦，做工很好，谢谢";
 constexpr const char* kReply = "好看！我也要去换一个";
 constexpr const char* kBackTitle = "返回";
+// The order confirmation's button that pays.
+constexpr const char* kConfirmOrderTitle = "确定";
 // A pull is dragged from below the board's top down past its threshold.
 constexpr double kPullStartBelowTopPoints = 60;
 constexpr double kPullLengthPoints = 200;
-
-bool loadingShows()
-{
-    return LoadingView::showLoadingView().animationView() != nullptr;
-}
-
-void closeDisclaimer(WindowRun& run)
-{
-    run.settle();
-    if (const auto ok = ShownViews::button(ActivityCenterViewController::kDisclaimerOk))
-        run.click(ok);
-}
 
 // Back along the pushed screens to the tab bar.
 void backToTabs(WindowRun& run)
@@ -97,20 +87,19 @@ bool orderPostedPrize(WindowRun& run)
 {
     const auto prizes = run.delegate()->wel()->reward();
     run.click(run.delegate()->wel()->tabButton(kPrizeTab));
-    closeDisclaimer(run);
+    JourneySteps::closeDisclaimer(run);
     std::shared_ptr<kit::Button> prize;
     if (!run.pumpUntil([&] { return (prize = postedPrizeButton(*prizes)) != nullptr; }))
         return false;
     run.click(prize);
-    std::shared_ptr<GoodsDetailsController> detail;
-    if (!run.pumpUntil([&] {
-            detail = std::dynamic_pointer_cast<GoodsDetailsController>(run.topScreen());
-            return detail && detail->exchangeButton() && detail->goodsModel() && !loadingShows();
-        }))
+    const auto detail = JourneySteps::waitForScreen<GoodsDetailsController>(run, [](const GoodsDetailsController& shown) {
+        return shown.exchangeButton() && shown.goodsModel() && !JourneySteps::loadingShows();
+    });
+    if (!detail)
         return false;
     run.click(detail->exchangeButton());
-    std::shared_ptr<PostGoodsController> form;
-    if (!run.pumpUntil([&] { return (form = std::dynamic_pointer_cast<PostGoodsController>(run.topScreen())) != nullptr; }))
+    const auto form = JourneySteps::waitForScreen<PostGoodsController>(run, [](const PostGoodsController&) { return true; });
+    if (!form)
         return false;
     run.click(form->topField());
     run.type(kReceiver);
@@ -122,20 +111,22 @@ bool orderPostedPrize(WindowRun& run)
     run.click(form->fourField());
     run.type(kMobile);
     run.click(form->exchangeButton());
-    return run.clickAlertButton("确定") && run.pumpUntil([&] { return run.topScreen() != form && !loadingShows(); });
+    if (!run.clickAlertButton(kConfirmOrderTitle))
+        return false;
+    return run.pumpUntil([&] { return run.topScreen() != form && !JourneySteps::loadingShows(); });
 }
 
 // The show-off page of the activity centre, its list in.
 std::shared_ptr<ShowPostsTableView> openShowOffPage(WindowRun& run)
 {
     run.click(run.delegate()->wel()->tabButton(kActivityCentreTab));
-    closeDisclaimer(run);
+    JourneySteps::closeDisclaimer(run);
     if (!run.clickShowing(ActivityCenterViewController::kShowOffTab))
         return nullptr;
-    closeDisclaimer(run);
+    JourneySteps::closeDisclaimer(run);
     const auto board = run.delegate()->wel()->active()->showPostsTableView();
     const bool loaded = run.pumpUntil([&] {
-        return board && !board->board().isRequesting() && board->board().shownList() && !loadingShows();
+        return board && !board->board().isRequesting() && board->board().shownList() && !JourneySteps::loadingShows();
     });
     return loaded ? board : nullptr;
 }
@@ -150,7 +141,8 @@ bool pull(WindowRun& run, const ShowPostsTableView& board)
     run.drag(start, {start.x, start.y + kPullLengthPoints});
     return run.pumpUntil([&] {
         const auto& shown = board.board();
-        return shown.isShowingOwnList() != wasOwn && !shown.isRequesting() && shown.shownList() && !loadingShows();
+        const bool switched = shown.isShowingOwnList() != wasOwn && shown.shownList();
+        return switched && !shown.isRequesting() && !JourneySteps::loadingShows();
     });
 }
 
@@ -234,18 +226,19 @@ TEST_F(ShowOffJourneyTest, AnApprovedPostShowsOnTheSquareWithItsRewardAndTakesAR
     ASSERT_TRUE(board->board().isShowingOwnList());
     ASSERT_TRUE(pull(run, *board)) << "the pull did not bring the square";
     int row = -1;
-    ASSERT_TRUE(run.pumpUntil([&] { return (row = rowOfPost(*board, kPost)) >= 0; })) << "the post is not on the square";
+    ASSERT_TRUE(run.pumpUntil([&] { return (row = rowOfPost(*board, kPost)) >= 0; }))
+        << "the post is not on the square";
     const auto cell = revealPost(run, *board, row);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->jindouNumLab()->text(), "+" + std::to_string(*paid));
 
     // The user opens it and replies.
     run.click(cell);
-    std::shared_ptr<ShowPostsDetailViewController> detail;
-    ASSERT_TRUE(run.pumpUntil([&] {
-        detail = std::dynamic_pointer_cast<ShowPostsDetailViewController>(run.topScreen());
-        return detail && detail->isViewLoaded() && detail->replyBox() && !loadingShows();
-    })) << "the post's detail did not open";
+    const auto detail = JourneySteps::waitForScreen<ShowPostsDetailViewController>(
+        run, [](const ShowPostsDetailViewController& shown) {
+            return shown.isViewLoaded() && shown.replyBox() && !JourneySteps::loadingShows();
+        });
+    ASSERT_NE(detail, nullptr) << "the post's detail did not open";
     run.click(detail->replyBox()->textView());
     run.type(kReply);
     run.click(detail->replyBox()->sendBtn());
