@@ -81,7 +81,9 @@ std::string withOnePhoto(const std::string& text)
     return std::string(CommentViewController::kPictureMarker) + text;
 }
 
-// The first daily activity's page, opened from the activity centre's list.
+// The first daily activity's page, opened from the activity centre's list
+// once the list is in and its page at rest (a tap on a pager still moving
+// would only stop it).
 std::shared_ptr<TakePartDetailViewController> openFirstActivity(WindowRun& run)
 {
     const auto& centre = run.delegate()->wel()->active();
