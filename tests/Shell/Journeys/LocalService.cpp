@@ -56,3 +56,36 @@ std::optional<std::vector<std::string>> LocalService::admin(const std::vector<st
         return std::nullopt;
     return printed;
 }
+
+// --- The composer, board and games' journeys ---------------------------------
+
+std::optional<std::string> LocalService::userFigure(const std::string& userId, const std::string& key) const
+{
+    // show-user prints JSON, one key a line: `  "beans": 5000,`.
+    const std::string quotedKey = "\"" + key + "\":";
+    const auto printed = admin({"show-user", userId});
+    if (!printed)
+        return std::nullopt;
+    for (const auto& line : *printed) {
+        const auto found = line.find(quotedKey);
+        if (found == std::string::npos)
+            continue;
+        std::string value = line.substr(found + quotedKey.size());
+        while (!value.empty() && (value.back() == ',' || value.back() == ' '))
+            value.pop_back();
+        const auto first = value.find_first_not_of(' ');
+        value = first == std::string::npos ? std::string() : value.substr(first);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> LocalService::beansOf(const std::string& userId) const
+{
+    const auto beans = userFigure(userId, "beans");
+    if (!beans || beans->empty())
+        return std::nullopt;
+    return std::stoll(*beans);
+}

@@ -2,6 +2,7 @@
 
 #include "Testing/ChildProcess.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -35,6 +36,14 @@ public:
     // Runs one operator command (`marvik-service admin --db FILE words...`)
     // and gives what it printed, or nothing when it failed.
     std::optional<std::vector<std::string>> admin(const std::vector<std::string>& words) const;
+
+    // --- The composer, board and games' journeys ---------------------------
+    // A figure of the user as `admin show-user` prints it ("beans",
+    // "inviteCode", ...), without quotes; nothing when the command failed
+    // or printed no such key.
+    std::optional<std::string> userFigure(const std::string& userId, const std::string& key) const;
+    // The user's balance at the service.
+    std::optional<std::int64_t> beansOf(const std::string& userId) const;
 
 private:
     std::filesystem::path database_;

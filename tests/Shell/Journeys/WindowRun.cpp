@@ -11,6 +11,8 @@
 #include "UI/Application.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
+#include "UI/LongPressGestureRecognizer.h"
+#include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
 #include "UI/Window.h"
@@ -184,4 +186,28 @@ void WindowRun::sendButton(Uint32 type, kit::Point point)
     event.button.x = int(point.x * ScreenWindow::kWindowScale);
     event.button.y = int(point.y * ScreenWindow::kWindowScale);
     push(event);
+}
+
+// --- The composer, board and games' journeys ---------------------------------
+
+std::shared_ptr<kit::ViewController> WindowRun::topScreen() const
+{
+    const auto navigation = std::dynamic_pointer_cast<kit::NavigationController>(delegate_->window()->rootController());
+    return navigation ? navigation->topViewController() : nullptr;
+}
+
+void WindowRun::longPress(const std::shared_ptr<kit::View>& view)
+{
+    // A little longer than the platform's press, so the timer has fired.
+    constexpr double kHoldSeconds = kit::LongPressGestureRecognizer::kDefaultMinimumPressSeconds + 0.2;
+    ASSERT_NE(view, nullptr);
+    settle();
+    const kit::Rect bounds = view->bounds();
+    const kit::Point centre = view->convertPointToScreen({bounds.midX(), bounds.midY()});
+    sendButton(SDL_MOUSEBUTTONDOWN, centre);
+    pumpEvents();
+    env_.fastForwardBy(kHoldSeconds);
+    loop_->runOnce(0);
+    sendButton(SDL_MOUSEBUTTONUP, centre);
+    pumpEvents();
 }

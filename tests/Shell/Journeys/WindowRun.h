@@ -64,6 +64,13 @@ public:
     // What the screen shows, as a PNG file; false when it cannot be written.
     bool saveScreen(const std::filesystem::path& file) const;
 
+    // --- The composer, board and games' journeys ---------------------------
+    // The screen on top of the root navigation (under what is presented).
+    std::shared_ptr<kit::ViewController> topScreen() const;
+    // The mouse held still at the centre of `view` for longer than a long
+    // press takes, then released.
+    void longPress(const std::shared_ptr<kit::View>& view);
+
 private:
     void push(SDL_Event event);
     void pumpEvents();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Journeys/WindowRun.h"
+#include "UI/ViewController.h"
+
+#include <functional>
+#include <memory>
+
+class HeadToolBar;
+
+// Steps that the journeys through the activity centre, the prize tab and the
+// community take again and again, played as a person plays them: waiting for
+// a screen to come up and settle, closing the disclaimer a tab shows on its
+// first showing, leaving a screen by its back button.
+class JourneySteps {
+public:
+    // Whether the shared loading animation runs.
+    static bool loadingShows();
+
+    // Closes the disclaimer panel once it stands still; nothing when none
+    // shows.
+    static void closeDisclaimer(WindowRun& run);
+
+    // The top bar's back button; returns once the screen has slid out, so
+    // that the screen under it takes the next click.
+    static void leave(WindowRun& run, const std::shared_ptr<HeadToolBar>& headBar);
+
+    // The screen of this class on top of the navigation once `ready` holds;
+    // nullptr when it did not come within the wait.
+    template <class Screen>
+    static std::shared_ptr<Screen> waitForScreen(WindowRun& run, const std::function<bool(const Screen&)>& ready)
+    {
+        std::shared_ptr<Screen> screen;
+        const bool shown = run.pumpUntil([&] {
+            screen = std::dynamic_pointer_cast<Screen>(run.topScreen());
+            return screen && ready(*screen);
+        });
+        return shown ? screen : nullptr;
+    }
+};
