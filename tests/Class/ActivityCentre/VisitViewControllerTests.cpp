@@ -1,7 +1,6 @@
 #include "ActivityCentre/VisitViewController.h"
 
 #include "Application/MyUserDefault.h"
-#include "Class/LB_Utilities/QRReader.h"
 #include "Device/Pasteboard.h"
 #include "Device/PhotoLibrary.h"
 #include "Graphics/BitmapContext.h"
@@ -11,6 +10,7 @@
 #include "Services/SocialSharing.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
+#include "support/QRReader.h"
 #include "support/Wire/ServiceReplies.h"
 
 #include <gtest/gtest.h>

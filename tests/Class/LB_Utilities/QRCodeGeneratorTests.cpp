@@ -1,7 +1,7 @@
 #include "LB_Utilities/QRCodeGenerator.h"
 
 #include "Graphics/QRCode.h"
-#include "QRReader.h"
+#include "support/QRReader.h"
 
 #include <gtest/gtest.h>
 

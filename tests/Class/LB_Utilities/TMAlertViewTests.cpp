@@ -4,12 +4,12 @@
 #include "LB_Utilities/DashLine.h"
 #include "LB_Utilities/QRCodeGenerator.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
-#include "QRReader.h"
 #include "Rendering/Renderer.h"
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
+#include "support/QRReader.h"
 
 #include <gtest/gtest.h>
 

@@ -17,13 +17,13 @@
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
-#include "Class/LB_Utilities/QRReader.h"
 #include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "Services/SocialSharing.h"
 #include "support/Application/ShownViews.h"
+#include "support/QRReader.h"
 
 #include <gtest/gtest.h>
 

@@ -91,3 +91,27 @@ std::optional<std::int64_t> ServiceDatabase::numberSetting(const std::string& ke
     return firstNumber(file_, "SELECT CAST(value AS INTEGER) FROM settings WHERE key = ?",
                        [&](SQLite::Statement& query) { query.bind(1, key); });
 }
+
+std::optional<std::int64_t> ServiceDatabase::newestShowPost(std::int64_t userId) const
+{
+    return firstNumber(file_, "SELECT MAX(id) FROM posts WHERE user_id = ? AND kind = 'show'",
+                       [&](SQLite::Statement& query) { query.bind(1, userId); });
+}
+
+std::int64_t ServiceDatabase::postPictureCount(std::int64_t postId) const
+{
+    return firstNumber(file_, "SELECT COUNT(*) FROM post_images WHERE post_id = ?",
+                       [&](SQLite::Statement& query) { query.bind(1, postId); })
+        .value_or(0);
+}
+
+std::int64_t ServiceDatabase::replyCount(std::int64_t postId, std::int64_t userId, const std::string& content) const
+{
+    return firstNumber(file_, "SELECT COUNT(*) FROM replies WHERE post_id = ? AND user_id = ? AND content = ?",
+                       [&](SQLite::Statement& query) {
+                           query.bind(1, postId);
+                           query.bind(2, userId);
+                           query.bind(3, content);
+                       })
+        .value_or(0);
+}

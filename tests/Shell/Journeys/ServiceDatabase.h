@@ -8,7 +8,7 @@
 
 // The service's database read as the operator would read it, for the figures
 // its commands do not print: a user's orders, the bean ledger's lines and
-// the catalogue's prices. It only reads; each question opens the file afresh,
+// the catalogue's prices, the posts of the show-off board. It only reads; each question opens the file afresh,
 // so it sees what the running service has committed.
 class ServiceDatabase {
 public:
@@ -36,6 +36,12 @@ public:
     std::optional<std::int64_t> prizePrice(std::int64_t prizeId) const;
     std::optional<std::int64_t> amountPrice(int orderType, std::int64_t amount) const;
     std::optional<std::int64_t> numberSetting(const std::string& key) const;
+
+    // The show-off board: the user's newest show-off post, the pictures a
+    // post holds, and how many replies of the user with this text a post has.
+    std::optional<std::int64_t> newestShowPost(std::int64_t userId) const;
+    std::int64_t postPictureCount(std::int64_t postId) const;
+    std::int64_t replyCount(std::int64_t postId, std::int64_t userId, const std::string& content) const;
 
 private:
     std::filesystem::path file_;

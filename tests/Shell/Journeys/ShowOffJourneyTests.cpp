@@ -18,7 +18,7 @@
 #include "Journeys/ComposerSteps.h"
 #include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
-#include "Journeys/ServiceRecords.h"
+#include "Journeys/ServiceDatabase.h"
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "PrizeExchange/DidRewardView.h"
@@ -180,17 +180,18 @@ using ShowOffJourneyTest = JourneyTest;
 
 TEST_F(ShowOffJourneyTest, AnApprovedPostShowsOnTheSquareWithItsRewardAndTakesAReply)
 {
-    const ServiceRecords records(service.database());
+    const ServiceDatabase records(service.database());
     ComposerSteps::putPhotoInAlbum();
     WindowRun& run = launch();
     ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
     const std::string user = userId();
+    const std::int64_t userNumber = std::stoll(user);
 
     // A show chance: a prize sent by post, delivered.
     ASSERT_TRUE(orderPostedPrize(run)) << "the prize was not ordered";
-    const auto order = records.integer("SELECT MAX(id) FROM orders WHERE user_id = ?", {user});
-    ASSERT_TRUE(order) << "the service holds no order";
-    ASSERT_TRUE(service.admin({"deliver-order", std::to_string(*order), kDeliveryNote}));
+    const auto orders = records.orders(userNumber);
+    ASSERT_FALSE(orders.empty()) << "the service holds no order";
+    ASSERT_TRUE(service.admin({"deliver-order", std::to_string(orders.back().id), kDeliveryNote}));
     backToTabs(run);
 
     auto board = openShowOffPage(run);
@@ -210,9 +211,9 @@ TEST_F(ShowOffJourneyTest, AnApprovedPostShowsOnTheSquareWithItsRewardAndTakesAR
         << "the own list does not show the post under review";
 
     // The operator approves it, as a photo of the user with the prize.
-    const auto post = records.integer("SELECT MAX(id) FROM posts WHERE user_id = ? AND kind = 'show'", {user});
+    const auto post = records.newestShowPost(userNumber);
     ASSERT_TRUE(post) << "the service holds no post";
-    EXPECT_EQ(records.integer("SELECT COUNT(*) FROM post_images WHERE post_id = ?", {std::to_string(*post)}), 1)
+    EXPECT_EQ(records.postPictureCount(*post), 1)
         << "the photo did not reach the service";
     const auto before = service.beansOf(user);
     ASSERT_TRUE(before);
@@ -244,8 +245,7 @@ TEST_F(ShowOffJourneyTest, AnApprovedPostShowsOnTheSquareWithItsRewardAndTakesAR
     run.click(detail->replyBox()->sendBtn());
     EXPECT_TRUE(run.pumpUntil([] { return ShownViews::label(kReply) != nullptr; })) << "the reply does not show";
     EXPECT_TRUE(run.pumpUntil([&] {
-        return records.integer("SELECT COUNT(*) FROM replies WHERE post_id = ? AND user_id = ? AND content = ?",
-                               {std::to_string(*post), user, kReply}) == 1;
+        return records.replyCount(*post, userNumber, kReply) == 1;
     })) << "the service does not hold the reply";
 }
 

@@ -1,4 +1,4 @@
-#include "QRReader.h"
+#include "support/QRReader.h"
 
 #include <zbar.h>
 
