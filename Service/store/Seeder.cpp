@@ -224,6 +224,7 @@ void seedOrders(SQLite::Database& connection, const json& orders, std::int64_t n
     }
 }
 
+// Both belong to the show-off board's seeding below.
 std::int64_t minutesBefore(const json& item, std::int64_t now);
 void reviewDemoPost(SQLite::Database& connection, std::int64_t postId, const json& post, std::int64_t at);
 
