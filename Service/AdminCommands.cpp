@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <utility>
 #include <variant>
 
@@ -113,6 +114,54 @@ void insertOperatorMessage(SQLite::Database& connection, std::int64_t userId, co
     insert.exec();
 }
 
+// --- The list of show-off posts waiting for review ------------------------
+
+// The characters of a post's text the list shows before cutting it short.
+constexpr std::size_t kPendingTextCharacters = 24;
+constexpr const char* kCutShort = "…";
+
+bool startsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+bool isControl(char byte)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0x20 || value == 0x7F;
+}
+
+// The first characters of `text` on one line: line breaks, tabs and other
+// control characters become spaces, and a UTF-8 character is never split.
+std::string textStart(const std::string& text)
+{
+    std::string shown;
+    std::size_t characters = 0;
+    for (const char byte : text) {
+        if (startsCharacter(byte) && characters++ == kPendingTextCharacters)
+            return shown + kCutShort;
+        shown += isControl(byte) ? ' ' : byte;
+    }
+    return shown;
+}
+
+std::string utcTime(std::int64_t secondsSince1970)
+{
+    const auto seconds = static_cast<std::time_t>(secondsSince1970);
+    std::tm parts {};
+    char formatted[sizeof "1970-01-01T00:00:00Z"] {};
+    if (!gmtime_r(&seconds, &parts) || std::strftime(formatted, sizeof formatted, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0)
+        return std::to_string(secondsSince1970);
+    return formatted;
+}
+
+// "id <tab> author <tab> time <tab> text <tab> pictures", so that a script can cut the columns.
+std::string pendingPostLine(const PendingPost& post)
+{
+    return std::to_string(post.postId) + "\t" + std::to_string(post.authorId) + "\t" + utcTime(post.postedAt) + "\t"
+        + textStart(post.text) + "\t" + std::to_string(post.pictures) + "\n";
+}
+
 }
 
 AdminCommands::AdminCommands(std::shared_ptr<Database> database, Clock clock)
@@ -136,7 +185,8 @@ std::string AdminCommands::usage()
            "  set-chances ID scratch|shake N\n"
            "  close-guess-period\n"
            "  set-price qq BEANS | set-price phone|alipay|tenpay POSITION AMOUNT BEANS\n"
-           "  approve-post ID together|alone | reject-post ID\n";
+           "  approve-post ID together|alone | reject-post ID\n"
+           "  pending-posts\n";
 }
 
 AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
@@ -227,6 +277,13 @@ AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
             expect(1, 1);
             rejectPost(id());
             return { 0, "post " + words[1] + " rejected\n" };
+        }
+        if (command == "pending-posts") {
+            expect(0, 0);
+            std::string lines;
+            for (const auto& post : pendingPosts())
+                lines += pendingPostLine(post);
+            return { 0, lines };
         }
         throw UsageError("unknown command \"" + command + "\"");
     } catch (const UsageError& error) {
@@ -472,6 +529,11 @@ void AdminCommands::rejectPost(std::int64_t postId)
         insertOperatorMessage(connection, std::get<std::int64_t>(outcome),
             "您的晒单未通过审核，晒单机会已退还，请上传奖品的实物照片后重新晒单。", now);
     });
+}
+
+std::vector<PendingPost> AdminCommands::pendingPosts()
+{
+    return m_database->read([](SQLite::Database& connection) { return ShowOffReview::pending(connection); });
 }
 
 }

@@ -25,6 +25,9 @@
 //                             pays the reward of its kind of photo: the user
 //                             together with the prize, or the prize alone)
 //   reject-post ID            (the post stays hidden; its show chance returns)
+//   pending-posts             (the show-off posts waiting for review, the
+//                             oldest first, one line each: id, author id,
+//                             time in UTC, the start of the text, pictures)
 
 #include "ServiceConfig.h"
 #include "domain/ShowOffReview.h"
@@ -95,6 +98,9 @@ public:
     std::int64_t approvePost(std::int64_t postId, ShowOffPhoto photo);
     // Rejects a show-off post waiting for review and tells its author.
     void rejectPost(std::int64_t postId);
+
+    // The show-off posts waiting for review, the oldest first.
+    std::vector<PendingPost> pendingPosts();
 
 private:
     std::shared_ptr<Database> m_database;

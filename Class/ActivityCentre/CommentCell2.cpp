@@ -21,6 +21,19 @@ constexpr double kTextFontSize = 14;
 constexpr double kNameTop = 15;
 constexpr double kTimeGapBelowName = 6;
 constexpr kit::Size kAvatarSize{CommentCell2::kAvatarPoints, CommentCell2::kAvatarPoints};
+// The age stays at the row's top until the first comment is shown.
+constexpr double kTimeTopWhenBuilt = 0;
+constexpr AuthorLayout kAuthorLayout{
+    .avatar = {CommentCell2::kMarginPoints, CommentCell2::kMarginPoints, CommentCell2::kAvatarPoints,
+               CommentCell2::kAvatarPoints},
+    .name = {CommentCell2::kTextLeft, kNameTop},
+    .nameFontSize = kSmallFontSize,
+    .nameColor = CommentCell2::kTextColor,
+    .timeFontSize = kSmallFontSize,
+    .timeColor = CommentCell2::kTimeColor,
+    .timeTopWhenBuilt = kTimeTopWhenBuilt,
+    .timeGapBelowName = kTimeGapBelowName,
+};
 constexpr const char* kAvatarPlaceholder = "touxiang2";
 constexpr const char* kPicturePlaceholder = "pic_default2";
 
@@ -51,20 +64,13 @@ double CommentCell2::columnWidth()
 void CommentCell2::build()
 {
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    const kit::Font small = kit::Font::systemFont(kSmallFontSize);
-    userLogoImg_ = kit::ImageView::create(kit::Rect{kMarginPoints, kMarginPoints, kAvatarPoints, kAvatarPoints});
-    userNameLab_ = MarvikLabel::create({kTextLeft, kNameTop, 0, 0}, std::string(), small, kTextColor,
-                                       kit::TextAlignment::Left, 1);
-    timeLab_ = MarvikLabel::create({kTextLeft, 0, 0, 0}, std::string(), small, kTimeColor, kit::TextAlignment::Left, 1);
     connentLab_ = MarvikLabel::create({kTextLeft, kTextTop, columnWidth(), 0}, std::string(),
                                       kit::Font::systemFont(kTextFontSize), kTextColor, kit::TextAlignment::Left, 0);
     lineView_ = kit::View::create({0, 0, ScreenMetrics::screenWidth(), kLineHeight});
     lineView_->setBackgroundColor(kLineColor);
 
     const auto& content = contentView();
-    content->addSubview(userLogoImg_);
-    content->addSubview(userNameLab_);
-    content->addSubview(timeLab_);
+    author_ = kAuthorLayout.addTo(*content);
     content->addSubview(connentLab_);
     for (auto& picture : commentImgs_) {
         picture = kit::ImageView::create();
@@ -77,7 +83,7 @@ void CommentCell2::build()
 void CommentCell2::showComment(const Comment& comment)
 {
     showAvatar(comment);
-    showNameAndTime(comment);
+    kAuthorLayout.showNameAndTime(author_, comment.shownUserName(), comment.ageText());
     showText(comment);
     const std::optional<double> picturesBottom = showPictures(comment);
     const double lineY =
@@ -103,23 +109,12 @@ void CommentCell2::prepareForReuse()
 void CommentCell2::showAvatar(const Comment& comment)
 {
     if (!comment.hasOwnAvatar()) {
-        SignedInAvatar::showIn(*userLogoImg_, namedImage(kAvatarPlaceholder), kAvatarSize);
+        SignedInAvatar::showIn(*author_.avatar, namedImage(kAvatarPlaceholder), kAvatarSize);
         return;
     }
-    SDWebCacheCategory::setImageWithURL(*userLogoImg_, ServiceReply::text(comment.comment_userLogo()),
+    SDWebCacheCategory::setImageWithURL(*author_.avatar, ServiceReply::text(comment.comment_userLogo()),
                                         SDWebCacheCategory::RefreshCache::No, namedImage(kAvatarPlaceholder),
                                         kAvatarSize);
-}
-
-void CommentCell2::showNameAndTime(const Comment& comment)
-{
-    userNameLab_->setText(comment.shownUserName());
-    userNameLab_->sizeToFit();
-    timeLab_->setText(comment.ageText());
-    timeLab_->sizeToFit();
-    const kit::Rect name = userNameLab_->frame();
-    const kit::Rect time = timeLab_->frame();
-    timeLab_->setFrame({kTextLeft, name.maxY() + kTimeGapBelowName, time.width(), time.height()});
 }
 
 void CommentCell2::showText(const Comment& comment)

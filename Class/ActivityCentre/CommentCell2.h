@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Color.h"
+#include "LB_Utilities/AuthorLayout.h"
 #include "UI/ImageView.h"
 #include "UI/TableViewCell.h"
 #include "UI/View.h"
@@ -51,9 +52,9 @@ public:
     double getCommentCellHeight() const;
     void prepareForReuse() override;
 
-    const std::shared_ptr<kit::ImageView>& userLogoImg() const { return userLogoImg_; }
-    const std::shared_ptr<MarvikLabel>& userNameLab() const { return userNameLab_; }
-    const std::shared_ptr<MarvikLabel>& timeLab() const { return timeLab_; }
+    const std::shared_ptr<kit::ImageView>& userLogoImg() const { return author_.avatar; }
+    const std::shared_ptr<MarvikLabel>& userNameLab() const { return author_.name; }
+    const std::shared_ptr<MarvikLabel>& timeLab() const { return author_.time; }
     const std::shared_ptr<MarvikLabel>& connentLab() const { return connentLab_; }
     const std::shared_ptr<kit::ImageView>& commentImg(int index) const { return commentImgs_.at(std::size_t(index)); }
     const std::shared_ptr<kit::View>& lineView() const { return lineView_; }
@@ -61,14 +62,11 @@ public:
 private:
     void build();
     void showAvatar(const Comment& comment);
-    void showNameAndTime(const Comment& comment);
     void showText(const Comment& comment);
     // Shows the comment's pictures; the bottom of the last one, or nothing.
     std::optional<double> showPictures(const Comment& comment);
 
-    std::shared_ptr<kit::ImageView> userLogoImg_;
-    std::shared_ptr<MarvikLabel> userNameLab_;
-    std::shared_ptr<MarvikLabel> timeLab_;
+    AuthorLayout::Views author_;
     std::shared_ptr<MarvikLabel> connentLab_;
     std::array<std::shared_ptr<kit::ImageView>, kShownPictures> commentImgs_;
     std::shared_ptr<kit::View> lineView_;

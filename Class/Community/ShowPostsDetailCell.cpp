@@ -23,6 +23,18 @@ constexpr double kTimeGapBelowName = 3;
 constexpr double kTimeGapWhenBuilt = 8;
 constexpr double kTextGapBelowAvatar = 8;
 constexpr kit::Size kAvatarSize{ShowPostsDetailCell::kAvatarPoints, ShowPostsDetailCell::kAvatarPoints};
+constexpr kit::Rect kAvatarFrame{{ShowPostsDetailCell::kMarginPoints, ShowPostsDetailCell::kAvatarTop}, kAvatarSize};
+constexpr kit::Point kNameOrigin{kAvatarFrame.maxX() + kNameGapFromAvatar, kAvatarFrame.minY() + kNameDropFromAvatarTop};
+constexpr AuthorLayout kAuthorLayout{
+    .avatar = kAvatarFrame,
+    .name = kNameOrigin,
+    .nameFontSize = kNameFontSize,
+    .nameColor = ShowPostsDetailCell::kNameColor,
+    .timeFontSize = kTimeFontSize,
+    .timeColor = ShowPostsDetailCell::kTimeColor,
+    .timeTopWhenBuilt = kNameOrigin.y + kTimeGapWhenBuilt,
+    .timeGapBelowName = kTimeGapBelowName,
+};
 constexpr const char* kAvatarPlaceholder = "touxiang2";
 constexpr const char* kPicturePlaceholder = "pic_default2";
 
@@ -81,22 +93,12 @@ double ShowPostsDetailCell::rowHeight(const ShowPostsDetail& detail)
 void ShowPostsDetailCell::build()
 {
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    userLogoImg_ = kit::ImageView::create(kit::Rect{kMarginPoints, kAvatarTop, kAvatarPoints, kAvatarPoints});
-    const kit::Rect avatar = userLogoImg_->frame();
-    userNameLab_ = MarvikLabel::create({avatar.maxX() + kNameGapFromAvatar, avatar.minY() + kNameDropFromAvatarTop, 0, 0},
-                                       std::string(), kit::Font::systemFont(kNameFontSize), kNameColor,
-                                       kit::TextAlignment::Left, 1);
-    timeLab_ = MarvikLabel::create({userNameLab_->frame().minX(), userNameLab_->frame().maxY() + kTimeGapWhenBuilt, 0, 0},
-                                   std::string(), kit::Font::systemFont(kTimeFontSize), kTimeColor,
-                                   kit::TextAlignment::Left, 1);
-    detailLab_ = makeTextLabel(avatar.maxY() + kTextGapBelowAvatar);
+    detailLab_ = makeTextLabel(kAvatarFrame.maxY() + kTextGapBelowAvatar);
     lineView_ = kit::View::create({0, 0, ScreenMetrics::screenWidth(), kLineHeight});
     lineView_->setBackgroundColor(kLineColor);
 
     const auto& content = contentView();
-    content->addSubview(userLogoImg_);
-    content->addSubview(userNameLab_);
-    content->addSubview(timeLab_);
+    author_ = kAuthorLayout.addTo(*content);
     content->addSubview(detailLab_);
     for (auto& picture : detailImgs_) {
         picture = kit::ImageView::create(kit::Rect{});
@@ -109,7 +111,7 @@ void ShowPostsDetailCell::build()
 void ShowPostsDetailCell::showShowPostsDetail(const ShowPostsDetail& detail)
 {
     showAvatar(detail);
-    showNameAndTime(detail);
+    kAuthorLayout.showNameAndTime(author_, detail.shownUserName(), detail.detail_time());
     showText(detail);
     const double picturesHeight = showPictures(detail);
     const kit::Rect line = lineView_->frame();
@@ -120,23 +122,12 @@ void ShowPostsDetailCell::showShowPostsDetail(const ShowPostsDetail& detail)
 void ShowPostsDetailCell::showAvatar(const ShowPostsDetail& detail)
 {
     if (IsEmply::isEmply(detail.detail_userLogo())) {
-        SDWebCacheCategory::cancelCurrentImageLoad(*userLogoImg_);
-        userLogoImg_->setImage(namedImage(kAvatarPlaceholder));
+        SDWebCacheCategory::cancelCurrentImageLoad(*author_.avatar);
+        author_.avatar->setImage(namedImage(kAvatarPlaceholder));
         return;
     }
-    SDWebCacheCategory::setImageWithURL(*userLogoImg_, detail.detail_userLogo(), SDWebCacheCategory::RefreshCache::No,
+    SDWebCacheCategory::setImageWithURL(*author_.avatar, detail.detail_userLogo(), SDWebCacheCategory::RefreshCache::No,
                                         namedImage(kAvatarPlaceholder), kAvatarSize);
-}
-
-void ShowPostsDetailCell::showNameAndTime(const ShowPostsDetail& detail)
-{
-    userNameLab_->setText(detail.shownUserName());
-    userNameLab_->sizeToFit();
-    timeLab_->setText(detail.detail_time());
-    timeLab_->sizeToFit();
-    const kit::Rect name = userNameLab_->frame();
-    const kit::Rect time = timeLab_->frame();
-    timeLab_->setFrame({time.minX(), name.minY() + name.height() + kTimeGapBelowName, time.width(), time.height()});
 }
 
 void ShowPostsDetailCell::showText(const ShowPostsDetail& detail)

@@ -3,6 +3,7 @@
 #include "Foundation/Value.h"
 #include "Graphics/Color.h"
 #include "Graphics/Geometry.h"
+#include "LB_Utilities/AuthorLayout.h"
 #include "UI/ImageView.h"
 #include "UI/TableViewCell.h"
 #include "UI/View.h"
@@ -51,9 +52,9 @@ public:
 
     void showShowPostsDetail(const ShowPostsDetail& detail);
 
-    const std::shared_ptr<kit::ImageView>& userLogoImg() const { return userLogoImg_; }
-    const std::shared_ptr<MarvikLabel>& userNameLab() const { return userNameLab_; }
-    const std::shared_ptr<MarvikLabel>& timeLab() const { return timeLab_; }
+    const std::shared_ptr<kit::ImageView>& userLogoImg() const { return author_.avatar; }
+    const std::shared_ptr<MarvikLabel>& userNameLab() const { return author_.name; }
+    const std::shared_ptr<MarvikLabel>& timeLab() const { return author_.time; }
     const std::shared_ptr<MarvikLabel>& detailLab() const { return detailLab_; }
     const std::shared_ptr<kit::ImageView>& detailImg(int index) const { return detailImgs_.at(index); }
     const std::shared_ptr<kit::View>& lineView() const { return lineView_; }
@@ -61,14 +62,11 @@ public:
 private:
     void build();
     void showAvatar(const ShowPostsDetail& detail);
-    void showNameAndTime(const ShowPostsDetail& detail);
     void showText(const ShowPostsDetail& detail);
     // Places the photos under the text; answers the room they take.
     double showPictures(const ShowPostsDetail& detail);
 
-    std::shared_ptr<kit::ImageView> userLogoImg_;
-    std::shared_ptr<MarvikLabel> userNameLab_;
-    std::shared_ptr<MarvikLabel> timeLab_;
+    AuthorLayout::Views author_;
     std::shared_ptr<MarvikLabel> detailLab_;
     std::array<std::shared_ptr<kit::ImageView>, kShownPictures> detailImgs_;
     std::shared_ptr<kit::View> lineView_;

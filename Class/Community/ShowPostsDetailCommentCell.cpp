@@ -23,6 +23,19 @@ constexpr double kNameDropFromAvatarTop = 8;
 constexpr double kTimeGapWhenBuilt = 8;
 constexpr double kTimeGapBelowName = 6;
 constexpr kit::Size kAvatarSize{ShowPostsDetailCommentCell::kAvatarPoints, ShowPostsDetailCommentCell::kAvatarPoints};
+constexpr kit::Rect kAvatarFrame{{ShowPostsDetailCommentCell::kMarginPoints, ShowPostsDetailCommentCell::kAvatarTop},
+                                 kAvatarSize};
+constexpr kit::Point kNameOrigin{kAvatarFrame.maxX() + kNameGapFromAvatar, kAvatarFrame.minY() + kNameDropFromAvatarTop};
+constexpr AuthorLayout kAuthorLayout{
+    .avatar = kAvatarFrame,
+    .name = kNameOrigin,
+    .nameFontSize = kSmallFontSize,
+    .nameColor = ShowPostsDetailCommentCell::kNameColor,
+    .timeFontSize = kSmallFontSize,
+    .timeColor = ShowPostsDetailCommentCell::kTimeColor,
+    .timeTopWhenBuilt = kNameOrigin.y + kTimeGapWhenBuilt,
+    .timeGapBelowName = kTimeGapBelowName,
+};
 constexpr const char* kAvatarPlaceholder = "touxiang2";
 
 std::shared_ptr<const kit::Image> namedImage(const char* name)
@@ -84,21 +97,12 @@ void ShowPostsDetailCommentCell::build()
 {
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     setBackgroundColor(kBackgroundColor);
-    userLogoImg_ = kit::ImageView::create(kit::Rect{kMarginPoints, kAvatarTop, kAvatarPoints, kAvatarPoints});
-    const kit::Rect avatar = userLogoImg_->frame();
-    const kit::Font small = kit::Font::systemFont(kSmallFontSize);
-    userNameLab_ = MarvikLabel::create({avatar.maxX() + kNameGapFromAvatar, avatar.minY() + kNameDropFromAvatarTop, 0, 0},
-                                       std::string(), small, kNameColor, kit::TextAlignment::Left, 1);
-    timeLab_ = MarvikLabel::create({userNameLab_->frame().minX(), userNameLab_->frame().maxY() + kTimeGapWhenBuilt, 0, 0},
-                                   std::string(), small, kTimeColor, kit::TextAlignment::Left, 1);
     connentLab_ = makeTextLabel();
     lineView_ = kit::View::create({0, 0, ScreenMetrics::screenWidth(), kLineHeight});
     lineView_->setBackgroundColor(kLineColor);
 
     const auto& content = contentView();
-    content->addSubview(userLogoImg_);
-    content->addSubview(userNameLab_);
-    content->addSubview(timeLab_);
+    author_ = kAuthorLayout.addTo(*content);
     content->addSubview(connentLab_);
     content->addSubview(lineView_);
 }
@@ -106,7 +110,7 @@ void ShowPostsDetailCommentCell::build()
 void ShowPostsDetailCommentCell::showComment(const Comment& comment)
 {
     showAvatar(comment);
-    showNameAndTime(comment);
+    kAuthorLayout.showNameAndTime(author_, comment.shownUserName(), comment.ageText());
     showText(comment);
     const kit::Rect line = lineView_->frame();
     lineView_->setFrame({line.minX(), connentLab_->frame().maxY() + kLineGap, line.width(), line.height()});
@@ -115,23 +119,12 @@ void ShowPostsDetailCommentCell::showComment(const Comment& comment)
 void ShowPostsDetailCommentCell::showAvatar(const Comment& comment)
 {
     if (!comment.hasOwnAvatar()) {
-        SignedInAvatar::showIn(*userLogoImg_, namedImage(kAvatarPlaceholder), kAvatarSize);
+        SignedInAvatar::showIn(*author_.avatar, namedImage(kAvatarPlaceholder), kAvatarSize);
         return;
     }
-    SDWebCacheCategory::setImageWithURL(*userLogoImg_, comment.comment_userLogo().description(),
+    SDWebCacheCategory::setImageWithURL(*author_.avatar, comment.comment_userLogo().description(),
                                         SDWebCacheCategory::RefreshCache::No, namedImage(kAvatarPlaceholder),
                                         kAvatarSize);
-}
-
-void ShowPostsDetailCommentCell::showNameAndTime(const Comment& comment)
-{
-    userNameLab_->setText(comment.shownUserName());
-    userNameLab_->sizeToFit();
-    timeLab_->setText(comment.ageText());
-    timeLab_->sizeToFit();
-    const kit::Rect name = userNameLab_->frame();
-    const kit::Rect time = timeLab_->frame();
-    timeLab_->setFrame({time.minX(), name.minY() + name.height() + kTimeGapBelowName, time.width(), time.height()});
 }
 
 void ShowPostsDetailCommentCell::showText(const Comment& comment)

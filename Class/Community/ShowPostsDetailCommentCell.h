@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Color.h"
+#include "LB_Utilities/AuthorLayout.h"
 #include "UI/ImageView.h"
 #include "UI/TableViewCell.h"
 #include "UI/View.h"
@@ -41,21 +42,18 @@ public:
 
     void showComment(const Comment& comment);
 
-    const std::shared_ptr<kit::ImageView>& userLogoImg() const { return userLogoImg_; }
-    const std::shared_ptr<MarvikLabel>& userNameLab() const { return userNameLab_; }
-    const std::shared_ptr<MarvikLabel>& timeLab() const { return timeLab_; }
+    const std::shared_ptr<kit::ImageView>& userLogoImg() const { return author_.avatar; }
+    const std::shared_ptr<MarvikLabel>& userNameLab() const { return author_.name; }
+    const std::shared_ptr<MarvikLabel>& timeLab() const { return author_.time; }
     const std::shared_ptr<MarvikLabel>& connentLab() const { return connentLab_; }
     const std::shared_ptr<kit::View>& lineView() const { return lineView_; }
 
 private:
     void build();
     void showAvatar(const Comment& comment);
-    void showNameAndTime(const Comment& comment);
     void showText(const Comment& comment);
 
-    std::shared_ptr<kit::ImageView> userLogoImg_;
-    std::shared_ptr<MarvikLabel> userNameLab_;
-    std::shared_ptr<MarvikLabel> timeLab_;
+    AuthorLayout::Views author_;
     std::shared_ptr<MarvikLabel> connentLab_;
     std::shared_ptr<kit::View> lineView_;
 };

@@ -75,4 +75,17 @@ std::variant<std::int64_t, ReviewRefusal> ShowOffReview::reject(SQLite::Database
     return author;
 }
 
+std::vector<PendingPost> ShowOffReview::pending(SQLite::Database& connection)
+{
+    SQLite::Statement rows(connection,
+        "SELECT id, user_id, created_at, content, (SELECT COUNT(*) FROM post_images WHERE post_images.post_id = posts.id) "
+        "FROM posts WHERE kind = 'show' AND hidden = 1 AND reviewed_at IS NULL ORDER BY created_at, id");
+    std::vector<PendingPost> posts;
+    while (rows.executeStep()) {
+        posts.push_back({ rows.getColumn(0).getInt64(), rows.getColumn(1).getInt64(), rows.getColumn(2).getInt64(),
+            rows.getColumn(3).getString(), rows.getColumn(4).getInt64() });
+    }
+    return posts;
+}
+
 }

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace service {
 
@@ -24,6 +26,15 @@ enum class ReviewRefusal { UnknownPost, AlreadyReviewed };
 struct ApprovedPost {
     std::int64_t authorId = 0;
     std::int64_t beans = 0;
+};
+
+// A show-off post waiting for review, as the operator's list shows it.
+struct PendingPost {
+    std::int64_t postId = 0;
+    std::int64_t authorId = 0;
+    std::int64_t postedAt = 0;
+    std::string text;
+    std::int64_t pictures = 0;
 };
 
 class ShowOffReview {
@@ -41,6 +52,9 @@ public:
     // The author of the rejected post.
     static std::variant<std::int64_t, ReviewRefusal> reject(SQLite::Database& connection, std::int64_t postId,
         std::int64_t now);
+
+    // The posts waiting for review, the oldest first.
+    static std::vector<PendingPost> pending(SQLite::Database& connection);
 };
 
 }

@@ -224,12 +224,22 @@ void seedOrders(SQLite::Database& connection, const json& orders, std::int64_t n
     }
 }
 
+// Both belong to the show-off board's seeding below.
+std::int64_t minutesBefore(const json& item, std::int64_t now);
+void reviewDemoPost(SQLite::Database& connection, std::int64_t postId, const json& post, std::int64_t at);
+
+// The first community posts keep their ids. A show-off post among them goes
+// in waiting for review and is reviewed as the operator would, so that an
+// approved one carries the reward its approval paid through the ledger.
 void seedPosts(SQLite::Database& connection, const json& posts, std::int64_t now)
 {
     for (const auto& post : posts) {
+        const auto postId = number(post, "id");
+        const bool showOff = text(post, "kind") == "show";
+        const auto postedAt = minutesBefore(post, now);
         SQLite::Statement insert(connection,
-            "INSERT INTO posts (id, user_id, kind, activity_id, content, created_at) VALUES (?, ?, ?, ?, ?, ?)");
-        insert.bind(1, number(post, "id"));
+            "INSERT INTO posts (id, user_id, kind, activity_id, content, hidden, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        insert.bind(1, postId);
         insert.bind(2, number(post, "user"));
         insert.bind(3, text(post, "kind"));
         if (post.contains("activity"))
@@ -237,15 +247,18 @@ void seedPosts(SQLite::Database& connection, const json& posts, std::int64_t now
         else
             insert.bind(4);
         insert.bind(5, text(post, "content"));
-        insert.bind(6, now);
+        insert.bind(6, showOff ? 1 : 0);
+        insert.bind(7, postedAt);
         insert.exec();
+        if (showOff)
+            reviewDemoPost(connection, postId, post, postedAt);
         for (const auto& reply : post.value("replies", json::array())) {
             SQLite::Statement addReply(connection,
                 "INSERT INTO replies (post_id, user_id, content, created_at) VALUES (?, ?, ?, ?)");
-            addReply.bind(1, number(post, "id"));
+            addReply.bind(1, postId);
             bindOptionalUser(addReply, 2, reply);
             addReply.bind(3, text(reply, "content"));
-            addReply.bind(4, now);
+            addReply.bind(4, minutesBefore(reply, now));
             addReply.exec();
         }
     }

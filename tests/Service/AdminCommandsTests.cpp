@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ServiceHarness.h"
 #include "domain/BeanLedger.h"
+#include "domain/CommunityPosts.h"
 #include "domain/Crypto.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -111,6 +112,42 @@ TEST_F(AdminTest, DeliveringAnOrderTellsTheUser)
     EXPECT_EQ(admin.run({ "send-message", "2", "话费已到账 & 100%" }).exitCode, 0);
     EXPECT_EQ(admin.showUser(2)["messages"], messagesBefore + 2);
     EXPECT_EQ(admin.run({ "set-setting", "no_such_setting", "1" }).exitCode, 1);
+}
+
+TEST_F(AdminTest, PendingPostsListsThePostsWaitingForReviewOldestFirstOneLineEach)
+{
+    constexpr std::int64_t kThreeDaysSeconds = 3 * 24 * 60 * 60;
+    const auto oldest = harness.database()->write([](SQLite::Database& connection) {
+        return service::CommunityPosts::addShowOff(connection, 2, "第一行\n第二行\t奖品是一个很大很大很大很大的保温杯，晒一下", {},
+            ServiceHarness::kStartTime - kThreeDaysSeconds);
+    });
+    const auto idOf = [this](const std::string& content) {
+        return harness.database()->read([&](SQLite::Database& connection) {
+            SQLite::Statement query(connection, "SELECT id FROM posts WHERE kind = 'show' AND content = ?");
+            query.bind(1, content);
+            EXPECT_TRUE(query.executeStep()) << content;
+            return std::to_string(query.getColumn(0).getInt64());
+        });
+    };
+    // The demo's posts under review, sent 90, 45 and 30 minutes before the harness's start.
+    const auto bag = idOf("刚收到帆布包，晒一下，等审核通过让大家看看实物。");
+    const auto cup = idOf("又换了一个保温杯送给妈妈，先晒为敬，等待审核中。");
+    const auto both = idOf("帆布包第二次晒单，和保温杯一起合个影，等待审核。");
+
+    auto admin = harness.admin();
+    const auto listed = admin.run({ "pending-posts" });
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(listed.output,
+        std::to_string(oldest) + "\t2\t2023-11-11T22:13:20Z\t第一行 第二行 奖品是一个很大很大很大很大的保温…\t0\n"
+        + bag + "\t23\t2023-11-14T20:43:20Z\t刚收到帆布包，晒一下，等审核通过让大家看看实物。\t1\n"
+        + cup + "\t21\t2023-11-14T21:28:20Z\t又换了一个保温杯送给妈妈，先晒为敬，等待审核中。\t1\n"
+        + both + "\t1\t2023-11-14T21:43:20Z\t帆布包第二次晒单，和保温杯一起合个影，等待审核。\t2\n");
+
+    EXPECT_EQ(admin.run({ "approve-post", bag, "together" }).exitCode, 0);
+    EXPECT_EQ(admin.run({ "reject-post", std::to_string(oldest) }).exitCode, 0);
+    EXPECT_EQ(admin.run({ "pending-posts" }).output.find(bag + "\t"), std::string::npos) << "a reviewed post leaves the list";
+    EXPECT_EQ(admin.pendingPosts().size(), 2u);
+    EXPECT_EQ(admin.run({ "pending-posts", "all" }).exitCode, 2);
 }
 
 TEST_F(AdminTest, BadUsageIsExplained)

@@ -11,6 +11,7 @@
 #include "domain/ShowOffBoard.h"
 #include "http/ErrorCode.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -136,6 +137,31 @@ TEST_F(ShowOffBoardTest, TheSquareListsApprovedPostsOfEveryoneWithTheReadersCoun
     EXPECT_EQ(servedSize->height, 450);
     EXPECT_EQ(detail["Gold"], kGoldTogether);
     EXPECT_EQ(detail["UserPic"], "http://127.0.0.1:" + std::to_string(harness.port()) + "/demo/avatars/21.png");
+}
+
+TEST_F(ShowOffBoardTest, EveryApprovedDemoPostShowsTheRewardItsApprovalPaidTheAuthorThroughTheLedger)
+{
+    int checked = 0;
+    for (int page = 1; page <= reader->square()["body"]["MaxPage"].get<int>(); ++page) {
+        const auto shown = reader->square(page)["body"]["Shines"];
+        for (const auto& post : shown) {
+            SCOPED_TRACE(post["Content"].get<std::string>());
+            const auto gold = post["Gold"].get<std::int64_t>();
+            EXPECT_TRUE(gold == kGoldTogether || gold == kGoldAlone) << gold;
+            EXPECT_LT(post["Time"].get<std::int64_t>(), ServiceHarness::kStartTime) << "the demo's posts are of the past days";
+            harness.database()->read([&](SQLite::Database& connection) {
+                SQLite::Statement paid(connection,
+                    "SELECT user_id, delta FROM bean_log WHERE reason = 'show_post' AND reference = ?");
+                paid.bind(1, "post:" + std::to_string(post["ShId"].get<std::int64_t>()));
+                ASSERT_TRUE(paid.executeStep()) << "the approval paid through the ledger";
+                EXPECT_EQ(std::to_string(paid.getColumn(0).getInt64()), post["UserId"]);
+                EXPECT_EQ(paid.getColumn(1).getInt64(), gold);
+                EXPECT_FALSE(paid.executeStep()) << "and paid once";
+            });
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, kDemoApprovedPosts);
 }
 
 TEST_F(ShowOffBoardTest, AnAuthorSeesOwnPostsInEveryStateAndOthersSeeOnlyTheApprovedOnes)
