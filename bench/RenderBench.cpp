@@ -1,6 +1,7 @@
 #include "DirectDrawing.h"
 
 #include "Graphics/Image.h"
+#include "Graphics/PangoTextLayout.h"
 #include "Rendering/Renderer.h"
 #include "UI/Button.h"
 #include "UI/ImageView.h"
@@ -24,7 +25,9 @@
 // renderer's, so that both see the same load on the machine.
 //
 // The time reported is the renderer's frame; the counters put the figures
-// side by side: frame_ms, floor_ms, x_floor (frame ÷ floor) and target_ms.
+// side by side: frame_ms, floor_ms, x_floor (frame ÷ floor) and target_ms;
+// layouts is how many texts kit laid out per frame (none once the labels
+// keep theirs).
 namespace {
 
 using namespace kit;
@@ -159,6 +162,7 @@ void BM_RenderBusyScreen(benchmark::State& state)
 
     double frameSeconds = 0;
     double floorSeconds = 0;
+    const long layoutsBefore = PangoTextLayout::layoutsMade();
     for (auto _ : state) {
         const auto frameStart = std::chrono::steady_clock::now();
         screen.window->setNeedsLayout();
@@ -177,6 +181,7 @@ void BM_RenderBusyScreen(benchmark::State& state)
     state.counters["floor_ms"] = floorSeconds * kMillisecondsPerSecond / frames;
     state.counters["x_floor"] = frameSeconds / floorSeconds;
     state.counters["target_ms"] = kTargetFrameMilliseconds;
+    state.counters["layouts"] = static_cast<double>(PangoTextLayout::layoutsMade() - layoutsBefore) / frames;
 }
 BENCHMARK(BM_RenderBusyScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
