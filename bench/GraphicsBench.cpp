@@ -8,8 +8,8 @@
 
 // A busy screen of the application drawn from scratch into a 320 × 568 point
 // bitmap at scale 2: a top bar, ten list rows with icons, separators and two
-// lines of Chinese text each, a stretchable panel and the tab bar. Target:
-// under 8 ms a frame.
+// lines of Chinese text each, a stretchable panel and the tab bar, every text
+// laid out afresh. Target: under 4 ms a frame (target_ms beside the time).
 namespace {
 
 using namespace kit;
@@ -24,6 +24,7 @@ constexpr int kRows = 6;
 constexpr double kRowHeight = 64;
 constexpr double kTopBarHeight = 64;
 constexpr double kTabBarHeight = 51;
+constexpr double kTargetFrameMilliseconds = 4;
 
 struct Pictures {
     std::shared_ptr<const Image> avatar = Image::named("touxiang2.png", kScale);
@@ -82,6 +83,7 @@ void BM_DrawBusyScreenFrame(benchmark::State& state)
         drawFrame(context, pictures);
         benchmark::DoNotOptimize(context.cairo());
     }
+    state.counters["target_ms"] = kTargetFrameMilliseconds;
 }
 BENCHMARK(BM_DrawBusyScreenFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,7 @@
+#include "DirectDrawing.h"
+
 #include "Graphics/Image.h"
+#include "Graphics/PangoTextLayout.h"
 #include "Rendering/Renderer.h"
 #include "UI/Button.h"
 #include "UI/ImageView.h"
@@ -9,13 +12,22 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 
 // A busy screen built of views and drawn by the Renderer at 320 × 568 points,
 // scale 2: a top bar with a back button and a title, eight list rows (icon,
 // two labels, a bean icon, a button with a stretched background, a
 // separator), a translucent rounded toast in its own window and a tab bar of
-// four buttons. Target: under 8 ms a frame, layout included.
+// four buttons. Target: under 4 ms a frame, layout included, and within 3×
+// of the floor: the same texts and pictures drawn straight with cairo and
+// pango (DirectDrawing), measured in the same run, frame by frame beside the
+// renderer's, so that both see the same load on the machine.
+//
+// The time reported is the renderer's frame; the counters put the figures
+// side by side: frame_ms, floor_ms, x_floor (frame ÷ floor) and target_ms;
+// layouts is how many texts kit laid out per frame (none once the labels
+// keep theirs).
 namespace {
 
 using namespace kit;
@@ -130,17 +142,47 @@ struct BusyScreen {
     }
 };
 
+constexpr double kTargetFrameMilliseconds = 4;
+constexpr double kMillisecondsPerSecond = 1000;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_RenderBusyScreen(benchmark::State& state)
 {
     BusyScreen screen;
     Renderer renderer(Screen::main());
     renderer.render();
+    bench::DirectDrawing floor(Screen::main().bounds().size, Screen::main().scale());
+    floor.addViews(*screen.window);
+    floor.addViews(*screen.toastWindow);
+    floor.drawFrame();
+
+    double frameSeconds = 0;
+    double floorSeconds = 0;
+    const long layoutsBefore = PangoTextLayout::layoutsMade();
     for (auto _ : state) {
+        const auto frameStart = std::chrono::steady_clock::now();
         screen.window->setNeedsLayout();
         const auto& pixels = renderer.render();
         benchmark::DoNotOptimize(&pixels);
+        const double frame = secondsSince(frameStart);
+        state.SetIterationTime(frame);
+        frameSeconds += frame;
+
+        const auto floorStart = std::chrono::steady_clock::now();
+        floor.drawFrame();
+        floorSeconds += secondsSince(floorStart);
     }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = frameSeconds * kMillisecondsPerSecond / frames;
+    state.counters["floor_ms"] = floorSeconds * kMillisecondsPerSecond / frames;
+    state.counters["x_floor"] = frameSeconds / floorSeconds;
+    state.counters["target_ms"] = kTargetFrameMilliseconds;
+    state.counters["layouts"] = static_cast<double>(PangoTextLayout::layoutsMade() - layoutsBefore) / frames;
 }
-BENCHMARK(BM_RenderBusyScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 
 }

@@ -370,6 +370,19 @@ Size BitmapContext::drawText(std::string_view text, const Font& font, Color colo
     return layout.size();
 }
 
+TextLayoutCache::Scale BitmapContext::textScale() const
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cairo_.get(), &matrix);
+    return {matrix.xx, matrix.yx, matrix.xy, matrix.yy};
+}
+
+void BitmapContext::drawTextLayout(const PangoTextLayout& layout, Color color, Point origin)
+{
+    setColor(color);
+    layout.draw(cairo_.get(), origin);
+}
+
 Size BitmapContext::drawStyledText(const std::vector<StyledSpan>& spans, const Rect& rect)
 {
     const Rect box = rect.standardized();

@@ -7,6 +7,7 @@
 #include "Graphics/Path.h"
 #include "Graphics/StyledTextLayout.h"
 #include "Graphics/SurfaceHandle.h"
+#include "Graphics/TextLayoutCache.h"
 #include "Graphics/TextStyle.h"
 
 #include <memory>
@@ -25,6 +26,8 @@ typedef struct _PangoContext PangoContext;
 // A context belongs to one thread at a time; makeImage() hands out an
 // immutable copy of the pixels that any thread may use.
 namespace kit {
+
+class PangoTextLayout;
 
 // How what is drawn combines with what is already there. Clear erases the
 // covered pixels to transparent whatever the colour (a scratch card scratches
@@ -112,6 +115,14 @@ public:
                   int maxLines = 0);
     // Draws the text unwrapped with the top-left of its first line at `origin`.
     Size drawText(std::string_view text, const Font& font, Color color, Point origin);
+
+    // The scale a text is drawn at now, for a layout kept between frames
+    // (KeptTextLayout) to be made for.
+    TextLayoutCache::Scale textScale() const;
+    // Draws a layout made for this scale (a TextLayoutCache's), the top of
+    // its first line at origin.y and its lines aligned in the box that starts
+    // at origin.x: what drawText() draws, without laying the text out.
+    void drawTextLayout(const PangoTextLayout& layout, Color color, Point origin);
 
     // Draws spans of their own colour, font and underline wrapped in rect's
     // width, the first line at rect's top; lines that would end below rect's

@@ -3,11 +3,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace kit {
 
 namespace {
+
+std::atomic<long> layoutCount = 0;
 
 double fromPango(int units)
 {
@@ -70,10 +73,16 @@ void PangoTextLayout::configure(PangoContext* context)
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
+long PangoTextLayout::layoutsMade()
+{
+    return layoutCount;
+}
+
 PangoTextLayout::PangoTextLayout(PangoContext* context, std::string_view text, const Font& font,
                                  std::optional<double> width, LineBreakMode mode, int maxLines, TextAlignment alignment)
     : layout_(pango_layout_new(context)), text_(validUtf8(text)), font_(font), alignment_(alignment)
 {
+    ++layoutCount;
     pango_layout_set_text(layout_.get(), text_.data(), static_cast<int>(text_.size()));
     const auto description = font.pangoDescription();
     pango_layout_set_font_description(layout_.get(), description.get());

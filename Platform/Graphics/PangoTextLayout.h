@@ -22,6 +22,10 @@ typedef struct _cairo cairo_t;
 // measurer and BitmapContext both use it, so a text draws in the size it
 // was measured. Text that is not valid UTF-8 is laid out with U+FFFD in
 // place of the bad bytes.
+//
+// Pango lays a layout out once, when it is first asked about, and again only
+// when its context changes; a layout kept for drawing again must therefore
+// live in a context that does not change (see TextLayoutCache).
 namespace kit {
 
 class PangoTextLayout {
@@ -46,6 +50,10 @@ public:
     // metrics and unrounded glyph positions, so that a text measures the same
     // at every scale.
     static void configure(PangoContext* context);
+
+    // How many layouts this process has made, on any thread: what a test
+    // counts to see that a text drawn again was not laid out again.
+    static long layoutsMade();
 
 private:
     struct LayoutDeleter {

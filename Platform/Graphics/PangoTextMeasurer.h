@@ -16,6 +16,7 @@ public:
     Size sizeOfLine(std::string_view text, const Font& font) const override;
     Size sizeOfText(std::string_view text, const Font& font, double maxWidth,
                     LineBreakMode mode = LineBreakMode::WordWrap, int maxLines = 0) const override;
+    bool measuresAsDrawn() const override { return true; }
 
     // How many layouts measuring has made; an answer from the cache makes none.
     long layoutsMade() const { return layoutsMade_; }

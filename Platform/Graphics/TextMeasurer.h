@@ -42,6 +42,11 @@ public:
     // fits (only "…" when no character fits).
     std::string truncatingTail(std::string_view text, const Font& font, double width) const;
 
+    // Whether this measurer's sizes are those of the layouts BitmapContext
+    // draws, so that a view holding the layout it draws may take the size
+    // from that layout instead of asking.
+    virtual bool measuresAsDrawn() const { return false; }
+
     // The measurer views use now: the installed one, else pangoMeasurer().
     static std::shared_ptr<const TextMeasurer> current();
     // Installs a measurer for the whole process; nullptr restores the default.

@@ -1,6 +1,7 @@
 #include "UI/Label.h"
 
 #include "Graphics/BitmapContext.h"
+#include "Graphics/PangoTextLayout.h"
 #include "Graphics/TextMeasurer.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ void Label::setText(std::string text)
 {
     text_ = std::move(text);
     attributedText_ = {};
+    attributedLines_.clear();
     textChanged();
 }
 
@@ -45,6 +47,7 @@ void Label::setAttributedText(AttributedText text)
 {
     attributedText_ = std::move(text);
     text_ = attributedText_.plainText();
+    attributedLines_ = attributedText_.lines();
     textChanged();
 }
 
@@ -92,6 +95,8 @@ void Label::setMinimumScaleFactor(double factor)
 
 void Label::textChanged()
 {
+    keptText_.forget();
+    keptRuns_.clear();
     setNeedsDisplay();
     // A superview that sizes itself to its labels lays out again.
     if (auto superview = this->superview()) {
@@ -138,37 +143,59 @@ Rect Label::textRectForBounds(const Rect& bounds) const
         return {bounds.origin, Size{}};
     }
     const int lines = visibleLines(bounds.height());
-    Size size = attributedText_.isEmpty()
-                    ? TextMeasurer::current()->sizeOfText(text_, drawingFont(), bounds.width(), lineBreakMode_, lines)
-                    : attributedSize(lines);
+    const Size size = attributedText_.isEmpty()
+                          ? TextMeasurer::current()->sizeOfText(text_, drawingFont(), bounds.width(), lineBreakMode_, lines)
+                          : attributedSize(lines);
+    return placedTextRect(size, bounds);
+}
+
+Rect Label::placedTextRect(Size size, const Rect& bounds) const
+{
     size.width = std::min(size.width, bounds.width());
-    double x = bounds.minX();
-    if (alignment_ == TextAlignment::Center) {
-        x = bounds.midX() - size.width / 2;
-    } else if (alignment_ == TextAlignment::Right) {
-        x = bounds.maxX() - size.width;
+    return {alignedX(size.width, bounds), bounds.midY() - size.height / 2, size.width, size.height};
+}
+
+double Label::alignedX(double width, const Rect& bounds) const
+{
+    switch (alignment_) {
+    case TextAlignment::Center:
+        return bounds.midX() - width / 2;
+    case TextAlignment::Right:
+        return bounds.maxX() - width;
+    default:
+        return bounds.minX();
     }
-    return {x, bounds.midY() - size.height / 2, size.width, size.height};
 }
 
 Size Label::attributedSize(int maxLines) const
 {
     const auto measurer = TextMeasurer::current();
-    const auto lines = attributedText_.lines();
+    const auto& lines = attributedLines_;
     const std::size_t count = maxLines == 0 ? lines.size() : std::min(lines.size(), std::size_t(maxLines));
     Size total;
     for (std::size_t i = 0; i < count; ++i) {
         double width = 0;
-        double height = font_.lineHeight();
         for (const auto& run : lines[i]) {
-            const Font& font = run.font ? *run.font : font_;
-            width += measurer->sizeOfLine(run.text, font).width;
-            height = std::max(height, font.lineHeight());
+            width += measurer->sizeOfLine(run.text, fontOf(run)).width;
         }
         total.width = std::max(total.width, width);
-        total.height += height;
+        total.height += lineHeightOf(lines[i]);
     }
     return total;
+}
+
+const Font& Label::fontOf(const TextRun& run) const
+{
+    return run.font ? *run.font : font_;
+}
+
+double Label::lineHeightOf(const std::vector<TextRun>& line) const
+{
+    double height = font_.lineHeight();
+    for (const auto& run : line) {
+        height = std::max(height, fontOf(run).lineHeight());
+    }
+    return height;
 }
 
 void Label::drawRect(GraphicsContext& context, const Rect&)
@@ -176,46 +203,66 @@ void Label::drawRect(GraphicsContext& context, const Rect&)
     if (text_.empty()) {
         return;
     }
-    const Rect textRect = textRectForBounds(bounds());
-    if (!attributedText_.isEmpty()) {
-        drawAttributed(context, textRect);
-        return;
+    if (attributedText_.isEmpty()) {
+        drawPlain(context);
+    } else {
+        drawAttributed(context);
     }
-    // Laid out in the whole width so that alignment matches the platform's;
-    // only the height comes from the text rect.
-    const Rect box{bounds().minX(), textRect.minY(), bounds().width(), textRect.height()};
-    context.drawText(text_, drawingFont(), textColor_, box, lineBreakMode_, alignment_,
-                     visibleLines(bounds().height()));
 }
 
-void Label::drawAttributed(GraphicsContext& context, const Rect& textRect) const
+void Label::drawPlain(GraphicsContext& context)
+{
+    const Rect area = bounds();
+    const Font font = drawingFont();
+    const int lines = visibleLines(area.height());
+    // Laid out in the whole width so that alignment matches the platform's;
+    // only the height comes from the text rect.
+    const double width = Rect{area.minX(), 0, area.width(), 0}.standardized().width();
+    const PangoTextLayout& layout = keptText_.layout(context, text_, {font, width, lineBreakMode_, lines, alignment_});
+    const auto measurer = TextMeasurer::current();
+    const Size size = measurer->measuresAsDrawn()
+                          ? layout.size()
+                          : measurer->sizeOfText(text_, font, area.width(), lineBreakMode_, lines);
+    const Rect textRect = placedTextRect(size, area);
+    const Rect box = Rect{area.minX(), textRect.minY(), area.width(), textRect.height()}.standardized();
+    context.drawTextLayout(layout, textColor_, box.origin);
+}
+
+void Label::drawAttributed(GraphicsContext& context)
 {
     const auto measurer = TextMeasurer::current();
-    const auto lines = attributedText_.lines();
-    const int maxLines = visibleLines(bounds().height());
-    double y = textRect.minY();
-    for (std::size_t i = 0; i < lines.size() && int(i) < maxLines; ++i) {
+    const std::size_t count = std::min(attributedLines_.size(), std::size_t(visibleLines(bounds().height())));
+    double totalHeight = 0;
+    std::size_t runCount = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        totalHeight += lineHeightOf(attributedLines_[i]);
+        runCount += attributedLines_[i].size();
+    }
+    keptRuns_.resize(runCount);
+
+    double y = bounds().midY() - totalHeight / 2;
+    std::size_t firstRun = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& line = attributedLines_[i];
+        const double height = lineHeightOf(line);
         double width = 0;
-        double height = font_.lineHeight();
-        for (const auto& run : lines[i]) {
-            const Font& font = run.font ? *run.font : font_;
-            width += measurer->sizeOfLine(run.text, font).width;
-            height = std::max(height, font.lineHeight());
+        for (std::size_t r = 0; r < line.size(); ++r) {
+            const Font& font = fontOf(line[r]);
+            width += measurer->measuresAsDrawn()
+                         ? keptRuns_[firstRun + r].layout(context, line[r].text, {font}).size().width
+                         : measurer->sizeOfLine(line[r].text, font).width;
         }
-        double x = bounds().minX();
-        if (alignment_ == TextAlignment::Center) {
-            x = bounds().midX() - width / 2;
-        } else if (alignment_ == TextAlignment::Right) {
-            x = bounds().maxX() - width;
-        }
-        for (const auto& run : lines[i]) {
-            const Font& font = run.font ? *run.font : font_;
-            const double runHeight = font.lineHeight();
-            const Size drawn = context.drawText(run.text, font, run.color ? *run.color : textColor_,
-                                                Point{x, y + (height - runHeight) / 2});
-            x += drawn.width;
+        double x = alignedX(width, bounds());
+        for (std::size_t r = 0; r < line.size(); ++r) {
+            const TextRun& run = line[r];
+            const Font& font = fontOf(run);
+            const PangoTextLayout& layout = keptRuns_[firstRun + r].layout(context, run.text, {font});
+            context.drawTextLayout(layout, run.color ? *run.color : textColor_,
+                                   Point{x, y + (height - font.lineHeight()) / 2});
+            x += layout.size().width;
         }
         y += height;
+        firstRun += line.size();
     }
 }
 

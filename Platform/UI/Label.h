@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Graphics/Font.h"
+#include "Graphics/KeptTextLayout.h"
 #include "Graphics/TextStyle.h"
 #include "UI/AttributedText.h"
 #include "UI/View.h"
 
 #include <string>
+#include <vector>
 
 // A view that shows a text: one font and colour, or an AttributedText of
 // runs. The text is broken into at most numberOfLines lines (0: any number)
@@ -19,6 +21,11 @@
 // sizeThatFits() answers the size of the text in one line, or wrapped in the
 // given width when more than one line is allowed. Attributed text is laid
 // out one line per paragraph (no wrapping).
+//
+// A label keeps the layouts it draws (KeptTextLayout) for as long as its
+// text, font, line breaking, alignment, width and scale on the screen stay
+// the same, so a label drawn again lays nothing out; with the pango measurer
+// the size it places its text by comes from the same layout.
 //
 // A label takes no touches unless asked to. Defaults: system font 17, black,
 // left-aligned, one line, truncating its tail, clear background.
@@ -69,7 +76,15 @@ private:
     // The lines that fit in `height`, within numberOfLines.
     int visibleLines(double height) const;
     Size attributedSize(int maxLines) const;
-    void drawAttributed(GraphicsContext& context, const Rect& textRect) const;
+    const Font& fontOf(const TextRun& run) const;
+    // As high as the tallest font of its runs, and never lower than the label's.
+    double lineHeightOf(const std::vector<TextRun>& line) const;
+    // Where a text of `size` goes in `bounds`.
+    Rect placedTextRect(Size size, const Rect& bounds) const;
+    // Where a line `width` wide starts in `bounds`.
+    double alignedX(double width, const Rect& bounds) const;
+    void drawPlain(GraphicsContext& context);
+    void drawAttributed(GraphicsContext& context);
     void textChanged();
 
     std::string text_;
@@ -81,6 +96,11 @@ private:
     LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
     bool adjustsFontSize_ = false;
     double minimumScaleFactor_ = 0;
+    // The attributed text's runs split at line feeds, one list per line.
+    std::vector<std::vector<TextRun>> attributedLines_;
+    KeptTextLayout keptText_;
+    // One for each run of the lines drawn, in order.
+    std::vector<KeptTextLayout> keptRuns_;
 };
 
 }
