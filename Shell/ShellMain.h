@@ -36,7 +36,8 @@ class ApplicationDelegate;
 //
 // With --report-launch the windowed run prints "launch <name>" as the frames
 // it shows first reach each of the program's launch milestones (LaunchReport)
-// and quits after the last; it fails when they are not all reached within
+// and quits after the last (with --stay-open it runs on until the window
+// closes); it fails when they are not all reached within
 // LaunchReport::kWaitSeconds.
 //
 // The application is terminated before run() returns. Exit statuses: 0 when
