@@ -5,6 +5,7 @@
 #include "DesktopDevice.h"
 #include "Device/Accelerometer.h"
 #include "Device/Device.h"
+#include "Graphics/FontPreparation.h"
 #include "KeyboardTextInput.h"
 #include "MouseTouchInput.h"
 #include "ScreenWindow.h"
@@ -223,6 +224,8 @@ int ShellMain::run(const std::vector<std::string>& arguments, const Program& pro
     }
     applyEnvironment(options);
     DesktopDevice::setUp(options);
+    if (program.fonts == Fonts::PreparedAtStart)
+        kit::FontPreparation::start();
 
     int status = 0;
     if (options.headless) {

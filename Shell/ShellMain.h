@@ -49,12 +49,20 @@ public:
     using TourFactory = std::function<Tour()>;
     using MilestonesFactory = std::function<LaunchReport::Milestones()>;
 
-    // What the program hosts: its delegate, and optionally its tour and its
-    // launch milestones.
+    // PreparedAtStart: the fonts are loaded on a worker (kit::FontPreparation)
+    // from the moment the environment is set, before SDL starts, so that the
+    // loading overlaps opening the window and the application's first
+    // requests. Nothing changes the environment after that point: the worker
+    // reads it, and glibc's setenv beside a getenv on another thread can crash.
+    enum class Fonts { LoadedOnFirstUse, PreparedAtStart };
+
+    // What the program hosts: its delegate, optionally its tour and its
+    // launch milestones, and when its fonts are loaded.
     struct Program {
         DelegateFactory makeDelegate;
         TourFactory makeTour = {};
         MilestonesFactory makeMilestones = {};
+        Fonts fonts = Fonts::LoadedOnFirstUse;
     };
 
     static constexpr int kUsageExitStatus = 2;

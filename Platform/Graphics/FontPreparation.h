@@ -9,9 +9,11 @@ typedef struct _PangoFontMap PangoFontMap;
 // text a process lays out pays for fontconfig reading its configuration and
 // caches and for pango opening the Noto Sans CJK faces: tens of milliseconds,
 // which a launch would otherwise spend on the main thread before the tab bar
-// can be measured. start(), called at process start, does that work on a
+// can be measured. start(), called early in the process, does that work on a
 // worker thread, so that it runs while the window opens and the host watch
-// sends its first probe.
+// sends its first probe. fontconfig and pango read environment variables as
+// they work: nothing may change the environment (setenv) while a preparation
+// runs, so a program calls start() once its environment is set.
 //
 // The hand-off. pango's cairo font map belongs to one thread at a time (each
 // thread has a default map of its own) and is not safe to share. The worker
