@@ -4,6 +4,7 @@
 #include "DesktopDevice.h"
 #include "Device/Accelerometer.h"
 #include "Device/Device.h"
+#include "Graphics/FontPreparation.h"
 #include "ScreenWindow.h"
 #include "SdlAccelerometerSource.h"
 #include "ShellInput.h"
@@ -90,19 +91,22 @@ int runHeadless(const ShellOptions& options, const ShellMain::Program& program,
     return result.exitCode();
 }
 
+enum class AfterReport { Quit, StayOpen };
+
 // Runs the loop until the report is complete, the window closes or the real
-// time allowed for the milestones runs out.
-int runReportingLaunch(ShellLoop& loop, LaunchReport& report, std::ostream& err)
+// time allowed for the milestones runs out; a complete report quits the loop
+// unless it is to stay open.
+int runReportingLaunch(ShellLoop& loop, LaunchReport& report, AfterReport afterReport, std::ostream& err)
 {
     using SteadyClock = std::chrono::steady_clock;
     const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
                                                    std::chrono::duration<double>(LaunchReport::kWaitSeconds));
     loop.setFrameObserver([&] {
-        if (report.frameShown())
+        if (report.frameShown() && afterReport == AfterReport::Quit)
             loop.quit();
     });
     bool timedOut = false;
-    while (!loop.isQuitting()) {
+    while (!loop.isQuitting() && !report.isComplete()) {
         const double remaining = std::chrono::duration<double>(deadline - SteadyClock::now()).count();
         if (remaining <= 0) {
             timedOut = true;
@@ -139,7 +143,12 @@ int runWindowed(const ShellOptions& options, const ShellMain::Program& program,
         return 0;
     }
     LaunchReport report(program.makeMilestones ? program.makeMilestones() : LaunchReport::firstFrameOnly(), out);
-    return runReportingLaunch(loop, report, err);
+    if (!options.stayOpen)
+        return runReportingLaunch(loop, report, AfterReport::Quit, err);
+    const int status = runReportingLaunch(loop, report, AfterReport::StayOpen, err);
+    if (status == 0)
+        loop.run();
+    return status;
 }
 
 // SDL's video subsystem for the length of a windowed run.
@@ -202,6 +211,8 @@ int ShellMain::run(const std::vector<std::string>& arguments, const Program& pro
     }
     applyEnvironment(options);
     DesktopDevice::setUp(options);
+    if (program.fonts == Fonts::PreparedAtStart)
+        kit::FontPreparation::start();
 
     int status = 0;
     if (options.headless) {

@@ -36,7 +36,8 @@ class ApplicationDelegate;
 //
 // With --report-launch the windowed run prints "launch <name>" as the frames
 // it shows first reach each of the program's launch milestones (LaunchReport)
-// and quits after the last; it fails when they are not all reached within
+// and quits after the last (with --stay-open it runs on until the window
+// closes); it fails when they are not all reached within
 // LaunchReport::kWaitSeconds.
 //
 // The application is terminated before run() returns. Exit statuses: 0 when
@@ -48,12 +49,20 @@ public:
     using TourFactory = std::function<Tour()>;
     using MilestonesFactory = std::function<LaunchReport::Milestones()>;
 
-    // What the program hosts: its delegate, and optionally its tour and its
-    // launch milestones.
+    // PreparedAtStart: the fonts are loaded on a worker (kit::FontPreparation)
+    // from the moment the environment is set, before SDL starts, so that the
+    // loading overlaps opening the window and the application's first
+    // requests. Nothing changes the environment after that point: the worker
+    // reads it, and glibc's setenv beside a getenv on another thread can crash.
+    enum class Fonts { LoadedOnFirstUse, PreparedAtStart };
+
+    // What the program hosts: its delegate, optionally its tour and its
+    // launch milestones, and when its fonts are loaded.
     struct Program {
         DelegateFactory makeDelegate;
         TourFactory makeTour = {};
         MilestonesFactory makeMilestones = {};
+        Fonts fonts = Fonts::LoadedOnFirstUse;
     };
 
     static constexpr int kUsageExitStatus = 2;

@@ -73,6 +73,10 @@ ShellOptions::Parsed ShellOptions::parse(const std::vector<std::string>& argumen
             options.reportLaunch = true;
             continue;
         }
+        if (argument == "--stay-open") {
+            options.stayOpen = true;
+            continue;
+        }
         const auto setter = valued.find(argument);
         if (setter == valued.end())
             return invalid("unknown argument '" + argument + "'");
@@ -87,6 +91,8 @@ ShellOptions::Parsed ShellOptions::parse(const std::vector<std::string>& argumen
         return invalid("--headless and --tour DIR go together");
     if (options.reportLaunch && options.headless)
         return invalid("--report-launch needs the window, not --headless");
+    if (options.stayOpen && !options.reportLaunch)
+        return invalid("--stay-open goes with --report-launch");
     return {};
 }
 
@@ -94,7 +100,7 @@ std::string ShellOptions::usage(const std::string& programName)
 {
     return "usage: " + programName +
            " [--service URL] [--device iphone5|iphone4] [--data-dir DIR] [--push FILE]"
-           " [--installed SCHEME]... [--offline] [--headless --tour DIR | --report-launch]\n"
+           " [--installed SCHEME]... [--offline] [--headless --tour DIR | --report-launch [--stay-open]]\n"
            "  --service URL     address of the web service (sets ZOMARVIK_SERVICE_URL)\n"
            "  --device NAME     screen and system profile: iphone5 (320x568) or iphone4 (320x480)\n"
            "  --data-dir DIR    where settings and the keychain are kept (sets ZOMARVIK_DATA_DIR)\n"
@@ -104,6 +110,7 @@ std::string ShellOptions::usage(const std::string& programName)
            "  --headless        no window: runs the tour and writes its screenshots\n"
            "  --tour DIR        where the tour's NN-name.png screenshots go\n"
            "  --report-launch   print \"launch NAME\" as the window first shows each launch milestone, then quit\n"
+           "  --stay-open       with --report-launch: keep running after the last milestone\n"
            "keys in the window: F1/H home (background, then back), F2/S shake, F3/P push again,\n"
            "  F4/A airplane mode on and off\n";
 }

@@ -9,7 +9,7 @@
 //
 //   zomarvik [--service URL] [--device iphone5|iphone4] [--data-dir DIR]
 //            [--push FILE] [--installed SCHEME]... [--offline]
-//            [--headless --tour DIR | --report-launch]
+//            [--headless --tour DIR | --report-launch [--stay-open]]
 //
 // parse() takes the arguments after the program name and either fills the
 // options or says, in one line, what is wrong with them; usage() is the text
@@ -34,6 +34,9 @@ struct ShellOptions {
     // Report the launch's milestones on standard output and quit once all
     // are reached (windowed runs only).
     bool reportLaunch = false;
+    // With reportLaunch: keep running once all are reached, until the window
+    // closes or the program is ended (what it does idle can be measured).
+    bool stayOpen = false;
     // Applications to install before the launch, by their URL schemes.
     std::vector<std::string> installedSchemes;
     // Start in airplane mode.

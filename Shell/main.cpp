@@ -9,5 +9,6 @@ int main(int argc, char** argv)
     return ShellMain::run(argc, argv,
                           {.makeDelegate = [delegate] { return delegate; },
                            .makeTour = [delegate] { return AppTour::make(delegate); },
-                           .makeMilestones = [delegate] { return AppMilestones::make(delegate); }});
+                           .makeMilestones = [delegate] { return AppMilestones::make(delegate); },
+                           .fonts = ShellMain::Fonts::PreparedAtStart});
 }

@@ -1,5 +1,6 @@
 #include "Graphics/BitmapContext.h"
 
+#include "Graphics/FontPreparation.h"
 #include "Graphics/PangoTextLayout.h"
 
 #include <cairo.h>
@@ -344,11 +345,10 @@ bool BitmapContext::drawDownscaled(const Image& image, const Rect& destination, 
 PangoContext* BitmapContext::textContext()
 {
     if (!textContext_) {
-        textContext_.reset(pango_cairo_create_context(cairo_.get()));
+        textContext_.reset(pango_font_map_create_context(FontPreparation::threadFontMap()));
         PangoTextLayout::configure(textContext_.get());
-    } else {
-        pango_cairo_update_context(cairo_.get(), textContext_.get());
     }
+    pango_cairo_update_context(cairo_.get(), textContext_.get());
     return textContext_.get();
 }
 

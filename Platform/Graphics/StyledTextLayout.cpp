@@ -1,5 +1,6 @@
 #include "Graphics/StyledTextLayout.h"
 
+#include "Graphics/FontPreparation.h"
 #include "Graphics/PangoTextLayout.h"
 
 #include <pango/pangocairo.h>
@@ -42,12 +43,12 @@ struct ContextDeleter {
     void operator()(PangoContext* context) const { g_object_unref(context); }
 };
 
-// pango's default cairo font map is per thread; so is the context made from it.
+// pango's cairo font map is per thread; so is the context made from it.
 PangoContext* measuringContext()
 {
     thread_local const std::unique_ptr<PangoContext, ContextDeleter> context = [] {
         std::unique_ptr<PangoContext, ContextDeleter> made(
-            pango_font_map_create_context(pango_cairo_font_map_get_default()));
+            pango_font_map_create_context(FontPreparation::threadFontMap()));
         PangoTextLayout::configure(made.get());
         return made;
     }();

@@ -22,8 +22,6 @@ namespace kit {
 
 namespace {
 
-constexpr int kPollMilliseconds = 1000;
-
 using Clock = std::chrono::steady_clock;
 
 std::string_view trimmed(std::string_view text)
@@ -62,6 +60,8 @@ struct Transfer {
     URLRequest request;
     TransferEngine::Limits limits;
     std::shared_ptr<TransferObserver> observer;
+    // Whether the observer heard something since it was last flushed.
+    bool reported = false;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
@@ -95,6 +95,7 @@ struct Transfer {
     Transfer& operator=(const Transfer&) = delete;
 
     bool configure();
+    void flushIfReported();
     void onHeaderLine(std::string_view line);
     bool onBody(const char* bytes, std::size_t count);
     bool onProgress(curl_off_t moved);
@@ -178,6 +179,7 @@ void Transfer::onHeaderLine(std::string_view line)
         readingHead = false;
         if (statusCode && *statusCode >= 200) {
             bodyBytes = 0;
+            reported = true;
             observer->transferReceivedResponse(HTTPURLResponse(*statusCode, std::move(headerFields), effectiveURL()));
         }
         headerFields.clear();
@@ -194,8 +196,17 @@ bool Transfer::onBody(const char* bytes, std::size_t count)
     if (bodyBytes + count > limits.maxResponseBytes)
         return false;
     bodyBytes += count;
+    reported = true;
     observer->transferReceivedData(Bytes(bytes, bytes + count));
     return true;
+}
+
+void Transfer::flushIfReported()
+{
+    if (!reported)
+        return;
+    reported = false;
+    observer->flush();
 }
 
 double Transfer::idleSeconds() const
@@ -235,6 +246,7 @@ struct TransferEngine::State {
     using Command = std::variant<Start, Cancel>;
 
     CURLM* multi = nullptr;
+    int longestPollMilliseconds = 0;
     std::thread thread;
     std::mutex mutex;
     std::vector<Command> commands;
@@ -278,7 +290,9 @@ void TransferEngine::State::run()
             if (message->msg == CURLMSG_DONE)
                 end(message->easy_handle, message->data.result);
         }
-        curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+        for (auto& [id, transfer] : active)
+            transfer->flushIfReported();
+        curl_multi_poll(multi, nullptr, 0, longestPollMilliseconds, nullptr);
     }
     for (auto& [id, transfer] : active)
         curl_multi_remove_handle(multi, transfer->easy);
@@ -303,10 +317,12 @@ void TransferEngine::State::begin(std::unique_ptr<Transfer> transfer)
     if (AirplaneMode::isOn()) {
         transfer->observer->transferFailed(
             Error(URLError::kDomain, URLError::NotConnectedToInternet, "The Internet connection appears to be offline."));
+        transfer->observer->flush();
         return;
     }
     if (!transfer->configure() || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
         transfer->observer->transferFailed(Error(URLError::kDomain, URLError::Unknown, "the transfer could not be set up"));
+        transfer->observer->flush();
         return;
     }
     const TransferId id = transfer->id;
@@ -329,19 +345,21 @@ void TransferEngine::State::end(CURL* easy, CURLcode result)
         transfer->observer->transferFailed(CurlLibrary::errorFor(CURLE_OPERATION_TIMEDOUT, "The request timed out."));
     else
         transfer->observer->transferFailed(CurlLibrary::errorFor(result, transfer->errorText));
+    transfer->observer->flush();
 }
 
 TransferEngine& TransferEngine::shared()
 {
-    static TransferEngine engine;
+    static TransferEngine engine(kLongestPoll);
     return engine;
 }
 
-TransferEngine::TransferEngine()
+TransferEngine::TransferEngine(std::chrono::milliseconds longestPoll)
     : state_(std::make_unique<State>())
 {
     CurlLibrary::ensureInitialised();
     state_->multi = curl_multi_init();
+    state_->longestPollMilliseconds = static_cast<int>(longestPoll.count());
     state_->thread = std::thread([state = state_.get()] { state->run(); });
 }
 

@@ -3,6 +3,7 @@
 #include "Net/TransferObserver.h"
 #include "Net/URLRequest.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,12 @@
 // it reports each one's events to its observer on the network thread, and
 // drops the observer once the transfer has ended or was cancelled (a cancelled
 // transfer reports nothing more).
+//
+// The thread sleeps in libcurl's poll while nothing moves. Handing it a
+// transfer or a cancel wakes it at once (curl_multi_wakeup), so a request
+// starts without waiting for the poll's longest wait; that wait is only a
+// safety net. A test may make an engine of its own with a longer one, to see
+// that nothing waits for it.
 //
 // Each transfer moves as TransferPolicy says (redirects the way the platform
 // follows them, POST becoming GET after 301, 302 and 303; TLS peers
@@ -32,7 +39,11 @@ public:
         std::size_t maxResponseBytes;
     };
 
+    static constexpr std::chrono::milliseconds kLongestPoll{1000};
+
     static TransferEngine& shared();
+
+    explicit TransferEngine(std::chrono::milliseconds longestPoll);
 
     TransferId start(const URLRequest& request, Limits limits, std::shared_ptr<TransferObserver> observer);
     void cancel(TransferId id);
@@ -42,7 +53,6 @@ public:
     TransferEngine& operator=(const TransferEngine&) = delete;
 
 private:
-    TransferEngine();
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -20,8 +20,12 @@ double realIdleInterval(double requested)
 
 }
 
-// Hands the network thread's events to the connection's run loop. The engine
+// Hands the network thread's events to the connection's run loop. It gathers
+// the events of one pass of the network thread and queues them as one block
+// when the engine flushes, so that a reply read at once (head, body and end)
+// reaches the delegate in one turn of the loop, not one turn each. The engine
 // holds the relay while the transfer runs, and the relay holds the connection.
+// Network thread only.
 class URLConnection::Relay : public TransferObserver {
 public:
     explicit Relay(std::shared_ptr<URLConnection> connection)
@@ -31,24 +35,34 @@ public:
 
     void transferReceivedResponse(HTTPURLResponse response) override
     {
-        connection_->post([response = std::move(response)](URLConnection& c) { c.deliverResponse(response); });
+        gathered_.push_back([response = std::move(response)](URLConnection& c) { c.deliverResponse(response); });
     }
 
     void transferReceivedData(Bytes data) override
     {
-        connection_->post([data = std::move(data)](URLConnection& c) { c.deliverData(data); });
+        gathered_.push_back([data = std::move(data)](URLConnection& c) { c.deliverData(data); });
     }
 
     void transferFinished() override
     {
-        connection_->post([](URLConnection& c) { c.deliverFinish(); });
-        markCompleted();
+        gathered_.push_back([](URLConnection& c) { c.deliverFinish(); });
+        ended_ = true;
     }
 
     void transferFailed(Error error) override
     {
-        connection_->post([error = std::move(error)](URLConnection& c) { c.deliverFailure(error); });
-        markCompleted();
+        gathered_.push_back([error = std::move(error)](URLConnection& c) { c.deliverFailure(error); });
+        ended_ = true;
+    }
+
+    void flush() override
+    {
+        if (gathered_.empty())
+            return;
+        connection_->post(std::move(gathered_));
+        gathered_.clear();
+        if (ended_)
+            markCompleted();
     }
 
 private:
@@ -61,6 +75,8 @@ private:
     }
 
     std::shared_ptr<URLConnection> connection_;
+    std::vector<URLConnection::Event> gathered_;
+    bool ended_ = false;
 };
 
 std::shared_ptr<URLConnection> URLConnection::create(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate)
@@ -122,9 +138,14 @@ void URLConnection::cancel()
         TransferEngine::shared().cancel(*transferId_);
 }
 
-void URLConnection::post(std::function<void(URLConnection&)> event)
+void URLConnection::post(std::vector<Event> events)
 {
-    loop_->perform([self = shared_from_this(), event = std::move(event)] { event(*self); }, 0, deliveryMode_);
+    loop_->perform(
+        [self = shared_from_this(), events = std::move(events)] {
+            for (const auto& event : events)
+                event(*self);
+        },
+        0, deliveryMode_);
 }
 
 void URLConnection::deliverResponse(const HTTPURLResponse& response)

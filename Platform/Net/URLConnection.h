@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 // Loads one URLRequest on the network thread and reports to its delegate on a
 // run loop, in the modes the connection was scheduled in: a connection
@@ -53,6 +54,7 @@ public:
 private:
     class Relay;
     struct Key {};
+    using Event = std::function<void(URLConnection&)>;
 
 public:
     URLConnection(Key, URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate);
@@ -60,7 +62,8 @@ public:
 private:
 
     Mode servedMode() const;
-    void post(std::function<void(URLConnection&)> event);
+    // Delivers the events in order, in one turn of the connection's loop.
+    void post(std::vector<Event> events);
     void deliverResponse(const HTTPURLResponse& response);
     void deliverData(const Bytes& data);
     void deliverFinish();

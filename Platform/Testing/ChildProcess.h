@@ -28,6 +28,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool isRunning() const { return pid_ > 0; }
+    // The child's process id, -1 when it never ran.
+    pid_t pid() const { return pid_; }
 
     // The next line of the child's output without its end of line, or
     // nothing when the output ended or no line came within `timeoutSeconds`

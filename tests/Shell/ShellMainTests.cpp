@@ -1,6 +1,7 @@
 #include "ShellMain.h"
 
 #include "Device/Device.h"
+#include "Foundation/RunLoop.h"
 #include "ShellTestFixture.h"
 #include "SmokeTestScene.h"
 #include "UI/Application.h"
@@ -148,6 +149,28 @@ TEST_F(ShellMainTest, ReportLaunchPrintsEachMilestoneOnceAFrameShowsItThenQuits)
     EXPECT_EQ(status, 0) << err.str();
     EXPECT_EQ(out.str(), "launch window\nlaunch title\n");
     EXPECT_TRUE(kit::Application::shared().isTerminated());
+}
+
+TEST_F(ShellMainTest, ReportLaunchStaysOpenAfterTheLastMilestoneWhenAsked)
+{
+    videoDriver.set("dummy");
+    bool ranAfterTheReport = false;
+    auto milestones = [&]() -> LaunchReport::Milestones {
+        return {{"window", [&] {
+                     kit::RunLoop::main().perform([&] {
+                         ranAfterTheReport = true;
+                         SDL_Event quit{};
+                         quit.type = SDL_QUIT;
+                         SDL_PushEvent(&quit);
+                     });
+                     return true;
+                 }}};
+    };
+    const int status = run({"--report-launch", "--stay-open"}, {}, milestones);
+
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_EQ(out.str(), "launch window\n");
+    EXPECT_TRUE(ranAfterTheReport);
 }
 
 TEST_F(ShellMainTest, ReportLaunchFailsNamingTheMilestoneWhenTheWindowClosesFirst)

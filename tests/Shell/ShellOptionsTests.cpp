@@ -62,6 +62,7 @@ TEST(ShellOptionsTest, RefusesWhatItCannotUse)
         {{"--installed"}, "needs a value"},
         {{"--installed", "1abc"}, "URL scheme"},
         {{"--installed", "a b"}, "URL scheme"},
+        {{"--stay-open"}, "--report-launch"},
     };
     for (const Case& c : cases) {
         ShellOptions options;
@@ -78,7 +79,7 @@ TEST(ShellOptionsTest, HelpWinsAndUsageNamesEveryOption)
               ShellOptions::Outcome::ShowHelp);
     const std::string usage = ShellOptions::usage("zomarvik");
     for (const char* option : {"--service", "--device", "--data-dir", "--push", "--installed", "--offline", "--headless",
-                               "--tour", "F4/A"})
+                               "--tour", "--report-launch", "--stay-open", "F4/A"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,31 @@ TEST_F(URLConnectionTest, InformationalResponseIsNotAResponse)
     waitForEnd();
 
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"response 200", "data ok", "finish"}));
+}
+
+TEST_F(URLConnectionTest, AReplyReadAtOnceReachesTheDelegateInOneTurn)
+{
+    // One write: the head, the body and the end reach the client together.
+    RawResponseServer raw("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    const auto wakes = std::make_shared<std::atomic<int>>(0);
+    kit::RunLoop::main().setWakeHook([wakes] { ++*wakes; });
+    load(post(raw.url("/index.php"), "PARAM=(null)"));
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int turnsThatDelivered = 0;
+    while (!delegate->ended() && kit::RunLoop::main().waitForPost(kit::Mode::Default, deadline)) {
+        const std::size_t heardBefore = delegate->events.size();
+        kit::RunLoop::main().runMode(kit::Mode::Default, kit::Clock::now());
+        if (delegate->events.size() != heardBefore)
+            ++turnsThatDelivered;
+    }
+
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"response 200", "data ok", "finish"}));
+    EXPECT_EQ(turnsThatDelivered, 1);
+    // One block carried the whole reply: the loop was woken for it and, at
+    // most, once more to say that the transfer has completed.
+    EXPECT_LE(*wakes, 2);
+    kit::RunLoop::main().setWakeHook({});
 }
 
 TEST_F(URLConnectionTest, SilenceEndsWithTheIdleTimeOutNeverCode300)
