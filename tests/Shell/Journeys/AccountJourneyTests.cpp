@@ -11,6 +11,7 @@
 #include "DesktopDevice.h"
 #include "Graphics/BitmapContext.h"
 #include "Journeys/JourneyTest.h"
+#include "Journeys/ServiceDatabase.h"
 #include "MyAccount/InforViewController.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
@@ -26,7 +27,6 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -155,23 +155,10 @@ bool headRowShowsTheAccount(const WindowRun& run)
            isTheCroppedPhoto(*picture);
 }
 
-// Read-only from the service's database: the user's avatar address, which
-// no operator's command prints.
-std::optional<std::string> avatarAddressAtTheService(const std::filesystem::path& database, const std::string& user)
+// No operator's command prints the avatar's address.
+std::optional<std::string> avatarAddressAtTheService(const LocalService& service, const std::string& user)
 {
-    sqlite3* connection = nullptr;
-    std::optional<std::string> address;
-    if (sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(connection, "SELECT icon_url FROM users WHERE id = ?", -1, &query, nullptr) == SQLITE_OK) {
-            sqlite3_bind_int64(query, 1, std::stoll(user));
-            if (sqlite3_step(query) == SQLITE_ROW && sqlite3_column_text(query, 0))
-                address = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-        }
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(connection);
-    return address;
+    return ServiceDatabase(service.database()).firstText("SELECT icon_url FROM users WHERE id = ?", {user});
 }
 
 std::shared_ptr<const kit::Image> pictureServedAt(const LocalService& service, const std::string& address)
@@ -200,14 +187,14 @@ TEST_F(AccountJourneyTest, NicknameAndAvatarChangedShowInTheHeadRowAndSurviveARe
     {
         WindowRun& run = launch();
         ASSERT_NO_FATAL_FAILURE(openAccountTab(run));
-        const auto demoAvatar = avatarAddressAtTheService(service.database(), userId());
+        const auto demoAvatar = avatarAddressAtTheService(service, userId());
         run.click(headRow(run));
         std::shared_ptr<InforViewController> profile;
         ASSERT_TRUE(run.pumpUntil([&] { return (profile = shownProfile(run)) != nullptr; }));
 
         ASSERT_NO_FATAL_FAILURE(changeAvatar(run, *profile));
         EXPECT_TRUE(isTheCroppedPhoto(*profile->headImage()->image()));
-        EXPECT_NE(avatarAddressAtTheService(service.database(), userId()), demoAvatar);
+        EXPECT_NE(avatarAddressAtTheService(service, userId()), demoAvatar);
         ASSERT_NO_FATAL_FAILURE(chooseNickname(run, *profile));
 
         ASSERT_TRUE(run.pumpUntil([&] { return !shownProfile(run); })) << "the profile did not close";
@@ -221,7 +208,7 @@ TEST_F(AccountJourneyTest, NicknameAndAvatarChangedShowInTheHeadRowAndSurviveARe
     EXPECT_TRUE(run.pumpUntil([&] { return headRowShowsTheAccount(run); }))
         << "the head row lost the nickname or the avatar with the restart";
 
-    const auto address = avatarAddressAtTheService(service.database(), userId());
+    const auto address = avatarAddressAtTheService(service, userId());
     ASSERT_TRUE(address);
     const auto served = pictureServedAt(service, *address);
     ASSERT_NE(served, nullptr) << "the service does not serve the avatar at " << *address;

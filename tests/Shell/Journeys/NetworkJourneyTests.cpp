@@ -28,6 +28,7 @@
 #include "LB_Utilities/LoadingView.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
+#include "MyAccount/User.h"
 #include "Net/AirplaneMode.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsDetailsController.h"
@@ -172,56 +173,97 @@ INSTANTIATE_TEST_SUITE_P(Launch, OfflineLaunchJourneyTest, testing::ValuesIn(kOf
 
 // --- The service gone while the application is in use ------------------------------
 
-using NetworkJourneyTest = JourneyTest;
-
 bool showsLoadedAccount(const WindowRun& run)
 {
     const auto& account = run.delegate()->wel()->user();
     return account->user() && !account->isRequesting();
 }
 
-// The hall reloads when chosen again after a while on another tab.
-void leaveTheTaskHallForAWhile(WindowRun& run, kit::UITestEnvironment& env)
+// A tab that loads again when chosen, and follows the rule of re-sends: the
+// task hall (after a while on another tab) and the account tab (each time).
+struct ReloadingTab {
+    const char* name;
+    int tab;
+    // The tab left for meanwhile.
+    int otherTab;
+    // How long the tab is left, so that choosing it again loads it.
+    double awaySeconds;
+    // A check of whether the tab has loaded anew since it is made.
+    std::function<std::function<bool()>(const WindowRun&)> watchForLoad;
+};
+
+bool showsLoadedTab(const WindowRun& run, int tab)
 {
-    chooseTab(run, kAccountTab);
-    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedAccount(run); }));
-    env.fastForwardBy(kTabRefreshSeconds);
+    return tab == kAccountTab ? showsLoadedAccount(run) : showsLoadedTaskHall(run);
 }
 
-bool reloadedTheTaskHallSince(const WindowRun& run, long long before)
+std::function<bool()> watchTaskHall(const WindowRun& run)
 {
-    return MyUserDefault::standardUserDefaults().getDaTingRefreshTime().longLongValue() > before &&
-           showsLoadedTaskHall(run);
+    const long long loaded = MyUserDefault::standardUserDefaults().getDaTingRefreshTime().longLongValue();
+    return [&run, loaded] {
+        return MyUserDefault::standardUserDefaults().getDaTingRefreshTime().longLongValue() > loaded &&
+               showsLoadedTaskHall(run);
+    };
 }
 
-TEST_F(NetworkJourneyTest, TheTaskHallSendsAgainTwiceThenOffersTheAlertWhoseButtonLoadsIt)
+// Each reply gives the tab a new profile.
+std::function<bool()> watchAccount(const WindowRun& run)
 {
+    const std::shared_ptr<User> shown = run.delegate()->wel()->user()->user();
+    return [&run, shown] {
+        return run.delegate()->wel()->user()->user() != shown && showsLoadedAccount(run) && !showsNetworkAlert();
+    };
+}
+
+const ReloadingTab kReloadingTabs[] = {
+    {"TaskHall", kTaskHallTab, kAccountTab, kTabRefreshSeconds, watchTaskHall},
+    {"Account", kAccountTab, kTaskHallTab, 0, watchAccount},
+};
+
+class ReloadingTabJourneyTest : public JourneyTest, public testing::WithParamInterface<ReloadingTab> {
+protected:
+    void leaveForAWhile(WindowRun& run)
+    {
+        chooseTab(run, GetParam().otherTab);
+        ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, GetParam().otherTab); }));
+        env.fastForwardBy(GetParam().awaySeconds);
+    }
+};
+
+TEST_P(ReloadingTabJourneyTest, SendsAgainTwiceSoAServiceBackInTimeLoadsItElseTheAlertsButtonDoes)
+{
+    const ReloadingTab& tab = GetParam();
     WindowRun& run = launch();
     ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
+    chooseTab(run, tab.tab);
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, tab.tab); }));
 
-    // Back in time for a re-send: the hall loads, no alert.
-    ASSERT_NO_FATAL_FAILURE(leaveTheTaskHallForAWhile(run, env));
-    long long loaded = MyUserDefault::standardUserDefaults().getDaTingRefreshTime().longLongValue();
+    // Back in time for a re-send: the tab loads, no alert.
+    ASSERT_NO_FATAL_FAILURE(leaveForAWhile(run));
+    auto loaded = tab.watchForLoad(run);
     service.stop();
-    chooseTab(run, kTaskHallTab);
+    chooseTab(run, tab.tab);
     ASSERT_NO_FATAL_FAILURE(passTheFirstFailure(run));
     ASSERT_TRUE(service.start());
-    ASSERT_TRUE(run.pumpUntil([&] { return reloadedTheTaskHallSince(run, loaded); }))
-        << "the re-sent request did not load the hall";
+    ASSERT_TRUE(run.pumpUntil(loaded)) << "the re-sent request did not load the tab";
     EXPECT_FALSE(showsNetworkAlert());
 
-    // Back only after the re-sends: the alert, and its button loads the hall.
-    ASSERT_NO_FATAL_FAILURE(leaveTheTaskHallForAWhile(run, env));
-    loaded = MyUserDefault::standardUserDefaults().getDaTingRefreshTime().longLongValue();
+    // Back only after the re-sends: the alert, and its button loads the tab.
+    ASSERT_NO_FATAL_FAILURE(leaveForAWhile(run));
+    loaded = tab.watchForLoad(run);
     service.stop();
     const double chosen = kit::Clock::now();
-    chooseTab(run, kTaskHallTab);
+    chooseTab(run, tab.tab);
     expectAlertAfterTheResends(secondsUntilTheNetworkAlert(run, chosen));
     ASSERT_TRUE(service.start());
     ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
-    EXPECT_TRUE(run.pumpUntil([&] { return reloadedTheTaskHallSince(run, loaded); }))
-        << "the alert's button did not load the hall";
+    EXPECT_TRUE(run.pumpUntil(loaded)) << "the alert's button did not load the tab";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ReloadingTabJourneyTest, testing::ValuesIn(kReloadingTabs),
+                         [](const testing::TestParamInfo<ReloadingTab>& info) { return info.param.name; });
+
+using NetworkJourneyTest = JourneyTest;
 
 bool showsPrizes(const WindowRun& run)
 {
