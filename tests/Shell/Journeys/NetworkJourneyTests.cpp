@@ -2,12 +2,14 @@
 // launch (nothing answers at the service, or airplane mode) brings up the
 // network alert; once the network is back, the alert's button leads to the
 // login and the lists load. The service gone while the application is in
-// use: each screen follows its own rules. The task hall sends its request
-// twice more before the alert, so a service back in time loads the hall
-// with no alert at all; the prize tab's page does the same, and an order
-// that meets no service is not sent again (the balance at the service moves
-// once, for the order that went through); the question composer keeps the
-// text for another try, and the question reaches the service once.
+// use: each screen follows its own rules. The task hall and the account tab
+// send their request twice more before the alert, so a service back in time
+// loads the tab with no alert at all, and the alert's button loads it later;
+// the prize tab's page does the same; a limit check that meets no service
+// lets the exchange button be tapped again, and an order that meets none is
+// not sent again (the balance at the service moves once, for the order that
+// went through); the question composer and a post's reply box keep the text
+// for another try, and what is sent later reaches the service once.
 //
 // Time is virtual: each request's time-out (kRequestTimeoutSeconds) is read
 // on the clock, so "after three time-outs" is a fact of the clock, not of
@@ -22,10 +24,15 @@
 #include "Community/MessageCell.h"
 #include "Community/MessageList.h"
 #include "Community/MessageViewController.h"
+#include "Community/ShowPostsDetailCommentCell.h"
+#include "Community/ShowPostsDetailViewController.h"
+#include "Community/ShowPostsReplyBox.h"
 #include "Foundation/Clock.h"
 #include "Journeys/JourneyTest.h"
+#include "Journeys/ServiceDatabase.h"
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/MarvikLabel.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
 #include "MyAccount/User.h"
@@ -391,6 +398,69 @@ TEST_F(NetworkJourneyTest, TheQuestionComposerKeepsItsTextWhenNoServiceAnswersAn
     ASSERT_TRUE(run.pumpUntil([&] { return !shownComposer(run) && ShownViews::label(kQuestion); }))
         << "the message centre does not show the question";
     EXPECT_EQ(serviceUser(service, user)["messages"].get<long long>(), before["messages"].get<long long>() + 1);
+}
+
+// --- The reply box ------------------------------------------------------------------
+
+constexpr int kPushedPost = 1;
+constexpr const char* kReply = "恭喜恭喜，我也在攒金豆换视频会员";
+
+kit::Value pushAboutThePost()
+{
+    kit::Value payload = kit::Value::dictionary();
+    payload.set("sd", kit::Value(kPushedPost));
+    return payload;
+}
+
+// The user's replies on the post that the service holds.
+std::string repliesAtTheService(const LocalService& service, const std::string& user)
+{
+    return ServiceDatabase(service.database())
+        .firstText("SELECT COUNT(*) FROM replies WHERE post_id = ? AND user_id = ? AND content = ?",
+                   {std::to_string(kPushedPost), user, kReply})
+        .value_or("");
+}
+
+// The first reply row shows the reply (its lines as the board shows them,
+// each ended).
+bool showsReplyOnTop(const ShowPostsDetailViewController& detail)
+{
+    for (const auto& cell : detail.tableView()->visibleCells()) {
+        if (const auto reply = std::dynamic_pointer_cast<ShowPostsDetailCommentCell>(cell))
+            return reply->connentLab()->text() == std::string(kReply) + "\n";
+    }
+    return false;
+}
+
+TEST_F(NetworkJourneyTest, TheReplyBoxKeepsItsTextWhenNoServiceAnswersAndTheReplyIsStoredOnceLater)
+{
+    {
+        WindowRun& first = launch();
+        ASSERT_TRUE(first.pumpUntil([&] { return showsLoadedTaskHall(first); }));
+    }
+    WindowRun& run = launch(pushAboutThePost());
+    std::shared_ptr<ShowPostsDetailViewController> detail;
+    ASSERT_TRUE(run.pumpUntil([&] {
+        detail = topScreen<ShowPostsDetailViewController>(run);
+        return detail && detail->replyBox() && showsLoadedTaskHall(run);
+    })) << "the post's detail with its reply box did not open";
+    const std::string user = userId();
+    const auto box = detail->replyBox();
+    run.click(box->textView());
+    run.type(kReply);
+    ASSERT_EQ(box->textView()->text(), kReply);
+
+    service.stop();
+    run.click(box->sendBtn());
+    ASSERT_TRUE(run.pumpUntil([&] { return !detail->isSending(); })) << "the reply never gave up";
+    EXPECT_EQ(box->textView()->text(), kReply) << "the draft was lost";
+    EXPECT_EQ(repliesAtTheService(service, user), "0");
+
+    ASSERT_TRUE(service.start());
+    run.click(box->sendBtn());
+    ASSERT_TRUE(run.pumpUntil([&] { return box->textView()->text().empty() && showsReplyOnTop(*detail); }))
+        << "the reply does not show on the post";
+    EXPECT_EQ(repliesAtTheService(service, user), "1");
 }
 
 }
