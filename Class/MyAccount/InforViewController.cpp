@@ -14,6 +14,7 @@
 #include "MyAccount/NicknameRules.h"
 #include "MyAccount/User.h"
 #include "UI/Button.h"
+#include "UI/ContentMode.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"
@@ -332,6 +333,9 @@ void InforViewController::avatarReplied(const std::shared_ptr<const kit::Image>&
         toast(kAvatarFailed, "icon_no.png");
         return;
     }
+    // The placeholder may have been centred at its own size; the picture,
+    // larger than the frame, fills it as the stored one does on later visits.
+    headImage_->setContentMode(kit::ContentMode::ScaleToFill);
     headImage_->setImage(picture);
     toastWithBeans(kAvatarChanged, "icon_yes.png", *beans);
     settings().setUserPic(kit::Value(picture->pngData()));

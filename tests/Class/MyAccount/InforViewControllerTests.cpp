@@ -11,6 +11,7 @@
 #include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
+#include "UI/Screen.h"
 #include "UI/TextField.h"
 #include "support/Application/ScreenTest.h"
 
@@ -233,6 +234,29 @@ TEST_F(InforViewControllerTest, ANewAvatarGoesUpAsTheSquareCropAndIsKeptOnSucces
     EXPECT_EQ(kept->pixelWidth(), 40);
     EXPECT_EQ(kept->pixelHeight(), 40);
     EXPECT_EQ(screen->headImage()->image()->pixelWidth(), 40);
+}
+
+// A user without an avatar sees the placeholder; the new picture, much
+// larger than the avatar's frame, shows within the frame and nowhere else.
+TEST_F(InforViewControllerTest, TheNewAvatarShowsWithinTheAvatarFrame)
+{
+    constexpr kit::Color kPhotoColor = kit::Color::rgb(255, 140, 20);
+    kit::PhotoLibrary::shared().savedPhotosAlbum()->addAsset(
+        kit::PhotoAsset::withImage(photo(400, 300, kPhotoColor), "PNG", 1));
+    service.reply("MyCenterUI", "ChangePic", R"({"flag":1,"message":0,"body":{}})");
+    const auto screen = open(R"({"NickName":"小明明","Icon":""})");
+    pickFromAlbum(screen);
+    ASSERT_TRUE(env.runUntil([] { return toastShows("头像更换成功"); }));
+    touch.wait(1);
+
+    const auto shown = kit::Image::decode(renderPNG());
+    ASSERT_TRUE(shown);
+    const double scale = kit::Screen::main().scale();
+    const kit::Rect frame = screen->headImage()->convertRectTo(screen->headImage()->bounds(), nullptr);
+    const auto pixel = [&](double x, double y) { return shown->pixelAt(int(x * scale), int(y * scale)); };
+    EXPECT_EQ(pixel(frame.midX(), frame.midY()), kPhotoColor);
+    EXPECT_NE(pixel(frame.minX() - 20, frame.midY()), kPhotoColor) << "the picture spills left of its frame";
+    EXPECT_NE(pixel(frame.midX(), frame.maxY() + 20), kPhotoColor) << "the picture spills below its frame";
 }
 
 TEST_F(InforViewControllerTest, AFailedUploadShowsTheFailureAndKeepsNothing)
