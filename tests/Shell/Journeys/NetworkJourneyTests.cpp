@@ -33,6 +33,7 @@
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/TimeoutRetry.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
 #include "MyAccount/User.h"
@@ -43,7 +44,6 @@
 #include "PrizeExchange/RewardGoodsView.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "PrizeExchange/RewardViewController.h"
-#include "TaskHall/TaskViewController.h"
 #include "UI/Button.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
@@ -64,9 +64,10 @@
 
 namespace {
 
+// Every screen's requests time out after this long.
 constexpr double kRequestTimeoutSeconds = 10;
 // The screens send a timed-out request twice more before the alert.
-constexpr int kAttemptsBeforeTheAlert = 3;
+constexpr int kAttemptsBeforeTheAlert = 1 + TimeoutRetry::kRetriesBeforeGivingUp;
 constexpr int kTaskHallTab = 0;
 constexpr int kPrizeTab = 2;
 constexpr int kAccountTab = 3;
