@@ -115,3 +115,13 @@ std::int64_t ServiceDatabase::replyCount(std::int64_t postId, std::int64_t userI
                        })
         .value_or(0);
 }
+
+std::optional<std::string> ServiceDatabase::iconAddress(std::int64_t userId) const
+{
+    auto connection = openReadOnly(file_);
+    SQLite::Statement query(connection, "SELECT icon_url FROM users WHERE id = ?");
+    query.bind(1, userId);
+    if (!query.executeStep() || query.getColumn(0).isNull())
+        return std::nullopt;
+    return query.getColumn(0).getString();
+}

@@ -43,6 +43,9 @@ public:
     std::int64_t postPictureCount(std::int64_t postId) const;
     std::int64_t replyCount(std::int64_t postId, std::int64_t userId, const std::string& content) const;
 
+    // The address of the user's avatar, nothing without one.
+    std::optional<std::string> iconAddress(std::int64_t userId) const;
+
 private:
     std::filesystem::path file_;
 };

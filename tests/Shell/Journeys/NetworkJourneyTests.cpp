@@ -1,0 +1,464 @@
+// The network lost and found again, as a person meets it. No network at
+// launch (nothing answers at the service, or airplane mode) brings up the
+// network alert; once the network is back, the alert's button leads to the
+// login and the lists load. The service gone while the application is in
+// use: each screen follows its own rules. The task hall and the account tab
+// send their request twice more before the alert, so a service back in time
+// loads the tab with no alert at all, and the alert's button loads it later;
+// the prize tab's page does the same; a limit check that meets no service
+// lets the exchange button be tapped again, and an order that meets none is
+// not sent again (the balance at the service moves once, for the order that
+// went through); the question composer and a post's reply box keep the text
+// for another try, and what is sent later reaches the service once.
+//
+// Time is virtual: each request's time-out (kRequestTimeoutSeconds) is read
+// on the clock, so "after three time-outs" is a fact of the clock, not of
+// the machine's speed.
+
+#include "Application/AppDelegate.h"
+#include "Application/AppMilestones.h"
+#include "Application/MyUserDefault.h"
+#include "Application/NetPrompt.h"
+#include "Application/RVViewController.h"
+#include "Community/CommentViewController.h"
+#include "Community/MessageCell.h"
+#include "Community/MessageList.h"
+#include "Community/MessageViewController.h"
+#include "Community/ShowPostsDetailCommentCell.h"
+#include "Community/ShowPostsDetailViewController.h"
+#include "Community/ShowPostsReplyBox.h"
+#include "Foundation/Clock.h"
+#include "Journeys/JourneyTest.h"
+#include "Journeys/ServiceDatabase.h"
+#include "LB_Utilities/CButton.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/TimeoutRetry.h"
+#include "MyAccount/NewUserCenterController.h"
+#include "MyAccount/NewUserTableCell.h"
+#include "MyAccount/User.h"
+#include "Net/AirplaneMode.h"
+#include "PrizeExchange/DidRewardView.h"
+#include "PrizeExchange/GoodsDetailsController.h"
+#include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/RewardGoodsView.h"
+#include "PrizeExchange/RewardListViewController.h"
+#include "PrizeExchange/RewardViewController.h"
+#include "UI/Button.h"
+#include "UI/IndexPath.h"
+#include "UI/NavigationController.h"
+#include "UI/TableView.h"
+#include "UI/TextView.h"
+#include "UI/Window.h"
+#include "support/Application/ShownViews.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every screen's requests time out after this long.
+constexpr double kRequestTimeoutSeconds = 10;
+// The screens send a timed-out request twice more before the alert.
+constexpr int kAttemptsBeforeTheAlert = 1 + TimeoutRetry::kRetriesBeforeGivingUp;
+constexpr int kTaskHallTab = 0;
+constexpr int kPrizeTab = 2;
+constexpr int kAccountTab = 3;
+// The demo's "viewFreshTime": a tab left this long reloads when chosen again.
+constexpr double kTabRefreshSeconds = 31;
+constexpr const char* kDisclaimerOk = "好的，我知道了";
+constexpr const char* kConfirmOrder = "确定";
+constexpr const char* kOrderTimedOut = "连接超时，请稍后再试";
+constexpr const char* kQuestion = "请问兑换的话费多久到账？谢谢客服！";
+
+bool showsNetworkAlert()
+{
+    return ShownViews::alert(NetPrompt::kTitle, std::string(NetPrompt::kMessage));
+}
+
+bool showsLoadedTaskHall(const WindowRun& run)
+{
+    return AppMilestones::showsLoadedTaskList(*run.delegate()) && !showsNetworkAlert();
+}
+
+std::shared_ptr<kit::NavigationController> rootNavigation(const WindowRun& run)
+{
+    return std::dynamic_pointer_cast<kit::NavigationController>(run.delegate()->window()->rootController());
+}
+
+template <class Screen>
+std::shared_ptr<Screen> topScreen(const WindowRun& run)
+{
+    const auto navigation = rootNavigation(run);
+    return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
+}
+
+void chooseTab(WindowRun& run, int tab)
+{
+    run.click(run.delegate()->wel()->tabButton(tab));
+}
+
+// What the service holds for the user, as the operator's show-user prints it.
+nlohmann::json serviceUser(const LocalService& service, const std::string& user)
+{
+    std::string printed;
+    for (const auto& line : service.admin({"show-user", user}).value_or(std::vector<std::string>{}))
+        printed += line;
+    return nlohmann::json::parse(printed, nullptr, false);
+}
+
+// Pumps until the network alert shows, and gives the seconds on the clock
+// since `start`; nothing when it did not show.
+std::optional<double> secondsUntilTheNetworkAlert(WindowRun& run, double start)
+{
+    if (!run.pumpUntil(showsNetworkAlert))
+        return std::nullopt;
+    return kit::Clock::now() - start;
+}
+
+// A screen that gave up after its re-sends: the alert came with the third
+// time-out, not before and not later.
+void expectAlertAfterTheResends(const std::optional<double>& seconds)
+{
+    ASSERT_TRUE(seconds) << "the network alert did not show";
+    EXPECT_GE(*seconds, kAttemptsBeforeTheAlert * kRequestTimeoutSeconds);
+    EXPECT_LT(*seconds, (kAttemptsBeforeTheAlert + 1) * kRequestTimeoutSeconds);
+}
+
+// Pumps until the first request has met the stopped service and before its
+// time-out sends it again.
+void passTheFirstFailure(WindowRun& run)
+{
+    const double start = kit::Clock::now();
+    ASSERT_TRUE(run.pumpUntil([&] { return kit::Clock::now() - start >= kRequestTimeoutSeconds / 2; }));
+    EXPECT_FALSE(showsNetworkAlert());
+}
+
+// --- No network at launch ---------------------------------------------------------
+
+// How the network is missing when the application starts, and how it comes
+// back.
+struct OfflineLaunch {
+    const char* name;
+    std::function<void(LocalService&)> goOffline;
+    std::function<void(LocalService&, WindowRun&)> comeBack;
+};
+
+const OfflineLaunch kOfflineLaunches[] = {
+    {"NothingAnswersAtTheService", [](LocalService& service) { service.stop(); },
+     [](LocalService& service, WindowRun&) { ASSERT_TRUE(service.start()); }},
+    {"AirplaneMode", [](LocalService&) { kit::AirplaneMode::setOn(true); },
+     [](LocalService&, WindowRun& run) {
+         run.pressKey(SDLK_F4);
+         ASSERT_FALSE(kit::AirplaneMode::isOn());
+     }},
+};
+
+class OfflineLaunchJourneyTest : public JourneyTest, public testing::WithParamInterface<OfflineLaunch> {};
+
+TEST_P(OfflineLaunchJourneyTest, TheNetworkAlertShowsAndOnceTheNetworkIsBackItsButtonLogsInAndTheListsLoad)
+{
+    GetParam().goOffline(service);
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil(showsNetworkAlert)) << "no network alert";
+    EXPECT_FALSE(AppMilestones::showsLoadedTaskList(*run.delegate()));
+
+    GetParam().comeBack(service, run);
+    ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); })) << "the lists did not load";
+    EXPECT_FALSE(userId().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Launch, OfflineLaunchJourneyTest, testing::ValuesIn(kOfflineLaunches),
+                         [](const testing::TestParamInfo<OfflineLaunch>& info) { return info.param.name; });
+
+// --- The service gone while the application is in use ------------------------------
+
+bool showsLoadedAccount(const WindowRun& run)
+{
+    const auto& account = run.delegate()->wel()->user();
+    return account->user() && !account->isRequesting();
+}
+
+// A tab that loads again when chosen, and follows the rule of re-sends: the
+// task hall (after a while on another tab) and the account tab (each time).
+struct ReloadingTab {
+    const char* name;
+    int tab;
+    // The tab left for meanwhile.
+    int otherTab;
+    // How long the tab is left, so that choosing it again loads it.
+    double awaySeconds;
+    // A check of whether the tab has loaded anew since it is made.
+    std::function<std::function<bool()>(const WindowRun&)> watchForLoad;
+};
+
+bool showsLoadedTab(const WindowRun& run, int tab)
+{
+    return tab == kAccountTab ? showsLoadedAccount(run) : showsLoadedTaskHall(run);
+}
+
+std::function<bool()> watchTaskHall(const WindowRun& run)
+{
+    const long long loaded = MyUserDefault::standardUserDefaults().getDaTingRefreshTime().longLongValue();
+    return [&run, loaded] {
+        return MyUserDefault::standardUserDefaults().getDaTingRefreshTime().longLongValue() > loaded &&
+               showsLoadedTaskHall(run);
+    };
+}
+
+// Each reply gives the tab a new profile.
+std::function<bool()> watchAccount(const WindowRun& run)
+{
+    const std::shared_ptr<User> shown = run.delegate()->wel()->user()->user();
+    return [&run, shown] {
+        return run.delegate()->wel()->user()->user() != shown && showsLoadedAccount(run) && !showsNetworkAlert();
+    };
+}
+
+const ReloadingTab kReloadingTabs[] = {
+    {"TaskHall", kTaskHallTab, kAccountTab, kTabRefreshSeconds, watchTaskHall},
+    {"Account", kAccountTab, kTaskHallTab, 0, watchAccount},
+};
+
+class ReloadingTabJourneyTest : public JourneyTest, public testing::WithParamInterface<ReloadingTab> {
+protected:
+    void leaveForAWhile(WindowRun& run)
+    {
+        chooseTab(run, GetParam().otherTab);
+        ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, GetParam().otherTab); }));
+        env.fastForwardBy(GetParam().awaySeconds);
+    }
+};
+
+TEST_P(ReloadingTabJourneyTest, SendsAgainTwiceSoAServiceBackInTimeLoadsItElseTheAlertsButtonDoes)
+{
+    const ReloadingTab& tab = GetParam();
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
+    chooseTab(run, tab.tab);
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, tab.tab); }));
+
+    // Back in time for a re-send: the tab loads, no alert.
+    ASSERT_NO_FATAL_FAILURE(leaveForAWhile(run));
+    auto loaded = tab.watchForLoad(run);
+    service.stop();
+    chooseTab(run, tab.tab);
+    ASSERT_NO_FATAL_FAILURE(passTheFirstFailure(run));
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(run.pumpUntil(loaded)) << "the re-sent request did not load the tab";
+    EXPECT_FALSE(showsNetworkAlert());
+
+    // Back only after the re-sends: the alert, and its button loads the tab.
+    ASSERT_NO_FATAL_FAILURE(leaveForAWhile(run));
+    loaded = tab.watchForLoad(run);
+    service.stop();
+    const double chosen = kit::Clock::now();
+    chooseTab(run, tab.tab);
+    expectAlertAfterTheResends(secondsUntilTheNetworkAlert(run, chosen));
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
+    EXPECT_TRUE(run.pumpUntil(loaded)) << "the alert's button did not load the tab";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, ReloadingTabJourneyTest, testing::ValuesIn(kReloadingTabs),
+                         [](const testing::TestParamInfo<ReloadingTab>& info) { return info.param.name; });
+
+using NetworkJourneyTest = JourneyTest;
+
+bool showsPrizes(const WindowRun& run)
+{
+    return !run.delegate()->wel()->reward()->goodsList().temporaryAllGoodsAry().empty() && !showsNetworkAlert();
+}
+
+void openFirstPrize(WindowRun& run)
+{
+    const auto& table = run.delegate()->wel()->reward()->goodsContent();
+    const auto row = std::dynamic_pointer_cast<RewardGoodsView>(
+        table->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
+    ASSERT_NE(row, nullptr);
+    run.click(row->leftBtn());
+    ASSERT_TRUE(run.pumpUntil([&] {
+        const auto detail = topScreen<GoodsDetailsController>(run);
+        return detail && detail->exchangeButton() && detail->goodsModel();
+    })) << "the prize's detail did not load";
+}
+
+std::shared_ptr<kit::View> exchangeButton(const WindowRun& run)
+{
+    return topScreen<GoodsDetailsController>(run)->exchangeButton();
+}
+
+// The exchange button checks the user's limit at the service before the
+// confirmation asks.
+void askToOrder(WindowRun& run)
+{
+    run.click(exchangeButton(run));
+    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::alert(DidRewardView::kAlertTitle); }))
+        << "no order confirmation";
+}
+
+TEST_F(NetworkJourneyTest, ThePrizeTabSendsItsPageAgainAndAnOrderThatMetNoServiceIsPaidOnceWhenSentAgain)
+{
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
+    const std::string user = userId();
+
+    service.stop();
+    const double chosen = kit::Clock::now();
+    chooseTab(run, kPrizeTab);
+    ASSERT_TRUE(run.clickShowing(kDisclaimerOk));
+    expectAlertAfterTheResends(secondsUntilTheNetworkAlert(run, chosen));
+    EXPECT_FALSE(showsPrizes(run));
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
+    ASSERT_TRUE(run.pumpUntil([&] { return showsPrizes(run); })) << "the alert's button did not load the prizes";
+
+    ASSERT_NO_FATAL_FAILURE(openFirstPrize(run));
+    const auto prize = topScreen<GoodsDetailsController>(run)->goodsModel();
+    const auto before = serviceUser(service, user);
+    ASSERT_TRUE(before.contains("beans"));
+
+    // The limit check meets no service: no confirmation, and once it has
+    // timed out the button takes a tap again.
+    service.stop();
+    run.click(exchangeButton(run));
+    ASSERT_TRUE(run.pumpUntil([&] { return !exchangeButton(run)->isUserInteractionEnabled(); }));
+    ASSERT_TRUE(run.pumpUntil([&] { return exchangeButton(run)->isUserInteractionEnabled(); }));
+    EXPECT_FALSE(ShownViews::alert(DidRewardView::kAlertTitle));
+    ASSERT_TRUE(service.start());
+
+    // The order itself meets no service: a time-out, not sent again.
+    ASSERT_NO_FATAL_FAILURE(askToOrder(run));
+    service.stop();
+    ASSERT_TRUE(run.clickAlertButton(kConfirmOrder));
+    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::toast(kOrderTimedOut); })) << "no time-out toast";
+    EXPECT_EQ(serviceUser(service, user)["beans"], before["beans"]);
+    EXPECT_NE(topScreen<GoodsDetailsController>(run), nullptr) << "the detail did not stay for another try";
+
+    ASSERT_TRUE(service.start());
+    ASSERT_NO_FATAL_FAILURE(askToOrder(run));
+    ASSERT_TRUE(run.clickAlertButton(kConfirmOrder));
+    ASSERT_TRUE(run.pumpUntil([&] { return topScreen<RewardListViewController>(run) != nullptr; }))
+        << "the order sent again was not paid";
+    EXPECT_EQ(serviceUser(service, user)["beans"].get<long long>(), before["beans"].get<long long>() - prize->needBean())
+        << "the balance did not move exactly once by the prize's price";
+}
+
+std::shared_ptr<CommentViewController> shownComposer(const WindowRun& run)
+{
+    const auto navigation = rootNavigation(run);
+    return navigation ? std::dynamic_pointer_cast<CommentViewController>(navigation->presentedViewController()) : nullptr;
+}
+
+void openQuestionComposer(WindowRun& run)
+{
+    chooseTab(run, kAccountTab);
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedAccount(run); }));
+    run.click(run.delegate()->wel()->user()->cellAt(NewUserCenterController::kMessagesRow));
+    std::shared_ptr<MessageViewController> centre;
+    ASSERT_TRUE(run.pumpUntil([&] {
+        centre = topScreen<MessageViewController>(run);
+        return centre && centre->list().currentPage() > 0 && !LoadingView::showLoadingView().animationView();
+    })) << "the message centre did not load";
+    const auto askRow = std::dynamic_pointer_cast<MessageCell>(
+        centre->messageTable()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(MessageList::kAskRow, 0)));
+    ASSERT_NE(askRow, nullptr);
+    run.click(askRow->askButton());
+    ASSERT_TRUE(run.pumpUntil([&] { return shownComposer(run) != nullptr; }));
+}
+
+TEST_F(NetworkJourneyTest, TheQuestionComposerKeepsItsTextWhenNoServiceAnswersAndSendsItOnceLater)
+{
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
+    const std::string user = userId();
+    ASSERT_NO_FATAL_FAILURE(openQuestionComposer(run));
+    const auto composer = shownComposer(run);
+    run.click(composer->textView());
+    run.type(kQuestion);
+    ASSERT_EQ(composer->textView()->text(), kQuestion);
+    const auto before = serviceUser(service, user);
+
+    service.stop();
+    run.click(composer->sendButton());
+    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::toast(CommentViewController::kSendFailed); }));
+    EXPECT_EQ(shownComposer(run), composer) << "the composer closed";
+    EXPECT_EQ(composer->textView()->text(), kQuestion) << "the draft was lost";
+    EXPECT_EQ(serviceUser(service, user)["messages"], before["messages"]);
+
+    ASSERT_TRUE(service.start());
+    run.click(composer->sendButton());
+    ASSERT_TRUE(run.pumpUntil([&] { return !shownComposer(run) && ShownViews::label(kQuestion); }))
+        << "the message centre does not show the question";
+    EXPECT_EQ(serviceUser(service, user)["messages"].get<long long>(), before["messages"].get<long long>() + 1);
+}
+
+// --- The reply box ------------------------------------------------------------------
+
+constexpr int kPushedPost = 1;
+constexpr const char* kReply = "恭喜恭喜，我也在攒金豆换视频会员";
+
+kit::Value pushAboutThePost()
+{
+    kit::Value payload = kit::Value::dictionary();
+    payload.set("sd", kit::Value(kPushedPost));
+    return payload;
+}
+
+// The user's replies on the post that the service holds.
+std::int64_t repliesAtTheService(const LocalService& service, const std::string& user)
+{
+    return ServiceDatabase(service.database()).replyCount(kPushedPost, std::stoll(user), kReply);
+}
+
+// The first reply row shows the reply (its lines as the board shows them,
+// each ended).
+bool showsReplyOnTop(const ShowPostsDetailViewController& detail)
+{
+    for (const auto& cell : detail.tableView()->visibleCells()) {
+        if (const auto reply = std::dynamic_pointer_cast<ShowPostsDetailCommentCell>(cell))
+            return reply->connentLab()->text() == std::string(kReply) + "\n";
+    }
+    return false;
+}
+
+TEST_F(NetworkJourneyTest, TheReplyBoxKeepsItsTextWhenNoServiceAnswersAndTheReplyIsStoredOnceLater)
+{
+    {
+        WindowRun& first = launch();
+        ASSERT_TRUE(first.pumpUntil([&] { return showsLoadedTaskHall(first); }));
+    }
+    WindowRun& run = launch(pushAboutThePost());
+    std::shared_ptr<ShowPostsDetailViewController> detail;
+    ASSERT_TRUE(run.pumpUntil([&] {
+        detail = topScreen<ShowPostsDetailViewController>(run);
+        return detail && detail->replyBox() && showsLoadedTaskHall(run);
+    })) << "the post's detail with its reply box did not open";
+    const std::string user = userId();
+    const auto box = detail->replyBox();
+    run.click(box->textView());
+    run.type(kReply);
+    ASSERT_EQ(box->textView()->text(), kReply);
+
+    service.stop();
+    run.click(box->sendBtn());
+    ASSERT_TRUE(run.pumpUntil([&] { return !detail->isSending(); })) << "the reply never gave up";
+    EXPECT_EQ(box->textView()->text(), kReply) << "the draft was lost";
+    EXPECT_EQ(repliesAtTheService(service, user), 0);
+
+    ASSERT_TRUE(service.start());
+    run.click(box->sendBtn());
+    ASSERT_TRUE(run.pumpUntil([&] { return box->textView()->text().empty() && showsReplyOnTop(*detail); }))
+        << "the reply does not show on the post";
+    EXPECT_EQ(repliesAtTheService(service, user), 1);
+}
+
+}
