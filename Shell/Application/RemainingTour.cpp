@@ -8,6 +8,7 @@
 #include "Device/PhotoAsset.h"
 #include "Device/PhotoLibrary.h"
 #include "Foundation/Clock.h"
+#include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
 #include "MyAccount/InforViewController.h"
@@ -16,6 +17,7 @@
 #include "Net/AirplaneMode.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/ExchangeQViewController.h"
+#include "PrizeExchange/RewardViewController.h"
 #include "Rendering/Renderer.h"
 #include "TaskHall/GameGroup.h"
 #include "TaskHall/PhotoViewController.h"
@@ -43,8 +45,8 @@
 namespace {
 
 constexpr int kTaskHallTab = 0;
+constexpr int kPrizeTab = 2;
 constexpr int kAccountTab = 3;
-constexpr int kAlipayForm = static_cast<int>(ExchangePViewController::Mode::Alipay);
 constexpr const char* kLeaveTitle = "放弃";
 constexpr const char* kPictureForm = "PNG";
 
@@ -52,8 +54,6 @@ constexpr const char* kPictureForm = "PNG";
 struct Visit {
     std::shared_ptr<AppDelegate> delegate;
     std::shared_ptr<UploadViewController> upload;
-    std::shared_ptr<ExchangeQViewController> coinsForm;
-    std::shared_ptr<ExchangePViewController> alipayForm;
     int savedPhotosBefore = 0;
 };
 
@@ -347,25 +347,50 @@ void addUploadScreen(Tour& tour, const std::shared_ptr<Visit>& visit)
 
 // --- The exchange forms of QQ coins and Alipay --------------------------------------
 
+// Taps one of the prize tab's exchange buttons, which pushes its form.
+void tapExchangeButton(const AppDelegate& delegate, RewardViewController::ExchangeButton button)
+{
+    if (const auto& row = delegate.wel()->reward()->buttonRowView())
+        Tour::tap(row->viewWithTag(static_cast<int>(button)));
+}
+
+template <class Form>
+std::shared_ptr<Form> shownForm(const AppDelegate& delegate)
+{
+    const auto navigation = rootNavigation(delegate);
+    return navigation ? std::dynamic_pointer_cast<Form>(navigation->topViewController()) : nullptr;
+}
+
 void addExchangeForms(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
+    using Button = RewardViewController::ExchangeButton;
     const auto& delegate = visit->delegate;
-    tour.add({.name = "qq-coins-open",
+    tour.add({.name = "forms-back-to-tabs",
               .ready = [delegate] { return atRest(*delegate); },
-              .action = [visit] {
-                  visit->coinsForm = ExchangeQViewController::create();
-                  push(*visit->delegate, visit->coinsForm);
-              },
+              .action = [delegate] { popToTabs(*delegate); },
               .screenshot = false});
-    tour.add({.name = "qq-coins-form", .ready = [visit] { return visit->coinsForm->perRmb().has_value(); }, .action = [] {}});
+    tour.add({.name = "forms-prize-tab",
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kPrizeTab)); },
+              .screenshot = false});
+    tour.add({.name = "qq-coins-open",
+              .ready = [delegate] { return atRest(*delegate) && kit::Animation::inFlightCount() == 0; },
+              .action = [delegate] { tapExchangeButton(*delegate, Button::QQCoins); },
+              .screenshot = false});
+    tour.add({.name = "qq-coins-form", .ready = [delegate] {
+                  const auto form = shownForm<ExchangeQViewController>(*delegate);
+                  return form && form->perRmb().has_value();
+              },
+              .action = [] {}});
+    tour.add({.name = "qq-coins-close", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
     tour.add({.name = "alipay-open",
-              .action = [visit] {
-                  goBack(*visit->delegate);
-                  visit->alipayForm = ExchangePViewController::create(kAlipayForm);
-                  push(*visit->delegate, visit->alipayForm);
-              },
+              .ready = [delegate] { return !shownForm<ExchangeFormViewController>(*delegate); },
+              .action = [delegate] { tapExchangeButton(*delegate, Button::Alipay); },
               .screenshot = false});
-    tour.add({.name = "alipay-form", .ready = [visit] { return visit->alipayForm->prices().has_value(); }, .action = [] {}});
+    tour.add({.name = "alipay-form", .ready = [delegate] {
+                  const auto form = shownForm<ExchangePViewController>(*delegate);
+                  return form && form->prices().has_value();
+              },
+              .action = [] {}});
     tour.add({.name = "alipay-close", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
 }
 
