@@ -69,7 +69,7 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
         if (!step.screenshot)
             continue;
         const auto path = directory / screenshotFileName(++ordinal, step.name);
-        if (!writeStop(step, path, renderer)) {
+        if (!writeStop(step, ordinal, path, renderer)) {
             result.failure = "cannot write " + path.string();
             return result;
         }
@@ -79,7 +79,7 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
     return result;
 }
 
-bool Tour::writeStop(const Step& step, const std::filesystem::path& path, kit::Renderer& renderer) const
+bool Tour::writeStop(const Step& step, int ordinal, const std::filesystem::path& path, kit::Renderer& renderer) const
 {
     if (const auto picture = step.picture ? step.picture() : nullptr) {
         const kit::Bytes png = picture->pngData();
@@ -88,7 +88,7 @@ bool Tour::writeStop(const Step& step, const std::filesystem::path& path, kit::R
         return static_cast<bool>(file);
     }
     if (screenHook_)
-        screenHook_(step.name);
+        screenHook_(ordinal, step.name);
     return renderer.renderToPNG(path);
 }
 

@@ -36,7 +36,7 @@ class View;
 //
 // A screen hook, when set, is called at every stop that shows the screen,
 // once the screen has settled and before its screenshot is taken, with the
-// stop's name: a benchmark times frames of each screen there.
+// stop's number and name: a benchmark times frames of each screen there.
 //
 // Steps run on the main thread, which runs the main run loop (LoopPump)
 // while it waits; the application must be launched before run().
@@ -69,7 +69,7 @@ public:
         int exitCode() const { return completed() ? 0 : 1; }
     };
 
-    using ScreenHook = std::function<void(const std::string& stopName)>;
+    using ScreenHook = std::function<void(int ordinal, const std::string& stopName)>;
 
     Tour& add(Step step);
     void setScreenHook(ScreenHook hook) { screenHook_ = std::move(hook); }
@@ -93,8 +93,8 @@ public:
     static std::string screenshotFileName(int ordinal, const std::string& name);
 
 private:
-    // Writes what the stop shows to `path`; false when it cannot.
-    bool writeStop(const Step& step, const std::filesystem::path& path, kit::Renderer& renderer) const;
+    // Writes what the `ordinal`-th stop shows to `path`; false when it cannot.
+    bool writeStop(const Step& step, int ordinal, const std::filesystem::path& path, kit::Renderer& renderer) const;
 
     std::vector<Step> steps_;
     ScreenHook screenHook_;

@@ -95,7 +95,9 @@ TEST_F(TourTest, PictureStopWritesThePictureAndTheHookSeesOnlyScreenStops)
 
     std::vector<std::string> hooked;
     Tour tour;
-    tour.setScreenHook([&hooked](const std::string& name) { hooked.push_back(name); });
+    tour.setScreenHook([&hooked](int ordinal, const std::string& name) {
+        hooked.push_back(Tour::screenshotFileName(ordinal, name));
+    });
     tour.add({.name = "screen"});
     tour.add({.name = "saved-card", .picture = [saved] { return saved; }});
     tour.add({.name = "nothing-saved", .picture = [] { return std::shared_ptr<const kit::Image>(); }});
@@ -103,7 +105,7 @@ TEST_F(TourTest, PictureStopWritesThePictureAndTheHookSeesOnlyScreenStops)
     const Tour::Result result = tour.run(directory, out);
 
     ASSERT_TRUE(result.completed()) << result.failure;
-    EXPECT_EQ(hooked, (std::vector<std::string>{"screen", "nothing-saved"}));
+    EXPECT_EQ(hooked, (std::vector<std::string>{"01-screen.png", "03-nothing-saved.png"}));
     const auto written = kit::Image::fromFile(directory / "02-saved-card.png");
     ASSERT_TRUE(written);
     EXPECT_EQ(written->pixelWidth(), 100);
