@@ -47,7 +47,8 @@ namespace {
 constexpr int kTaskHallTab = 0;
 constexpr int kPrizeTab = 2;
 constexpr int kAccountTab = 3;
-constexpr const char* kLeaveTitle = "放弃";
+// The button of the upload screen's leave alert that gives the pictures up.
+constexpr const char* kGiveUpTitle = "放弃";
 constexpr const char* kPictureForm = "PNG";
 
 // What the tour keeps between its steps.
@@ -341,7 +342,7 @@ void addUploadScreen(Tour& tour, const std::shared_ptr<Visit>& visit)
     tour.add({.name = "upload-leave-alert", .action = [visit] { Tour::tap(visit->upload->headBar()->leftBtn()); }});
     tour.add({.name = "upload-leave",
               .ready = [] { return alertShows(UploadViewController::kLeaveTitle); },
-              .action = [] { Tour::tap(buttonTitled(kLeaveTitle)); },
+              .action = [] { Tour::tap(buttonTitled(kGiveUpTitle)); },
               .screenshot = false});
 }
 
