@@ -3,6 +3,7 @@
 #include "ActivityCentre/VisitViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/AppTour.h"
 #include "Application/NetPrompt.h"
 #include "Application/RVViewController.h"
 #include "Device/PhotoAsset.h"
@@ -11,6 +12,7 @@
 #include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
+#include "LB_Utilities/TMAlertView.h"
 #include "MyAccount/InforViewController.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
@@ -19,7 +21,10 @@
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "Rendering/Renderer.h"
+#include "Services/AdNetworks.h"
+#include "Services/OfferWall.h"
 #include "TaskHall/GameGroup.h"
+#include "TaskHall/NewJFQCell.h"
 #include "TaskHall/PhotoViewController.h"
 #include "TaskHall/ScreenshotStep.h"
 #include "TaskHall/ShowImgView.h"
@@ -486,6 +491,58 @@ void addNetworkAlert(Tour& tour, const std::shared_ptr<Visit>& visit)
 
 }
 
+// --- The offer walls --------------------------------------------------------------------
+
+std::shared_ptr<TMAlertView> shownNotice()
+{
+    return std::dynamic_pointer_cast<TMAlertView>(
+        Tour::findView([](const kit::View& view) { return dynamic_cast<const TMAlertView*>(&view) != nullptr; }));
+}
+
+std::shared_ptr<kit::OfferWall> shownWall(const AppDelegate& delegate)
+{
+    const auto& walls = kit::AdNetworks::shared().showingWalls();
+    return !walls.empty() && presented(delegate) == walls.back()->screen() ? walls.back() : nullptr;
+}
+
+// The first wall's tile, its row brought to the top of the task hall.
+std::shared_ptr<kit::Button> firstWallTile(const AppDelegate& delegate)
+{
+    const auto hall = taskHall(delegate);
+    const auto path = kit::IndexPath::indexPathForRowInSection(0, hall->getCurrentSectionWithIndex(TaskViewController::kWallList));
+    if (path.section() < 0)
+        return nullptr;
+    hall->tableView()->scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Top, kit::Animated::No);
+    kit::Screen::main().layoutIfNeeded();
+    const auto row = std::dynamic_pointer_cast<NewJFQCell>(hall->tableView()->cellForRowAtIndexPath(path));
+    return row ? row->leftButton() : nullptr;
+}
+
+void addOfferWall(Tour& tour, const std::shared_ptr<Visit>& visit)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = "walls-task-hall",
+              .ready = [] { return !NetPrompt::isInit(); },
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kTaskHallTab)); },
+              .screenshot = false});
+    // After the network alert's refresh the application logs in and the hall
+    // loads again: as long as a login may take.
+    tour.add({.name = "wall-tile",
+              .ready = [delegate] {
+                  return AppMilestones::showsLoadedTaskList(*delegate) && atRest(*delegate) &&
+                         kit::Animation::inFlightCount() == 0;
+              },
+              .waitSeconds = AppTour::kLoginWaitSeconds,
+              .action = [delegate] { Tour::tap(firstWallTile(*delegate)); },
+              .screenshot = false});
+    tour.add({.name = "offer-wall-notice", .ready = [] { return shownNotice() != nullptr; }, .action = [] {}});
+    tour.add({.name = "wall-open", .action = [] { Tour::tap(shownNotice()->okContent()); }, .screenshot = false});
+    tour.add({.name = "offer-wall", .ready = [delegate] { return shownWall(*delegate) != nullptr; }, .action = [] {}});
+    tour.add({.name = "wall-close",
+              .action = [delegate] { Tour::tap(shownWall(*delegate)->closeButton()); },
+              .screenshot = false});
+}
+
 void RemainingTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 {
     auto visit = std::make_shared<Visit>();
@@ -496,4 +553,5 @@ void RemainingTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
     addExchangeForms(tour, visit);
     addAvatarPickers(tour, visit);
     addNetworkAlert(tour, visit);
+    addOfferWall(tour, visit);
 }

@@ -16,9 +16,10 @@ class AppDelegate;
 // hall, as a person would, and the saved card), the slot filled and the
 // alert that leaving then asks for (48-52); the QQ coins and Alipay exchange
 // forms with the service's prices (53-54); the photo library and camera
-// pickers that the profile's avatar sheet opens (55-56); and the network
-// alert that airplane mode brings up (57), after which the tour turns
-// airplane mode off and taps "点击刷新".
+// pickers that the profile's avatar sheet opens (55-56); the network alert
+// that airplane mode brings up (57), after which the tour turns airplane
+// mode off and taps "点击刷新"; and, back in the task hall, the notice that
+// an offer wall's tile shows and the wall that its button opens (58-59).
 class RemainingTour {
 public:
     static void addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate);

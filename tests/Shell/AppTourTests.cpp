@@ -295,7 +295,8 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     // picker, the slot filled with the tour's screenshot of the task hall
     // and the alert leaving asks for; the QQ coins and Alipay forms with the
     // service's prices, each amount in its form's colour; the photo library
-    // and camera pickers; and the network alert over the dimmed screen.
+    // and camera pickers; the network alert over the dimmed screen; and an
+    // offer wall's notice over the dimmed task hall, then the wall itself.
     constexpr kit::Color kDimmedOrange = kit::Color::rgb(153, 102, 15);
     constexpr kit::Color kAlertPanel = kit::Color::rgb(248, 248, 248);
     constexpr kit::Color kStoreBlue = kit::Color::rgb(0, 122, 255);
@@ -319,6 +320,8 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
              RemainingShot{"photo-library-picker", {80, 370}, kSky},
              RemainingShot{"camera-picker", {320, 400}, kSky},
              RemainingShot{"network-alert", {320, 520}, kAlertPanel},
+             RemainingShot{"offer-wall-notice", {20, 40}, kit::Color::rgb(179, 119, 18)},
+             RemainingShot{"offer-wall", {20, 40}, kit::Color::rgb(60, 60, 60)},
          }) {
         SCOPED_TRACE(shot.name);
         const auto path = shotPath(shot.name);
