@@ -1,5 +1,6 @@
 #include "Tour.h"
 
+#include "Graphics/Image.h"
 #include "LoopPump.h"
 #include "Rendering/Renderer.h"
 #include "UI/Animation.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <ostream>
 #include <system_error>
 
@@ -67,7 +69,7 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
         if (!step.screenshot)
             continue;
         const auto path = directory / screenshotFileName(++ordinal, step.name);
-        if (!renderer.renderToPNG(path)) {
+        if (!writeStop(step, ordinal, path, renderer)) {
             result.failure = "cannot write " + path.string();
             return result;
         }
@@ -75,6 +77,19 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
         result.screenshots.push_back(path);
     }
     return result;
+}
+
+bool Tour::writeStop(const Step& step, int ordinal, const std::filesystem::path& path, kit::Renderer& renderer) const
+{
+    if (const auto picture = step.picture ? step.picture() : nullptr) {
+        const kit::Bytes png = picture->pngData();
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        return static_cast<bool>(file);
+    }
+    if (screenHook_)
+        screenHook_(ordinal, step.name);
+    return renderer.renderToPNG(path);
 }
 
 void Tour::tap(kit::Point point)

@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace kit {
+class Image;
+class Renderer;
 class View;
 }
 
@@ -28,6 +30,14 @@ class View;
 // which one and what was written before it, and Result::exitCode() is then
 // non-zero. Each screenshot's path is printed on `out` as it is written.
 //
+// A stop may show a picture the application made instead of the screen (a
+// card it saved to the photo album): its `picture` gives it, and the tour
+// writes that picture as the stop's PNG.
+//
+// A screen hook, when set, is called at every stop that shows the screen,
+// once the screen has settled and before its screenshot is taken, with the
+// stop's number and name: a benchmark times frames of each screen there.
+//
 // Steps run on the main thread, which runs the main run loop (LoopPump)
 // while it waits; the application must be launched before run().
 class Tour {
@@ -45,6 +55,9 @@ public:
         double waitSeconds = kDefaultWaitSeconds;
         std::function<void()> action{};
         bool screenshot = true;
+        // What the stop shows instead of the screen; the screen when empty
+        // or when it gives nothing.
+        std::function<std::shared_ptr<const kit::Image>()> picture{};
     };
 
     struct Result {
@@ -56,7 +69,10 @@ public:
         int exitCode() const { return completed() ? 0 : 1; }
     };
 
+    using ScreenHook = std::function<void(int ordinal, const std::string& stopName)>;
+
     Tour& add(Step step);
+    void setScreenHook(ScreenHook hook) { screenHook_ = std::move(hook); }
 
     // Creates `directory` when missing and walks the steps.
     Result run(const std::filesystem::path& directory, std::ostream& out) const;
@@ -77,5 +93,9 @@ public:
     static std::string screenshotFileName(int ordinal, const std::string& name);
 
 private:
+    // Writes what the `ordinal`-th stop shows to `path`; false when it cannot.
+    bool writeStop(const Step& step, int ordinal, const std::filesystem::path& path, kit::Renderer& renderer) const;
+
     std::vector<Step> steps_;
+    ScreenHook screenHook_;
 };

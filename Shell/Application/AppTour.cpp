@@ -12,6 +12,7 @@
 #include "Application/IncomeTour.h"
 #include "Application/InvitationTour.h"
 #include "Application/RVViewController.h"
+#include "Application/RemainingTour.h"
 #include "Application/ShareTour.h"
 #include "Device/Accelerometer.h"
 #include "Foundation/Clock.h"
@@ -371,5 +372,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     InvitationTour::addTo(tour, delegate);
     AccountTour::addTo(tour, delegate);
     IncomeTour::addTo(tour, delegate);
+    RemainingTour::addTo(tour, delegate);
     return tour;
 }

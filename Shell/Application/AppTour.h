@@ -30,7 +30,11 @@ class AppDelegate;
 // detail, 29-32), share-to-earn (ShareTour, 33-34), the invitation screen
 // (InvitationTour, 35-37), the account tab (AccountTour: the tab with its
 // badges, the profile and the avatar's action sheet, 38-40) and the income
-// log, settings and about (IncomeTour, 41-45).
+// log, settings and about (IncomeTour, 41-45). Last, the screens and alerts
+// met on the way that no stop before shows (RemainingTour, 46 onwards: the
+// store sheet, the saved invitation card, the upload screen and its
+// screenshot picker, the QQ coins and Alipay forms, the avatar's pickers
+// and the network alert).
 //
 // The games pay only a user who may play: `prepareGames`, when given, runs
 // before the games (a test gives the new user chances and beans there).

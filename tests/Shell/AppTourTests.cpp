@@ -15,11 +15,15 @@
 #include "LB_Utilities/MarvikScrollView.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
+#include "PrizeExchange/ExchangePViewController.h"
+#include "PrizeExchange/ExchangeQViewController.h"
 #include "ShellMain.h"
 #include "ShellTestFixture.h"
+#include "TaskHall/PhotoViewController.h"
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
+#include "TaskHall/UploadViewController.h"
 #include "UI/Label.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +288,61 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     ASSERT_NE(shareSheet, nullptr) << out.str();
     EXPECT_FALSE(near(shareSheet->pixelAt(20, 40), kOrange)) << "the sheet dims the screen behind it";
     EXPECT_TRUE(near(shareSheet->pixelAt(20, 1136 - 10), kit::Color::rgb(246, 246, 246))) << "the sheet's panel";
+
+    // --- The remaining screens, one after the other at the end of the tour ---
+    // The store sheet with its install button; the invitation card as the
+    // album keeps it; the upload screen, its sample picture, the screenshot
+    // picker, the slot filled with the tour's screenshot of the task hall
+    // and the alert leaving asks for; the QQ coins and Alipay forms with the
+    // service's prices, each amount in its form's colour; the photo library
+    // and camera pickers; the network alert over the dimmed screen; and an
+    // offer wall's notice over the dimmed task hall, then the wall itself.
+    constexpr kit::Color kDimmedOrange = kit::Color::rgb(153, 102, 15);
+    constexpr kit::Color kAlertPanel = kit::Color::rgb(248, 248, 248);
+    constexpr kit::Color kStoreBlue = kit::Color::rgb(0, 122, 255);
+    constexpr kit::Color kSky = kit::Color::rgb(120, 180, 235);
+    struct RemainingShot {
+        const char* name;
+        kit::Point at;
+        kit::Color colour;
+    };
+    previous = 0;
+    for (const RemainingShot& shot : {
+             RemainingShot{"store-sheet", {320, 330}, kStoreBlue},
+             RemainingShot{"invitation-card", {40, 300}, kit::Color::white()},
+             RemainingShot{"upload-screen", {20, 40}, UploadViewController::kOrange},
+             RemainingShot{"screenshot-samples", {320, 60}, kit::Color::rgb(224, 49, 49)},
+             RemainingShot{"screenshot-picker", {20, 40}, PhotoViewController::kBarColor},
+             RemainingShot{"upload-screen-picked", {320, 470}, kOrange},
+             RemainingShot{"upload-leave-alert", {20, 40}, kDimmedOrange},
+             RemainingShot{"qq-coins-form", {40, 190}, ExchangeQViewController::kCoinColor},
+             RemainingShot{"alipay-form", {40, 190}, ExchangePViewController::kAlipayColor},
+             RemainingShot{"photo-library-picker", {80, 370}, kSky},
+             RemainingShot{"camera-picker", {320, 400}, kSky},
+             RemainingShot{"network-alert", {320, 520}, kAlertPanel},
+             RemainingShot{"offer-wall-notice", {20, 40}, kit::Color::rgb(179, 119, 18)},
+             RemainingShot{"offer-wall", {20, 40}, kit::Color::rgb(60, 60, 60)},
+         }) {
+        SCOPED_TRACE(shot.name);
+        const auto path = shotPath(shot.name);
+        ASSERT_FALSE(path.empty()) << out.str() << err.str();
+        const int ordinal = std::stoi(path.filename().string().substr(0, 2));
+        if (previous != 0)
+            EXPECT_EQ(ordinal, previous + 1);
+        previous = ordinal;
+        const auto picture = kit::Image::fromFile(path);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
+    }
+    EXPECT_EQ(shotPath("store-sheet").filename().string().substr(0, 2), "46");
+    // The card is the saved picture itself, not the screen, with the user's
+    // code in its middle; the network alert dims the tab behind it.
+    const auto card = shotNamed("invitation-card");
+    EXPECT_LT(card->pixelWidth(), 640);
+    EXPECT_GT(pixelsWhere(*card, card->pixelHeight() / 3, card->pixelHeight() * 2 / 3,
+                          [](kit::Color c) { return c.red255() < 40 && c.green255() < 40; }),
+              1000);
+    EXPECT_TRUE(near(shotNamed("network-alert")->pixelAt(20, 40), kDimmedOrange));
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

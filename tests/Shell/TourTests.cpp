@@ -1,6 +1,7 @@
 #include "Tour.h"
 
 #include "Foundation/RunLoop.h"
+#include "Graphics/BitmapContext.h"
 #include "Graphics/Image.h"
 #include "ShellTestFixture.h"
 #include "UI/Button.h"
@@ -82,6 +83,37 @@ TEST_F(TourTest, StepThatDoesNotHappenInTimeEndsTheTourWithAFailure)
     EXPECT_EQ(result.screenshots.size(), 1u);
     EXPECT_FALSE(laterActionRan);
     EXPECT_FALSE(std::filesystem::exists(directory / "02-after.png"));
+}
+
+TEST_F(TourTest, PictureStopWritesThePictureAndTheHookSeesOnlyScreenStops)
+{
+    auto window = env.makeKeyWindow();
+    window->setBackgroundColor(kit::Color::white());
+    kit::BitmapContext card({100, 60}, 1);
+    card.fillRect({0, 0, 100, 60}, kit::Color::rgb(255, 0, 0));
+    const std::shared_ptr<const kit::Image> saved = card.makeImage();
+
+    std::vector<std::string> hooked;
+    Tour tour;
+    tour.setScreenHook([&hooked](int ordinal, const std::string& name) {
+        hooked.push_back(Tour::screenshotFileName(ordinal, name));
+    });
+    tour.add({.name = "screen"});
+    tour.add({.name = "saved-card", .picture = [saved] { return saved; }});
+    tour.add({.name = "nothing-saved", .picture = [] { return std::shared_ptr<const kit::Image>(); }});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory, out);
+
+    ASSERT_TRUE(result.completed()) << result.failure;
+    EXPECT_EQ(hooked, (std::vector<std::string>{"01-screen.png", "03-nothing-saved.png"}));
+    const auto written = kit::Image::fromFile(directory / "02-saved-card.png");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pixelWidth(), 100);
+    EXPECT_EQ(written->pixelHeight(), 60);
+    EXPECT_EQ(written->pixelAt(50, 30), kit::Color::rgb(255, 0, 0));
+    const auto screen = kit::Image::fromFile(directory / "03-nothing-saved.png");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->pixelWidth(), 640);
 }
 
 TEST_F(TourTest, TapHelperPressesTheViewThroughTouchDelivery)
