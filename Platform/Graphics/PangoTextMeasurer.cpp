@@ -28,7 +28,7 @@ PangoContext* threadContext()
 
 Size PangoTextMeasurer::sizeOfLine(std::string_view text, const Font& font) const
 {
-    return measure({.text = text, .font = font});
+    return measure({.text = text, .font = font, .maxWidth = std::nullopt});
 }
 
 Size PangoTextMeasurer::sizeOfText(std::string_view text, const Font& font, double maxWidth, LineBreakMode mode,

@@ -2,6 +2,7 @@
 
 #include "Graphics/BitmapContext.h"
 #include "Graphics/PangoTextLayout.h"
+#include "Graphics/TextLayoutCache.h"
 #include "Graphics/TextMeasurer.h"
 
 #include <algorithm>
@@ -13,6 +14,12 @@ namespace {
 
 // Wide enough for any line: "no width limit" for the measurer.
 constexpr double kUnlimitedWidth = 1e7;
+
+// One run of an attributed line, laid out in its font without a width.
+TextLayoutCache::Box oneLineBox(const Font& font)
+{
+    return {.font = font, .width = std::nullopt};
+}
 // Lines whose height fits within this much count as fitting, so that a label
 // sized to its text keeps all its lines despite rounding.
 constexpr double kLineFitTolerance = 0.01;
@@ -249,14 +256,14 @@ void Label::drawAttributed(GraphicsContext& context)
         for (std::size_t r = 0; r < line.size(); ++r) {
             const Font& font = fontOf(line[r]);
             width += measurer->measuresAsDrawn()
-                         ? keptRuns_[firstRun + r].layout(context, line[r].text, {font}).size().width
+                         ? keptRuns_[firstRun + r].layout(context, line[r].text, oneLineBox(font)).size().width
                          : measurer->sizeOfLine(line[r].text, font).width;
         }
         double x = alignedX(width, bounds());
         for (std::size_t r = 0; r < line.size(); ++r) {
             const TextRun& run = line[r];
             const Font& font = fontOf(run);
-            const PangoTextLayout& layout = keptRuns_[firstRun + r].layout(context, run.text, {font});
+            const PangoTextLayout& layout = keptRuns_[firstRun + r].layout(context, run.text, oneLineBox(font));
             context.drawTextLayout(layout, run.color ? *run.color : textColor_,
                                    Point{x, y + (height - font.lineHeight()) / 2});
             x += layout.size().width;
