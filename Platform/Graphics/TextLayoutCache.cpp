@@ -54,6 +54,12 @@ TextLayoutCache& TextLayoutCache::forThisThread()
 TextLayoutCache::TextLayoutCache() = default;
 TextLayoutCache::~TextLayoutCache() = default;
 
+void TextLayoutCache::clear()
+{
+    index_.clear();
+    entries_.clear();
+}
+
 std::shared_ptr<const PangoTextLayout> TextLayoutCache::layout(std::string_view text, const Box& box,
                                                                const Scale& scale)
 {

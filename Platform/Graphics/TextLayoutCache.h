@@ -74,6 +74,8 @@ public:
     std::shared_ptr<const PangoTextLayout> layout(std::string_view text, const Box& box, const Scale& scale);
 
     std::size_t size() const { return entries_.size(); }
+    // Lets go of every kept layout; tests start from none.
+    void clear();
 
 private:
     struct Key {

@@ -2,6 +2,7 @@
 
 #include "Device/Camera.h"
 #include "Graphics/FixedTextMeasurer.h"
+#include "Graphics/TextLayoutCache.h"
 #include "Graphics/TextMeasurer.h"
 #include "UI/ActionSheet.h"
 #include "UI/AlertView.h"
@@ -21,6 +22,7 @@ UITestEnvironment::UITestEnvironment(Metrics metrics)
     Keyboard::shared().reset();
     Camera::resetShared();
     TextMeasurer::install(metrics == Metrics::Fixed ? std::make_shared<const FixedTextMeasurer>() : nullptr);
+    TextLayoutCache::forThisThread().clear();
 }
 
 UITestEnvironment::~UITestEnvironment()

@@ -7,12 +7,14 @@
 #include "ShellOptions.h"
 #include "UI/Application.h"
 #include "UI/Screen.h"
+#include "support/Application/SharedInstances.h"
 
 #include <chrono>
 
 void JourneyTest::SetUp()
 {
     WindowTest::SetUp();
+    SharedInstances::reset();
     ASSERT_TRUE(service.isRunning()) << "marvik-service did not start";
     kit::Clock::advanceVirtualTo(
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
@@ -26,6 +28,7 @@ void JourneyTest::SetUp()
 void JourneyTest::TearDown()
 {
     run.reset();
+    SharedInstances::reset();
     WindowTest::TearDown();
 }
 
@@ -34,6 +37,7 @@ WindowRun& JourneyTest::launch(std::optional<kit::Value> pushPayload)
     if (run) {
         run.reset();
         kit::Application::resetShared();
+        SharedInstances::reset();
     }
     DesktopDevice::setUp(ShellOptions{});
     run = std::make_unique<WindowRun>(env, std::move(pushPayload));

@@ -1,19 +1,14 @@
 #include "support/Application/ScreenTest.h"
 
 #include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
 #include "Device/Device.h"
-#include "Device/PhotoLibrary.h"
-#include "LB_Utilities/CustomObject.h"
-#include "LB_Utilities/LoadingView.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/StatusBar.h"
 #include "Rendering/Renderer.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "support/Application/SharedInstances.h"
 #include "support/Application/ShownViews.h"
 
 
@@ -31,20 +26,6 @@ kit::Device deviceOf(ScreenTest::Profile profile)
     return profile == ScreenTest::Profile::iPhone4 ? kit::Device::iPhone4() : kit::Device::iPhone5();
 }
 
-// The application's own shared instances; the platform's are reset by the
-// test environment and the application scope.
-void resetApplicationInstances()
-{
-    NetPrompt::resetNetAlertNil();
-    LoadingView::showLoadingView().actViewStopAnimation();
-    StatusBar::sharedView()->dismiss();
-    auto& pictures = CustomObject::sharedCustomObject();
-    pictures.removeAllImages();
-    pictures.setCapacityBytes(CustomObject::kDefaultCapacityBytes);
-    SDWebCacheCategory::setFetcher({});
-    kit::PhotoLibrary::resetShared();
-}
-
 }
 
 ScreenTest::ScreenTest(Profile profile, kit::UITestEnvironment::Metrics metrics) : env(metrics)
@@ -55,14 +36,14 @@ ScreenTest::ScreenTest(Profile profile, kit::UITestEnvironment::Metrics metrics)
     configure(AppConfig::kServiceURLVariable, service.baseURL());
     for (const char* variable : kDefaultedSettings)
         configure(variable, "");
-    resetApplicationInstances();
+    SharedInstances::reset();
     window = env.makeKeyWindow();
 }
 
 ScreenTest::~ScreenTest()
 {
     window.reset();
-    resetApplicationInstances();
+    SharedInstances::reset();
     kit::Device::resetCurrent();
     // Newest first: an override puts back what it found, so a setting
     // overridden twice (the compiled default, then a test's own value) is

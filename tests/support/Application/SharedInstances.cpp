@@ -1,0 +1,20 @@
+#include "support/Application/SharedInstances.h"
+
+#include "Application/NetPrompt.h"
+#include "Device/PhotoLibrary.h"
+#include "LB_Utilities/CustomObject.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
+#include "LB_Utilities/StatusBar.h"
+
+void SharedInstances::reset()
+{
+    NetPrompt::resetNetAlertNil();
+    LoadingView::showLoadingView().actViewStopAnimation();
+    StatusBar::sharedView()->dismiss();
+    auto& pictures = CustomObject::sharedCustomObject();
+    pictures.removeAllImages();
+    pictures.setCapacityBytes(CustomObject::kDefaultCapacityBytes);
+    SDWebCacheCategory::setFetcher({});
+    kit::PhotoLibrary::resetShared();
+}
