@@ -179,6 +179,20 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         const auto path = shotPath(name);
         return path.empty() ? nullptr : kit::Image::fromFile(path);
     };
+    // The picture of a stop that must come right after `previous` (0 for the
+    // first of a run), which it then becomes; nullptr when none was written.
+    const auto shotAfter = [&](const std::string& name, int& previous) -> std::shared_ptr<const kit::Image> {
+        const auto path = shotPath(name);
+        if (path.empty()) {
+            ADD_FAILURE() << name << " was not written\n" << out.str() << err.str();
+            return nullptr;
+        }
+        const int ordinal = std::stoi(path.filename().string().substr(0, 2));
+        if (previous != 0)
+            EXPECT_EQ(ordinal, previous + 1) << name;
+        previous = ordinal;
+        return kit::Image::fromFile(path);
+    };
 
     // The show-off board: the square, the own list after a pull, a post's
     // detail and its reply box over the keyboard.
@@ -254,13 +268,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
                                     AccountShot{"income-spending", false, true}, AccountShot{"settings", false, false},
                                     AccountShot{"about", false, false}}) {
         SCOPED_TRACE(shot.name);
-        const auto path = shotPath(shot.name);
-        ASSERT_FALSE(path.empty()) << out.str() << err.str();
-        const int ordinal = std::stoi(path.filename().string().substr(0, 2));
-        if (previous != 0)
-            EXPECT_EQ(ordinal, previous + 1);
-        previous = ordinal;
-        const auto picture = kit::Image::fromFile(path);
+        const auto picture = shotAfter(shot.name, previous);
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
         EXPECT_EQ(showsColour(*picture, kIncomeRed), shot.red);
@@ -324,13 +332,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
              RemainingShot{"offer-wall", {20, 40}, kit::Color::rgb(60, 60, 60)},
          }) {
         SCOPED_TRACE(shot.name);
-        const auto path = shotPath(shot.name);
-        ASSERT_FALSE(path.empty()) << out.str() << err.str();
-        const int ordinal = std::stoi(path.filename().string().substr(0, 2));
-        if (previous != 0)
-            EXPECT_EQ(ordinal, previous + 1);
-        previous = ordinal;
-        const auto picture = kit::Image::fromFile(path);
+        const auto picture = shotAfter(shot.name, previous);
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
     }
