@@ -8,6 +8,8 @@
 #include "UI/Screen.h"
 #include "UI/Window.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -38,8 +40,14 @@ constexpr const char* kLightBulbImage = "dengpao_red@2x.png";
 constexpr Rect kRemadeTitleFrame{0, 14, TMAlertView::kPanelWidth, 16};
 constexpr Rect kRemadeLightBulbFrame{78, 11, 17, 18};
 constexpr double kRemadeTipX = 10;
-constexpr double kRemadeTipWidth = 259;
 constexpr double kRemadeTipGap = 5;
+// A tip laid out again (remakeContent(), wrapTipsInCard()) ends inside the card.
+constexpr double kTipWidthInCard = 259;
+
+Rect lowered(const Rect& frame, double points)
+{
+    return {frame.origin.x, frame.origin.y + points, frame.size.width, frame.size.height};
+}
 
 // The QR panel.
 constexpr Rect kCodeTitleFrame{0, 14, TMAlertView::kPanelWidth, 16};
@@ -110,10 +118,10 @@ void TMAlertView::startPanel(double cardHeight)
 {
     setClipsToBounds(true);
     setAutoresizingMask(kFlexibleMargins);
-    auto card = kit::View::create({0, 0, kPanelWidth, cardHeight});
-    card->setBackgroundColor(kit::Color::white());
-    card->setCornerRadius(kCardCornerRadius);
-    addSubview(card);
+    card_ = kit::View::create({0, 0, kPanelWidth, cardHeight});
+    card_->setBackgroundColor(kit::Color::white());
+    card_->setCornerRadius(kCardCornerRadius);
+    addSubview(card_);
 }
 
 void TMAlertView::buildTipPanel(const std::string& title, const std::string (&tips)[4], const std::string& caption,
@@ -151,7 +159,8 @@ void TMAlertView::buildTipPanel(const std::string& title, const std::string (&ti
         addCheckBox(kCaptionFrame);
     }
 
-    addSubview(loadSeprateLineWithFrame(kTipSeparatorFrame));
+    tipSeparator_ = loadSeprateLineWithFrame(kTipSeparatorFrame);
+    addSubview(tipSeparator_);
 
     okContent_ = kit::Button::create(kOkButtonFrame);
     okContent_->setBackgroundColor(kit::Color::clear());
@@ -249,10 +258,48 @@ void TMAlertView::remakeContent()
     dengpao_->setFrame(kRemadeLightBulbFrame);
     double y = kFirstTipFrame.origin.y;
     for (const auto& line : {oneContent_, twoContent_, threeContent_, fourContent_}) {
-        const double height = line->sizeThatFits({kRemadeTipWidth, std::numeric_limits<double>::max()}).height;
-        line->setFrame({kRemadeTipX, y, kRemadeTipWidth, height});
+        const double height = line->sizeThatFits({kTipWidthInCard, std::numeric_limits<double>::max()}).height;
+        line->setFrame({kRemadeTipX, y, kTipWidthInCard, height});
         y += height + kRemadeTipGap;
     }
+}
+
+void TMAlertView::wrapTipsInCard()
+{
+    // Only the tip panel has a light bulb and tip lines.
+    if (!dengpao_) {
+        return;
+    }
+    double y = kFirstTipFrame.origin.y;
+    double grown = 0;
+    for (const auto& line : {oneContent_, twoContent_, threeContent_, fourContent_}) {
+        const double fitted = line->sizeThatFits({kTipWidthInCard, std::numeric_limits<double>::max()}).height;
+        const double height = std::max(kFirstTipFrame.size.height, fitted);
+        line->setFrame({kFirstTipFrame.origin.x, y, kTipWidthInCard, height});
+        const double lineHeight = line->font().lineHeight();
+        const double wrappedLines = std::max(0.0, std::floor(height / lineHeight) - 1);
+        grown += wrappedLines * lineHeight;
+        y += kTipLineSpacing + wrappedLines * lineHeight;
+    }
+    lowerPiecesUnderTheTips(grown);
+}
+
+void TMAlertView::lowerPiecesUnderTheTips(double grown)
+{
+    tipContent_->setFrame(lowered(kCaptionFrame, grown));
+    if (tipButton_) {
+        tipButton_->setFrame(lowered(kCaptionFrame, grown));
+    }
+    if (checkImage_) {
+        checkImage_->setFrame(lowered(kCheckBoxFrame, grown));
+    }
+    tipSeparator_->setFrame(lowered(kTipSeparatorFrame, grown));
+    okContent_->setFrame(lowered(kOkButtonFrame, grown));
+    const double cardHeight = kTipCardHeight + grown;
+    card_->setFrame({0, 0, kPanelWidth, cardHeight});
+    kit::Rect panel = frame();
+    panel.size.height = std::max(kTipPanelHeight, cardHeight);
+    setFrame(panel);
 }
 
 void TMAlertView::show()
@@ -260,7 +307,7 @@ void TMAlertView::show()
     if (checkImage_) {
         checkImage_->setBackgroundImage(isChecked_ ? isCheckImage_ : noCheckImage_, kit::ControlState::Normal);
     }
-    presentCentred(kTipCardHeight);
+    presentCentred(card_ ? card_->frame().height() : kTipCardHeight);
 }
 
 void TMAlertView::showCodeView()

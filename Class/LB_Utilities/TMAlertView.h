@@ -104,6 +104,14 @@ public:
     // of several lines: each line as high as its text, 5 points below the
     // one before. The card does not grow.
     void remakeContent();
+    // Wraps the tip lines inside the card, for a tip panel whose title and
+    // bulb stay where they were built (the offer-wall notice): each tip 259
+    // points wide from x 10 and as high as its wrapped text (at least as
+    // built). Tips of one line start 20 points apart, as built; each line a
+    // tip wraps onto moves what lies below it (the later tips, the caption,
+    // the box, the separator and the button) down by one line's height, and
+    // the card, and the panel when the card outgrows it, grow by as much.
+    void wrapTipsInCard();
 
     // Shows the tip panel, its card centred on the presenting view.
     void show();
@@ -175,6 +183,9 @@ private:
     void addCheckBox(const kit::Rect& captionFrame);
     void addCodeButtons(const std::string& okTitle, const std::string& cancelTitle);
     std::shared_ptr<kit::Label> addTipLine(const std::string& text, double y);
+    // Puts the pieces under the tips and the card's bottom `grown` points
+    // lower than they were built.
+    void lowerPiecesUnderTheTips(double grown);
     // The top-most controller's view, or the key window itself when it has
     // no controller.
     static std::shared_ptr<kit::View> presentingView();
@@ -182,6 +193,8 @@ private:
     void popIn();
     void close();
 
+    std::shared_ptr<kit::View> card_;
+    std::shared_ptr<kit::View> tipSeparator_;
     std::shared_ptr<kit::ImageView> dengpao_;
     std::shared_ptr<kit::Label> alertViewTitle_;
     std::shared_ptr<kit::ImageView> alertViewTitleImage_;

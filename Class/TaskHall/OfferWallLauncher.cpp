@@ -66,6 +66,9 @@ void OfferWallLauncher::showTipAction(const std::string& name)
     const auto notice = TMAlertView::create(kNoticeTitle, kNoticeTipOne, kNoticeTipTwo, kNoticeTipThree, kNoticeTipFour,
                                             kNoticeCaption, picture("nockeck.png"), picture("ischeck.png"),
                                             kNoticeButton, picture("tmalert.png"), jfqName_);
+    // The first and the last tip are longer than the card is wide: they wrap
+    // inside it rather than run past its edge.
+    notice->wrapTipsInCard();
     if (noticeDelegate_.expired())
         notice->setTMAlertDelegate(weak_from_this());
     else

@@ -12,8 +12,8 @@
 
 // Opens the offer walls of the task hall. A tapped tile names its network's
 // wall: unless the user has asked not to be reminded ("JFQIsCheck" 1), a
-// notice panel first explains how rewards work, and its button opens the
-// wall. Opening hands the network's client its identifiers (AppConfig) and
+// notice panel first explains how rewards work, its tips wrapped inside the
+// panel, and its button opens the wall. Opening hands the network's client its identifiers (AppConfig) and
 // the user's id, shows the wall over the task hall, and reports the opening
 // to the web service (QuenmoorUI/jfqClick) with the network's statistics
 // name; names of networks the application does not host open nothing and

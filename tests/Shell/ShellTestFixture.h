@@ -26,6 +26,13 @@
 // points at the service it was given, starts out unset in every test.
 class ShellTest : public testing::Test {
 protected:
+    // Text is measured with fixed metrics unless a test asks for pango's,
+    // which the program itself measures and draws with.
+    explicit ShellTest(kit::UITestEnvironment::Metrics metrics = kit::UITestEnvironment::Metrics::Fixed)
+        : env(metrics)
+    {
+    }
+
     void TearDown() override { kit::Device::resetCurrent(); }
 
     kit::ScopedEnvironmentVariable serviceURL{AppConfig::kServiceURLVariable};
@@ -43,6 +50,11 @@ protected:
 // work without a display.
 class WindowTest : public ShellTest {
 protected:
+    explicit WindowTest(kit::UITestEnvironment::Metrics metrics = kit::UITestEnvironment::Metrics::Fixed)
+        : ShellTest(metrics)
+    {
+    }
+
     void SetUp() override
     {
         ShellTest::SetUp();

@@ -60,7 +60,12 @@ protected:
     // The task hall's offer-wall notice.
     static std::shared_ptr<TMAlertView> makeNotice()
     {
-        return TMAlertView::create("奖励来之不易，请仔细阅读", "1.第一条", "2.第二条", "3.第三条", "4.第四条", "不再提示",
+        return makeNotice({"1.第一条", "2.第二条", "3.第三条", "4.第四条"});
+    }
+
+    static std::shared_ptr<TMAlertView> makeNotice(const std::string (&tips)[4])
+    {
+        return TMAlertView::create("奖励来之不易，请仔细阅读", tips[0], tips[1], tips[2], tips[3], "不再提示",
                                    named("nockeck.png"), named("ischeck.png"), "好的，我知道了", named("tmalert.png"),
                                    "youmi");
     }
@@ -271,6 +276,80 @@ TEST_F(TMAlertViewTest, RemakeContentStacksTipsByTheirHeight)
     EXPECT_EQ(panel->fourContent()->frame(), (Rect{10, 102 + 40 + 5, 259, 14}));
     // The card keeps its size.
     EXPECT_EQ(panel->subviews()[0]->frame(), (Rect{0, 0, 271, 191}));
+}
+
+TEST_F(TMAlertViewTest, WrappedTipsStayInsideTheCardAndLowerWhatLiesBelowThem)
+{
+    // Fixed metrics: 23 Chinese characters of 11 points fit in 259 points,
+    // a line is 13.2 high and labels round up.
+    constexpr double kLine = 13.2;
+    const auto characters = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += "字";
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string tips[4];
+        std::vector<Rect> tipFrames;
+        // How many lines the tips wrapped onto, in all.
+        int wrappedLines;
+    };
+    const Case cases[] = {
+        {"one line each: the tips keep their places",
+         {"1.第一条", "2.第二条", "3.第三条", "4.第四条"},
+         {{10, 51, 259, 14}, {10, 71, 259, 14}, {10, 91, 259, 14}, {10, 111, 259, 14}},
+         0},
+        {"a tip of two lines and one of three",
+         {characters(30), "短的一条", characters(50), "最后一条"},
+         {{10, 51, 259, 27},
+          {10, 51 + 20 + kLine, 259, 14},
+          {10, 71 + kLine + 20, 259, 40},
+          {10, 91 + kLine + 20 + 2 * kLine, 259, 14}},
+         3},
+    };
+    for (const Case& wrapping : cases) {
+        SCOPED_TRACE(wrapping.name);
+        auto panel = makeNotice(wrapping.tips);
+        panel->wrapTipsInCard();
+
+        const std::shared_ptr<kit::Label> tips[4] = {panel->oneContent(), panel->twoContent(), panel->threeContent(),
+                                                     panel->fourContent()};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(sameRect(tips[i]->frame(), wrapping.tipFrames[std::size_t(i)])) << "tip " << i;
+        }
+        const double grown = wrapping.wrappedLines * kLine;
+        EXPECT_TRUE(sameRect(panel->tipContent()->frame(), {0, 131 + grown, 271, 11}));
+        EXPECT_TRUE(sameRect(panel->tipButton()->frame(), {0, 131 + grown, 271, 11}));
+        EXPECT_TRUE(sameRect(panel->checkImage()->frame(), {95, 128 + grown, 17, 17}));
+        EXPECT_TRUE(sameRect(panel->subviews()[11]->frame(), {0, 150 + grown, 271, 0.5})) << "separator";
+        EXPECT_TRUE(sameRect(panel->okContent()->frame(), {0, 151 + grown, 271, 40}));
+        EXPECT_TRUE(sameRect(panel->subviews()[0]->frame(), {0, 0, 271, 191 + grown})) << "card";
+        EXPECT_EQ(panel->bounds().size, (kit::Size{271, 271}));
+
+        // Shown, the grown card is what is centred.
+        panel->show();
+        env.fastForwardBy(kPopInSeconds);
+        EXPECT_TRUE(sameRect(panel->frame(), {24.5, (568 - 191 - grown) / 2, 271, 271}));
+        panel->onClickedOk();
+    }
+}
+
+TEST_F(TMAlertViewTest, ACardOutgrowingThePanelGrowsThePanel)
+{
+    std::string longTip;
+    for (int i = 0; i < 80; ++i) {
+        longTip += "字";
+    }
+    auto panel = makeNotice({longTip, longTip, longTip, longTip});
+    panel->wrapTipsInCard();
+
+    const Rect card = panel->subviews()[0]->frame();
+    EXPECT_GT(card.height(), TMAlertView::kTipPanelHeight);
+    EXPECT_EQ(panel->bounds().size, (kit::Size{271, card.height()}));
+    EXPECT_LE(panel->okContent()->frame().maxY(), card.maxY() + 1e-9);
 }
 
 TEST_F(TMAlertViewTest, CodePanelLayout)

@@ -1,10 +1,15 @@
 #include "TaskHall/AssetHelper.h"
 
 #include "ScreenshotLibrary.h"
+#include "Testing/ScopedEnvironmentVariable.h"
+#include "Testing/TemporaryDirectory.h"
 #include "Testing/UITestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +82,39 @@ TEST_F(AssetHelperTest, ListsThePNGPicturesOfTheScreensSizeNewestFirst)
         EXPECT_EQ(*listing.dates, row.listed);
         EXPECT_EQ(AssetHelper::sharedAssetHelper().getPhotoCountOfCurrentGroup(), static_cast<int>(row.listed.size()));
     }
+}
+
+TEST_F(AssetHelperTest, TheDesktopsPhotoFolderIsListedNewestFirstByTheTimeEachFileWasWritten)
+{
+    // On the desktop the album is the folder ZOMARVIK_PHOTO_DIR names; the
+    // file names do not say the order.
+    struct File {
+        const char* name;
+        kit::Color color;
+        int ageSeconds;
+    };
+    const File files[] = {{"a.png", kit::Color::red(), 300},
+                          {"b.png", kit::Color::green(), 100},
+                          {"c.png", kit::Color::blue(), 200}};
+    screenshots::useDevice(Phone::IPhone5);
+    const kit::TemporaryDirectory folder{"desktop-album"};
+    for (const File& file : files) {
+        const kit::Bytes png = screenshots::solidPicture(640, 1136, file.color)->pngData();
+        std::ofstream(folder / file.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        std::filesystem::last_write_time(folder / file.name, std::filesystem::file_time_type::clock::now() -
+                                                                  std::chrono::seconds(file.ageSeconds));
+    }
+    const kit::ScopedEnvironmentVariable album(kit::PhotoLibrary::kPhotoFolderVariable, folder.path().string());
+    kit::PhotoLibrary::resetShared();
+
+    ASSERT_TRUE(list().dates);
+    std::vector<kit::Color> listed;
+    for (int index = 0; index < AssetHelper::sharedAssetHelper().getPhotoCountOfCurrentGroup(); ++index) {
+        listed.push_back(
+            AssetHelper::sharedAssetHelper().getImageAtIndex(index, AssetHelper::ImageType::FullResolution)->pixelAt(0, 0));
+    }
+    EXPECT_EQ(listed, (std::vector<kit::Color>{kit::Color::green(), kit::Color::blue(), kit::Color::red()}));
 }
 
 TEST_F(AssetHelperTest, FilmsAreNeverListedAndAnotherListingReplacesTheList)

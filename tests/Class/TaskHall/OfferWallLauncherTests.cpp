@@ -144,6 +144,30 @@ TEST_F(OfferWallLauncherTest, NoticeFirstUntilTheUserTicksDoNotRemindAgain)
     EXPECT_EQ(received, (std::vector<std::string>{reportOf("aide_1"), reportOf("qumi_1")}));
 }
 
+TEST_F(OfferWallLauncherTest, TheNoticesTipsWrapInsideThePanelAboveTheBox)
+{
+    tapTile("有米");
+    const auto notice = findNotice(window);
+    ASSERT_NE(notice, nullptr);
+
+    const kit::Rect panel = notice->bounds();
+    const kit::Rect card = notice->subviews().front()->frame();
+    double previousBottom = notice->alertViewTitle()->frame().maxY();
+    for (const auto& tip : {notice->oneContent(), notice->twoContent(), notice->threeContent(), notice->fourContent()}) {
+        SCOPED_TRACE(tip->text());
+        const kit::Rect frame = tip->frame();
+        EXPECT_TRUE(panel.contains(frame)) << "the tip runs past the panel";
+        EXPECT_TRUE(card.contains(frame)) << "the tip runs past the card";
+        EXPECT_LE(tip->sizeThatFits({frame.width(), panel.height()}).height, frame.height())
+            << "the wrapped tip is cut";
+        EXPECT_GE(frame.minY(), previousBottom);
+        previousBottom = frame.maxY();
+    }
+    EXPECT_LE(previousBottom, notice->checkImage()->frame().minY());
+    EXPECT_LE(previousBottom, notice->tipContent()->frame().minY());
+    EXPECT_TRUE(card.contains(notice->okContent()->frame()));
+}
+
 TEST_F(OfferWallLauncherTest, ZhiMengShowsTheNoticeThenOpensNothingAndReportsWithoutADictionary)
 {
     tapTile("指盟");

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,22 @@ protected:
         service.reply(kModule, kSpecial, special);
         service.reply(kModule, kApps, apps);
         ASSERT_TRUE(hall.loadFirstList());
+    }
+
+    // Scrolls to the bottom with the page's reply held until the finger has
+    // come to rest there, then lets the reply go. A page that came while the
+    // finger still moved would lengthen the list under it, and the finger,
+    // dragging on to the new bottom, would ask for the page after: the reply
+    // reaches the hall after the scroll, as a person sees a page come once
+    // they stopped. Passes once the `sentSoFar`th GetApps1 went out.
+    [[nodiscard]] ::testing::AssertionResult scrollToTheBottomAnsweredWith(const std::string& apps,
+                                                                           std::size_t sentSoFar)
+    {
+        const auto hold = service.replyHeld(kModule, kApps, apps);
+        hall.scrollToTheBottom();
+        auto sent = waitForRequests(kModule, kApps, sentSoFar);
+        hold->release();
+        return sent;
     }
 
     TaskTableView& table() { return hall.table(); }
@@ -266,9 +283,7 @@ TEST_F(TaskHallTest, ScrollingToTheBottomAsksForTheNextPageAndInsertsItsRows)
     loadFirstPage(specialReply(0), appsReply(tasks(1, 8, 0), 1, 2));
     ASSERT_EQ(table().numberOfRowsInSection(0), 8);
 
-    service.reply(kModule, kApps, appsReply(tasks(20, 2, 0), 2, 2));
-    hall.scrollToTheBottom();
-    ASSERT_TRUE(waitForRequests(kModule, kApps, 2));
+    ASSERT_TRUE(scrollToTheBottomAnsweredWith(appsReply(tasks(20, 2, 0), 2, 2), 2));
     EXPECT_EQ(service.paramsFor(kModule, kApps)[1]["PageNum"], kit::Value("2"));
     ASSERT_TRUE(hall.waitUntilLoaded());
 
@@ -304,9 +319,7 @@ TEST_F(TaskHallTest, APageOfANewSectionReloadsTheTable)
 {
     loadFirstPage(specialReply(0), appsReply(tasks(1, 8, 0), 1, 2));
 
-    service.reply(kModule, kApps, appsReply(tasks(20, 1, 2), 2, 2));
-    hall.scrollToTheBottom();
-    ASSERT_TRUE(waitForRequests(kModule, kApps, 2));
+    ASSERT_TRUE(scrollToTheBottomAnsweredWith(appsReply(tasks(20, 1, 2), 2, 2), 2));
     ASSERT_TRUE(hall.waitUntilLoaded());
 
     ASSERT_EQ(table().numberOfSections(), 2);
@@ -318,9 +331,7 @@ TEST_F(TaskHallTest, AReplyForAnotherPageIsDropped)
 {
     loadFirstPage(specialReply(0), appsReply(tasks(1, 8, 0), 1, 3));
 
-    service.reply(kModule, kApps, appsReply(tasks(20, 2, 0), 3, 3));
-    hall.scrollToTheBottom();
-    ASSERT_TRUE(waitForRequests(kModule, kApps, 2));
+    ASSERT_TRUE(scrollToTheBottomAnsweredWith(appsReply(tasks(20, 2, 0), 3, 3), 2));
     env.runUntil([&] { return screen->footer()->isHidden(); });
     env.runUntilIdle();
 
@@ -331,9 +342,7 @@ TEST_F(TaskHallTest, AReplyForAnotherPageIsDropped)
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
 
     // The page dropped is asked for again at the next rest at the bottom.
-    service.reply(kModule, kApps, appsReply(tasks(20, 2, 0), 2, 3));
-    hall.scrollToTheBottom();
-    ASSERT_TRUE(waitForRequests(kModule, kApps, 3));
+    ASSERT_TRUE(scrollToTheBottomAnsweredWith(appsReply(tasks(20, 2, 0), 2, 3), 3));
     EXPECT_EQ(service.paramsFor(kModule, kApps)[2]["PageNum"], kit::Value("2"));
     ASSERT_TRUE(hall.waitUntilLoaded());
     EXPECT_EQ(table().numberOfRowsInSection(0), 10);

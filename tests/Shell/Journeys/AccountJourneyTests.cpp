@@ -10,6 +10,7 @@
 #include "Application/RVViewController.h"
 #include "DesktopDevice.h"
 #include "Graphics/BitmapContext.h"
+#include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceDatabase.h"
 #include "MyAccount/InforViewController.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int kAccountTab = 3;
 constexpr const char* kNickname = "晨跑的豆豆";
 // The album's photo: an orange square between two green bands, so that its
 // square crop is orange to the edges.
@@ -101,7 +101,7 @@ std::shared_ptr<NewUserTableCell> headRow(const WindowRun& run)
 void openAccountTab(WindowRun& run)
 {
     ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
-    run.click(run.delegate()->wel()->tabButton(kAccountTab));
+    JourneySteps::chooseTab(run, RVViewController::Tab::Account);
     ASSERT_TRUE(run.pumpUntil([&] {
         const auto& account = run.delegate()->wel()->user();
         return account->user() && !account->isRequesting() && headRow(run);

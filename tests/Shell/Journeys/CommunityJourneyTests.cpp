@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int kActivityCentreTab = 1;
-constexpr int kAccountTab = 3;
 constexpr const char* kMessagesRow = "消息中心";
 constexpr const char* kQuestion = "请问兑换的话费多久到账？截图在下面";
 constexpr const char* kAnswer = "您好，话费一般在两小时内到账，请耐心等待。";
@@ -44,7 +42,7 @@ bool onAccountTab(WindowRun& run)
 {
     if (!run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }))
         return false;
-    run.click(run.delegate()->wel()->tabButton(kAccountTab));
+    JourneySteps::chooseTab(run, RVViewController::Tab::Account);
     JourneySteps::closeDisclaimer(run);
     return true;
 }
@@ -159,7 +157,7 @@ TEST_F(CommunityJourneyTest, AnActivityCommentWithAPhotoShowsOnTheActivitysPage)
     ComposerSteps::putPhotoInAlbum();
     WindowRun& run = launch();
     ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
-    run.click(run.delegate()->wel()->tabButton(kActivityCentreTab));
+    JourneySteps::chooseTab(run, RVViewController::Tab::ActivityCentre);
     JourneySteps::closeDisclaimer(run);
     auto detail = openFirstActivity(run);
     ASSERT_NE(detail, nullptr) << "the activity's page did not load";

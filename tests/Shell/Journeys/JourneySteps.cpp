@@ -1,6 +1,7 @@
 #include "Journeys/JourneySteps.h"
 
 #include "ActivityCentre/ActivityCenterViewController.h"
+#include "Application/AppDelegate.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
 #include "UI/Button.h"
@@ -11,6 +12,13 @@
 bool JourneySteps::loadingShows()
 {
     return LoadingView::showLoadingView().animationView() != nullptr;
+}
+
+void JourneySteps::chooseTab(WindowRun& run, RVViewController::Tab tab)
+{
+    // The tab bar counts its tabs from 1, its buttons from 0.
+    const int button = static_cast<int>(tab) - static_cast<int>(RVViewController::Tab::TaskHall);
+    run.click(run.delegate()->wel()->tabButton(button));
 }
 
 void JourneySteps::closeDisclaimer(WindowRun& run)

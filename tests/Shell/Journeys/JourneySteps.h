@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/RVViewController.h"
 #include "Journeys/WindowRun.h"
 #include "UI/ViewController.h"
 
@@ -8,14 +9,18 @@
 
 class HeadToolBar;
 
-// Steps that the journeys through the activity centre, the prize tab and the
-// community take again and again, played as a person plays them: waiting for
-// a screen to come up and settle, closing the disclaimer a tab shows on its
-// first showing, leaving a screen by its back button.
+// Steps that the journeys take again and again, played as a person plays
+// them: choosing a tab, waiting for a screen to come up and settle, closing
+// the disclaimer a tab shows on its first showing, leaving a screen by its
+// back button.
 class JourneySteps {
 public:
     // Whether the shared loading animation runs.
     static bool loadingShows();
+
+    // A click on the tab's button in the root tab bar, as a person chooses a
+    // tab; the tab's screen then loads as that tab's rule says.
+    static void chooseTab(WindowRun& run, RVViewController::Tab tab);
 
     // Closes the disclaimer panel once it stands still; nothing when none
     // shows.

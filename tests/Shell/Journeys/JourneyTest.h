@@ -14,8 +14,12 @@
 // virtual but starts at the real time, so the application's days are the
 // service's. A journey may end the program and start it again over the same
 // data (launch() after a launch), as a person closing and reopening it would.
+// Text is measured with pango, as the program measures the text it draws,
+// so that what a journey's screenshot shows is what the window shows.
 class JourneyTest : public WindowTest {
 protected:
+    JourneyTest() : WindowTest(kit::UITestEnvironment::Metrics::Pango) {}
+
     void SetUp() override;
     void TearDown() override;
 

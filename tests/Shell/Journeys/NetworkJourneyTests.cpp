@@ -28,6 +28,7 @@
 #include "Community/ShowPostsDetailViewController.h"
 #include "Community/ShowPostsReplyBox.h"
 #include "Foundation/Clock.h"
+#include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceDatabase.h"
 #include "LB_Utilities/CButton.h"
@@ -68,9 +69,6 @@ namespace {
 constexpr double kRequestTimeoutSeconds = 10;
 // The screens send a timed-out request twice more before the alert.
 constexpr int kAttemptsBeforeTheAlert = 1 + TimeoutRetry::kRetriesBeforeGivingUp;
-constexpr int kTaskHallTab = 0;
-constexpr int kPrizeTab = 2;
-constexpr int kAccountTab = 3;
 // The demo's "viewFreshTime": a tab left this long reloads when chosen again.
 constexpr double kTabRefreshSeconds = 31;
 constexpr const char* kDisclaimerOk = "好的，我知道了";
@@ -98,11 +96,6 @@ std::shared_ptr<Screen> topScreen(const WindowRun& run)
 {
     const auto navigation = rootNavigation(run);
     return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
-}
-
-void chooseTab(WindowRun& run, int tab)
-{
-    run.click(run.delegate()->wel()->tabButton(tab));
 }
 
 // What the service holds for the user, as the operator's show-user prints it.
@@ -191,18 +184,18 @@ bool showsLoadedAccount(const WindowRun& run)
 // task hall (after a while on another tab) and the account tab (each time).
 struct ReloadingTab {
     const char* name;
-    int tab;
+    RVViewController::Tab tab;
     // The tab left for meanwhile.
-    int otherTab;
+    RVViewController::Tab otherTab;
     // How long the tab is left, so that choosing it again loads it.
     double awaySeconds;
     // A check of whether the tab has loaded anew since it is made.
     std::function<std::function<bool()>(const WindowRun&)> watchForLoad;
 };
 
-bool showsLoadedTab(const WindowRun& run, int tab)
+bool showsLoadedTab(const WindowRun& run, RVViewController::Tab tab)
 {
-    return tab == kAccountTab ? showsLoadedAccount(run) : showsLoadedTaskHall(run);
+    return tab == RVViewController::Tab::Account ? showsLoadedAccount(run) : showsLoadedTaskHall(run);
 }
 
 std::function<bool()> watchTaskHall(const WindowRun& run)
@@ -224,15 +217,16 @@ std::function<bool()> watchAccount(const WindowRun& run)
 }
 
 const ReloadingTab kReloadingTabs[] = {
-    {"TaskHall", kTaskHallTab, kAccountTab, kTabRefreshSeconds, watchTaskHall},
-    {"Account", kAccountTab, kTaskHallTab, 0, watchAccount},
+    {"TaskHall", RVViewController::Tab::TaskHall, RVViewController::Tab::Account, kTabRefreshSeconds,
+     watchTaskHall},
+    {"Account", RVViewController::Tab::Account, RVViewController::Tab::TaskHall, 0, watchAccount},
 };
 
 class ReloadingTabJourneyTest : public JourneyTest, public testing::WithParamInterface<ReloadingTab> {
 protected:
     void leaveForAWhile(WindowRun& run)
     {
-        chooseTab(run, GetParam().otherTab);
+        JourneySteps::chooseTab(run, GetParam().otherTab);
         ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, GetParam().otherTab); }));
         env.fastForwardBy(GetParam().awaySeconds);
     }
@@ -243,14 +237,14 @@ TEST_P(ReloadingTabJourneyTest, SendsAgainTwiceSoAServiceBackInTimeLoadsItElseTh
     const ReloadingTab& tab = GetParam();
     WindowRun& run = launch();
     ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
-    chooseTab(run, tab.tab);
+    JourneySteps::chooseTab(run, tab.tab);
     ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, tab.tab); }));
 
     // Back in time for a re-send: the tab loads, no alert.
     ASSERT_NO_FATAL_FAILURE(leaveForAWhile(run));
     auto loaded = tab.watchForLoad(run);
     service.stop();
-    chooseTab(run, tab.tab);
+    JourneySteps::chooseTab(run, tab.tab);
     ASSERT_NO_FATAL_FAILURE(passTheFirstFailure(run));
     ASSERT_TRUE(service.start());
     ASSERT_TRUE(run.pumpUntil(loaded)) << "the re-sent request did not load the tab";
@@ -261,7 +255,7 @@ TEST_P(ReloadingTabJourneyTest, SendsAgainTwiceSoAServiceBackInTimeLoadsItElseTh
     loaded = tab.watchForLoad(run);
     service.stop();
     const double chosen = kit::Clock::now();
-    chooseTab(run, tab.tab);
+    JourneySteps::chooseTab(run, tab.tab);
     expectAlertAfterTheResends(secondsUntilTheNetworkAlert(run, chosen));
     ASSERT_TRUE(service.start());
     ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
@@ -313,7 +307,7 @@ TEST_F(NetworkJourneyTest, ThePrizeTabSendsItsPageAgainAndAnOrderThatMetNoServic
 
     service.stop();
     const double chosen = kit::Clock::now();
-    chooseTab(run, kPrizeTab);
+    JourneySteps::chooseTab(run, RVViewController::Tab::Prize);
     ASSERT_TRUE(run.clickShowing(kDisclaimerOk));
     expectAlertAfterTheResends(secondsUntilTheNetworkAlert(run, chosen));
     EXPECT_FALSE(showsPrizes(run));
@@ -360,7 +354,7 @@ std::shared_ptr<CommentViewController> shownComposer(const WindowRun& run)
 
 void openQuestionComposer(WindowRun& run)
 {
-    chooseTab(run, kAccountTab);
+    JourneySteps::chooseTab(run, RVViewController::Tab::Account);
     ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedAccount(run); }));
     run.click(run.delegate()->wel()->user()->cellAt(NewUserCenterController::kMessagesRow));
     std::shared_ptr<MessageViewController> centre;

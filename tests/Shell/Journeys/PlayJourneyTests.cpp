@@ -37,8 +37,6 @@
 
 namespace {
 
-constexpr int kActivityCentreTab = 1;
-constexpr int kPrizeTab = 2;
 constexpr int kGuessedDigit = 3;
 // The scratch layer is swept in rows this far apart, from edge to edge.
 constexpr double kScratchRowPoints = 8;
@@ -71,7 +69,7 @@ bool balanceComesTo(WindowRun& run, const LocalService& service, const std::stri
 // once it shows `beans`.
 bool prizeTabShowsBalance(WindowRun& run, std::int64_t beans)
 {
-    run.click(run.delegate()->wel()->tabButton(kPrizeTab));
+    JourneySteps::chooseTab(run, RVViewController::Tab::Prize);
     JourneySteps::closeDisclaimer(run);
     const auto& prizes = run.delegate()->wel()->reward();
     return run.pumpUntil([&] {
@@ -166,7 +164,7 @@ TEST_F(PlayJourneyTest, EachGameIsPlayedOnceAndPaidAsTheServiceSays)
     const auto welcome = service.beansOf(user);
     ASSERT_TRUE(welcome);
     ASSERT_TRUE(prizeTabShowsBalance(run, *welcome)) << "the prize tab does not show the balance";
-    run.click(run.delegate()->wel()->tabButton(kActivityCentreTab));
+    JourneySteps::chooseTab(run, RVViewController::Tab::ActivityCentre);
     JourneySteps::closeDisclaimer(run);
 
     // The scratch card.
@@ -235,7 +233,7 @@ TEST_F(PlayJourneyTest, AShareIsPaidOnceAndTheInvitationQRReadsAsTheUsersLink)
     WindowRun& run = launch();
     ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
     const std::string user = userId();
-    run.click(run.delegate()->wel()->tabButton(kActivityCentreTab));
+    JourneySteps::chooseTab(run, RVViewController::Tab::ActivityCentre);
     JourneySteps::closeDisclaimer(run);
 
     ASSERT_TRUE(run.clickShowing(ActivityCenterViewController::kShareTab));

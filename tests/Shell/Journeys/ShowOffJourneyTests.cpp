@@ -39,8 +39,6 @@
 
 namespace {
 
-constexpr int kActivityCentreTab = 1;
-constexpr int kPrizeTab = 2;
 // A prize sent by post in the demo data.
 constexpr const char* kPostedPrize = "帆布包";
 constexpr const char* kReceiver = "李小明";
@@ -67,8 +65,12 @@ void backToTabs(WindowRun& run)
     }
 }
 
+// The posted prize's button among the prize list's rows; nullptr while the
+// list is not built or does not show it.
 std::shared_ptr<kit::Button> postedPrizeButton(const RewardViewController& prizes)
 {
+    if (!prizes.goodsContent())
+        return nullptr;
     for (const auto& cell : prizes.goodsContent()->visibleCells()) {
         const auto row = std::dynamic_pointer_cast<RewardGoodsView>(cell);
         if (!row)
@@ -86,7 +88,7 @@ std::shared_ptr<kit::Button> postedPrizeButton(const RewardViewController& prize
 bool orderPostedPrize(WindowRun& run)
 {
     const auto prizes = run.delegate()->wel()->reward();
-    run.click(run.delegate()->wel()->tabButton(kPrizeTab));
+    JourneySteps::chooseTab(run, RVViewController::Tab::Prize);
     JourneySteps::closeDisclaimer(run);
     std::shared_ptr<kit::Button> prize;
     if (!run.pumpUntil([&] { return (prize = postedPrizeButton(*prizes)) != nullptr; }))
@@ -119,7 +121,7 @@ bool orderPostedPrize(WindowRun& run)
 // The show-off page of the activity centre, its list in.
 std::shared_ptr<ShowPostsTableView> openShowOffPage(WindowRun& run)
 {
-    run.click(run.delegate()->wel()->tabButton(kActivityCentreTab));
+    JourneySteps::chooseTab(run, RVViewController::Tab::ActivityCentre);
     JourneySteps::closeDisclaimer(run);
     if (!run.clickShowing(ActivityCenterViewController::kShowOffTab))
         return nullptr;
