@@ -68,6 +68,8 @@ struct Visit {
     // The finger held on a message until the sheet shows.
     std::shared_ptr<kit::Touch> press;
     kit::Point pressPoint;
+    // Where the task hall rested before the tour scrolled to the sign-in card.
+    kit::Point hallOffset;
 };
 
 std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
@@ -347,7 +349,10 @@ void addDailySignIn(Tour& tour, const std::shared_ptr<Visit>& visit)
               .screenshot = false});
     tour.add({.name = "sign-in-card",
               .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && atRest(*delegate); },
-              .action = [delegate] { Tour::tap(signInCard(*delegate)); },
+              .action = [visit] {
+                  visit->hallOffset = visit->delegate->wel()->task()->tableView()->contentOffset();
+                  Tour::tap(signInCard(*visit->delegate));
+              },
               .screenshot = false});
     tour.add({.name = "sign-in",
               .ready = [delegate] {
@@ -359,8 +364,15 @@ void addDailySignIn(Tour& tour, const std::shared_ptr<Visit>& visit)
     tour.add({.name = "daily-sign-in-alert",
               .ready = [] { return alertShows(GarnishedDetailController::kSignInAlertTitle); },
               .action = [] {}});
+    // The alert closed and the detail left, the hall goes back to where the
+    // stops before left it, so that the tour ends on the hall they showed.
     tour.add({.name = "sign-in-close",
-              .action = [] { Tour::tap(buttonTitled(GarnishedDetailController::kSignInAlertButton)); },
+              .action = [visit] {
+                  Tour::tap(buttonTitled(GarnishedDetailController::kSignInAlertButton));
+                  if (const auto navigation = rootNavigation(*visit->delegate))
+                      navigation->popToRootViewControllerAnimated(false);
+                  visit->delegate->wel()->task()->tableView()->setContentOffset(visit->hallOffset, kit::Animated::No);
+              },
               .screenshot = false});
 }
 
