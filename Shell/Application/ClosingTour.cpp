@@ -292,7 +292,8 @@ void addMessageDeleteSheet(Tour& tour, const std::shared_ptr<Visit>& visit)
                   const auto& account = delegate->wel()->user();
                   return account && account->user() && !account->isRequesting() && atRest(*delegate);
               },
-              .action = [delegate] { Tour::tap(delegate->wel()->user()->cellAt(NewUserCenterController::kMessagesRow)); },
+              .action =
+                  [delegate] { Tour::tap(delegate->wel()->user()->cellAt(NewUserCenterController::kMessagesRow)); },
               .screenshot = false});
     // A finger goes down on the first message's bubble and stays.
     tour.add({.name = "delete-press",
