@@ -28,7 +28,6 @@ constexpr int kOptionalUpdate = 1;
 constexpr int kNoUpdate = 2;
 
 constexpr const char* kUpdateButtonTitle = "立即更新";
-constexpr const char* kDeclineButtonTitle = "取消";
 
 // The addresses an update may open: web pages and the store's own.
 constexpr std::array<const char*, 5> kUpdateAddressSchemes{"http", "https", "itms-apps", "itms-services", "itms"};
@@ -446,10 +445,10 @@ void RVViewController::showUpdateAlert(const kit::Value& offer, int type)
         earlier->dismissWithClickedButtonIndex(earlier->cancelButtonIndex(), false);
     }
     const std::string content = messageText(offer["Content"]);
-    const auto alert = type == kForcedUpdate
-                           ? kit::AlertView::create("重要升级", content, self(), std::nullopt, {kUpdateButtonTitle})
-                           : kit::AlertView::create("又有新版本啦", content, self(), kDeclineButtonTitle,
-                                                    {kUpdateButtonTitle});
+    const auto alert =
+        type == kForcedUpdate
+            ? kit::AlertView::create(kForcedUpdateTitle, content, self(), std::nullopt, {kUpdateButtonTitle})
+            : kit::AlertView::create(kOptionalUpdateTitle, content, self(), kDeclineUpdateTitle, {kUpdateButtonTitle});
     shownOffer_ = offer;
     updateTip_ = alert;
     alert->show();

@@ -66,6 +66,10 @@ public:
     static constexpr kit::Color kTitleColor = kit::Color::rgb(127, 119, 112);
     static constexpr std::int64_t kDefaultRefreshPeriodSeconds = 30;
     static constexpr const char* kGoBackToMarvikNotification = "goBackToMarvik";
+    // The update prompt's titles: a forced offer's and an optional one's.
+    static constexpr const char* kForcedUpdateTitle = "重要升级";
+    static constexpr const char* kOptionalUpdateTitle = "又有新版本啦";
+    static constexpr const char* kDeclineUpdateTitle = "取消";
 
     // The titles and images of the four tabs, in order.
     static constexpr std::array<const char*, kTabCount> kTabTitles{"任务大厅", "活动中心", "奖品兑换", "我的Marvik"};

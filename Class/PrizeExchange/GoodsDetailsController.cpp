@@ -45,8 +45,6 @@ constexpr double kGapAroundButton = 10;
 constexpr double kBottomRoom = 5;
 // The price line's label, drawn in the title's colour before the figure.
 constexpr int kPriceLabelLength = 3;
-constexpr const char* kLowBalanceTitle = "金豆余额不足";
-constexpr const char* kLowBalanceMessage = "报告金主，您的金豆余额不足，可通过做任务、邀请好友、参与活动等方式赚取金豆";
 constexpr const char* kOutOfStockText = "报告金主,库存不足";
 constexpr const char* kUnknownPrizeText = "报告金主,奖品下架";
 constexpr const char* kToastImage = "laba.png";
@@ -343,7 +341,7 @@ std::shared_ptr<kit::ViewController> GoodsDetailsController::addressFormFor(cons
 void GoodsDetailsController::showNotEnough()
 {
     const auto alert = kit::AlertView::create(kLowBalanceTitle, kLowBalanceMessage,
-                                              std::weak_ptr<kit::AlertViewDelegate>(self()), "算了", {"赚金豆"});
+                                              std::weak_ptr<kit::AlertViewDelegate>(self()), "算了", {kEarnBeansTitle});
     alert->show();
 }
 

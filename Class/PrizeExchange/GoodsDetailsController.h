@@ -43,6 +43,10 @@ public:
     static constexpr const char* kExchangeTitle = "立即兑换";
     static constexpr int kBackButtonTag = 1;
     static constexpr int kExchangeButtonTag = 6;
+    static constexpr const char* kLowBalanceTitle = "金豆余额不足";
+    static constexpr const char* kLowBalanceMessage =
+        "报告金主，您的金豆余额不足，可通过做任务、邀请好友、参与活动等方式赚取金豆";
+    static constexpr const char* kEarnBeansTitle = "赚金豆";
 
     // What the exchange button leads to once the limit check has answered.
     enum class LimitDecision {

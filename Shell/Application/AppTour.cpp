@@ -7,6 +7,7 @@
 #include "Application/ActivityCentreTour.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/ClosingTour.h"
 #include "Application/CommunityBoardTour.h"
 #include "Application/CommunityTour.h"
 #include "Application/IncomeTour.h"
@@ -373,5 +374,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     AccountTour::addTo(tour, delegate);
     IncomeTour::addTo(tour, delegate);
     RemainingTour::addTo(tour, delegate);
+    ClosingTour::addTo(tour, delegate);
     return tour;
 }

@@ -34,7 +34,10 @@ class AppDelegate;
 // met on the way that no stop before shows (RemainingTour, 46 onwards: the
 // store sheet, the saved invitation card, the upload screen and its
 // screenshot picker, the QQ coins and Alipay forms, the avatar's pickers
-// and the network alert).
+// and the network alert), and the closing stops (ClosingTour, 60 onwards:
+// the update prompt, the prize tab's disclaimer, the low-balance alert, the
+// message centre's delete sheet, the daily sign-in alert and the Tenpay
+// form).
 //
 // The games pay only a user who may play: `prepareGames`, when given, runs
 // before the games (a test gives the new user chances and beans there).

@@ -345,6 +345,41 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
                           [](kit::Color c) { return c.red255() < 40 && c.green255() < 40; }),
               1000);
     EXPECT_TRUE(near(shotNamed("network-alert")->pixelAt(20, 40), kDimmedOrange));
+
+    // --- The closing stops, one after the other after the offer wall ---------
+    // The update prompt over the dimmed task hall; the prize tab's disclaimer
+    // panel; the dearest prize's low-balance alert over its detail; the
+    // message centre's delete sheet; the daily sign-in card's alert over its
+    // detail; and the Tenpay form, its first amount chosen in the form's
+    // colour under the undimmed top bar.
+    constexpr kit::Color kPanelDimmedOrange = kit::Color::rgb(179, 119, 18);
+    struct ClosingShot {
+        const char* name;
+        kit::Color bar;
+        kit::Point at;
+        kit::Color colour;
+    };
+    previous = 0;
+    for (const ClosingShot& shot : {
+             ClosingShot{"update-prompt", kDimmedOrange, {80, 450}, kAlertPanel},
+             ClosingShot{"prize-disclaimer", kPanelDimmedOrange, {80, 400}, kit::Color::white()},
+             ClosingShot{"low-balance-alert", kDimmedOrange, {80, 450}, kAlertPanel},
+             ClosingShot{"message-delete-sheet", kDimmedOrange, {60, 1080}, kit::Color::white()},
+             ClosingShot{"daily-sign-in-alert", kDimmedOrange, {80, 480}, kAlertPanel},
+             ClosingShot{"tenpay-form", kOrange, {40, 190}, ExchangePViewController::kTenpayColor},
+         }) {
+        SCOPED_TRACE(shot.name);
+        const auto picture = shotAfter(shot.name, previous);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), shot.bar));
+        EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
+    }
+    EXPECT_EQ(shotPath("update-prompt").filename().string().substr(0, 2), "60");
+    // The tour's update offer was declined and put away: the application
+    // keeps no offer and no declined version, as the demo's login left it.
+    const auto& settings = MyUserDefault::standardUserDefaults();
+    EXPECT_TRUE(settings.getUpdate().isNothing());
+    EXPECT_TRUE(settings.getAppVersion().isNothing());
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

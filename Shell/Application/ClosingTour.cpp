@@ -1,0 +1,421 @@
+#include "Application/ClosingTour.h"
+
+#include "Application/AppDelegate.h"
+#include "Application/AppMilestones.h"
+#include "Application/MyUserDefault.h"
+#include "Application/RVViewController.h"
+#include "Community/MessageCell.h"
+#include "Community/MessageViewController.h"
+#include "LB_Utilities/ButtonRowView.h"
+#include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/TMAlertView.h"
+#include "LB_Utilities/TablePullToLoadingView.h"
+#include "MyAccount/NewUserCenterController.h"
+#include "MyAccount/NewUserTableCell.h"
+#include "PrizeExchange/ExchangePViewController.h"
+#include "PrizeExchange/GoodsDetailsController.h"
+#include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/RewardGoodsView.h"
+#include "PrizeExchange/RewardViewController.h"
+#include "TaskHall/GarnishedCell.h"
+#include "TaskHall/GarnishedDetailController.h"
+#include "TaskHall/Guise.h"
+#include "TaskHall/TaskTableView.h"
+#include "TaskHall/TaskViewController.h"
+#include "UI/ActionSheet.h"
+#include "UI/AlertView.h"
+#include "UI/Animation.h"
+#include "UI/Button.h"
+#include "UI/IndexPath.h"
+#include "UI/Label.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+#include "UI/TableView.h"
+#include "UI/Touch.h"
+#include "UI/Window.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kTaskHallTab = 0;
+constexpr int kPrizeTab = 2;
+constexpr int kAccountTab = 3;
+constexpr int kFirstMessageRow = MessageList::kAskRow + 1;
+constexpr const char* kDisclaimerOkTitle = "好的，我知道了";
+constexpr const char* kCancelTitle = "取消";
+
+// The optional offer that the tour's login reply might have carried: a
+// version after this build's, what it brings, and where it is fetched.
+constexpr int kOptionalOffer = 1;
+constexpr const char* kOfferedVersion = "2.0.0";
+constexpr const char* kOfferContent = "1.新增每日签到提醒\n2.奖品兑换页面加载更快\n3.修复已知问题";
+constexpr const char* kOfferAddress = "https://zomarvik.example/download";
+
+// A pull past the end of the prize list, in screen points: from near the
+// bottom of the table upwards, in small moves as a finger goes.
+constexpr double kPullFromY = 480;
+constexpr double kPullToY = 200;
+constexpr int kPullMoves = 20;
+
+// What the tour keeps between its steps.
+struct Visit {
+    std::shared_ptr<AppDelegate> delegate;
+    // The stored offer and declined version found before the update prompt.
+    kit::Value storedOffer;
+    kit::Value storedDeclinedVersion;
+    // The finger held on a message until the sheet shows.
+    std::shared_ptr<kit::Touch> press;
+    kit::Point pressPoint;
+    // Where the task hall rested before the tour scrolled to the sign-in card.
+    kit::Point hallOffset;
+};
+
+std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
+{
+    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
+}
+
+template <class Screen>
+std::shared_ptr<Screen> shownScreen(const AppDelegate& delegate)
+{
+    const auto navigation = rootNavigation(delegate);
+    return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
+}
+
+// Nothing presented, nothing loading, nothing moving: the next tap lands.
+bool atRest(const AppDelegate& delegate)
+{
+    const auto navigation = rootNavigation(delegate);
+    return navigation && !navigation->presentedViewController() && !LoadingView::showLoadingView().animationView() &&
+           kit::Animation::inFlightCount() == 0;
+}
+
+// Back to the tab bar at once, on the tab `index`.
+void openTab(const AppDelegate& delegate, int index)
+{
+    if (const auto navigation = rootNavigation(delegate))
+        navigation->popToRootViewControllerAnimated(false);
+    Tour::tap(delegate.wel()->tabButton(index));
+}
+
+std::shared_ptr<kit::Button> buttonTitled(const std::string& title)
+{
+    return std::dynamic_pointer_cast<kit::Button>(Tour::findView([&title](const kit::View& view) {
+        const auto* button = dynamic_cast<const kit::Button*>(&view);
+        return button && button->currentTitle() == title;
+    }));
+}
+
+bool alertShows(const std::string& title)
+{
+    const auto alert = kit::AlertView::visibleAlert();
+    return alert && alert->isVisible() && alert->title() == title;
+}
+
+bool noAlertShows()
+{
+    const auto alert = kit::AlertView::visibleAlert();
+    return !alert || !alert->isVisible();
+}
+
+// --- The update prompt ---------------------------------------------------------
+
+kit::Value optionalOffer()
+{
+    auto offer = kit::Value::dictionary();
+    offer.set("Type", kit::Value(kOptionalOffer));
+    offer.set("Content", kit::Value(kOfferContent));
+    offer.set("Apk", kit::Value(kOfferAddress));
+    offer.set("Ver", kit::Value(kOfferedVersion));
+    offer.set("Delay", kit::Value(0));
+    return offer;
+}
+
+// Keeps the offer as a login reply carrying it does, and runs the version
+// check that follows a login.
+void offerUpdate(Visit& visit)
+{
+    auto& settings = MyUserDefault::standardUserDefaults();
+    visit.storedOffer = settings.getUpdate();
+    visit.storedDeclinedVersion = settings.getAppVersion();
+    const auto offer = optionalOffer();
+    settings.setUpdate(offer);
+    settings.setUpdateDelayTime(offer["Delay"].intValue());
+    visit.delegate->wel()->checkUpdate();
+}
+
+// "取消" declines the offered version; the application then keeps what it
+// kept before the tour's offer, so that the next run starts as this one did.
+void declineUpdate(const Visit& visit)
+{
+    Tour::tap(buttonTitled(RVViewController::kDeclineUpdateTitle));
+    auto& settings = MyUserDefault::standardUserDefaults();
+    settings.setUpdate(visit.storedOffer);
+    settings.setAppVersion(visit.storedDeclinedVersion);
+}
+
+void addUpdatePrompt(Tour& tour, const std::shared_ptr<Visit>& visit)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = "update-offer",
+              .ready = [delegate] { return atRest(*delegate); },
+              .action = [visit] {
+                  openTab(*visit->delegate, kTaskHallTab);
+                  offerUpdate(*visit);
+              },
+              .screenshot = false});
+    tour.add({.name = "update-prompt",
+              .ready = [] { return alertShows(RVViewController::kOptionalUpdateTitle); },
+              .action = [] {}});
+    tour.add({.name = "update-decline", .action = [visit] { declineUpdate(*visit); }, .screenshot = false});
+}
+
+// --- The prize tab's disclaimer ------------------------------------------------------
+
+std::shared_ptr<TMAlertView> shownPanel()
+{
+    return std::dynamic_pointer_cast<TMAlertView>(
+        Tour::findView([](const kit::View& view) { return dynamic_cast<const TMAlertView*>(&view) != nullptr; }));
+}
+
+void addPrizeDisclaimer(Tour& tour, const std::shared_ptr<Visit>& visit)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = "disclaimer-prize-tab",
+              .ready = [] { return noAlertShows(); },
+              .action = [delegate] { openTab(*delegate, kPrizeTab); },
+              .screenshot = false});
+    tour.add({.name = "prize-disclaimer",
+              .ready = [delegate] { return atRest(*delegate); },
+              .action = [delegate] { Tour::tap(delegate->wel()->reward()->headBar()->leftBtn()); }});
+    tour.add({.name = "disclaimer-close",
+              .ready = [] { return kit::Animation::inFlightCount() == 0; },
+              .action = [] { Tour::tap(buttonTitled(kDisclaimerOkTitle)); },
+              .screenshot = false});
+}
+
+// --- The low-balance alert -------------------------------------------------------------
+
+long long balance()
+{
+    return MyUserDefault::standardUserDefaults().getUserBeanNum().longLongValue();
+}
+
+// The place in the prize list of the dearest prize loaded that costs more
+// than the balance, or -1.
+int dearestPrizeBeyondBalance(const RewardViewController& prizes)
+{
+    const auto& shown = prizes.goodsList().temporaryAllGoodsAry();
+    int dearest = -1;
+    for (int index = 0; index < static_cast<int>(shown.size()); ++index) {
+        const int price = shown[index]->needBean();
+        if (price > balance() && (dearest < 0 || price > shown[dearest]->needBean()))
+            dearest = index;
+    }
+    return dearest;
+}
+
+bool prizeListAtRest(const AppDelegate& delegate)
+{
+    const auto& prizes = delegate.wel()->reward();
+    return !prizes->goodsList().temporaryAllGoodsAry().empty() && prizes->footer()->isHidden() && atRest(delegate);
+}
+
+// What a person does for more prizes: scrolls to the end of the list and
+// pulls past it, which asks for the next page when the list has one.
+void pullForMorePrizes(const AppDelegate& delegate)
+{
+    const auto& prizes = delegate.wel()->reward();
+    if (dearestPrizeBeyondBalance(*prizes) >= 0)
+        return;
+    const auto& table = prizes->goodsContent();
+    const int lastRow = table->numberOfRowsInSection(0) - 1;
+    table->scrollToRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(lastRow, 0),
+                                  kit::TableViewScrollPosition::Bottom, kit::Animated::No);
+    const double x = kit::Screen::main().bounds().center().x;
+    Tour::drag({x, kPullFromY}, {x, kPullToY}, kPullMoves);
+}
+
+void openDearestPrize(const AppDelegate& delegate)
+{
+    const auto& prizes = delegate.wel()->reward();
+    const int index = dearestPrizeBeyondBalance(*prizes);
+    const auto path = kit::IndexPath::indexPathForRowInSection(index / RewardGoodsList::kPrizesPerRow, 0);
+    prizes->goodsContent()->scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Middle, kit::Animated::No);
+    kit::Screen::main().layoutIfNeeded();
+    const auto row = std::dynamic_pointer_cast<RewardGoodsView>(prizes->goodsContent()->cellForRowAtIndexPath(path));
+    if (row)
+        Tour::tap(index % RewardGoodsList::kPrizesPerRow == 0 ? row->leftBtn() : row->rightBtn());
+}
+
+void addLowBalanceAlert(Tour& tour, const std::shared_ptr<Visit>& visit)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = "low-balance-more-prizes",
+              .ready = [delegate] { return !shownPanel() && prizeListAtRest(*delegate); },
+              .action = [delegate] { pullForMorePrizes(*delegate); },
+              .screenshot = false});
+    tour.add({.name = "low-balance-prize",
+              .ready = [delegate] {
+                  return prizeListAtRest(*delegate) && dearestPrizeBeyondBalance(*delegate->wel()->reward()) >= 0;
+              },
+              .action = [delegate] { openDearestPrize(*delegate); },
+              .screenshot = false});
+    tour.add({.name = "low-balance-exchange",
+              .ready = [delegate] {
+                  const auto detail = shownScreen<GoodsDetailsController>(*delegate);
+                  return detail && detail->exchangeButton() && atRest(*delegate);
+              },
+              .action = [delegate] { Tour::tap(shownScreen<GoodsDetailsController>(*delegate)->exchangeButton()); },
+              .screenshot = false});
+    tour.add({.name = "low-balance-alert",
+              .ready = [] { return alertShows(GoodsDetailsController::kLowBalanceTitle); },
+              .action = [] {}});
+    tour.add({.name = "low-balance-earn",
+              .action = [] { Tour::tap(buttonTitled(GoodsDetailsController::kEarnBeansTitle)); },
+              .screenshot = false});
+}
+
+// --- The message centre's delete sheet ----------------------------------------------------
+
+void addMessageDeleteSheet(Tour& tour, const std::shared_ptr<Visit>& visit)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = "delete-account-tab",
+              .ready = [] { return noAlertShows(); },
+              .action = [delegate] { openTab(*delegate, kAccountTab); },
+              .screenshot = false});
+    tour.add({.name = "delete-messages-row",
+              .ready = [delegate] {
+                  const auto& account = delegate->wel()->user();
+                  return account && account->user() && !account->isRequesting() && atRest(*delegate);
+              },
+              .action =
+                  [delegate] { Tour::tap(delegate->wel()->user()->cellAt(NewUserCenterController::kMessagesRow)); },
+              .screenshot = false});
+    // A finger goes down on the first message's bubble and stays.
+    tour.add({.name = "delete-press",
+              .ready = [delegate] {
+                  const auto centre = shownScreen<MessageViewController>(*delegate);
+                  return centre && centre->list().currentPage() > 0 && !centre->list().isEmpty() && atRest(*delegate);
+              },
+              .action = [visit] {
+                  const auto centre = shownScreen<MessageViewController>(*visit->delegate);
+                  const auto row = std::dynamic_pointer_cast<MessageCell>(centre->messageTable()->cellForRowAtIndexPath(
+                      kit::IndexPath::indexPathForRowInSection(kFirstMessageRow, 0)));
+                  const auto& bubble = row->bubbleView();
+                  visit->pressPoint = bubble->convertPointToScreen(bubble->bounds().center());
+                  kit::Screen::main().layoutIfNeeded();
+                  visit->press = kit::Screen::main().touches().touchBegan(visit->pressPoint);
+              },
+              .screenshot = false});
+    // Held long enough, the press brings the sheet up; then the finger lifts.
+    tour.add({.name = "message-delete-sheet",
+              .ready = [] { return !kit::ActionSheet::visibleSheets().empty(); },
+              .action = [visit] {
+                  kit::Screen::main().touches().touchEnded(visit->press, visit->pressPoint);
+                  visit->press.reset();
+              }});
+    tour.add({.name = "delete-cancel", .action = [] { Tour::tap(buttonTitled(kCancelTitle)); }, .screenshot = false});
+}
+
+// --- The daily sign-in card ------------------------------------------------------------------
+
+// The featured card "每日签到", its row revealed; nullptr when the hall has none.
+std::shared_ptr<GarnishedCell> signInCard(const AppDelegate& delegate)
+{
+    const auto hall = delegate.wel()->task();
+    const int section = hall->getCurrentSectionWithIndex(TaskViewController::kFeaturedList);
+    if (section < 0)
+        return nullptr;
+    for (int row = 0; row < hall->getDataCountWithIndex(TaskViewController::kFeaturedList); ++row) {
+        const auto path = kit::IndexPath::indexPathForRowInSection(row, section);
+        hall->tableView()->scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Middle, kit::Animated::No);
+        kit::Screen::main().layoutIfNeeded();
+        const auto card = std::dynamic_pointer_cast<GarnishedCell>(hall->tableView()->cellForRowAtIndexPath(path));
+        if (card && card->titleLab()->text() == Guise::kSignInTitle)
+            return card;
+    }
+    return nullptr;
+}
+
+void addDailySignIn(Tour& tour, const std::shared_ptr<Visit>& visit)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = "sign-in-task-hall",
+              .ready = [] { return kit::ActionSheet::visibleSheets().empty(); },
+              .action = [delegate] { openTab(*delegate, kTaskHallTab); },
+              .screenshot = false});
+    tour.add({.name = "sign-in-card",
+              .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && atRest(*delegate); },
+              .action = [visit] {
+                  visit->hallOffset = visit->delegate->wel()->task()->tableView()->contentOffset();
+                  Tour::tap(signInCard(*visit->delegate));
+              },
+              .screenshot = false});
+    tour.add({.name = "sign-in",
+              .ready = [delegate] {
+                  const auto detail = shownScreen<GarnishedDetailController>(*delegate);
+                  return detail && detail->actionButton() && atRest(*delegate);
+              },
+              .action = [delegate] { Tour::tap(shownScreen<GarnishedDetailController>(*delegate)->actionButton()); },
+              .screenshot = false});
+    tour.add({.name = "daily-sign-in-alert",
+              .ready = [] { return alertShows(GarnishedDetailController::kSignInAlertTitle); },
+              .action = [] {}});
+    // The alert closed and the detail left, the hall goes back to where the
+    // stops before left it, so that the tour ends on the hall they showed.
+    tour.add({.name = "sign-in-close",
+              .action = [visit] {
+                  Tour::tap(buttonTitled(GarnishedDetailController::kSignInAlertButton));
+                  if (const auto navigation = rootNavigation(*visit->delegate))
+                      navigation->popToRootViewControllerAnimated(false);
+                  visit->delegate->wel()->task()->tableView()->setContentOffset(visit->hallOffset, kit::Animated::No);
+              },
+              .screenshot = false});
+}
+
+// --- The Tenpay form ----------------------------------------------------------------------------
+
+void addTenpayForm(Tour& tour, const std::shared_ptr<Visit>& visit)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = "tenpay-prize-tab",
+              .ready = [] { return noAlertShows(); },
+              .action = [delegate] { openTab(*delegate, kPrizeTab); },
+              .screenshot = false});
+    tour.add({.name = "tenpay-open",
+              .ready = [delegate] { return atRest(*delegate); },
+              .action = [delegate] {
+                  const auto& row = delegate->wel()->reward()->buttonRowView();
+                  Tour::tap(row->viewWithTag(static_cast<int>(RewardViewController::ExchangeButton::Tenpay)));
+              },
+              .screenshot = false});
+    tour.add({.name = "tenpay-form", .ready = [delegate] {
+                  const auto form = shownScreen<ExchangePViewController>(*delegate);
+                  return form && form->prices().has_value() && atRest(*delegate);
+              },
+              .action = [] {}});
+    tour.add({.name = "tenpay-close",
+              .action = [delegate] {
+                  if (const auto navigation = rootNavigation(*delegate))
+                      navigation->popToRootViewControllerAnimated(false);
+              },
+              .screenshot = false});
+}
+
+}
+
+void ClosingTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
+{
+    auto visit = std::make_shared<Visit>();
+    visit->delegate = std::move(delegate);
+    addUpdatePrompt(tour, visit);
+    addPrizeDisclaimer(tour, visit);
+    addLowBalanceAlert(tour, visit);
+    addMessageDeleteSheet(tour, visit);
+    addDailySignIn(tour, visit);
+    addTenpayForm(tour, visit);
+}
