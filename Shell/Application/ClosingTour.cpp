@@ -40,6 +40,7 @@
 namespace {
 
 constexpr int kTaskHallTab = 0;
+constexpr int kActivityTab = 1;
 constexpr int kPrizeTab = 2;
 constexpr int kAccountTab = 3;
 constexpr int kFirstMessageRow = MessageList::kAskRow + 1;
@@ -408,6 +409,29 @@ void addTenpayForm(Tour& tour, const std::shared_ptr<Visit>& visit)
 
 }
 
+// --- The activity centre's disclaimer ------------------------------------------------------
+
+// The tab shows its disclaimer on its first appearance after installing; the
+// tour's first visit closed it before its picture, so the stored flag is
+// cleared and the tab entered again, as on a fresh installation.
+void addActivityDisclaimer(Tour& tour, const std::shared_ptr<Visit>& visit)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = "activity-disclaimer-tab",
+              .ready = [delegate] { return atRest(*delegate); },
+              .action = [delegate] {
+                  MyUserDefault::standardUserDefaults().setActiveCenterDutyShow(kit::Value());
+                  openTab(*delegate, kActivityTab);
+              },
+              .screenshot = false});
+    tour.add({.name = "activity-disclaimer",
+              .ready = [] { return shownPanel() && kit::Animation::inFlightCount() == 0; },
+              .action = [] {}});
+    tour.add({.name = "activity-disclaimer-close",
+              .action = [] { Tour::tap(buttonTitled(kDisclaimerOkTitle)); },
+              .screenshot = false});
+}
+
 void ClosingTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 {
     auto visit = std::make_shared<Visit>();
@@ -418,4 +442,5 @@ void ClosingTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
     addMessageDeleteSheet(tour, visit);
     addDailySignIn(tour, visit);
     addTenpayForm(tour, visit);
+    addActivityDisclaimer(tour, visit);
 }

@@ -20,7 +20,8 @@ class AppDelegate;
 // messages row opens it, cancelled (63); the alert of the featured card
 // "每日签到", whose "立即签到" shows "温馨提示" (64); and the Tenpay form
 // "财付通" that the prize tab's fourth button opens, with the service's
-// prices (65).
+// prices (65); and the activity centre's disclaimer "免责声明", as its first
+// appearance after installing shows it (66).
 class ClosingTour {
 public:
     static void addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate);

@@ -350,8 +350,9 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     // The update prompt over the dimmed task hall; the prize tab's disclaimer
     // panel; the dearest prize's low-balance alert over its detail; the
     // message centre's delete sheet; the daily sign-in card's alert over its
-    // detail; and the Tenpay form, its first amount chosen in the form's
-    // colour under the undimmed top bar.
+    // detail; the Tenpay form, its first amount chosen in the form's colour
+    // under the undimmed top bar; and the activity centre's disclaimer panel
+    // as on a fresh installation.
     constexpr kit::Color kPanelDimmedOrange = kit::Color::rgb(179, 119, 18);
     struct ClosingShot {
         const char* name;
@@ -367,6 +368,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
              ClosingShot{"message-delete-sheet", kDimmedOrange, {60, 1080}, kit::Color::white()},
              ClosingShot{"daily-sign-in-alert", kDimmedOrange, {80, 480}, kAlertPanel},
              ClosingShot{"tenpay-form", kOrange, {40, 190}, ExchangePViewController::kTenpayColor},
+             ClosingShot{"activity-disclaimer", kPanelDimmedOrange, {80, 400}, kit::Color::white()},
          }) {
         SCOPED_TRACE(shot.name);
         const auto picture = shotAfter(shot.name, previous);
