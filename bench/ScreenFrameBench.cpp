@@ -23,7 +23,9 @@
 // tour's user messages and bean credits, so that the message centre and the
 // income log have rows to fling.
 //
-// Both report from one walk of the tour, made by whichever runs first.
+// Both report from one walk of the tour, made by whichever runs first. The
+// walk runs the application as the program does: its fonts prepared at
+// start, one renderer drawing every frame.
 #include "Application/AppDelegate.h"
 #include "Application/AppTour.h"
 #include "Application/MyUserDefault.h"
@@ -275,10 +277,14 @@ TourFrames walkTour()
         return measured;
     }
     auto delegate = std::make_shared<AppDelegate>();
-    const auto measure = [&measured, &service](int ordinal, const std::string& stop) {
+    // One renderer for the whole walk, as the shell keeps one for every frame
+    // it shows: a renderer made afresh at each stop would put the page faults
+    // of a new 640 × 1136 bitmap into the stop's first frame.
+    std::optional<kit::Renderer> kept;
+    const auto measure = [&measured, &service, &kept](int ordinal, const std::string& stop) {
         if (measured.screens.empty())
             giveLongLists(service);
-        kit::Renderer renderer(kit::Screen::main());
+        kit::Renderer& renderer = kept ? *kept : kept.emplace(kit::Screen::main());
         const std::string file = Tour::screenshotFileName(ordinal, stop);
         measured.screens.emplace_back(file.substr(0, file.size() - std::string(".png").size()), screenFrames(renderer));
         const auto list = longLists().find(stop);
@@ -297,7 +303,8 @@ TourFrames walkTour()
                                            Tour tour = AppTour::make(delegate);
                                            tour.setScreenHook(measure);
                                            return tour;
-                                       }},
+                                       },
+                                       .fonts = ShellMain::Fonts::PreparedAtStart},
                                       out, err);
     if (status != 0)
         measured.failure = "the tour did not complete: " + err.str();
