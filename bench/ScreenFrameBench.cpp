@@ -7,7 +7,9 @@
 // not count (the worst frame's wall time is reported beside).
 // BM_ScreenFrames reports each stop's mean frame ("NN-name", the tour's
 // numbering), the slowest of them (slowest_ms) and the worst single frame
-// (worst_frame_ms); the budget is 4 ms a frame.
+// (worst_frame_ms) with the stop it came from (worst_frame_stop, the NN;
+// the label names it and which of the stop's frames it was); the budget is
+// 4 ms a frame.
 //
 // BM_ListFling flings each long list at the stop that shows it (task hall,
 // prize list, exchange records, message centre, show-off board, income log,
@@ -15,12 +17,15 @@
 // by a quick fling's distance a frame, down to the end of the rows it has
 // loaded and back as often as it takes for 500 rows to pass, and each frame
 // is laid out and drawn. It reports each list's worst frame, the worst of
-// all (worst_list_ms) and each list's mean frame (<list>_mean); a list too
+// all (worst_list_ms, the label names its list and which of its frames it
+// was) and each list's mean frame (<list>_mean); a list too
 // short to scroll is left out. At the first stop the operator sends the
 // tour's user messages and bean credits, so that the message centre and the
 // income log have rows to fling.
 //
-// Both report from one walk of the tour, made by whichever runs first.
+// Both report from one walk of the tour, made by whichever runs first. The
+// walk runs the application as the program does: its fonts prepared at
+// start, one renderer drawing every frame.
 #include "Application/AppDelegate.h"
 #include "Application/AppTour.h"
 #include "Application/MyUserDefault.h"
@@ -121,17 +126,22 @@ Milliseconds threadCpuTime()
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// Frames timed in this thread's CPU time, with the worst in wall time beside.
+// Frames timed in this thread's CPU time, with the worst in wall time beside
+// and which frame (counted from 0) the worst was.
 struct Frames {
     double meanMilliseconds = 0;
     double worstMilliseconds = 0;
     double worstWallMilliseconds = 0;
+    int worstFrame = 0;
     int count = 0;
 
     void add(double milliseconds, double wallMilliseconds)
     {
         meanMilliseconds = (meanMilliseconds * count + milliseconds) / (count + 1);
-        worstMilliseconds = std::max(worstMilliseconds, milliseconds);
+        if (milliseconds > worstMilliseconds) {
+            worstMilliseconds = milliseconds;
+            worstFrame = count;
+        }
         worstWallMilliseconds = std::max(worstWallMilliseconds, wallMilliseconds);
         ++count;
     }
@@ -267,10 +277,14 @@ TourFrames walkTour()
         return measured;
     }
     auto delegate = std::make_shared<AppDelegate>();
-    const auto measure = [&measured, &service](int ordinal, const std::string& stop) {
+    // One renderer for the whole walk, as the shell keeps one for every frame
+    // it shows: a renderer made afresh at each stop would put the page faults
+    // of a new 640 × 1136 bitmap into the stop's first frame.
+    std::optional<kit::Renderer> kept;
+    const auto measure = [&measured, &service, &kept](int ordinal, const std::string& stop) {
         if (measured.screens.empty())
             giveLongLists(service);
-        kit::Renderer renderer(kit::Screen::main());
+        kit::Renderer& renderer = kept ? *kept : kept.emplace(kit::Screen::main());
         const std::string file = Tour::screenshotFileName(ordinal, stop);
         measured.screens.emplace_back(file.substr(0, file.size() - std::string(".png").size()), screenFrames(renderer));
         const auto list = longLists().find(stop);
@@ -289,7 +303,8 @@ TourFrames walkTour()
                                            Tour tour = AppTour::make(delegate);
                                            tour.setScreenHook(measure);
                                            return tour;
-                                       }},
+                                       },
+                                       .fonts = ShellMain::Fonts::PreparedAtStart},
                                       out, err);
     if (status != 0)
         measured.failure = "the tour did not complete: " + err.str();
@@ -303,29 +318,39 @@ const TourFrames& tourFrames()
 }
 
 // Reports each entry's figure, the largest of them as `largestName`, the
-// worst single frame of all in CPU and in wall time; the iteration's time
-// is every frame's CPU time.
-void report(benchmark::State& state, const std::vector<std::pair<std::string, Frames>>& entries,
-            double Frames::*figure, const char* largestName)
+// worst single frame of all in CPU and in wall time, and which entry and
+// which of its frames (counted from 0) that worst frame was: in the
+// counter worst_frame_index and in the label; the iteration's time is every
+// frame's CPU time. Returns the entry with the worst single frame.
+std::string report(benchmark::State& state, const std::vector<std::pair<std::string, Frames>>& entries,
+                   double Frames::*figure, const char* largestName)
 {
     double largest = 0;
-    double worstFrame = 0;
     double worstWallFrame = 0;
     double total = 0;
     int overBudget = 0;
-    for (const auto& [name, frames] : entries) {
+    const std::pair<std::string, Frames>* worst = nullptr;
+    for (const auto& entry : entries) {
+        const auto& [name, frames] = entry;
         state.counters[name] = frames.*figure;
         largest = std::max(largest, frames.*figure);
-        worstFrame = std::max(worstFrame, frames.worstMilliseconds);
+        if (!worst || frames.worstMilliseconds > worst->second.worstMilliseconds)
+            worst = &entry;
         worstWallFrame = std::max(worstWallFrame, frames.worstWallMilliseconds);
         total += frames.meanMilliseconds * frames.count;
         overBudget += frames.*figure > kFrameBudgetMilliseconds ? 1 : 0;
     }
     state.counters[largestName] = largest;
-    state.counters["worst_frame_ms"] = worstFrame;
+    state.counters["worst_frame_ms"] = worst ? worst->second.worstMilliseconds : 0;
+    state.counters["worst_frame_index"] = worst ? worst->second.worstFrame : 0;
     state.counters["worst_wall_frame_ms"] = worstWallFrame;
     state.counters["over_budget"] = overBudget;
     state.SetIterationTime(total / 1000);
+    if (!worst)
+        return {};
+    state.SetLabel("worst frame: " + worst->first + " frame " + std::to_string(worst->second.worstFrame) + " of " +
+                   std::to_string(worst->second.count));
+    return worst->first;
 }
 
 void BM_ScreenFrames(benchmark::State& state)
@@ -336,7 +361,8 @@ void BM_ScreenFrames(benchmark::State& state)
             state.SkipWithError(measured.failure.c_str());
             return;
         }
-        report(state, measured.screens, &Frames::meanMilliseconds, "slowest_ms");
+        const std::string worstStop = report(state, measured.screens, &Frames::meanMilliseconds, "slowest_ms");
+        state.counters["worst_frame_stop"] = worstStop.empty() ? 0 : std::stoi(worstStop);
     }
 }
 

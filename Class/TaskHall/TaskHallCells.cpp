@@ -1,5 +1,6 @@
 #include "TaskHall/TaskHallCells.h"
 
+#include "Foundation/Dispatch.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
 #include "Graphics/TextMeasurer.h"
@@ -99,7 +100,23 @@ void letButtonsReactAtOnce(kit::TableViewCell& cell)
 
 }
 
-TaskHallCells::TaskHallCells(Actions actions) : actions_(std::move(actions)) {}
+TaskHallCells::TaskHallCells(Actions actions) : actions_(std::move(actions))
+{
+    decodeWallPicturesAhead();
+}
+
+// The wall rows' own pictures (the tiles' placeholder and the badge) are
+// decoded on a worker into the named pictures' cache when the hall is made,
+// so that the first wall row to come on screen, in the middle of a fling,
+// does not decode them in its frame.
+void TaskHallCells::decodeWallPicturesAhead()
+{
+    const double scale = kit::Screen::main().scale();
+    kit::dispatch::global([scale] {
+        kit::Image::named(kWallPlaceholderImage, scale);
+        kit::Image::named(NewJFQCell::kBadgeImage, scale);
+    });
+}
 
 // --- Headers and heights --------------------------------------------------------------
 
@@ -214,20 +231,21 @@ std::shared_ptr<kit::TableViewCell> TaskHallCells::wallCell(kit::TableView& tabl
 void TaskHallCells::initShowJiFenWallCell(NewJFQCell& cell, const kit::Value& walls, int row) const
 {
     const int leftWall = 2 * row;
+    const int rightWall = leftWall + 1;
+    const int count = int(walls.size());
+    const bool hasRightWall = !(count % 2 == 1 && row >= count / 2);
+    // Both walls are set before the cell is filled, so that its labels are
+    // measured once, with what they show, when the row first comes on.
     cell.setLeftJFQ(JFQClass::initWithDictionary(walls[leftWall]));
-    cell.setIsDouble(false);
+    if (hasRightWall) {
+        cell.setRightJFQ(JFQClass::initWithDictionary(walls[rightWall]));
+    }
+    cell.setIsDouble(hasRightWall);
     cell.loadWithCellContent();
     showWallTile(*cell.leftImage(), *cell.leftButton(), cell.leftJFQ()->icon(), leftWall);
-
-    const int count = int(walls.size());
-    if (count % 2 == 1 && row >= count / 2) {
-        return;
+    if (hasRightWall) {
+        showWallTile(*cell.rightImage(), *cell.rightButton(), cell.rightJFQ()->icon(), rightWall);
     }
-    const int rightWall = leftWall + 1;
-    cell.setRightJFQ(JFQClass::initWithDictionary(walls[rightWall]));
-    cell.setIsDouble(true);
-    cell.loadWithCellContent();
-    showWallTile(*cell.rightImage(), *cell.rightButton(), cell.rightJFQ()->icon(), rightWall);
 }
 
 void TaskHallCells::showWallTile(kit::ImageView& icon, kit::Button& button,

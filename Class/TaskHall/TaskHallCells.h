@@ -27,6 +27,9 @@ class NewJFQCell;
 // button (once per cell, however often it is filled) and each wall tile,
 // whose tag is its wall's place in the list. The actions run while their
 // target lives; the cells hold it weakly. Main thread only.
+//
+// Made, it has the wall rows' own pictures decoded on a worker, so that no
+// wall row decodes a picture in the frame it first shows in.
 class TaskHallCells {
 public:
     static constexpr double kFeaturedHeaderHeight = 29;
@@ -77,6 +80,7 @@ public:
                                                  const InstallButtonStyle& installStyle) const;
 
 private:
+    static void decodeWallPicturesAhead();
     void showWallTile(kit::ImageView& icon, kit::Button& button, const std::optional<std::string>& iconAddress,
                       int place) const;
     void addAction(kit::Control& control, const char* name, const kit::Control::Handler& handler) const;

@@ -1,6 +1,7 @@
 #include "TaskHall/TaskHallCells.h"
 
 #include "Graphics/Font.h"
+#include "Graphics/Image.h"
 #include "Graphics/TextMeasurer.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "Rendering/Renderer.h"
@@ -8,6 +9,7 @@
 #include "TaskHall/NewJFQCell.h"
 #include "TaskHall/TaskAppSubCell.h"
 #include "TaskHall/TaskHallSections.h"
+#include "Testing/TemporaryDirectory.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/Screen.h"
 #include "UI/TableView.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,4 +151,46 @@ TEST_F(TaskHallCellsTest, AStepUnderItsHeadRowShowsItsTextAndTheLastWallRowDraws
     EXPECT_EQ(picture->pixelAt(int(300 * scale), int((100 + 75.25) * scale)), kit::Color::rgb(200, 200, 200));
 }
 
+}
+
+TEST_F(TaskHallCellsTest, AReusedWallRowShowsTheWallsOfItsNewPlace)
+{
+    const kit::Value three = walls(3);
+    auto cell = std::dynamic_pointer_cast<NewJFQCell>(cells.wallCell(*table, three, 0));
+    ASSERT_NE(cell, nullptr);
+
+    cells.initShowJiFenWallCell(*cell, three, 1);
+    EXPECT_EQ(cell->leftButton()->tag(), 2);
+    EXPECT_TRUE(cell->rightView()->isHidden());
+
+    cells.initShowJiFenWallCell(*cell, walls(4), 1);
+    EXPECT_FALSE(cell->rightView()->isHidden());
+    EXPECT_EQ(cell->rightButton()->tag(), 3);
+    EXPECT_EQ(cell->rightNameLab()->text(), "墙3");
+}
+
+TEST_F(TaskHallCellsTest, TheWallRowsPicturesAreDecodedBeforeTheFirstWallRowComesOn)
+{
+    env.runUntilIdle();
+    const auto searchPaths = kit::Image::searchPaths();
+    const double scale = kit::Screen::main().scale();
+    kit::TemporaryDirectory pictures;
+    for (const char* name : {"appIcon.png", "appIcon@2x.png", "tipNumber.png", "tipNumber@2x.png"}) {
+        for (const auto& folder : searchPaths) {
+            if (std::filesystem::exists(folder / name)) {
+                std::filesystem::copy_file(folder / name, pictures / name);
+                break;
+            }
+        }
+    }
+    kit::Image::setSearchPaths({pictures.path()});
+
+    TaskHallCells madeNow{TaskHallCells::Actions{}};
+    env.runUntilIdle();
+    std::filesystem::remove_all(pictures.path());
+
+    // The files are gone: what is named now was decoded ahead.
+    EXPECT_NE(kit::Image::named(TaskHallCells::kWallPlaceholderImage, scale), nullptr);
+    EXPECT_NE(kit::Image::named(NewJFQCell::kBadgeImage, scale), nullptr);
+    kit::Image::setSearchPaths(searchPaths);
 }
