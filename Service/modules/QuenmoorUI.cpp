@@ -89,13 +89,13 @@ Reply getApps1(const Request& request, ServiceContext& context)
         auto pages = TaskBoard::pageCount(total);
         if (*page < 1 || *page > pages)
             return Reply::failure(ErrorCode::PageOutOfRange);
-        return Reply::success({
-            { "Apps", TaskBoard::page(connection, request.session->userId, *page, today,
-                context.config.utcOffsetSeconds, context.site) },
-            { "AppOpen", Settings::integer(connection, "app_open", 0) },
-            { "MaxNum", total },
-            { "CurPage", *page },
-            { "MaxPage", pages },
+        auto appOpen = Settings::integer(connection, "app_open", 0);
+        // Written as it is read: a page's reply is the largest the task hall asks for.
+        return Reply::written([&](JsonWriter& writer) {
+            writer.beginObject().key("AppOpen").integer(appOpen).key("Apps");
+            TaskBoard::writePage(writer, connection, request.session->userId, *page, today,
+                context.config.utcOffsetSeconds, context.site);
+            writer.key("CurPage").integer(*page).key("MaxNum").integer(total).key("MaxPage").integer(pages).endObject();
         });
     });
 }
