@@ -16,14 +16,14 @@ std::int64_t TaskBoard::pageCount(std::int64_t taskCount)
     return taskCount <= kTasksPerPage ? 1 : (taskCount + kTasksPerPage - 1) / kTasksPerPage;
 }
 
-nlohmann::json TaskBoard::page(SQLite::Database& connection, std::int64_t userId, std::int64_t page, CalendarDay today,
-    std::optional<std::int64_t> utcOffsetSeconds, const SiteAddress& site)
+void TaskBoard::writePage(JsonWriter& writer, SQLite::Database& connection, std::int64_t userId, std::int64_t page,
+    CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds, const SiteAddress& site)
 {
-    auto apps = nlohmann::json::array();
+    writer.beginArray();
     for (const auto& task :
         UserTask::loadPage(connection, userId, (page - 1) * kTasksPerPage, kTasksPerPage, today, utcOffsetSeconds))
-        apps.push_back(task.toReply(site));
-    return apps;
+        task.writeReply(writer, site);
+    writer.endArray();
 }
 
 }

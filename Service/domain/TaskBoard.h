@@ -5,9 +5,9 @@
 // stands with it (see UserTask). Runs on a connection the caller holds.
 
 #include "domain/UserTask.h"
+#include "http/JsonWriter.h"
 
 #include <SQLiteCpp/Database.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -22,9 +22,9 @@ public:
     // At least 1: an empty list still has its (empty) first page.
     static std::int64_t pageCount(std::int64_t taskCount);
 
-    // The tasks of page `page` (from 1) as the list of the reply.
-    static nlohmann::json page(SQLite::Database& connection, std::int64_t userId, std::int64_t page, CalendarDay today,
-        std::optional<std::int64_t> utcOffsetSeconds, const SiteAddress& site);
+    // Writes the tasks of page `page` (from 1) as the list of the reply.
+    static void writePage(JsonWriter& writer, SQLite::Database& connection, std::int64_t userId, std::int64_t page,
+        CalendarDay today, std::optional<std::int64_t> utcOffsetSeconds, const SiteAddress& site);
 };
 
 }

@@ -117,28 +117,35 @@ TaskStep stepFrom(SQLite::Statement& row)
     return step;
 }
 
-nlohmann::json examplesReply(const nlohmann::json& examples, const SiteAddress& site)
+void writeExamples(JsonWriter& writer, const std::vector<ExamplePicture>& examples, const SiteAddress& site)
 {
-    auto reply = examples;
-    for (auto& example : reply)
-        example["Url"] = site.absolute(example["Url"].get<std::string>());
-    return reply;
+    writer.beginArray();
+    for (const auto& example : examples) {
+        writer.beginObject()
+            .key("Height").integer(example.height)
+            .key("Url").string(site.absolute(example.url))
+            .key("Width").integer(example.width)
+            .endObject();
+    }
+    writer.endArray();
 }
 
-nlohmann::json stepReply(const TaskStep& step, const SiteAddress& site)
+// The keys in the order a reply's dictionary keeps them (sorted).
+void writeStep(JsonWriter& writer, const TaskStep& step, const SiteAddress& site)
 {
-    return {
+    writer.beginObject()
+        .key("GiftBean").integer(step.beans)
+        .key("Info").string(step.text)
+        .key("Info1").string(step.proofText)
+        .key("Info2").string(step.proofTip)
+        .key("Is_pl").integer(step.asksReview ? 1 : 0)
+        .key("Pic");
+    writeExamples(writer, step.examples, site);
+    writer.key("Pic_num").integer(step.pictureCount)
+        .key("State").integer(static_cast<int>(step.state))
         // The client compares step numbers as texts.
-        { "Step", std::to_string(step.number) },
-        { "State", static_cast<int>(step.state) },
-        { "GiftBean", step.beans },
-        { "Info", step.text },
-        { "Info1", step.proofText },
-        { "Info2", step.proofTip },
-        { "Pic", examplesReply(step.examples, site) },
-        { "Pic_num", step.pictureCount },
-        { "Is_pl", step.asksReview ? 1 : 0 },
-    };
+        .key("Step").string(std::to_string(step.number))
+        .endObject();
 }
 
 }
@@ -216,11 +223,10 @@ std::vector<UserTask> UserTask::loadListed(SQLite::Database& connection, const s
             stepWithId[step.id] = &step;
     }
 
-    std::unordered_map<TaskStep*, std::vector<std::pair<std::int64_t, nlohmann::json>>> examplesAt;
+    std::unordered_map<TaskStep*, std::vector<std::pair<std::int64_t, ExamplePicture>>> examplesAt;
     run(examplesOfTasks(), between, [&](SQLite::Statement& row) {
         examplesAt[stepWithId.at(row.getColumn(0).getInt64())].emplace_back(row.getColumn(1).getInt64(),
-            nlohmann::json { { "Width", row.getColumn(3).getInt64() }, { "Height", row.getColumn(4).getInt64() },
-                { "Url", row.getColumn(2).getString() } });
+            ExamplePicture { row.getColumn(3).getInt64(), row.getColumn(4).getInt64(), row.getColumn(2).getString() });
     });
     for (auto& [step, examples] : examplesAt) {
         std::sort(examples.begin(), examples.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
@@ -273,14 +279,12 @@ std::optional<OpenSignIn> UserTask::openSignIn() const
     return OpenSignIn { m_dailySignInBeans, std::nullopt };
 }
 
-nlohmann::json UserTask::toReply(const SiteAddress& site) const
+void UserTask::writeReply(JsonWriter& writer, const SiteAddress& site) const
 {
     std::int64_t earned = m_signInBeansWithoutStep;
-    auto steps = nlohmann::json::array();
     for (const auto& step : m_steps) {
         if (step.state == StepState::Done)
             earned += step.beans;
-        steps.push_back(stepReply(step, site));
     }
     std::int64_t signIn = 0;
     if (m_signedInTodayBeans)
@@ -288,26 +292,31 @@ nlohmann::json UserTask::toReply(const SiteAddress& site) const
     else if (auto open = openSignIn())
         signIn = open->beans;
 
-    return {
-        { "AppId", m_id },
-        { "AppName", m_name },
-        { "AppSize", m_size },
-        { "AppScore", m_score },
-        { "AppIcon", site.absolute(m_iconUrl) },
-        { "AppInfo", m_info },
-        { "AppUrl", site.absolute(m_storeUrl) },
-        { "GiftBeanNum", m_beans },
-        { "GetBeanNum", earned },
-        { "Introduce", m_introduce },
-        { "UrlJump", site.absolute(m_jumpUrl) },
-        { "UrlVerify", site.absolute(m_verifyUrl) },
-        { "Description", m_description },
-        { "SignIn", signIn },
-        { "Schemes", m_scheme },
-        { "SignInState", m_signedInTodayBeans ? 1 : 0 },
-        { "MissionState", static_cast<int>(missionState()) },
-        { "Tasks", std::move(steps) },
-    };
+    // The keys in the order a reply's dictionary keeps them (sorted).
+    writer.beginObject()
+        .key("AppIcon").string(site.absolute(m_iconUrl))
+        .key("AppId").integer(m_id)
+        .key("AppInfo").string(m_info)
+        .key("AppName").string(m_name)
+        .key("AppScore").integer(m_score)
+        .key("AppSize").integer(m_size)
+        .key("AppUrl").string(site.absolute(m_storeUrl))
+        .key("Description").string(m_description)
+        .key("GetBeanNum").integer(earned)
+        .key("GiftBeanNum").integer(m_beans)
+        .key("Introduce").string(m_introduce)
+        .key("MissionState").integer(static_cast<int>(missionState()))
+        .key("Schemes").string(m_scheme)
+        .key("SignIn").integer(signIn)
+        .key("SignInState").integer(m_signedInTodayBeans ? 1 : 0)
+        .key("Tasks")
+        .beginArray();
+    for (const auto& step : m_steps)
+        writeStep(writer, step, site);
+    writer.endArray()
+        .key("UrlJump").string(site.absolute(m_jumpUrl))
+        .key("UrlVerify").string(site.absolute(m_verifyUrl))
+        .endObject();
 }
 
 }

@@ -22,10 +22,10 @@
 //   sign-in step is done, the task's daily sign-in beans, if any.
 
 #include "domain/CalendarDay.h"
+#include "http/JsonWriter.h"
 #include "http/SiteAddress.h"
 
 #include <SQLiteCpp/Database.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -40,6 +40,13 @@ enum class MissionState { NotJoined = 0, Joined = 1, Finished = 2, OfferedAgain 
 
 enum class StepKind { Install, SignIn, Screenshot };
 
+// A picture that shows what a screenshot step asks for.
+struct ExamplePicture {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::string url;
+};
+
 struct TaskStep {
     std::int64_t id = 0;
     std::int64_t number = 0;
@@ -51,7 +58,7 @@ struct TaskStep {
     std::string proofTip;
     std::int64_t pictureCount = 1;
     bool asksReview = false;
-    nlohmann::json examples = nlohmann::json::array();
+    std::vector<ExamplePicture> examples;
     StepState state = StepState::ToDo;
     bool rejected = false;
 };
@@ -86,9 +93,10 @@ public:
     MissionState missionState() const;
     std::optional<OpenSignIn> openSignIn() const;
 
-    // The dictionary of the task hall's list, with the steps under "Tasks".
-    // Addresses relative to the service (pictures, tracking) are made absolute with `site`.
-    nlohmann::json toReply(const SiteAddress& site) const;
+    // Writes the dictionary of the task hall's list, with the steps under
+    // "Tasks". Addresses relative to the service (pictures, tracking) are
+    // made absolute with `site`.
+    void writeReply(JsonWriter& writer, const SiteAddress& site) const;
 
 private:
     UserTask() = default;

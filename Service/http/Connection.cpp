@@ -93,6 +93,9 @@ Connection::Connection(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionE
 {
     ++m_environment->openConnections;
     m_stream.socket().set_option(asio::ip::tcp::no_delay(true));
+    // A write from a worker must never wait on the client; what does not fit
+    // at once is left to an asynchronous write on the strand.
+    m_stream.socket().non_blocking(true);
 }
 
 Connection::~Connection()
@@ -212,20 +215,47 @@ void Connection::onRequestDeadline(std::uint64_t requestNumber)
 void Connection::handOver()
 {
     m_phase = Phase::Handling;
-    auto strand = m_stream.get_executor();
-    asio::post(m_environment->workers, [self = shared_from_this(), strand, request = m_parser->release()] {
-        auto response = self->m_environment->responder(request);
-        asio::post(strand, [self, response = std::move(response)]() mutable { self->send(std::move(response)); });
-    });
+    asio::post(m_environment->workers,
+        [self = shared_from_this(), request = m_parser->release()] { self->answer(request); });
+}
+
+// On a worker. The strand has nothing pending until the post at the end, so
+// the stream is this thread's alone.
+void Connection::answer(const HttpRequest& request)
+{
+    m_response = m_environment->responder(request);
+    m_serializer.emplace(*m_response);
+    beast::error_code error;
+    writeWhatFits(error);
+    asio::post(m_stream.get_executor(), [self = shared_from_this(), error] { self->afterAnswer(error); });
+}
+
+void Connection::writeWhatFits(beast::error_code& error)
+{
+    while (!error && !m_serializer->is_done())
+        http::write_some(m_stream.socket(), *m_serializer, error);
+}
+
+void Connection::afterAnswer(beast::error_code error)
+{
+    m_phase = Phase::Writing;
+    if (error == asio::error::would_block) {
+        // A client that does not read its reply is given as long as a request.
+        m_stream.expires_after(m_environment->requestDeadline);
+        http::async_write(m_stream, *m_serializer, beast::bind_front_handler(&Connection::onSent, shared_from_this()));
+        return;
+    }
+    onSent(error, 0);
 }
 
 void Connection::send(HttpResponse response)
 {
     m_phase = Phase::Writing;
     m_response = std::move(response);
+    m_serializer.emplace(*m_response);
     // A client that does not read its reply is given as long as a request.
     m_stream.expires_after(m_environment->requestDeadline);
-    http::async_write(m_stream, *m_response, beast::bind_front_handler(&Connection::onSent, shared_from_this()));
+    http::async_write(m_stream, *m_serializer, beast::bind_front_handler(&Connection::onSent, shared_from_this()));
 }
 
 void Connection::onSent(beast::error_code error, std::size_t)
@@ -233,6 +263,7 @@ void Connection::onSent(beast::error_code error, std::size_t)
     if (error)
         return;
     bool keepAlive = m_response->keep_alive();
+    m_serializer.reset();
     m_response.reset();
     if (keepAlive)
         awaitRequest();

@@ -2,8 +2,12 @@
 
 // One client connection of the service's HTTP front. Its steps run on a
 // strand of its own, one at a time, and a complete request is handed to the
-// worker pool, so a slow client holds a strand and never a worker. Every
-// wait is bounded:
+// worker pool, so a slow client holds a strand and never a worker. While
+// the worker has the request nothing else is pending on the connection, so
+// the worker writes as much of the reply as the socket takes at once
+// (usually all of it) without waiting, and the strand goes on from there:
+// the reply leaves without waiting for an I/O thread to wake. Every wait is
+// bounded:
 //  - between requests the connection may sit idle for the idle deadline and
 //    is then closed without a word;
 //  - from the first byte of a request, its headers and body must all arrive
@@ -27,6 +31,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/string_body.hpp>
 
 #include <atomic>
@@ -77,6 +82,9 @@ private:
     void armRequestDeadline();
     void onRequestDeadline(std::uint64_t requestNumber);
     void handOver();
+    void answer(const HttpRequest& request);
+    void writeWhatFits(boost::beast::error_code& error);
+    void afterAnswer(boost::beast::error_code error);
     void send(HttpResponse response);
     void onSent(boost::beast::error_code error, std::size_t count);
     void refuse(boost::beast::http::status status, ErrorCode code);
@@ -89,6 +97,7 @@ private:
     boost::asio::steady_timer m_requestTimer;
     std::optional<boost::beast::http::request_parser<ArrivedBody>> m_parser;
     std::optional<HttpResponse> m_response;
+    std::optional<boost::beast::http::response_serializer<boost::beast::http::string_body>> m_serializer;
     Phase m_phase = Phase::Idle;
     std::uint64_t m_requestNumber = 0;
     bool m_requestLate = false;

@@ -10,7 +10,23 @@ namespace service {
 
 void Dispatcher::add(const std::string& module, const std::string& method, SessionPolicy policy, Handler handler)
 {
-    m_routes[{ module, method }] = Route { policy, std::move(handler) };
+    m_routes[{ module, method }] = Route { policy, std::move(handler), nullptr };
+}
+
+void Dispatcher::addRead(const std::string& module, const std::string& method, SessionPolicy policy, ReadHandler handler)
+{
+    m_routes[{ module, method }] = Route { policy, nullptr, std::move(handler) };
+}
+
+std::optional<ErrorCode> Dispatcher::checkSession(
+    const Route& route, Request& request, ServiceContext& context, SQLite::Database& connection)
+{
+    auto resolved = SessionStore::resolve(connection, request.params().textOrEmpty("sid"), context.now());
+    if (auto* session = std::get_if<Session>(&resolved))
+        request.session = *session;
+    else if (route.policy == SessionPolicy::Required)
+        return std::get<ErrorCode>(resolved);
+    return std::nullopt;
 }
 
 bool Dispatcher::knowsModule(const std::string& module) const
@@ -26,15 +42,19 @@ Reply Dispatcher::dispatch(Request& request, ServiceContext& context) const
         return Reply::failure(knowsModule(request.module) ? ErrorCode::UnknownMethod : ErrorCode::UnknownModule);
 
     try {
-        auto sid = request.params().textOrEmpty("sid");
-        auto resolved = context.database->read([&](SQLite::Database& connection) {
-            return SessionStore::resolve(connection, sid, context.now());
-        });
-        if (auto* session = std::get_if<Session>(&resolved))
-            request.session = *session;
-        else if (route->second.policy == SessionPolicy::Required)
-            return Reply::failure(std::get<ErrorCode>(resolved));
-        return route->second.handler(request, context);
+        const auto& found = route->second;
+        if (found.readHandler) {
+            return context.database->read([&](SQLite::Database& connection) {
+                if (auto refusal = checkSession(found, request, context, connection))
+                    return Reply::failure(*refusal);
+                return found.readHandler(request, context, connection);
+            });
+        }
+        auto refusal = context.database->read(
+            [&](SQLite::Database& connection) { return checkSession(found, request, context, connection); });
+        if (refusal)
+            return Reply::failure(*refusal);
+        return found.handler(request, context);
     } catch (const UploadRefused& refusal) {
         return Reply::failure(refusal.code());
     } catch (const std::exception& error) {

@@ -7,13 +7,20 @@
 // unexpired "sid" of an unlocked user; an optional one gets the session when
 // the request names a valid one and runs without it otherwise. A handler
 // that throws becomes an InternalError reply; nothing escapes to the server.
+//
+// A handler that only reads may be added as a read: it then runs in the
+// same read transaction as its session check, on the connection the check
+// used, so both see one snapshot and a request takes one reader once.
 
 #include "ServiceContext.h"
 #include "http/Reply.h"
 #include "http/Request.h"
 
+#include <SQLiteCpp/Database.h>
+
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,10 +29,12 @@ namespace service {
 enum class SessionPolicy { Required, Optional };
 
 using Handler = std::function<Reply(const Request&, ServiceContext&)>;
+using ReadHandler = std::function<Reply(const Request&, ServiceContext&, SQLite::Database&)>;
 
 class Dispatcher {
 public:
     void add(const std::string& module, const std::string& method, SessionPolicy policy, Handler handler);
+    void addRead(const std::string& module, const std::string& method, SessionPolicy policy, ReadHandler handler);
     bool knowsModule(const std::string& module) const;
 
     // Thread-safe once all handlers are added.
@@ -34,8 +43,15 @@ public:
 private:
     struct Route {
         SessionPolicy policy;
+        // One of the two is set.
         Handler handler;
+        ReadHandler readHandler;
     };
+
+    // Sets the request's session from its "sid"; the failure to answer when
+    // the route requires a session and the request has none.
+    static std::optional<ErrorCode> checkSession(
+        const Route& route, Request& request, ServiceContext& context, SQLite::Database& connection);
 
     std::map<std::pair<std::string, std::string>, Route> m_routes;
 };

@@ -1,37 +1,66 @@
 #include "http/Reply.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
 namespace service {
 
-Reply::Reply(nlohmann::json document)
-    : m_document(std::move(document))
+namespace {
+
+constexpr int kSuccessFlag = 1;
+constexpr int kFailureFlag = 2;
+// A written reply starts with room for as much as the last one written on
+// its thread, so that it grows once instead of doubling its way up; the
+// replies of one handler are much alike in size.
+constexpr std::size_t kLeastReplyBytes = 256;
+constexpr std::size_t kReplyHeadroomBytes = 512;
+thread_local std::size_t lastWrittenBytes = kLeastReplyBytes;
+
+}
+
+Reply::Reply(std::string text)
+    : m_text(std::move(text))
 {
+}
+
+Reply Reply::of(const nlohmann::json& document)
+{
+    // Invalid UTF-8 that reached the database (for instance through an upload
+    // form field) is replaced rather than thrown on, so a reply always goes out.
+    return Reply(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 Reply Reply::success(nlohmann::json body)
 {
-    return Reply({{"flag", 1}, {"body", std::move(body)}});
+    return of({ { "flag", kSuccessFlag }, { "body", std::move(body) } });
 }
 
 Reply Reply::success(nlohmann::json body, const nlohmann::json& siblings)
 {
-    auto reply = success(std::move(body));
+    nlohmann::json document { { "flag", kSuccessFlag }, { "body", std::move(body) } };
     for (const auto& [key, value] : siblings.items()) {
         if (key != "flag" && key != "body")
-            reply.m_document[key] = value;
+            document[key] = value;
     }
-    return reply;
+    return of(document);
+}
+
+Reply Reply::written(const std::function<void(JsonWriter&)>& writeBody)
+{
+    std::string text;
+    text.reserve(std::max(lastWrittenBytes + kReplyHeadroomBytes, kLeastReplyBytes));
+    JsonWriter writer(text);
+    writer.beginObject().key("body");
+    writeBody(writer);
+    writer.key("flag").integer(kSuccessFlag).endObject();
+    lastWrittenBytes = text.size();
+    return Reply(std::move(text));
 }
 
 Reply Reply::failure(ErrorCode code)
 {
-    return Reply({{"flag", 2}, {"message", static_cast<int>(code)}});
-}
-
-std::string Reply::text() const
-{
-    // Invalid UTF-8 that reached the database (for instance through an upload
-    // form field) is replaced rather than thrown on, so a reply always goes out.
-    return m_document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return of({ { "flag", kFailureFlag }, { "message", static_cast<int>(code) } });
 }
 
 }

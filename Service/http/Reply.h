@@ -2,13 +2,19 @@
 
 // A reply of the service in the envelope every client reads: success is
 // {"flag":1,"body":...}, failure is {"flag":2,"message":<negative code>}.
-// A few replies carry lists beside "body" at the top level.
+// A few replies carry lists beside "body" at the top level. A reply is its
+// text, made once: from a document, or written straight by a handler that
+// builds its body from rows (see JsonWriter), byte for byte as the document
+// of the same values would give it.
 
 #include "http/ErrorCode.h"
+#include "http/JsonWriter.h"
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace service {
 
@@ -17,16 +23,18 @@ public:
     static Reply success(nlohmann::json body);
     // `siblings` is an object whose keys go beside "flag" and "body".
     static Reply success(nlohmann::json body, const nlohmann::json& siblings);
+    // The body written by `writeBody`, which writes exactly one value.
+    static Reply written(const std::function<void(JsonWriter&)>& writeBody);
     static Reply failure(ErrorCode code);
 
-    bool isSuccess() const { return m_document.at("flag") == 1; }
-    const nlohmann::json& document() const { return m_document; }
-    std::string text() const;
+    const std::string& text() const& { return m_text; }
+    std::string text() && { return std::move(m_text); }
 
 private:
-    explicit Reply(nlohmann::json document);
+    explicit Reply(std::string text);
+    static Reply of(const nlohmann::json& document);
 
-    nlohmann::json m_document;
+    std::string m_text;
 };
 
 }

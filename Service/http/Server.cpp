@@ -12,6 +12,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace service {
 
@@ -149,16 +150,16 @@ HttpResponse Server::respond(const HttpRequest& request)
         }
     }
     auto [status, reply] = replyTo(request, target);
-    return envelope(request, status, reply);
+    return envelope(request, status, std::move(reply));
 }
 
-HttpResponse Server::envelope(const HttpRequest& request, http::status status, const Reply& reply)
+HttpResponse Server::envelope(const HttpRequest& request, http::status status, Reply reply)
 {
     HttpResponse response { status, request.version() };
     response.set(http::field::content_type, kReplyContentType);
     if (status == http::status::method_not_allowed)
         response.set(http::field::allow, "POST");
-    response.body() = reply.text();
+    response.body() = std::move(reply).text();
     response.keep_alive(request.keep_alive());
     response.prepare_payload();
     return response;

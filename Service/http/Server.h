@@ -64,7 +64,7 @@ private:
     void accept();
     void onAccept(boost::beast::error_code error, boost::asio::ip::tcp::socket socket);
     HttpResponse respond(const HttpRequest& request);
-    static HttpResponse envelope(const HttpRequest& request, boost::beast::http::status status, const Reply& reply);
+    static HttpResponse envelope(const HttpRequest& request, boost::beast::http::status status, Reply reply);
     std::pair<boost::beast::http::status, Reply> replyTo(const HttpRequest& request, const RequestTarget& target);
     Reply handle(const std::string& module, const std::string& method, std::string_view contentType,
         std::string_view body);

@@ -77,26 +77,24 @@ Reply specalMission(const Request&, ServiceContext& context)
     });
 }
 
-// "GetApps1": one page of the app tasks as the user stands with them.
-Reply getApps1(const Request& request, ServiceContext& context)
+// "GetApps1": one page of the app tasks as the user stands with them, read
+// in the transaction of the session check.
+Reply getApps1(const Request& request, ServiceContext& context, SQLite::Database& connection)
 {
     auto page = request.params().integer("PageNum");
     if (!page)
         return Reply::failure(ErrorCode::MissingParameter);
-    auto today = context.config.today();
-    return context.database->read([&](SQLite::Database& connection) {
-        auto total = TaskBoard::taskCount(connection);
-        auto pages = TaskBoard::pageCount(total);
-        if (*page < 1 || *page > pages)
-            return Reply::failure(ErrorCode::PageOutOfRange);
-        return Reply::success({
-            { "Apps", TaskBoard::page(connection, request.session->userId, *page, today,
-                context.config.utcOffsetSeconds, context.site) },
-            { "AppOpen", Settings::integer(connection, "app_open", 0) },
-            { "MaxNum", total },
-            { "CurPage", *page },
-            { "MaxPage", pages },
-        });
+    auto total = TaskBoard::taskCount(connection);
+    auto pages = TaskBoard::pageCount(total);
+    if (*page < 1 || *page > pages)
+        return Reply::failure(ErrorCode::PageOutOfRange);
+    auto appOpen = Settings::integer(connection, "app_open", 0);
+    // Written as it is read: a page's reply is the largest the task hall asks for.
+    return Reply::written([&](JsonWriter& writer) {
+        writer.beginObject().key("AppOpen").integer(appOpen).key("Apps");
+        TaskBoard::writePage(writer, connection, request.session->userId, *page, context.config.today(),
+            context.config.utcOffsetSeconds, context.site);
+        writer.key("CurPage").integer(*page).key("MaxNum").integer(total).key("MaxPage").integer(pages).endObject();
     });
 }
 
@@ -202,7 +200,7 @@ Reply joinScreenShotMission(const Request& request, ServiceContext& context)
 void QuenmoorUI::registerIn(Dispatcher& dispatcher)
 {
     dispatcher.add("QuenmoorUI", "SpecalMission", SessionPolicy::Required, specalMission);
-    dispatcher.add("QuenmoorUI", "GetApps1", SessionPolicy::Required, getApps1);
+    dispatcher.addRead("QuenmoorUI", "GetApps1", SessionPolicy::Required, getApps1);
     dispatcher.add("QuenmoorUI", "Appdown", SessionPolicy::Required, appdown);
     dispatcher.add("QuenmoorUI", "SetSign", SessionPolicy::Required, setSign);
     dispatcher.add("QuenmoorUI", "jfqClick", SessionPolicy::Optional, jfqClick);

@@ -10,6 +10,7 @@
 #include "domain/Crypto.h"
 #include "domain/TaskBoard.h"
 #include "domain/UserTask.h"
+#include "http/JsonWriter.h"
 #include "store/Database.h"
 #include "store/PictureIntake.h"
 #include "store/PngCodec.h"
@@ -635,7 +636,11 @@ TEST(TaskHallMigration, AnOlderDatabaseKeepsItsTasksAndTheirSamplePictures)
     EXPECT_EQ(database->versionAtOpen(), 1);
     EXPECT_EQ(database->schemaVersion(), service::Schema::latestVersion());
     auto app = database->read([](SQLite::Database& connection) {
-        return service::UserTask::load(connection, 1, 3, service::CalendarDay::fromNumber(0), 0)->toReply(service::SiteAddress());
+        std::string text;
+        service::JsonWriter writer(text);
+        auto task = service::UserTask::load(connection, 1, 3, service::CalendarDay::fromNumber(0), 0);
+        task->writeReply(writer, service::SiteAddress());
+        return json::parse(text);
     });
     EXPECT_EQ(app["Schemes"], "weibo");
     ASSERT_EQ(app["Tasks"].size(), 1u);
