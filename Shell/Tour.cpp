@@ -3,7 +3,9 @@
 #include "Graphics/Image.h"
 #include "LoopPump.h"
 #include "Rendering/Renderer.h"
+#include "UI/AlertView.h"
 #include "UI/Animation.h"
+#include "UI/Button.h"
 #include "UI/Screen.h"
 #include "UI/View.h"
 #include "UI/Window.h"
@@ -128,6 +130,20 @@ std::shared_ptr<kit::View> Tour::findView(const std::function<bool(const kit::Vi
             return found;
     }
     return nullptr;
+}
+
+std::shared_ptr<kit::Button> Tour::buttonTitled(const std::string& title)
+{
+    return std::dynamic_pointer_cast<kit::Button>(findView([&title](const kit::View& view) {
+        const auto* button = dynamic_cast<const kit::Button*>(&view);
+        return button && button->currentTitle() == title;
+    }));
+}
+
+bool Tour::alertShows(const std::string& title)
+{
+    const auto alert = kit::AlertView::visibleAlert();
+    return alert && alert->isVisible() && alert->title() == title;
 }
 
 std::string Tour::screenshotFileName(int ordinal, const std::string& name)

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace kit {
+class Button;
 class Image;
 class Renderer;
 class View;
@@ -88,6 +89,11 @@ public:
     // The first shown view, front window first and depth first within one,
     // that `matches`; nullptr when none does.
     static std::shared_ptr<kit::View> findView(const std::function<bool(const kit::View&)>& matches);
+    // The first shown button (as findView orders them) whose title is
+    // `title`; nullptr when none is.
+    static std::shared_ptr<kit::Button> buttonTitled(const std::string& title);
+    // Whether the alert view on screen has the title `title`.
+    static bool alertShows(const std::string& title);
 
     // "NN-name.png" for the `ordinal`-th screenshot (from 1).
     static std::string screenshotFileName(int ordinal, const std::string& name);

@@ -620,3 +620,8 @@ void AppDelegate::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
         return;
     }
 }
+
+std::shared_ptr<kit::NavigationController> AppDelegate::rootNavigation() const
+{
+    return window_ ? std::dynamic_pointer_cast<kit::NavigationController>(window_->rootController()) : nullptr;
+}

@@ -18,6 +18,10 @@
 
 class RVViewController;
 
+namespace kit {
+class NavigationController;
+}
+
 // The application itself: it builds the window and the root tab bar at
 // launch, sets up the outside clients (push channel, analytics, sharing),
 // watches the network, logs the device in and keeps the session, registers
@@ -137,6 +141,9 @@ public:
     // --- State, for the shell and tests ------------------------------------------
     const std::shared_ptr<kit::Window>& window() const { return window_; }
     const std::shared_ptr<RVViewController>& wel() const { return wel_; }
+    // The navigation controller at the window's root, on which every screen
+    // is pushed; nullptr before the launch has made it.
+    std::shared_ptr<kit::NavigationController> rootNavigation() const;
     const std::shared_ptr<Reachability>& hostReach() const { return hostReach_; }
     int timeOutCount() const { return loginTimeouts_.count(); }
     bool enterForward() const { return enterForward_; }

@@ -8,23 +8,16 @@
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
 #include "UI/ActionSheet.h"
-#include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
-#include "UI/Window.h"
 
 namespace {
 
 constexpr int kAccountTab = 3;
 
-std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
-{
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
-}
-
 std::shared_ptr<InforViewController> shownProfile(const AppDelegate& delegate)
 {
-    const auto navigation = rootNavigation(delegate);
+    const auto navigation = delegate.rootNavigation();
     return navigation ? std::dynamic_pointer_cast<InforViewController>(navigation->topViewController()) : nullptr;
 }
 
@@ -43,7 +36,7 @@ void AccountTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 {
     tour.add({.name = "account-back-to-tabs",
               .action = [delegate] {
-                  if (const auto navigation = rootNavigation(*delegate))
+                  if (const auto navigation = delegate->rootNavigation())
                       navigation->popToRootViewControllerAnimated(false);
                   auto& settings = MyUserDefault::standardUserDefaults();
                   settings.setUserLog(0);
@@ -66,7 +59,7 @@ void AccountTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
               .action = [delegate] {
                   for (const auto& sheet : kit::ActionSheet::visibleSheets())
                       sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
-                  if (const auto navigation = rootNavigation(*delegate))
+                  if (const auto navigation = delegate->rootNavigation())
                       navigation->popToRootViewControllerAnimated(false);
               },
               .screenshot = false});

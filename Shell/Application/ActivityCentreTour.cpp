@@ -8,33 +8,18 @@
 #include "LB_Utilities/LoadingView.h"
 #include "LoopPump.h"
 #include "UI/Animation.h"
-#include "UI/Button.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
-#include "UI/Window.h"
 
 #include <string>
 
 namespace {
 
-std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
-{
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
-}
-
-std::shared_ptr<kit::View> buttonTitled(const std::string& title)
-{
-    return Tour::findView([&title](const kit::View& view) {
-        const auto* button = dynamic_cast<const kit::Button*>(&view);
-        return button && button->currentTitle() == title;
-    });
-}
-
 // Closes the disclaimer panel once it stands still; nothing when none shows.
 void closeDisclaimer()
 {
     LoopPump::runUntil([] { return kit::Animation::inFlightCount() == 0; }, Tour::kSettleSeconds);
-    Tour::tap(buttonTitled(ActivityCenterViewController::kDisclaimerOk));
+    Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kDisclaimerOk));
 }
 
 // The daily list has had the outcome of its last request, whatever it was.
@@ -54,7 +39,7 @@ bool dailyPageAtRest(const AppDelegate& delegate)
 
 void choosePage(const char* title)
 {
-    Tour::tap(buttonTitled(title));
+    Tour::tap(Tour::buttonTitled(title));
 }
 
 void openActivityDetail(const AppDelegate& delegate)
@@ -72,7 +57,7 @@ void openActivityDetail(const AppDelegate& delegate)
 
 bool showsSettledDetail(const AppDelegate& delegate)
 {
-    const auto navigation = rootNavigation(delegate);
+    const auto navigation = delegate.rootNavigation();
     const auto detail =
         navigation ? std::dynamic_pointer_cast<TakePartDetailViewController>(navigation->topViewController()) : nullptr;
     return detail && !LoadingView::showLoadingView().animationView();
@@ -86,7 +71,7 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
     // controller: back to the tab bar first.
     tour.add({.name = "back-to-tabs",
               .action = [delegate] {
-                  if (const auto navigation = rootNavigation(*delegate))
+                  if (const auto navigation = delegate->rootNavigation())
                       navigation->popToRootViewControllerAnimated(false);
               },
               .screenshot = false});
@@ -114,7 +99,7 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
     tour.add({.name = "activity-detail", .ready = [delegate] { return showsSettledDetail(*delegate); }});
     tour.add({.name = "leave-activity-detail",
               .action = [delegate] {
-                  if (const auto navigation = rootNavigation(*delegate))
+                  if (const auto navigation = delegate->rootNavigation())
                       navigation->popViewControllerAnimated(true);
               },
               .screenshot = false});

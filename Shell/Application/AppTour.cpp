@@ -36,7 +36,6 @@
 #include "TaskHall/TaskViewController.h"
 #include "UI/AlertView.h"
 #include "UI/Animation.h"
-#include "UI/Button.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
@@ -97,22 +96,9 @@ bool showsOpenTask(const AppDelegate& delegate, int list)
 
 constexpr int kPrizeTab = 2;
 
-std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
-{
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
-}
-
 bool showsPrizes(const AppDelegate& delegate)
 {
     return !delegate.wel()->reward()->goodsList().temporaryAllGoodsAry().empty();
-}
-
-std::shared_ptr<kit::View> buttonTitled(const std::string& title)
-{
-    return Tour::findView([&title](const kit::View& view) {
-        const auto* button = dynamic_cast<const kit::Button*>(&view);
-        return button && button->currentTitle() == title;
-    });
 }
 
 // The disclaimer that the prize tab shows on its first showing, over every
@@ -121,7 +107,7 @@ std::shared_ptr<kit::View> buttonTitled(const std::string& title)
 void closeDisclaimer()
 {
     LoopPump::runUntil([] { return kit::Animation::inFlightCount() == 0; }, Tour::kSettleSeconds);
-    Tour::tap(buttonTitled("好的，我知道了"));
+    Tour::tap(Tour::buttonTitled("好的，我知道了"));
 }
 
 void openFirstPrize(const AppDelegate& delegate)
@@ -135,7 +121,7 @@ void openFirstPrize(const AppDelegate& delegate)
 
 std::shared_ptr<GoodsDetailsController> shownPrizeDetail(const AppDelegate& delegate)
 {
-    const auto navigation = rootNavigation(delegate);
+    const auto navigation = delegate.rootNavigation();
     return navigation ? std::dynamic_pointer_cast<GoodsDetailsController>(navigation->topViewController()) : nullptr;
 }
 
@@ -150,14 +136,14 @@ bool showsOrderConfirmation()
 
 void confirmOrder()
 {
-    Tour::tap(buttonTitled("确定"));
+    Tour::tap(Tour::buttonTitled("确定"));
 }
 
 // The records screen that a paid order opens, its first page in, with a row
 // on screen for the prize just ordered.
 bool showsRecordOf(const AppDelegate& delegate, const std::string& prizeName)
 {
-    const auto navigation = rootNavigation(delegate);
+    const auto navigation = delegate.rootNavigation();
     const auto records =
         navigation ? std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController()) : nullptr;
     if (!records || !records->footer() || !records->footer()->isHidden() || !records->allLogs() ||
@@ -196,7 +182,7 @@ bool showsLoadedIcons(const AppDelegate& delegate)
 
 void goBack(const AppDelegate& delegate)
 {
-    if (const auto navigation = rootNavigation(delegate))
+    if (const auto navigation = delegate.rootNavigation())
         navigation->popViewControllerAnimated(true);
 }
 
@@ -204,7 +190,7 @@ void goBack(const AppDelegate& delegate)
 // and a prize's detail push them.
 void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen)
 {
-    if (const auto navigation = rootNavigation(delegate))
+    if (const auto navigation = delegate.rootNavigation())
         navigation->pushViewController(screen, true);
 }
 
@@ -233,7 +219,7 @@ template <class Screen>
 void open(const AppDelegate& delegate, const std::shared_ptr<std::shared_ptr<Screen>>& screen)
 {
     *screen = Screen::init();
-    if (const auto navigation = rootNavigation(delegate))
+    if (const auto navigation = delegate.rootNavigation())
         navigation->pushViewController(*screen, true);
 }
 

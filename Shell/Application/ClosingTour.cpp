@@ -26,14 +26,12 @@
 #include "UI/ActionSheet.h"
 #include "UI/AlertView.h"
 #include "UI/Animation.h"
-#include "UI/Button.h"
 #include "UI/IndexPath.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/TableView.h"
 #include "UI/Touch.h"
-#include "UI/Window.h"
 
 #include <string>
 
@@ -73,22 +71,17 @@ struct Visit {
     kit::Point hallOffset;
 };
 
-std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
-{
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
-}
-
 template <class Screen>
 std::shared_ptr<Screen> shownScreen(const AppDelegate& delegate)
 {
-    const auto navigation = rootNavigation(delegate);
+    const auto navigation = delegate.rootNavigation();
     return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
 }
 
 // Nothing presented, nothing loading, nothing moving: the next tap lands.
 bool atRest(const AppDelegate& delegate)
 {
-    const auto navigation = rootNavigation(delegate);
+    const auto navigation = delegate.rootNavigation();
     return navigation && !navigation->presentedViewController() && !LoadingView::showLoadingView().animationView() &&
            kit::Animation::inFlightCount() == 0;
 }
@@ -96,23 +89,9 @@ bool atRest(const AppDelegate& delegate)
 // Back to the tab bar at once, on the tab `index`.
 void openTab(const AppDelegate& delegate, int index)
 {
-    if (const auto navigation = rootNavigation(delegate))
+    if (const auto navigation = delegate.rootNavigation())
         navigation->popToRootViewControllerAnimated(false);
     Tour::tap(delegate.wel()->tabButton(index));
-}
-
-std::shared_ptr<kit::Button> buttonTitled(const std::string& title)
-{
-    return std::dynamic_pointer_cast<kit::Button>(Tour::findView([&title](const kit::View& view) {
-        const auto* button = dynamic_cast<const kit::Button*>(&view);
-        return button && button->currentTitle() == title;
-    }));
-}
-
-bool alertShows(const std::string& title)
-{
-    const auto alert = kit::AlertView::visibleAlert();
-    return alert && alert->isVisible() && alert->title() == title;
 }
 
 bool noAlertShows()
@@ -151,7 +130,7 @@ void offerUpdate(Visit& visit)
 // kept before the tour's offer, so that the next run starts as this one did.
 void declineUpdate(const Visit& visit)
 {
-    Tour::tap(buttonTitled(RVViewController::kDeclineUpdateTitle));
+    Tour::tap(Tour::buttonTitled(RVViewController::kDeclineUpdateTitle));
     auto& settings = MyUserDefault::standardUserDefaults();
     settings.setUpdate(visit.storedOffer);
     settings.setAppVersion(visit.storedDeclinedVersion);
@@ -168,7 +147,7 @@ void addUpdatePrompt(Tour& tour, const std::shared_ptr<Visit>& visit)
               },
               .screenshot = false});
     tour.add({.name = "update-prompt",
-              .ready = [] { return alertShows(RVViewController::kOptionalUpdateTitle); },
+              .ready = [] { return Tour::alertShows(RVViewController::kOptionalUpdateTitle); },
               .action = [] {}});
     tour.add({.name = "update-decline", .action = [visit] { declineUpdate(*visit); }, .screenshot = false});
 }
@@ -193,7 +172,7 @@ void addPrizeDisclaimer(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [delegate] { Tour::tap(delegate->wel()->reward()->headBar()->leftBtn()); }});
     tour.add({.name = "disclaimer-close",
               .ready = [] { return kit::Animation::inFlightCount() == 0; },
-              .action = [] { Tour::tap(buttonTitled(kDisclaimerOkTitle)); },
+              .action = [] { Tour::tap(Tour::buttonTitled(kDisclaimerOkTitle)); },
               .screenshot = false});
 }
 
@@ -272,10 +251,10 @@ void addLowBalanceAlert(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [delegate] { Tour::tap(shownScreen<GoodsDetailsController>(*delegate)->exchangeButton()); },
               .screenshot = false});
     tour.add({.name = "low-balance-alert",
-              .ready = [] { return alertShows(GoodsDetailsController::kLowBalanceTitle); },
+              .ready = [] { return Tour::alertShows(GoodsDetailsController::kLowBalanceTitle); },
               .action = [] {}});
     tour.add({.name = "low-balance-earn",
-              .action = [] { Tour::tap(buttonTitled(GoodsDetailsController::kEarnBeansTitle)); },
+              .action = [] { Tour::tap(Tour::buttonTitled(GoodsDetailsController::kEarnBeansTitle)); },
               .screenshot = false});
 }
 
@@ -319,7 +298,7 @@ void addMessageDeleteSheet(Tour& tour, const std::shared_ptr<Visit>& visit)
                   kit::Screen::main().touches().touchEnded(visit->press, visit->pressPoint);
                   visit->press.reset();
               }});
-    tour.add({.name = "delete-cancel", .action = [] { Tour::tap(buttonTitled(kCancelTitle)); }, .screenshot = false});
+    tour.add({.name = "delete-cancel", .action = [] { Tour::tap(Tour::buttonTitled(kCancelTitle)); }, .screenshot = false});
 }
 
 // --- The daily sign-in card ------------------------------------------------------------------
@@ -364,14 +343,14 @@ void addDailySignIn(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [delegate] { Tour::tap(shownScreen<GarnishedDetailController>(*delegate)->actionButton()); },
               .screenshot = false});
     tour.add({.name = "daily-sign-in-alert",
-              .ready = [] { return alertShows(GarnishedDetailController::kSignInAlertTitle); },
+              .ready = [] { return Tour::alertShows(GarnishedDetailController::kSignInAlertTitle); },
               .action = [] {}});
     // The alert closed and the detail left, the hall goes back to where the
     // stops before left it, so that the tour ends on the hall they showed.
     tour.add({.name = "sign-in-close",
               .action = [visit] {
-                  Tour::tap(buttonTitled(GarnishedDetailController::kSignInAlertButton));
-                  if (const auto navigation = rootNavigation(*visit->delegate))
+                  Tour::tap(Tour::buttonTitled(GarnishedDetailController::kSignInAlertButton));
+                  if (const auto navigation = visit->delegate->rootNavigation())
                       navigation->popToRootViewControllerAnimated(false);
                   visit->delegate->wel()->task()->tableView()->setContentOffset(visit->hallOffset, kit::Animated::No);
               },
@@ -401,7 +380,7 @@ void addTenpayForm(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [] {}});
     tour.add({.name = "tenpay-close",
               .action = [delegate] {
-                  if (const auto navigation = rootNavigation(*delegate))
+                  if (const auto navigation = delegate->rootNavigation())
                       navigation->popToRootViewControllerAnimated(false);
               },
               .screenshot = false});
@@ -428,7 +407,7 @@ void addActivityDisclaimer(Tour& tour, const std::shared_ptr<Visit>& visit)
               .ready = [] { return shownPanel() && kit::Animation::inFlightCount() == 0; },
               .action = [] {}});
     tour.add({.name = "activity-disclaimer-close",
-              .action = [] { Tour::tap(buttonTitled(kDisclaimerOkTitle)); },
+              .action = [] { Tour::tap(Tour::buttonTitled(kDisclaimerOkTitle)); },
               .screenshot = false});
 }
 

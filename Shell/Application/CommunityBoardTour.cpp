@@ -15,7 +15,6 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
-#include "UI/Window.h"
 
 namespace {
 
@@ -45,11 +44,6 @@ struct Visit {
     kit::Clock::TimePoint pulledAt = 0;
 };
 
-std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
-{
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
-}
-
 bool loadingAnimates()
 {
     return LoadingView::showLoadingView().animationView() != nullptr;
@@ -67,7 +61,7 @@ void openBoard(Visit& visit)
     visit.board = ShowPostsTableView::create({0, top, bounds.width(), bounds.height() - top});
     screen->view()->addSubview(visit.board);
     visit.openedAt = kit::Clock::now();
-    if (const auto navigation = rootNavigation(*visit.delegate))
+    if (const auto navigation = visit.delegate->rootNavigation())
         navigation->pushViewController(screen, true);
 }
 
@@ -138,7 +132,7 @@ void openFirstPost(Visit& visit)
 
 bool detailLoaded(Visit& visit)
 {
-    const auto navigation = rootNavigation(*visit.delegate);
+    const auto navigation = visit.delegate->rootNavigation();
     visit.detail = std::dynamic_pointer_cast<ShowPostsDetailViewController>(
         navigation ? navigation->topViewController() : nullptr);
     return visit.detail && visit.detail->isViewLoaded() && !loadingAnimates();
@@ -157,7 +151,7 @@ void leave(const Visit& visit)
 {
     if (visit.detail)
         visit.detail->hideKeyBoard();
-    if (const auto navigation = rootNavigation(*visit.delegate))
+    if (const auto navigation = visit.delegate->rootNavigation())
         navigation->popToRootViewControllerAnimated(false);
 }
 

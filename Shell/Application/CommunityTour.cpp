@@ -7,12 +7,10 @@
 #include "Graphics/BitmapContext.h"
 #include "LB_Utilities/LoadingView.h"
 #include "UI/ActionSheet.h"
-#include "UI/Button.h"
 #include "UI/ImagePickerController.h"
 #include "UI/IndexPath.h"
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
-#include "UI/Window.h"
 
 #include <string>
 
@@ -41,22 +39,9 @@ std::shared_ptr<const kit::Image> cameraPicture()
     return context.makeImage();
 }
 
-std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
-{
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
-}
-
 bool listLoaded(const Visit& visit)
 {
     return visit.centre && visit.centre->list().currentPage() > 0 && !LoadingView::showLoadingView().animationView();
-}
-
-std::shared_ptr<kit::Button> buttonTitled(const std::string& title)
-{
-    return std::dynamic_pointer_cast<kit::Button>(Tour::findView([&](const kit::View& view) {
-        const auto* button = dynamic_cast<const kit::Button*>(&view);
-        return button && button->currentTitle() == title;
-    }));
 }
 
 void openComposer(Visit& visit, ComposerKind kind)
@@ -66,7 +51,7 @@ void openComposer(Visit& visit, ComposerKind kind)
     visit.composer->setTopicId("1");
     visit.composer->setShowGoldOne(100);
     visit.composer->setShowGoldTwo(50);
-    if (const auto navigation = rootNavigation(*visit.delegate))
+    if (const auto navigation = visit.delegate->rootNavigation())
         navigation->presentViewController(visit.composer, true);
 }
 
@@ -78,7 +63,7 @@ void addStepsTakingAPhoto(Tour& tour, const std::shared_ptr<Visit>& visit, const
               .screenshot = false});
     tour.add({.name = prefix + "-camera",
               .ready = [] { return !kit::ActionSheet::visibleSheets().empty(); },
-              .action = [] { Tour::tap(buttonTitled(CommentViewController::kTakePhotoTitle)); },
+              .action = [] { Tour::tap(Tour::buttonTitled(CommentViewController::kTakePhotoTitle)); },
               .screenshot = false});
     tour.add({.name = prefix + "-shutter",
               .ready = [visit] { return visit->composer->presentedViewController() != nullptr; },
@@ -114,7 +99,7 @@ void CommunityTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
     tour.add({.name = "message-centre-open",
               .action = [visit] {
                   visit->centre = MessageViewController::create();
-                  if (const auto navigation = rootNavigation(*visit->delegate))
+                  if (const auto navigation = visit->delegate->rootNavigation())
                       navigation->pushViewController(visit->centre, true);
               },
               .screenshot = false});
@@ -130,7 +115,7 @@ void CommunityTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
               .screenshot = false});
     tour.add({.name = "composer-found",
               .ready = [visit] {
-                  const auto navigation = rootNavigation(*visit->delegate);
+                  const auto navigation = visit->delegate->rootNavigation();
                   visit->composer = std::dynamic_pointer_cast<CommentViewController>(
                       navigation ? navigation->presentedViewController() : nullptr);
                   return visit->composer != nullptr;
@@ -146,7 +131,7 @@ void CommunityTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
     tour.add({.name = "send", .action = [visit] { Tour::tap(visit->composer->sendButton()); }, .screenshot = false});
     tour.add({.name = "message-centre-asked",
               .ready = [visit] {
-                  const auto navigation = rootNavigation(*visit->delegate);
+                  const auto navigation = visit->delegate->rootNavigation();
                   return navigation && !navigation->presentedViewController() && visit->centre->list().entries().size() > 2;
               },
               .waitSeconds = 20});
@@ -157,8 +142,8 @@ void CommunityTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
     tour.add({.name = "show-off-close", .action = [visit] { visit->composer->popViewController(); }, .screenshot = false});
 
     tour.add({.name = "questions-tab",
-              .ready = [visit] { return rootNavigation(*visit->delegate)->presentedViewController() == nullptr; },
-              .action = [] { Tour::tap(buttonTitled(MessageViewController::kQuestionsTab)); },
+              .ready = [visit] { return visit->delegate->rootNavigation()->presentedViewController() == nullptr; },
+              .action = [] { Tour::tap(Tour::buttonTitled(MessageViewController::kQuestionsTab)); },
               .screenshot = false});
     tour.add({.name = "common-questions", .ready = [visit] {
                   const auto& pager = visit->centre->pager()->scrollView();

@@ -9,7 +9,6 @@
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "UI/Window.h"
 
 #include <string>
 
@@ -23,11 +22,6 @@ struct Visit {
     std::shared_ptr<IncomeViewController> log;
     std::shared_ptr<SettingViewController> settings;
 };
-
-std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
-{
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
-}
 
 std::shared_ptr<kit::View> shownWithText(const std::string& text)
 {
@@ -73,7 +67,7 @@ void IncomeTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
     tour.add({.name = "income-open",
               .action = [visit] {
                   visit->log = IncomeViewController::create();
-                  if (const auto navigation = rootNavigation(*visit->delegate))
+                  if (const auto navigation = visit->delegate->rootNavigation())
                       navigation->pushViewController(visit->log, true);
               },
               .screenshot = false});
@@ -85,15 +79,15 @@ void IncomeTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
     tour.add({.name = "income-close", .action = [visit] { Tour::tap(visit->log->headBar()->leftBtn()); }, .screenshot = false});
 
     tour.add({.name = "settings-open",
-              .ready = [visit] { return rootNavigation(*visit->delegate)->topViewController() != visit->log; },
+              .ready = [visit] { return visit->delegate->rootNavigation()->topViewController() != visit->log; },
               .action = [visit] {
                   visit->settings = SettingViewController::create();
-                  if (const auto navigation = rootNavigation(*visit->delegate))
+                  if (const auto navigation = visit->delegate->rootNavigation())
                       navigation->pushViewController(visit->settings, true);
               },
               .screenshot = false});
     tour.add({.name = "settings", .ready = [visit] {
-                  return rootNavigation(*visit->delegate)->topViewController() == visit->settings &&
+                  return visit->delegate->rootNavigation()->topViewController() == visit->settings &&
                          visit->settings->settingTab() && visit->settings->settingTab()->numberOfRowsInSection(0) > 0;
               }});
     tour.add({.name = "about-open",
@@ -105,6 +99,6 @@ void IncomeTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
               .screenshot = false});
     tour.add({.name = "about", .ready = [visit] {
                   return visit->settings->au() &&
-                         rootNavigation(*visit->delegate)->topViewController() == visit->settings->au();
+                         visit->delegate->rootNavigation()->topViewController() == visit->settings->au();
               }});
 }

@@ -43,7 +43,6 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/StoreProductViewController.h"
-#include "UI/Window.h"
 
 #include <string>
 
@@ -63,15 +62,10 @@ struct Visit {
     int savedPhotosBefore = 0;
 };
 
-std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
-{
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
-}
-
 // The screen presented over the whole application, if any.
 std::shared_ptr<kit::ViewController> presented(const AppDelegate& delegate)
 {
-    const auto navigation = rootNavigation(delegate);
+    const auto navigation = delegate.rootNavigation();
     return navigation ? navigation->presentedViewController() : nullptr;
 }
 
@@ -82,35 +76,21 @@ bool atRest(const AppDelegate& delegate)
 
 void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen)
 {
-    if (const auto navigation = rootNavigation(delegate))
+    if (const auto navigation = delegate.rootNavigation())
         navigation->pushViewController(screen, true);
 }
 
 // Back to the tab bar at once; its buttons take taps from the next step on.
 void popToTabs(const AppDelegate& delegate)
 {
-    if (const auto navigation = rootNavigation(delegate))
+    if (const auto navigation = delegate.rootNavigation())
         navigation->popToRootViewControllerAnimated(false);
 }
 
 void goBack(const AppDelegate& delegate)
 {
-    if (const auto navigation = rootNavigation(delegate))
+    if (const auto navigation = delegate.rootNavigation())
         navigation->popViewControllerAnimated(true);
-}
-
-std::shared_ptr<kit::Button> buttonTitled(const std::string& title)
-{
-    return std::dynamic_pointer_cast<kit::Button>(Tour::findView([&title](const kit::View& view) {
-        const auto* button = dynamic_cast<const kit::Button*>(&view);
-        return button && button->currentTitle() == title;
-    }));
-}
-
-bool alertShows(const std::string& title)
-{
-    const auto alert = kit::AlertView::visibleAlert();
-    return alert && alert->isVisible() && alert->title() == title;
 }
 
 std::shared_ptr<kit::PhotoAlbum> savedPhotos()
@@ -211,13 +191,13 @@ void addInvitationCard(Tour& tour, const std::shared_ptr<Visit>& visit)
               .screenshot = false});
     tour.add({.name = "card-qr",
               .ready = [screen] { return screen->vm() && screen->vm()->copyBtn() && !LoadingView::showLoadingView().animationView(); },
-              .action = [] { Tour::tap(buttonTitled(VisitViewController::kCodeTitle)); },
+              .action = [] { Tour::tap(Tour::buttonTitled(VisitViewController::kCodeTitle)); },
               .screenshot = false});
     tour.add({.name = "card-save",
-              .ready = [] { return buttonTitled(VisitViewController::kSaveTitle) != nullptr; },
+              .ready = [] { return Tour::buttonTitled(VisitViewController::kSaveTitle) != nullptr; },
               .action = [visit] {
                   visit->savedPhotosBefore = savedPhotoCount();
-                  Tour::tap(buttonTitled(VisitViewController::kSaveTitle));
+                  Tour::tap(Tour::buttonTitled(VisitViewController::kSaveTitle));
               },
               .screenshot = false});
     tour.add({.name = "invitation-card",
@@ -225,7 +205,7 @@ void addInvitationCard(Tour& tour, const std::shared_ptr<Visit>& visit)
               .picture = newestSavedPhoto});
     tour.add({.name = "card-close",
               .action = [delegate] {
-                  Tour::tap(buttonTitled(VisitViewController::kCancelTitle));
+                  Tour::tap(Tour::buttonTitled(VisitViewController::kCancelTitle));
                   goBack(*delegate);
               },
               .screenshot = false});
@@ -265,7 +245,7 @@ void openUpload(Visit& visit)
     const auto [task, step] = firstScreenshotTask(*visit.delegate);
     visit.upload = UploadViewController::create();
     visit.upload->setTaskPhoto(ScreenshotStep::taskPhotoFor(step, task->appId(), task->appUrl().value_or("")));
-    if (const auto navigation = rootNavigation(*visit.delegate))
+    if (const auto navigation = visit.delegate->rootNavigation())
         navigation->presentViewController(visit.upload, true);
 }
 
@@ -308,8 +288,8 @@ void addUploadScreen(Tour& tour, const std::shared_ptr<Visit>& visit)
     tour.add({.name = "screenshot-taken",
               .ready = [delegate] {
                   return atRest(*delegate) && !toastShows() &&
-                         rootNavigation(*delegate)->topViewController() ==
-                             rootNavigation(*delegate)->viewControllers().front();
+                         delegate->rootNavigation()->topViewController() ==
+                             delegate->rootNavigation()->viewControllers().front();
               },
               .action = takeScreenshot,
               .screenshot = false});
@@ -320,7 +300,7 @@ void addUploadScreen(Tour& tour, const std::shared_ptr<Visit>& visit)
     tour.add({.name = "upload-screen", .ready = [visit] { return presented(*visit->delegate) == visit->upload; }, .action = [] {}});
     tour.add({.name = "samples-open",
               .ready = [visit] { return !visit->upload->rowButtons().empty(); },
-              .action = [] { Tour::tap(buttonTitled(UploadViewController::kSamplesTitle)); },
+              .action = [] { Tour::tap(Tour::buttonTitled(UploadViewController::kSamplesTitle)); },
               .screenshot = false});
     tour.add({.name = "screenshot-samples", .ready = samplesLoaded, .action = [] {}});
     tour.add({.name = "samples-close",
@@ -346,8 +326,8 @@ void addUploadScreen(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [] {}});
     tour.add({.name = "upload-leave-alert", .action = [visit] { Tour::tap(visit->upload->headBar()->leftBtn()); }});
     tour.add({.name = "upload-leave",
-              .ready = [] { return alertShows(UploadViewController::kLeaveTitle); },
-              .action = [] { Tour::tap(buttonTitled(kGiveUpTitle)); },
+              .ready = [] { return Tour::alertShows(UploadViewController::kLeaveTitle); },
+              .action = [] { Tour::tap(Tour::buttonTitled(kGiveUpTitle)); },
               .screenshot = false});
 }
 
@@ -363,7 +343,7 @@ void tapExchangeButton(const AppDelegate& delegate, RewardViewController::Exchan
 template <class Form>
 std::shared_ptr<Form> shownForm(const AppDelegate& delegate)
 {
-    const auto navigation = rootNavigation(delegate);
+    const auto navigation = delegate.rootNavigation();
     return navigation ? std::dynamic_pointer_cast<Form>(navigation->topViewController()) : nullptr;
 }
 
@@ -404,7 +384,7 @@ void addExchangeForms(Tour& tour, const std::shared_ptr<Visit>& visit)
 
 std::shared_ptr<InforViewController> shownProfile(const AppDelegate& delegate)
 {
-    const auto navigation = rootNavigation(delegate);
+    const auto navigation = delegate.rootNavigation();
     return navigation ? std::dynamic_pointer_cast<InforViewController>(navigation->topViewController()) : nullptr;
 }
 
@@ -426,7 +406,7 @@ void addAvatarPicker(Tour& tour, const std::shared_ptr<Visit>& visit, const char
               .screenshot = false});
     tour.add({.name = name + "-source",
               .ready = [] { return !kit::ActionSheet::visibleSheets().empty(); },
-              .action = [source] { Tour::tap(buttonTitled(source)); },
+              .action = [source] { Tour::tap(Tour::buttonTitled(source)); },
               .screenshot = false});
     tour.add({.name = name, .ready = [delegate, shows] {
                   const auto picker = shownImagePicker(*delegate);
@@ -484,7 +464,7 @@ void addNetworkAlert(Tour& tour, const std::shared_ptr<Visit>& visit)
     tour.add({.name = "airplane-mode-off",
               .action = [] {
                   kit::AirplaneMode::setOn(false);
-                  Tour::tap(buttonTitled(NetPrompt::kButtonTitle));
+                  Tour::tap(Tour::buttonTitled(NetPrompt::kButtonTitle));
               },
               .screenshot = false});
 }

@@ -8,7 +8,6 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
-#include "UI/Window.h"
 
 namespace {
 
@@ -24,11 +23,6 @@ struct Visit {
     std::shared_ptr<ShareTableView> list;
 };
 
-std::shared_ptr<kit::NavigationController> rootNavigation(const AppDelegate& delegate)
-{
-    return std::dynamic_pointer_cast<kit::NavigationController>(delegate.window()->rootController());
-}
-
 void openList(Visit& visit)
 {
     visit.screen = std::make_shared<kit::ViewController>();
@@ -40,7 +34,7 @@ void openList(Visit& visit)
     const double top = topBar->frame().maxY();
     visit.list = ShareTableView::create({0, top, screen.width(), screen.height() - top - kTabBarHeight});
     view->addSubview(visit.list);
-    if (const auto navigation = rootNavigation(*visit.delegate))
+    if (const auto navigation = visit.delegate->rootNavigation())
         navigation->pushViewController(visit.screen, true);
 }
 
@@ -71,7 +65,7 @@ void ShareTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
               .ready = [] { return kit::SocialSharing::shared().isShareSheetShowing(); },
               .action = [visit] {
                   kit::SocialSharing::shared().dismissShareSheet();
-                  if (const auto navigation = rootNavigation(*visit->delegate))
+                  if (const auto navigation = visit->delegate->rootNavigation())
                       navigation->popViewControllerAnimated(true);
               },
               .screenshot = false});
