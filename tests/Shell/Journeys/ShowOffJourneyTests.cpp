@@ -20,6 +20,7 @@
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceDatabase.h"
 #include "LB_Utilities/CButton.h"
+#include "LB_Utilities/IsEmply.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsDetailsController.h"
@@ -245,7 +246,10 @@ TEST_F(ShowOffJourneyTest, AnApprovedPostShowsOnTheSquareWithItsRewardAndTakesAR
     run.click(detail->replyBox()->textView());
     run.type(kReply);
     run.click(detail->replyBox()->sendBtn());
-    EXPECT_TRUE(run.pumpUntil([] { return ShownViews::label(kReply) != nullptr; })) << "the reply does not show";
+    // The reply shows in a comment cell, which ends each line of a text with
+    // a line break; the text still in the reply box is not the reply shown.
+    const std::string shownReply = IsEmply::dealStringWithNewLine(kReply);
+    EXPECT_TRUE(run.pumpUntil([&] { return ShownViews::label(shownReply) != nullptr; })) << "the reply does not show";
     EXPECT_TRUE(run.pumpUntil([&] {
         return records.replyCount(*post, userNumber, kReply) == 1;
     })) << "the service does not hold the reply";
