@@ -208,6 +208,12 @@ std::shared_ptr<kit::Button> RVViewController::tabButton(int index) const
     return index >= 0 && index < kTabCount ? tabs_[std::size_t(index)].button : nullptr;
 }
 
+std::shared_ptr<kit::Button> RVViewController::tabButton(Tab tab) const
+{
+    // The tabs count from 1, the bar's buttons from 0.
+    return tabButton(static_cast<int>(tab) - static_cast<int>(Tab::TaskHall));
+}
+
 std::shared_ptr<kit::ImageView> RVViewController::tabIcon(int index) const
 {
     return index >= 0 && index < kTabCount ? tabs_[std::size_t(index)].icon : nullptr;

@@ -96,6 +96,8 @@ public:
     // The bar and its pieces (nothing before the view is loaded); index 0 to 3.
     const std::shared_ptr<kit::ImageView>& tabbarView() const { return tabbarView_; }
     std::shared_ptr<kit::Button> tabButton(int index) const;
+    // The button of `tab`.
+    std::shared_ptr<kit::Button> tabButton(Tab tab) const;
     std::shared_ptr<kit::ImageView> tabIcon(int index) const;
     std::shared_ptr<kit::Label> tabTitle(int index) const;
 

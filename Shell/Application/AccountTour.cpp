@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kAccountTab = 3;
 
 std::shared_ptr<InforViewController> shownProfile(const AppDelegate& delegate)
 {
@@ -44,7 +43,7 @@ void AccountTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
               },
               .screenshot = false});
     tour.add({.name = "account-tab-badges",
-              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kAccountTab)); },
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::Account)); },
               .screenshot = false});
     tour.add({.name = "account-tab", .ready = [delegate] { return showsBadges(*delegate); }, .action = [] {}});
     tour.add({.name = "profile",

@@ -77,7 +77,7 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
               .screenshot = false});
     tour.add({.name = "activity-centre-daily",
               .action = [delegate] {
-                  Tour::tap(delegate->wel()->tabButton(kActivityCentreTab));
+                  Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::ActivityCentre));
                   closeDisclaimer();
                   LoopPump::runUntil([delegate] { return dailyListSettled(*delegate); }, Tour::kDefaultWaitSeconds);
               }});

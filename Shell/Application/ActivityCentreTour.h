@@ -15,7 +15,6 @@ class AppDelegate;
 // whatever that service answers.
 class ActivityCentreTour {
 public:
-    static constexpr int kActivityCentreTab = 1;
     static constexpr int kPushedActivityId = 1;
 
     static void addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate);

@@ -54,13 +54,13 @@ namespace {
 
 struct TabVisit {
     const char* screenshot;
-    int tabIndex;
+    RVViewController::Tab tab;
 };
 
 constexpr std::array<TabVisit, 3> kOtherTabs{{
-    {"activity-centre", 1},
-    {"prize-exchange", 2},
-    {"my-account", 3},
+    {"activity-centre", RVViewController::Tab::ActivityCentre},
+    {"prize-exchange", RVViewController::Tab::Prize},
+    {"my-account", RVViewController::Tab::Account},
 }};
 
 kit::IndexPath firstRowOfList(const AppDelegate& delegate, int list)
@@ -94,7 +94,6 @@ bool showsOpenTask(const AppDelegate& delegate, int list)
 
 // --- The prize exchange -------------------------------------------------------
 
-constexpr int kPrizeTab = 2;
 
 bool showsPrizes(const AppDelegate& delegate)
 {
@@ -317,8 +316,8 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
                   return showsOpenTask(*delegate, TaskViewController::kNotJoinedList) && showsLoadedIcons(*delegate);
               }});
     for (const auto& visit : kOtherTabs) {
-        tour.add({.name = visit.screenshot, .action = [delegate, index = visit.tabIndex] {
-                      Tour::tap(delegate->wel()->tabButton(index));
+        tour.add({.name = visit.screenshot, .action = [delegate, tab = visit.tab] {
+                      Tour::tap(delegate->wel()->tabButton(tab));
                       closeDisclaimer();
                   }});
     }
@@ -327,7 +326,7 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     // that the paid order opens, listing it.
     tour.add({.name = "prize-list",
               .ready = [delegate] { return showsPrizes(*delegate); },
-              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kPrizeTab)); }});
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::Prize)); }});
     tour.add({.name = "prize-detail", .action = [delegate] { openFirstPrize(*delegate); }});
     const auto orderedPrize = std::make_shared<std::string>();
     tour.add({.name = "exchange", .ready = [delegate] {

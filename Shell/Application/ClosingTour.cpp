@@ -37,10 +37,6 @@
 
 namespace {
 
-constexpr int kTaskHallTab = 0;
-constexpr int kActivityTab = 1;
-constexpr int kPrizeTab = 2;
-constexpr int kAccountTab = 3;
 constexpr int kFirstMessageRow = MessageList::kAskRow + 1;
 constexpr const char* kDisclaimerOkTitle = "好的，我知道了";
 constexpr const char* kCancelTitle = "取消";
@@ -86,12 +82,12 @@ bool atRest(const AppDelegate& delegate)
            kit::Animation::inFlightCount() == 0;
 }
 
-// Back to the tab bar at once, on the tab `index`.
-void openTab(const AppDelegate& delegate, int index)
+// Back to the tab bar at once, on `tab`.
+void openTab(const AppDelegate& delegate, RVViewController::Tab tab)
 {
     if (const auto navigation = delegate.rootNavigation())
         navigation->popToRootViewControllerAnimated(false);
-    Tour::tap(delegate.wel()->tabButton(index));
+    Tour::tap(delegate.wel()->tabButton(tab));
 }
 
 bool noAlertShows()
@@ -142,7 +138,7 @@ void addUpdatePrompt(Tour& tour, const std::shared_ptr<Visit>& visit)
     tour.add({.name = "update-offer",
               .ready = [delegate] { return atRest(*delegate); },
               .action = [visit] {
-                  openTab(*visit->delegate, kTaskHallTab);
+                  openTab(*visit->delegate, RVViewController::Tab::TaskHall);
                   offerUpdate(*visit);
               },
               .screenshot = false});
@@ -165,7 +161,7 @@ void addPrizeDisclaimer(Tour& tour, const std::shared_ptr<Visit>& visit)
     const auto& delegate = visit->delegate;
     tour.add({.name = "disclaimer-prize-tab",
               .ready = [] { return noAlertShows(); },
-              .action = [delegate] { openTab(*delegate, kPrizeTab); },
+              .action = [delegate] { openTab(*delegate, RVViewController::Tab::Prize); },
               .screenshot = false});
     tour.add({.name = "prize-disclaimer",
               .ready = [delegate] { return atRest(*delegate); },
@@ -265,7 +261,7 @@ void addMessageDeleteSheet(Tour& tour, const std::shared_ptr<Visit>& visit)
     const auto& delegate = visit->delegate;
     tour.add({.name = "delete-account-tab",
               .ready = [] { return noAlertShows(); },
-              .action = [delegate] { openTab(*delegate, kAccountTab); },
+              .action = [delegate] { openTab(*delegate, RVViewController::Tab::Account); },
               .screenshot = false});
     tour.add({.name = "delete-messages-row",
               .ready = [delegate] {
@@ -326,7 +322,7 @@ void addDailySignIn(Tour& tour, const std::shared_ptr<Visit>& visit)
     const auto& delegate = visit->delegate;
     tour.add({.name = "sign-in-task-hall",
               .ready = [] { return kit::ActionSheet::visibleSheets().empty(); },
-              .action = [delegate] { openTab(*delegate, kTaskHallTab); },
+              .action = [delegate] { openTab(*delegate, RVViewController::Tab::TaskHall); },
               .screenshot = false});
     tour.add({.name = "sign-in-card",
               .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && atRest(*delegate); },
@@ -364,7 +360,7 @@ void addTenpayForm(Tour& tour, const std::shared_ptr<Visit>& visit)
     const auto& delegate = visit->delegate;
     tour.add({.name = "tenpay-prize-tab",
               .ready = [] { return noAlertShows(); },
-              .action = [delegate] { openTab(*delegate, kPrizeTab); },
+              .action = [delegate] { openTab(*delegate, RVViewController::Tab::Prize); },
               .screenshot = false});
     tour.add({.name = "tenpay-open",
               .ready = [delegate] { return atRest(*delegate); },
@@ -400,7 +396,7 @@ void addActivityDisclaimer(Tour& tour, const std::shared_ptr<Visit>& visit)
               .ready = [delegate] { return atRest(*delegate); },
               .action = [delegate] {
                   MyUserDefault::standardUserDefaults().setActiveCenterDutyShow(kit::Value());
-                  openTab(*delegate, kActivityTab);
+                  openTab(*delegate, RVViewController::Tab::ActivityCentre);
               },
               .screenshot = false});
     tour.add({.name = "activity-disclaimer",

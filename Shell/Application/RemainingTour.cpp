@@ -48,9 +48,6 @@
 
 namespace {
 
-constexpr int kTaskHallTab = 0;
-constexpr int kPrizeTab = 2;
-constexpr int kAccountTab = 3;
 // The button of the upload screen's leave alert that gives the pictures up.
 constexpr const char* kGiveUpTitle = "放弃";
 constexpr const char* kPictureForm = "PNG";
@@ -156,7 +153,7 @@ void addStoreSheet(Tour& tour, const std::shared_ptr<Visit>& visit)
     const auto& delegate = visit->delegate;
     tour.add({.name = "remaining-back-to-tabs", .action = [delegate] { popToTabs(*delegate); }, .screenshot = false});
     tour.add({.name = "remaining-task-hall",
-              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kTaskHallTab)); },
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::TaskHall)); },
               .screenshot = false});
     tour.add({.name = "store-open-task",
               .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && atRest(*delegate); },
@@ -356,7 +353,7 @@ void addExchangeForms(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [delegate] { popToTabs(*delegate); },
               .screenshot = false});
     tour.add({.name = "forms-prize-tab",
-              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kPrizeTab)); },
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::Prize)); },
               .screenshot = false});
     tour.add({.name = "qq-coins-open",
               .ready = [delegate] { return atRest(*delegate) && kit::Animation::inFlightCount() == 0; },
@@ -426,7 +423,7 @@ void addAvatarPickers(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [delegate] { popToTabs(*delegate); },
               .screenshot = false});
     tour.add({.name = "pickers-account-tab",
-              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kAccountTab)); },
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::Account)); },
               .screenshot = false});
     tour.add({.name = "pickers-profile",
               .ready = [delegate] {
@@ -503,7 +500,7 @@ void addOfferWall(Tour& tour, const std::shared_ptr<Visit>& visit)
     const auto& delegate = visit->delegate;
     tour.add({.name = "walls-task-hall",
               .ready = [] { return !NetPrompt::isInit(); },
-              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(kTaskHallTab)); },
+              .action = [delegate] { Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::TaskHall)); },
               .screenshot = false});
     // After the network alert's refresh the application logs in and the hall
     // loads again: as long as a login may take.

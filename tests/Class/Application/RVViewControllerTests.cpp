@@ -80,7 +80,7 @@ protected:
         env.runUntilIdle();
     }
 
-    void tapTab(Tab tab) { touch.tap(tabBar->tabButton(tabIndex(tab))); }
+    void tapTab(Tab tab) { touch.tap(tabBar->tabButton(tab)); }
 
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
 

@@ -16,9 +16,7 @@ bool JourneySteps::loadingShows()
 
 void JourneySteps::chooseTab(WindowRun& run, RVViewController::Tab tab)
 {
-    // The tab bar counts its tabs from 1, its buttons from 0.
-    const int button = static_cast<int>(tab) - static_cast<int>(RVViewController::Tab::TaskHall);
-    run.click(run.delegate()->wel()->tabButton(button));
+    run.click(run.delegate()->wel()->tabButton(tab));
 }
 
 void JourneySteps::closeDisclaimer(WindowRun& run)
