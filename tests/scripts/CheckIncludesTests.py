@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Plants bad includes in a small tree laid out like the project's and expects
+scripts/check-includes to fail on each, naming the file; the same tree without
+the plant passes."""
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-includes"
+
+# A tree that passes: one file per layer the plants below touch.
+CLEAN_TREE = {
+    "Platform/Foundation/Clock.h": "#pragma once\n",
+    "Platform/Foundation/Clock.cpp": '#include "Foundation/Clock.h"\n',
+    "Platform/Foundation/Value.h": "#pragma once\n",
+    "Class/TaskHall/TaskViewController.h": '#pragma once\n#include "Foundation/Value.h"\n',
+    "Class/Wire/QuenmoorUI.h": "#pragma once\n#include <string>\n",
+    "Class/Wire/QuenmoorUI.cpp": '#include "Wire/QuenmoorUI.h"\n\n#include "Foundation/Value.h"\n\n#include <vector>\n',
+    "Service/domain/BeanLedger.h": "#pragma once\n",
+    "Service/domain/BeanLedger.cpp": '#include "domain/BeanLedger.h"\n',
+    "Service/modules/Modules.h": '#pragma once\n#include "domain/BeanLedger.h"\n',
+}
+
+# Each plant: the file it goes into, the line added, and why it must fail.
+PLANTS = [
+    ("Platform/Foundation/Clock.cpp", '#include "TaskHall/TaskViewController.h"',
+     "the platform cannot see the application: the include names no file of its layer"),
+    ("Service/domain/BeanLedger.cpp", '#include "Foundation/Value.h"',
+     "the service cannot see the client's platform"),
+    ("Class/Wire/QuenmoorUI.cpp", "#include <TaskHall/TaskViewController.h>",
+     "a tab's header in angle brackets from the wire layer"),
+    ("Service/domain/BeanLedger.cpp", '#include "modules/Modules.h"',
+     "the rules include the modules that call them"),
+    ("Class/Wire/QuenmoorUI.cpp", '#include "Wire/Missing.h"',
+     "a header that does not exist"),
+]
+
+
+def check(root: pathlib.Path) -> subprocess.CompletedProcess:
+    return subprocess.run([sys.executable, str(SCRIPT), "--root", str(root)], capture_output=True, text=True)
+
+
+def write_tree(root: pathlib.Path, plant=None):
+    for name, text in CLEAN_TREE.items():
+        path = root / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if plant and plant[0] == name:
+            text += plant[1] + "\n"
+        path.write_text(text, encoding="utf-8")
+
+
+class CheckIncludesTests(unittest.TestCase):
+    def test_the_clean_tree_passes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write_tree(pathlib.Path(folder))
+            result = check(pathlib.Path(folder))
+            self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_each_planted_include_fails_naming_its_file(self):
+        for plant in PLANTS:
+            with self.subTest(plant=plant[1], why=plant[2]), tempfile.TemporaryDirectory() as folder:
+                write_tree(pathlib.Path(folder), plant)
+                result = check(pathlib.Path(folder))
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(plant[0] + ":", result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
