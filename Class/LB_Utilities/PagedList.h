@@ -70,13 +70,13 @@ public:
         Kind kind = Kind::Next;
         // The key of the last item held when the page was asked for; nothing
         // for page 1 and for a list whose last item has no key.
-        std::optional<Key> after;
+        std::optional<Key> after = std::nullopt;
     };
     struct Page {
-        std::vector<Item> items;
+        std::vector<Item> items = {};
         int maxPage = 0;
         // The page the reply says it is; checked against the ticket when given.
-        std::optional<int> currentPage;
+        std::optional<int> currentPage = std::nullopt;
     };
     enum class AfterTimeout { Ignore, SendAgain, GiveUp };
 

@@ -350,11 +350,11 @@ void TableView::apply(const RowChanges& changes, TableViewRowAnimation animation
     if (!changes.deletions.empty()) {
         deleteRowsAtIndexPaths(changes.deletions, animation);
     }
-    if (!changes.insertions.empty()) {
-        insertRowsAtIndexPaths(changes.insertions, animation);
-    }
     if (!changes.reloads.empty()) {
         reloadRowsAtIndexPaths(changes.reloads, animation);
+    }
+    if (!changes.insertions.empty()) {
+        insertRowsAtIndexPaths(changes.insertions, animation);
     }
     endUpdates();
 }

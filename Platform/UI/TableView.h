@@ -114,7 +114,7 @@ public:
     void beginUpdates();
     void endUpdates();
     // Makes a list model's changes: reloads everything when they ask for it,
-    // otherwise deletes, inserts and reloads their rows in one batch, each
+    // otherwise deletes, reloads and inserts their rows in one batch, each
     // with `animation`. Empty changes do nothing.
     void apply(const RowChanges& changes, TableViewRowAnimation animation = TableViewRowAnimation::None);
     const std::vector<RowUpdate>& lastUpdates() const { return lastUpdates_; }

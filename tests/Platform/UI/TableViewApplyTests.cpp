@@ -71,8 +71,8 @@ TEST_F(TableViewApplyTest, MakesAModelsChangesInOneBatch)
     EXPECT_EQ(table->cellForRowAtIndexPath(row(2)), keptCell) << "a row kept keeps its cell";
     ASSERT_EQ(table->lastUpdates().size(), 3u);
     EXPECT_EQ(table->lastUpdates()[0].kind, TableView::RowUpdate::Kind::Delete);
-    EXPECT_EQ(table->lastUpdates()[1].kind, TableView::RowUpdate::Kind::Insert);
-    EXPECT_EQ(table->lastUpdates()[2].kind, TableView::RowUpdate::Kind::Reload);
+    EXPECT_EQ(table->lastUpdates()[1].kind, TableView::RowUpdate::Kind::Reload);
+    EXPECT_EQ(table->lastUpdates()[2].kind, TableView::RowUpdate::Kind::Insert);
     EXPECT_EQ(table->lastUpdates()[2].animation, TableViewRowAnimation::Fade);
 }
 
