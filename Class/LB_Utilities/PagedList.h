@@ -110,7 +110,10 @@ public:
         return send(Ticket{.page = kFirstPage, .kind = Kind::Refresh, .after = std::nullopt});
     }
     // The same request sent again (after a time-out).
-    Ticket again(const Ticket& ticket) { return send(Ticket{.page = ticket.page, .kind = ticket.kind, .after = ticket.after}); }
+    Ticket again(const Ticket& ticket)
+    {
+        return send(Ticket{.page = ticket.page, .kind = ticket.kind, .after = ticket.after});
+    }
 
     std::optional<kit::RowChanges> apply(const Ticket& ticket, Page page)
     {
