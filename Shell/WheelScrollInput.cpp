@@ -1,7 +1,9 @@
 #include "WheelScrollInput.h"
 
+#include "Foundation/RunLoop.h"
 #include "UI/Screen.h"
 #include "UI/ScrollView.h"
+#include "UI/ScrollViewDelegate.h"
 
 #include <algorithm>
 
@@ -42,7 +44,25 @@ bool WheelScrollInput::handle(const SDL_Event& event)
     scrollView->setContentOffset(
         {std::clamp(offset.x + delta.x, minimum.x, maximum.x), std::clamp(offset.y + delta.y, minimum.y, maximum.y)},
         kit::Animated::No);
+    comeToRestLater(scrollView);
     return true;
+}
+
+void WheelScrollInput::comeToRestLater(const std::shared_ptr<kit::ScrollView>& scrollView)
+{
+    const int step = ++*lastStep_;
+    std::weak_ptr<int> lastStep = lastStep_;
+    std::weak_ptr<kit::ScrollView> resting = scrollView;
+    kit::RunLoop::main().perform(
+        [lastStep, step, resting] {
+            const auto latest = lastStep.lock();
+            const auto view = resting.lock();
+            if (!latest || *latest != step || !view)
+                return;
+            if (const auto delegate = view->delegate())
+                delegate->scrollViewDidEndDecelerating(*view);
+        },
+        kRestSeconds, kit::Mode::Common);
 }
 
 std::shared_ptr<kit::ScrollView> WheelScrollInput::scrollViewAt(kit::Point point, kit::Point delta) const

@@ -1,47 +1,76 @@
 #include "Community/MessageList.h"
 
-MessageList::PageChange MessageList::applyPage(const MyCenterUI::MessagesPage& reply)
+namespace {
+
+std::optional<long long> keyOfMessage(const kit::Value& entry)
 {
-    currentPage_ = reply.currentPage;
-    maxPage_ = reply.maxPage;
-    if (!reply.messages)
-        return PageChange::ShowPlaceholder;
-    if (currentPage_ == page_) {
-        page_ = currentPage_ + 1;
+    const int id = entry["Id"].intValue();
+    if (id <= 0)
+        return std::nullopt;
+    return id;
+}
+
+kit::IndexPath rowPath(int row)
+{
+    return kit::IndexPath::indexPathForRowInSection(row, 0);
+}
+
+}
+
+MessageList::MessageList()
+    : pages_(keyOfMessage)
+{
+}
+
+std::optional<kit::RowChanges> MessageList::applyPage(const Ticket& ticket, const MyCenterUI::MessagesPage& reply)
+{
+    std::vector<kit::Value> messages;
+    if (reply.messages) {
         for (std::size_t index = 0; index < reply.messages->size(); ++index)
-            entries_.push_back((*reply.messages)[index]);
+            messages.push_back((*reply.messages)[index]);
     }
-    return PageChange::Reload;
+    const auto changes = pages_.apply(
+        ticket, {.items = std::move(messages), .maxPage = reply.maxPage, .currentPage = reply.currentPage});
+    if (!changes)
+        return std::nullopt;
+    return changes->shiftedBy(kFirstMessageRow);
 }
 
-MessageList::QuestionChange MessageList::insertQuestion(const kit::Value& entry)
+kit::RowChanges MessageList::insertQuestion(const kit::Value& entry)
 {
-    const bool wasEmpty = entries_.empty();
-    entries_.insert(entries_.begin(), entry);
-    return wasEmpty ? QuestionChange::OnlyRow : QuestionChange::FirstRowAndReloadSecond;
+    const bool wasEmpty = pages_.isEmpty();
+    const auto key = keyOfMessage(entry);
+    const bool wasListed = key && pages_.indexOf(*key);
+    kit::RowChanges changes = pages_.insertFront(entry).shiftedBy(kFirstMessageRow);
+    if (wasEmpty || wasListed)
+        return kit::RowChanges::reload();
+    // The message that was first may lose its date line under the question.
+    changes.reloads.push_back(rowPath(kFirstMessageRow));
+    return changes;
 }
 
-std::optional<int> MessageList::removeMessage(int messageId)
+std::optional<kit::RowChanges> MessageList::removeMessage(int messageId)
 {
-    for (std::size_t index = 0; index < entries_.size(); ++index) {
-        if (entries_[index]["Id"].intValue() == messageId) {
-            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-            return static_cast<int>(index) + 1;
-        }
-    }
-    return std::nullopt;
+    const auto index = pages_.indexOf(messageId);
+    auto changes = pages_.remove(messageId);
+    if (!changes)
+        return std::nullopt;
+    changes = changes->shiftedBy(kFirstMessageRow);
+    // The message that followed may need the date line the deleted one showed.
+    if (*index < pages_.size())
+        changes->reloads.push_back(rowPath(*index + kFirstMessageRow + 1));
+    return changes;
 }
 
 SysMessage MessageList::messageAtRow(int row) const
 {
-    if (row < 1 || row > static_cast<int>(entries_.size()))
-        return SysMessage();
-    return SysMessage::initSysMessageByDic(entries_[static_cast<std::size_t>(row - 1)]);
+    const kit::Value* entry = pages_.at(row - kFirstMessageRow);
+    return entry ? SysMessage::initSysMessageByDic(*entry) : SysMessage();
 }
 
 bool MessageList::isOneDay(int row) const
 {
-    if (row < 2 || row > static_cast<int>(entries_.size()))
+    if (row < kFirstMessageRow + 1 || row >= rowCount())
         return false;
     return messageAtRow(row).isSameDay(messageAtRow(row - 1));
 }

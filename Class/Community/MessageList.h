@@ -2,47 +2,62 @@
 
 #include "Community/SysMessage.h"
 #include "Foundation/Value.h"
+#include "LB_Utilities/PagedList.h"
+#include "UI/RowChanges.h"
 #include "Wire/MyCenterUI.h"
 
 #include <optional>
 #include <vector>
 
 // What the message centre's first tab shows: row 0 is the ask row, rows 1
-// to n the messages in the order the pages brought them, with the question
-// just asked put in front. It keeps the paging state (the page to ask for
-// next, "CurPage" and "MaxPage" of the last reply) and tells the screen what
-// to change; it has no view.
+// to n the messages, newest first, with the question just asked put in
+// front. It has no view: each change answers the table's row changes.
 //
-// A page is added only when its "CurPage" is the page asked for, so a
-// second reply for the same page adds nothing. A delete is keyed by the
-// message's id, not its row: rows move when a question is put in front or
-// another delete comes back first, and a message no longer in the list is
-// simply not found.
+// The pages come through a PagedList keyed by the message's "Id": a message
+// shows once however the service's list moved between two pages, and a page
+// after the first carries the id of the oldest message shown, so that the
+// service answers the messages older than that one ("LastMid") and none is
+// skipped after a delete. A refresh (an answer arrived) brings the newest
+// page on top of what shows. A delete is keyed by the message's id, not its
+// row: rows move when a question is put in front or another delete comes
+// back first, and a message no longer in the list is simply not found.
 class MessageList {
 public:
+    using Pages = PagedList<kit::Value>;
+    using Ticket = Pages::Ticket;
+    using AfterTimeout = Pages::AfterTimeout;
     static constexpr int kAskRow = 0;
-    static constexpr int kFirstPage = 1;
+    static constexpr int kFirstMessageRow = 1;
 
-    enum class PageChange { ShowPlaceholder, Reload };
-    enum class QuestionChange {
-        OnlyRow,                 // the list was empty: reload, take the placeholder away
-        FirstRowAndReloadSecond, // insert row 1 and reload row 2, whose date line may go
-    };
+    MessageList();
 
-    int page() const { return page_; }
-    int currentPage() const { return currentPage_; }
-    int maxPage() const { return maxPage_; }
-    const std::vector<kit::Value>& entries() const { return entries_; }
-    bool isEmpty() const { return entries_.empty(); }
-    int rowCount() const { return static_cast<int>(entries_.size()) + 1; }
+    // The request of the next page, or of the newest page again on top of
+    // what shows; again() sends a request once more after its time-out.
+    Ticket requestPage() { return pages_.requestPage(); }
+    Ticket requestRefresh() { return pages_.requestRefresh(); }
+    Ticket again(const Ticket& ticket) { return pages_.again(ticket); }
+    AfterTimeout timedOut(const Ticket& ticket) { return pages_.timedOut(ticket); }
+    bool failed(const Ticket& ticket) { return pages_.failed(ticket); }
 
-    PageChange applyPage(const MyCenterUI::MessagesPage& reply);
+    // The table's changes for the reply of `ticket`; nothing when the reply
+    // is stale, a duplicate or out of order.
+    std::optional<kit::RowChanges> applyPage(const Ticket& ticket, const MyCenterUI::MessagesPage& reply);
+
+    bool isRequesting() const { return pages_.isRequesting(); }
+    // The page the next request asks for.
+    int page() const { return pages_.nextPage(); }
+    int maxPage() const { return pages_.maxPage(); }
+    const std::vector<kit::Value>& entries() const { return pages_.items(); }
+    bool isEmpty() const { return pages_.isEmpty(); }
+    int rowCount() const { return pages_.size() + kFirstMessageRow; }
     // Whether resting at the end of the list asks for another page.
-    bool hasNextPage() const { return !entries_.empty() && maxPage_ != currentPage_; }
+    bool hasNextPage() const { return pages_.hasNextPage(); }
+    // Whether the empty-list placeholder shows: a page came and no message.
+    bool showsPlaceholder() const { return pages_.hasTakenPage() && pages_.isEmpty(); }
 
-    QuestionChange insertQuestion(const kit::Value& entry);
-    // The table row the message was in, or nothing when it is not listed.
-    std::optional<int> removeMessage(int messageId);
+    kit::RowChanges insertQuestion(const kit::Value& entry);
+    // The table's changes for a deleted message, or nothing when it is not listed.
+    std::optional<kit::RowChanges> removeMessage(int messageId);
 
     // Rows 1 to n.
     SysMessage messageAtRow(int row) const;
@@ -51,8 +66,5 @@ public:
     bool isOneDay(int row) const;
 
 private:
-    int page_ = kFirstPage;
-    int currentPage_ = 0;
-    int maxPage_ = 0;
-    std::vector<kit::Value> entries_;
+    Pages pages_;
 };

@@ -20,11 +20,6 @@ std::shared_ptr<const kit::Image> namedImage(const char* name)
     return kit::Image::named(name, kit::Screen::main().scale());
 }
 
-kit::IndexPath rowPath(int row)
-{
-    return kit::IndexPath::indexPathForRowInSection(row, 0);
-}
-
 }
 
 std::shared_ptr<MessageViewController> MessageViewController::create()
@@ -53,7 +48,7 @@ void MessageViewController::viewDidLoad()
 void MessageViewController::initWithObjects()
 {
     list_ = MessageList();
-    timeouts_.reset();
+    deleteTimeouts_.reset();
     isFirstRequest_ = true;
     MyUserDefault::standardUserDefaults().setUserAskStr(kit::Value());
 }
@@ -120,37 +115,55 @@ void MessageViewController::requestToGetMyMessage()
         LoadingView::showLoadingView().actViewStartAnimation();
         isFirstRequest_ = false;
     }
+    send(list_.requestPage());
+}
+
+void MessageViewController::refreshMessages()
+{
+    send(list_.requestRefresh());
+}
+
+void MessageViewController::send(const MessageList::Ticket& ticket)
+{
     const auto screen = self();
-    MyCenterUI::getMyMsg(list_.page())
+    MyCenterUI::getMyMsg(ticket.page, ticket.after)
         .sendReadInBackground(
             &MyCenterUI::readGetMyMsg,
-            [screen](const std::optional<MyCenterUI::MessagesPage>& page) { screen->takePage(page); },
-            [screen](const kit::Error& error) { screen->listFailed(error); });
+            [screen, ticket](const std::optional<MyCenterUI::MessagesPage>& page) { screen->takePage(ticket, page); },
+            [screen, ticket](const kit::Error& error) { screen->listFailed(ticket, error); });
 }
 
-void MessageViewController::takePage(const std::optional<MyCenterUI::MessagesPage>& page)
+void MessageViewController::takePage(const MessageList::Ticket& ticket,
+                                     const std::optional<MyCenterUI::MessagesPage>& page)
 {
-    timeouts_.reset();
-    if (page) {
-        if (list_.applyPage(*page) == MessageList::PageChange::ShowPlaceholder) {
+    if (!page) {
+        list_.failed(ticket);
+    } else if (const auto changes = list_.applyPage(ticket, *page)) {
+        table_->apply(*changes);
+        if (list_.showsPlaceholder())
             showPlaceholder();
-        } else {
-            table_->reloadData();
-        }
+        else
+            hidePlaceholder();
     }
-    stopLoading();
+    if (!list_.isRequesting())
+        stopLoading();
 }
 
-void MessageViewController::listFailed(const kit::Error& error)
+void MessageViewController::listFailed(const MessageList::Ticket& ticket, const kit::Error& error)
 {
     if (error.code() != AsynURLConnection::kTimeoutErrorCode)
         return;
-    if (timeouts_.shouldRetryAfterTimeout()) {
-        requestToGetMyMessage();
+    switch (list_.timedOut(ticket)) {
+    case MessageList::AfterTimeout::Ignore:
+        return;
+    case MessageList::AfterTimeout::SendAgain:
+        send(list_.again(ticket));
+        return;
+    case MessageList::AfterTimeout::GiveUp:
+        stopLoading();
+        NetPrompt::showUnlessShowing(self(), NetPrompt::kScreenRequestTag);
         return;
     }
-    stopLoading();
-    NetPrompt::showUnlessShowing(self(), NetPrompt::kScreenRequestTag);
 }
 
 void MessageViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
@@ -257,13 +270,8 @@ void MessageViewController::insertStoredQuestion()
     const kit::Value entry = MyUserDefault::standardUserDefaults().getuserAskStr();
     if (!entry.isDictionary() || !table_)
         return;
-    if (list_.insertQuestion(entry) == MessageList::QuestionChange::OnlyRow) {
-        table_->reloadData();
-        hidePlaceholder();
-        return;
-    }
-    table_->insertRowsAtIndexPaths({rowPath(1)}, kit::TableViewRowAnimation::None);
-    table_->reloadRowsAtIndexPaths({rowPath(2)}, kit::TableViewRowAnimation::None);
+    table_->apply(list_.insertQuestion(entry));
+    hidePlaceholder();
 }
 
 // --- Deleting -----------------------------------------------------------
@@ -299,9 +307,12 @@ void MessageViewController::requestToDeleteMyMessage(int messageId)
 void MessageViewController::deleteAnswered(int messageId, bool confirmed)
 {
     LoadingView::showLoadingView().actViewStopAnimation();
-    if (!confirmed || !list_.removeMessage(messageId))
+    if (!confirmed)
         return;
-    table_->reloadData();
+    const auto changes = list_.removeMessage(messageId);
+    if (!changes)
+        return;
+    table_->apply(*changes);
     StatusBar::showTipMessageWithStatus(kDeleted, namedImage("icon_yes.png"));
     if (list_.isEmpty())
         showPlaceholder();
@@ -311,7 +322,7 @@ void MessageViewController::deleteFailed(int messageId, const kit::Error& error)
 {
     if (error.code() != AsynURLConnection::kTimeoutErrorCode)
         return;
-    if (timeouts_.shouldRetryAfterTimeout()) {
+    if (deleteTimeouts_.shouldRetryAfterTimeout()) {
         requestToDeleteMyMessage(messageId);
         return;
     }

@@ -28,9 +28,11 @@
 //
 // Opening the screen clears the unread count and asks for page 1 on the
 // next turn of the main loop; resting at the end of the list asks for the
-// next page. A question just asked comes back from the composer through the
-// settings store and goes on top when the screen shows again. A long press
-// on a message offers "删除"; the delete is keyed by the message's id, so a
+// next page, after the oldest message shown; refreshMessages() (an answer
+// arrived) brings the newest page on top of what shows, every message once.
+// A question just asked comes back from the composer through the settings
+// store and goes on top when the screen shows again. A long press on a
+// message offers "删除"; the delete is keyed by the message's id, so a
 // second delete sent before the first came back still removes the right
 // rows. Time-outs of either request follow the shared rule: two resends,
 // then (for the list) the shared network alert, whose button asks again.
@@ -70,6 +72,8 @@ public:
     void viewWillDisappear(bool animated) override;
 
     void requestToGetMyMessage();
+    // Asks for the newest messages again, keeping the pages shown.
+    void refreshMessages();
     void onClickDeleteBtn(int messageId);
     void onClickBackBtn();
 
@@ -91,8 +95,9 @@ private:
     void initWithObjects();
     void loadViews();
     std::shared_ptr<MessageCell> messageCell(int row);
-    void takePage(const std::optional<MyCenterUI::MessagesPage>& page);
-    void listFailed(const kit::Error& error);
+    void send(const MessageList::Ticket& ticket);
+    void takePage(const MessageList::Ticket& ticket, const std::optional<MyCenterUI::MessagesPage>& page);
+    void listFailed(const MessageList::Ticket& ticket, const kit::Error& error);
     void requestToDeleteMyMessage(int messageId);
     void deleteAnswered(int messageId, bool confirmed);
     void deleteFailed(int messageId, const kit::Error& error);
@@ -102,7 +107,7 @@ private:
     void stopLoading();
 
     MessageList list_;
-    TimeoutRetry timeouts_;
+    TimeoutRetry deleteTimeouts_;
     bool isFirstRequest_ = true;
     std::optional<int> pendingDeleteId_;
 

@@ -6,17 +6,27 @@ namespace {
 
 constexpr int kSpacerRows = 1;
 
-bool holdsPost(const ShowPosts& list, const UserShowPosts& post)
+// A post without an id cannot be told from another: it is kept.
+std::optional<long long> postId(const std::shared_ptr<UserShowPosts>& post)
 {
-    // A post without an id cannot be told from another: it is kept.
-    if (post.user_showPostsId() == 0)
-        return false;
-    const auto& posts = list.showPosts_shinesAry();
-    return std::any_of(posts.begin(), posts.end(), [&post](const auto& held) {
-        return held->user_showPostsId() == post.user_showPostsId();
-    });
+    if (!post || post->user_showPostsId() == 0)
+        return std::nullopt;
+    return post->user_showPostsId();
 }
 
+ShowPostsBoard::RowChanges withTip(const kit::RowChanges& rows, ShowPostsBoard::Tip tip)
+{
+    ShowPostsBoard::RowChanges changes;
+    static_cast<kit::RowChanges&>(changes) = rows;
+    changes.tip = tip;
+    return changes;
+}
+
+}
+
+ShowPostsBoard::ShowPostsBoard()
+    : posts_(postId)
+{
 }
 
 std::optional<ShowPostsBoard::Page> ShowPostsBoard::readPage(const ServiceReply& reply)
@@ -35,82 +45,72 @@ std::shared_ptr<ShowPosts> ShowPostsBoard::shownList() const
 
 void ShowPostsBoard::restart(int listUserId)
 {
-    pageNum_ = 1;
     showGoldOne_ = 0;
     showGoldTwo_ = 0;
     myShowPosts_.reset();
     currentId_ = listUserId;
-    ++generation_;
+    posts_.restart();
 }
 
 ShowPostsBoard::Ticket ShowPostsBoard::sendPage()
 {
-    isRequesting_ = true;
-    return {.serial = ++lastSerial_, .generation = generation_, .listUserId = currentId_, .pageNum = pageNum_};
+    const auto paging = posts_.requestPage();
+    return {.listUserId = currentId_, .pageNum = paging.page, .paging = paging};
 }
 
-bool ShowPostsBoard::endWithoutPage(const Ticket& ticket)
+ShowPostsBoard::Ticket ShowPostsBoard::again(const Ticket& ticket)
 {
-    if (ticket.serial != lastSerial_)
-        return false;
-    isRequesting_ = false;
-    return true;
+    return {.listUserId = ticket.listUserId, .pageNum = ticket.pageNum, .paging = posts_.again(ticket.paging)};
+}
+
+std::shared_ptr<ShowPosts>& ShowPostsBoard::loadedList()
+{
+    return isShowingOwnList() ? myShowPosts_ : showPosts_;
 }
 
 std::optional<ShowPostsBoard::RowChanges> ShowPostsBoard::applyPage(const Ticket& ticket, const Page& page)
 {
-    if (ticket.serial == lastSerial_)
-        isRequesting_ = false;
-    if (ticket.generation != generation_ || ticket.pageNum != pageNum_ || ticket.listUserId != currentId_)
+    const bool firstPage = ticket.pageNum == 1;
+    if (ticket.listUserId != currentId_ || !page.posts || (!firstPage && (!loadedList() || !shownList())))
         return std::nullopt;
-    maxPage_ = page.reply.maxPage;
+    const auto rows =
+        posts_.apply(ticket.paging, {.items = page.posts->showPosts_shinesAry(), .maxPage = page.reply.maxPage});
+    if (!rows)
+        return std::nullopt;
     showGoldOne_ = page.reply.gold1;
     showGoldTwo_ = page.reply.gold2;
-    auto& loaded = isShowingOwnList() ? myShowPosts_ : showPosts_;
-    RowChanges changes;
-    if (ticket.pageNum == 1) {
-        loaded = page.posts;
-        replaceShown();
-        changes.reloadsTable = true;
-        changes.tip = page.reply.curNum == 0 && isShowingOwnList() ? Tip::Show : Tip::Hide;
-    } else {
-        const auto shown = shownList();
-        if (!loaded || !shown)
-            return std::nullopt;
-        auto loadedPosts = loaded->showPosts_shinesAry();
-        auto shownPosts = shown->showPosts_shinesAry();
-        for (const auto& post : page.posts->showPosts_shinesAry()) {
-            if (holdsPost(*shown, *post))
-                continue;
-            loadedPosts.push_back(post);
-            shownPosts.push_back(post);
-            changes.insertions.push_back(
-                kit::IndexPath::indexPathForRowInSection(int(shownPosts.size()) - 1 + kSpacerRows, 0));
-        }
-        loaded->setShowPosts_shinesAry(std::move(loadedPosts));
-        shown->setShowPosts_shinesAry(std::move(shownPosts));
+    if (!firstPage) {
+        showPagedPosts();
+        return withTip(rows->shiftedBy(kSpacerRows), Tip::Keep);
     }
-    ++pageNum_;
-    temporaryLocalPageNumner_ = pageNum_;
-    return changes;
+    loadedList() = page.posts;
+    loadedList()->setShowPosts_shinesAry(posts_.items());
+    replaceShown();
+    return withTip(kit::RowChanges::reload(), page.reply.curNum == 0 && isShowingOwnList() ? Tip::Show : Tip::Hide);
+}
+
+void ShowPostsBoard::showPagedPosts()
+{
+    if (const auto& loaded = loadedList())
+        loaded->setShowPosts_shinesAry(posts_.items());
+    if (const auto shown = shownList())
+        shown->setShowPosts_shinesAry(posts_.items());
 }
 
 void ShowPostsBoard::replaceShown()
 {
-    auto& loaded = isShowingOwnList() ? myShowPosts_ : showPosts_;
     auto& shown = isShowingOwnList() ? temporaryMyShowPosts_ : temporaryShowPosts_;
-    shown = loaded ? loaded->mutableCopy() : nullptr;
+    shown = loadedList() ? loadedList()->mutableCopy() : nullptr;
 }
 
 int ShowPostsBoard::switchList(int ownUserId)
 {
     currentId_ = isShowingOwnList() ? kSquare : ownUserId;
-    pageNum_ = 1;
     if (isShowingOwnList())
         showPosts_.reset();
     else
         myShowPosts_.reset();
-    ++generation_;
+    posts_.restart();
     return currentId_;
 }
 
@@ -120,13 +120,12 @@ std::optional<ShowPostsBoard::RowChanges> ShowPostsBoard::takeNewPost(int ownUse
     currentId_ = ownUserId;
     temporaryShowPosts_.reset();
     if (!ownListLoaded) {
-        pageNum_ = 1;
-        ++generation_;
+        posts_.restart();
         return std::nullopt;
     }
     myShowPosts_->setShowPosts_showNum(std::max(0, myShowPosts_->showPosts_showNum() - 1));
     temporaryMyShowPosts_ = myShowPosts_->mutableCopy();
-    return RowChanges{.reloadsTable = true, .insertions = {}, .tip = Tip::Hide};
+    return withTip(kit::RowChanges::reload(), Tip::Hide);
 }
 
 ShowPostsBoard::RowChanges ShowPostsBoard::insertNewPost(const kit::Value& post)
@@ -134,14 +133,12 @@ ShowPostsBoard::RowChanges ShowPostsBoard::insertNewPost(const kit::Value& post)
     if (!myShowPosts_ || !temporaryMyShowPosts_)
         return {};
     myShowPosts_->insertShinesDic(post);
-    auto shownPosts = temporaryMyShowPosts_->showPosts_shinesAry();
-    shownPosts.insert(shownPosts.begin(), myShowPosts_->showPosts_shinesAry().front());
-    temporaryMyShowPosts_->setShowPosts_shinesAry(std::move(shownPosts));
+    const auto rows = posts_.insertFront(myShowPosts_->showPosts_shinesAry().front());
+    showPagedPosts();
     constexpr int kFewPosts = 2;
-    if (int(temporaryMyShowPosts_->showPosts_shinesAry().size()) < kFewPosts)
-        return {.reloadsTable = true, .insertions = {}, .tip = Tip::Hide};
-    return {.reloadsTable = false, .insertions = {kit::IndexPath::indexPathForRowInSection(kSpacerRows, 0)},
-            .tip = Tip::Hide};
+    if (posts_.size() < kFewPosts)
+        return withTip(kit::RowChanges::reload(), Tip::Hide);
+    return withTip(rows.shiftedBy(kSpacerRows), Tip::Hide);
 }
 
 bool ShowPostsBoard::canWrite() const
@@ -180,8 +177,7 @@ ShowPostsBoard::Paging ShowPostsBoard::pagingAtEndOfScroll(double offsetY, doubl
                                                            bool footerHidden) const
 {
     const auto shown = shownList();
-    if (offsetY < 0 || !shown || shown->showPosts_shinesAry().empty() || temporaryLocalPageNumner_ > maxPage_ ||
-        !footerHidden)
+    if (offsetY < 0 || !shown || shown->showPosts_shinesAry().empty() || !posts_.hasNextPage() || !footerHidden)
         return Paging::Nothing;
     return visibleBottom > contentHeight - 1 ? Paging::AskNextPage : Paging::HideFooter;
 }

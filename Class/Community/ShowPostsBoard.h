@@ -3,7 +3,8 @@
 #include "Community/ShowPosts.h"
 #include "Community/UserShowPosts.h"
 #include "Foundation/Value.h"
-#include "UI/IndexPath.h"
+#include "LB_Utilities/PagedList.h"
+#include "UI/RowChanges.h"
 #include "Wire/ActivityUI.h"
 
 #include <memory>
@@ -16,18 +17,18 @@
 // counters, and the rows. Row 0 is the spacer under the pull header; rows 1
 // to n are the posts of the shown list.
 //
-// Pages and their replies. Every page request is a Ticket: the list it asks
-// for, its page, the generation of the list it belongs to and a serial of
-// its own. A restart of the list (a reload, a switch, a new post when the
-// own list is not loaded) starts a new generation, so a reply of an earlier
-// one (a second page-1 request, a late reply after a pull switched the
-// list) is dropped and never overwrites or duplicates the list now shown. A
-// reply is applied by the page its ticket names: page 1 replaces the list,
-// a later page appends, and only the page expected next is applied, so a
+// Pages and their replies. The posts of the list shown come through a
+// PagedList keyed by the post's id, and every page request is a Ticket: the
+// list it asks for, its page and the paged list's own ticket. A restart of
+// the list (a reload, a switch, a new post when the own list is not loaded)
+// restarts the paged list, so a reply of an earlier one (a second page-1
+// request, a late reply after a pull switched the list) is dropped and never
+// overwrites or duplicates the list now shown. Page 1 replaces the list, a
+// later page appends, and only the page expected next is applied, so a
 // reply that arrives twice adds nothing the second time; a post already
-// shown is never shown twice. The request flag clears when the last request
-// sent ends, however it ends, so a refused or failed page never leaves the
-// board stuck.
+// shown is never shown twice. Time-outs follow the paged list's one rule.
+// The request flag clears when the request under way ends, however it ends,
+// so a refused or failed page never leaves the board stuck.
 //
 // The loaded lists are built from a reply off the main thread (readPage);
 // every change of what the board holds is made on the main thread. Each
@@ -39,11 +40,12 @@ public:
     static constexpr double kSpacerRowHeight = 72;
     static constexpr double kSpacerRowHeightAfterBothPulls = 55;
 
+    using Posts = PagedList<std::shared_ptr<UserShowPosts>>;
+    using AfterTimeout = Posts::AfterTimeout;
     struct Ticket {
-        int serial = 0;
-        int generation = 0;
         int listUserId = 0;
         int pageNum = 1;
+        Posts::Ticket paging;
     };
 
     // A page read off the main thread: its counters and its posts, built.
@@ -54,21 +56,21 @@ public:
     static std::optional<Page> readPage(const ServiceReply& reply);
 
     enum class Tip { Keep, Show, Hide };
-    struct RowChanges {
-        bool reloadsTable = false;
-        std::vector<kit::IndexPath> insertions;
+    struct RowChanges : kit::RowChanges {
         Tip tip = Tip::Keep;
     };
 
     // What the end of a deceleration asks for.
     enum class Paging { Nothing, HideFooter, AskNextPage };
 
+    ShowPostsBoard();
+
     int currentId() const { return currentId_; }
-    int pageNum() const { return pageNum_; }
-    int maxPage() const { return maxPage_; }
+    int pageNum() const { return posts_.nextPage(); }
+    int maxPage() const { return posts_.maxPage(); }
     int showGoldOne() const { return showGoldOne_; }
     int showGoldTwo() const { return showGoldTwo_; }
-    bool isRequesting() const { return isRequesting_; }
+    bool isRequesting() const { return posts_.isRequesting(); }
     bool isShowingOwnList() const { return currentId_ != kSquare; }
 
     // The loaded lists (nothing until loaded) and the list shown.
@@ -85,9 +87,13 @@ public:
     // A reply of `ticket`: the row changes to make, or nothing when it was
     // not the page expected next of the list shown.
     std::optional<RowChanges> applyPage(const Ticket& ticket, const Page& page);
-    // The request of `ticket` ended without a page (refused, failed, given
-    // up). True when it was the last one sent: the board stops requesting.
-    bool endWithoutPage(const Ticket& ticket);
+    // The request of `ticket` ended without a page (refused, failed). True
+    // when it was the request under way: the board stops requesting.
+    bool endWithoutPage(const Ticket& ticket) { return posts_.failed(ticket.paging); }
+    // The request of `ticket` timed out: send again(ticket), give up (the
+    // board stops requesting) or nothing, by the paged list's rule.
+    AfterTimeout timedOut(const Ticket& ticket) { return posts_.timedOut(ticket.paging); }
+    Ticket again(const Ticket& ticket);
 
     // A pull switches between the square and the own list of `ownUserId`:
     // the loaded list of the kind left is dropped, the rows stay until the
@@ -117,15 +123,15 @@ public:
 private:
     void replaceShown();
 
+    // The loaded list of the kind shown.
+    std::shared_ptr<ShowPosts>& loadedList();
+    // Both copies of the list shown hold the posts the paged list holds.
+    void showPagedPosts();
+
     int currentId_ = kSquare;
-    int pageNum_ = 1;
-    int temporaryLocalPageNumner_ = 0;
-    int maxPage_ = 0;
     int showGoldOne_ = 0;
     int showGoldTwo_ = 0;
-    bool isRequesting_ = false;
-    int generation_ = 0;
-    int lastSerial_ = 0;
+    Posts posts_;
     std::shared_ptr<ShowPosts> showPosts_;
     std::shared_ptr<ShowPosts> myShowPosts_;
     std::shared_ptr<ShowPosts> temporaryShowPosts_;

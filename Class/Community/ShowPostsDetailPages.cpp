@@ -2,19 +2,17 @@
 
 #include "Wire/ActivityUI.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kPostRows = 1;
 
-bool holdsReply(const std::vector<Comment>& held, const Comment& reply)
+// A reply the user has just sent has no id of the service's yet.
+std::optional<long long> replyId(const Comment& reply)
 {
-    if (!ServiceReply::present(reply.comment_id()))
-        return false;
-    const std::string id = ServiceReply::text(reply.comment_id());
-    return std::any_of(held.begin(), held.end(),
-                       [&id](const Comment& comment) { return ServiceReply::text(comment.comment_id()) == id; });
+    const int id = ServiceReply::integer(reply.comment_id());
+    if (id <= 0)
+        return std::nullopt;
+    return id;
 }
 
 }
@@ -31,48 +29,44 @@ std::optional<ShowPostsDetailPages::Page> ShowPostsDetailPages::readPage(const S
     return Page{.maxPage = page->maxPage, .model = std::move(replies)};
 }
 
+ShowPostsDetailPages::ShowPostsDetailPages()
+    : replies_(replyId)
+{
+}
+
 ShowPostsDetailPages::Ticket ShowPostsDetailPages::requestPage(int postId)
 {
-    showId_ = postId;
-    return {.postId = postId, .pageNum = pageNum_};
-}
-
-std::optional<ShowPostsDetailPages::RowChanges> ShowPostsDetailPages::applyPage(const Ticket& ticket, const Page& page)
-{
-    if (ticket.postId != showId_ || ticket.pageNum != pageNum_ || !page.model)
-        return std::nullopt;
-    maxPage_ = page.maxPage;
-    RowChanges changes;
-    if (ticket.pageNum == 1) {
-        detail_ = page.model;
-        changes.reloadsTable = true;
-    } else {
-        if (!detail_)
-            return std::nullopt;
-        auto replies = detail_->detail_commentAry();
-        for (const Comment& reply : page.model->detail_commentAry()) {
-            if (holdsReply(replies, reply))
-                continue;
-            replies.push_back(reply);
-            changes.insertions.push_back(kit::IndexPath::indexPathForRowInSection(int(replies.size()), 0));
-        }
-        detail_->setDetail_commentAry(std::move(replies));
+    if (postId != showId_) {
+        replies_.restart();
+        detail_.reset();
     }
-    ++pageNum_;
-    localRow_ = replyCount();
-    return changes;
+    showId_ = postId;
+    return {.postId = postId, .paging = replies_.requestPage()};
 }
 
-std::optional<ShowPostsDetailPages::RowChanges> ShowPostsDetailPages::insertSentReply(Comment reply)
+std::optional<kit::RowChanges> ShowPostsDetailPages::applyPage(const Ticket& ticket, const Page& page)
+{
+    if (ticket.postId != showId_ || !page.model || (ticket.pageNum() != 1 && !detail_))
+        return std::nullopt;
+    auto changes = replies_.apply(ticket.paging, {.items = page.model->detail_commentAry(), .maxPage = page.maxPage});
+    if (!changes)
+        return std::nullopt;
+    if (ticket.pageNum() == 1)
+        detail_ = page.model;
+    detail_->setDetail_commentAry(replies_.items());
+    return changes->shiftedBy(kPostRows);
+}
+
+std::optional<kit::RowChanges> ShowPostsDetailPages::insertSentReply(Comment reply)
 {
     if (!detail_)
         return std::nullopt;
-    detail_->insertSentComment(std::move(reply));
-    ++localRow_;
+    const auto changes = replies_.insertFront(std::move(reply)).shiftedBy(kPostRows);
+    detail_->setDetail_commentAry(replies_.items());
     constexpr int kFewReplies = 2;
     if (replyCount() < kFewReplies)
-        return RowChanges{.reloadsTable = true, .insertions = {}};
-    return RowChanges{.reloadsTable = false, .insertions = {kit::IndexPath::indexPathForRowInSection(kPostRows, 0)}};
+        return kit::RowChanges::reload();
+    return changes;
 }
 
 int ShowPostsDetailPages::replyCount() const
@@ -101,7 +95,7 @@ const Comment* ShowPostsDetailPages::replyAt(int row) const
 ShowPostsDetailPages::Paging ShowPostsDetailPages::pagingAtEndOfScroll(double offsetY, double visibleBottom,
                                                                        double contentHeight, bool footerHidden) const
 {
-    if (offsetY < 0 || replyCount() == 0 || maxPage_ < pageNum_ || !footerHidden)
+    if (offsetY < 0 || !replies_.hasNextPage() || !footerHidden)
         return Paging::Nothing;
     return visibleBottom > contentHeight - 1 ? Paging::AskNextPage : Paging::HideFooter;
 }

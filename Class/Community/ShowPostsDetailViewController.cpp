@@ -187,27 +187,26 @@ void ShowPostsDetailViewController::requestToGetShowPostsDetail(int postId)
 void ShowPostsDetailViewController::sendDetailRequest(const ShowPostsDetailPages::Ticket& ticket)
 {
     const auto screen = self();
-    const auto attemptEnded = std::make_shared<bool>(false);
-    ActivityUI::getShowOrderDetail(ticket.pageNum, ticket.postId)
+    ActivityUI::getShowOrderDetail(ticket.pageNum(), ticket.postId)
         .sendReadInBackground(
-            [pageNum = ticket.pageNum](const ServiceReply& reply) {
+            [pageNum = ticket.pageNum()](const ServiceReply& reply) {
                 return ShowPostsDetailPages::readPage(reply, pageNum);
             },
             [screen, ticket](const std::optional<ShowPostsDetailPages::Page>& page) {
                 screen->takePage(ticket, page);
             },
-            [screen, ticket, attemptEnded](const kit::Error& error) {
-                screen->failDetail(ticket, error, attemptEnded);
-            });
+            [screen, ticket](const kit::Error& error) { screen->failDetail(ticket, error); });
 }
 
 void ShowPostsDetailViewController::takePage(const ShowPostsDetailPages::Ticket& ticket,
                                              const std::optional<ShowPostsDetailPages::Page>& page)
 {
-    timeouts_.reset();
+    if (!page)
+        pages_.failed(ticket);
     const auto changes = page ? pages_.applyPage(ticket, *page) : std::nullopt;
     if (!changes) {
-        loading().actViewStopAnimation();
+        if (!pages_.isRequesting())
+            loading().actViewStopAnimation();
         return;
     }
     if (tableView_)
@@ -218,16 +217,21 @@ void ShowPostsDetailViewController::takePage(const ShowPostsDetailPages::Ticket&
         footer_->setHidden(true);
 }
 
-void ShowPostsDetailViewController::failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error,
-                                               const std::shared_ptr<bool>& attemptEnded)
+void ShowPostsDetailViewController::failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error)
 {
-    // A transport error is followed by the same attempt's time-out, which
-    // must not send it again.
-    if (*attemptEnded)
-        return;
-    *attemptEnded = true;
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode && timeouts_.shouldRetryAfterTimeout()) {
-        sendDetailRequest(ticket);
+    // A transport error ends the attempt; its later time-out is not the
+    // request under way any more and sends nothing.
+    if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+        switch (pages_.timedOut(ticket)) {
+        case ShowPostsDetailPages::AfterTimeout::Ignore:
+            return;
+        case ShowPostsDetailPages::AfterTimeout::SendAgain:
+            sendDetailRequest(pages_.again(ticket));
+            return;
+        case ShowPostsDetailPages::AfterTimeout::GiveUp:
+            break;
+        }
+    } else if (!pages_.failed(ticket)) {
         return;
     }
     // However the page failed, the footer goes, so that a later scroll may
@@ -237,17 +241,10 @@ void ShowPostsDetailViewController::failDetail(const ShowPostsDetailPages::Ticke
         footer_->setHidden(true);
 }
 
-void ShowPostsDetailViewController::apply(const ShowPostsDetailPages::RowChanges& changes,
-                                          kit::TableViewRowAnimation animation)
+void ShowPostsDetailViewController::apply(const kit::RowChanges& changes, kit::TableViewRowAnimation animation)
 {
-    if (!tableView_)
-        return;
-    if (changes.reloadsTable) {
-        tableView_->reloadData();
-        return;
-    }
-    if (!changes.insertions.empty())
-        tableView_->insertRowsAtIndexPaths(changes.insertions, animation);
+    if (tableView_)
+        tableView_->apply(changes, animation);
 }
 
 int ShowPostsDetailViewController::tableViewNumberOfRowsInSection(kit::TableView&, int)

@@ -35,8 +35,8 @@
 // text, same session), at most twice and within the half minute of three
 // ten-second tries, which the service answers as the reply it stored first
 // instead of storing another. Whichever answer comes first is shown, once.
-// The detail request and the reply share one time-out count, and any reply
-// resets it.
+// The detail's pages follow the paged list's rule for time-outs; the reply
+// keeps a count of its own, which any answer to it resets.
 // The unsent text is kept per post (ShowPostsReplyDrafts) when the user
 // leaves with the back button.
 //
@@ -114,8 +114,7 @@ private:
     void hideKeyboardOnTap();
     void sendDetailRequest(const ShowPostsDetailPages::Ticket& ticket);
     void takePage(const ShowPostsDetailPages::Ticket& ticket, const std::optional<ShowPostsDetailPages::Page>& page);
-    void failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error,
-                    const std::shared_ptr<bool>& attemptEnded);
+    void failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error);
     void sendReply(const std::string& text, int postId, const std::shared_ptr<bool>& replyShown);
     void takeReplyReceipt(const std::string& text, const std::optional<ActivityUI::OrderReplayReceipt>& receipt,
                           const std::shared_ptr<bool>& replyShown);
@@ -126,7 +125,7 @@ private:
     void keyboardToMoveView(int distance, bool up, std::optional<Comment> insertAfterwards);
     void resumnView(std::optional<Comment> insertAfterwards);
     void insertSentReply(Comment reply);
-    void apply(const ShowPostsDetailPages::RowChanges& changes, kit::TableViewRowAnimation animation);
+    void apply(const kit::RowChanges& changes, kit::TableViewRowAnimation animation);
     void toastSent(int beans) const;
 
     std::shared_ptr<UserShowPosts> user_;

@@ -115,19 +115,15 @@ void ShowPostsTableView::requestToGetShowPosts()
 void ShowPostsTableView::send(const ShowPostsBoard::Ticket& ticket)
 {
     const auto board = self();
-    const auto attemptEnded = std::make_shared<bool>(false);
     ActivityUI::getShowOrderList(ticket.pageNum, ticket.listUserId)
         .sendReadInBackground(
             &ShowPostsBoard::readPage,
             [board, ticket](const std::optional<ShowPostsBoard::Page>& page) { board->takePage(ticket, page); },
-            [board, ticket, attemptEnded](const kit::Error& error) {
-                board->handleFailure(ticket, error, attemptEnded);
-            });
+            [board, ticket](const kit::Error& error) { board->handleFailure(ticket, error); });
 }
 
 void ShowPostsTableView::takePage(const ShowPostsBoard::Ticket& ticket, const std::optional<ShowPostsBoard::Page>& page)
 {
-    timeouts_.reset();
     if (!page) {
         endRequest(ticket);
         return;
@@ -136,29 +132,35 @@ void ShowPostsTableView::takePage(const ShowPostsBoard::Ticket& ticket, const st
     syncRequestFlag();
     if (!changes) {
         if (!board_.isRequesting())
-            endRequest(ticket);
+            stopLoading();
         return;
     }
-    apply(*changes);
+    applyChanges(*changes);
     footer_->setHidden(true);
     setButtonStatus();
     showPostsHeadView_->setState(ShowPostsHeadView::State::Normal);
     LoadingView::showLoadingView().actViewStopAnimation();
 }
 
-void ShowPostsTableView::handleFailure(const ShowPostsBoard::Ticket& ticket, const kit::Error& error,
-                                       const std::shared_ptr<bool>& attemptEnded)
+void ShowPostsTableView::handleFailure(const ShowPostsBoard::Ticket& ticket, const kit::Error& error)
 {
-    // A transport error is followed by the time-out of the same attempt,
-    // which must not send it again.
-    if (*attemptEnded)
-        return;
-    *attemptEnded = true;
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode && timeouts_.shouldRetryAfterTimeout()) {
-        send(ticket);
+    // A transport error ends the attempt; its later time-out is not the
+    // request under way any more and sends nothing.
+    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
+        endRequest(ticket);
         return;
     }
-    endRequest(ticket);
+    switch (board_.timedOut(ticket)) {
+    case ShowPostsBoard::AfterTimeout::Ignore:
+        return;
+    case ShowPostsBoard::AfterTimeout::SendAgain:
+        send(board_.again(ticket));
+        return;
+    case ShowPostsBoard::AfterTimeout::GiveUp:
+        syncRequestFlag();
+        stopLoading();
+        return;
+    }
 }
 
 void ShowPostsTableView::endRequest(const ShowPostsBoard::Ticket& ticket)
@@ -166,23 +168,23 @@ void ShowPostsTableView::endRequest(const ShowPostsBoard::Ticket& ticket)
     if (!board_.endWithoutPage(ticket))
         return;
     syncRequestFlag();
+    stopLoading();
+}
+
+void ShowPostsTableView::stopLoading()
+{
     footer_->setHidden(true);
     if (showPostsHeadView_->state() == ShowPostsHeadView::State::Loading)
         showPostsHeadView_->setState(ShowPostsHeadView::State::Normal);
     LoadingView::showLoadingView().actViewStopAnimation();
 }
 
-void ShowPostsTableView::apply(const ShowPostsBoard::RowChanges& changes)
+void ShowPostsTableView::applyChanges(const ShowPostsBoard::RowChanges& changes)
 {
     showTip(changes.tip);
-    if (changes.reloadsTable) {
-        reloadData();
-        return;
-    }
-    if (changes.insertions.empty())
-        return;
-    insertRowsAtIndexPaths(changes.insertions, kit::TableViewRowAnimation::Fade);
-    kit::Animation::animate(kPageRowsSeconds, 0, kit::AnimationOptions::None, [] {}, nullptr);
+    apply(changes, kit::TableViewRowAnimation::Fade);
+    if (!changes.reloadsTable && !changes.insertions.empty())
+        kit::Animation::animate(kPageRowsSeconds, 0, kit::AnimationOptions::None, [] {}, nullptr);
 }
 
 void ShowPostsTableView::showTip(ShowPostsBoard::Tip tip)
@@ -245,7 +247,7 @@ void ShowPostsTableView::reloadView(const kit::Value& item)
     }
     showPostsHeadView_->showTextLab()->setText(ShowPostsHeadView::kBackToSquareText);
     setButtonStatus();
-    apply(*changes);
+    applyChanges(*changes);
     const auto board = self();
     later(kNewPostInsertDelaySeconds, [board, item] { board->insertNewPost(item); });
 }

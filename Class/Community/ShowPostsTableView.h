@@ -7,7 +7,6 @@
 #include "Foundation/Error.h"
 #include "LB_Utilities/ReloadableListView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/ViewTip.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
@@ -24,8 +23,8 @@
 // empty own list, and opens a post's detail when a post is tapped.
 //
 // What the board shows is ShowPostsBoard's; the board sends its requests,
-// answers their time-outs by the shared rule (two resends, then it gives
-// up silently) and applies the model's row changes. Whatever way a request
+// answers their time-outs by the paged list's rule (two resends, then it
+// gives up silently) and applies the model's row changes. Whatever way a request
 // ends, the request flag clears and the header leaves its loading state, so
 // the root tab bar can always reload the board. The last list chosen is kept
 // in the settings ("PostType") and the board opens on it.
@@ -96,17 +95,16 @@ private:
     void requestToGetShowPosts();
     void send(const ShowPostsBoard::Ticket& ticket);
     void takePage(const ShowPostsBoard::Ticket& ticket, const std::optional<ShowPostsBoard::Page>& page);
-    void handleFailure(const ShowPostsBoard::Ticket& ticket, const kit::Error& error,
-                       const std::shared_ptr<bool>& attemptEnded);
+    void handleFailure(const ShowPostsBoard::Ticket& ticket, const kit::Error& error);
     void endRequest(const ShowPostsBoard::Ticket& ticket);
-    void apply(const ShowPostsBoard::RowChanges& changes);
+    void stopLoading();
+    void applyChanges(const ShowPostsBoard::RowChanges& changes);
     void showTip(ShowPostsBoard::Tip tip);
     void setButtonStatus();
     void insertNewPost(const kit::Value& post);
     void syncRequestFlag();
 
     ShowPostsBoard board_;
-    TimeoutRetry timeouts_;
     std::shared_ptr<ShowPostsHeadView> showPostsHeadView_;
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> tip_;

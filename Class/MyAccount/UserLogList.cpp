@@ -1,35 +1,37 @@
 #include "MyAccount/UserLogList.h"
 
-void UserLogList::restart()
+namespace {
+
+std::optional<long long> entryId(const kit::Value& entry)
 {
-    page_ = kFirstPage;
-    currentPage_ = 0;
-    maxPage_ = 0;
+    const int id = entry["Id"].intValue();
+    if (id <= 0)
+        return std::nullopt;
+    return id;
 }
 
-UserLogList::PageChange UserLogList::applyPage(const MyCenterUI::LogPage& reply)
+}
+
+UserLogList::UserLogList()
+    : pages_(entryId)
 {
-    currentPage_ = reply.currentPage;
-    maxPage_ = reply.maxPage;
-    if (reply.totalCount == 0) {
-        if (showsPlaceholder() || !entries_.empty())
-            return {};
-        placeholder_ = true;
-        return {.change = Change::ShowPlaceholder};
+}
+
+std::optional<kit::RowChanges> UserLogList::applyPage(const Ticket& ticket, const MyCenterUI::LogPage& reply)
+{
+    if (reply.entries.empty() && reply.totalCount != 0) {
+        pages_.failed(ticket);
+        return std::nullopt;
     }
-    if (reply.entries.empty() || currentPage_ != page_)
-        return {};
-    page_ = currentPage_ + 1;
-    const int firstRow = rowCount();
-    entries_.insert(entries_.end(), reply.entries.begin(), reply.entries.end());
-    if (firstRow == 0)
-        return {.change = Change::Reload};
-    return {.change = Change::InsertRows, .firstRow = firstRow, .rowCount = static_cast<int>(reply.entries.size())};
+    auto changes =
+        pages_.apply(ticket, {.items = reply.entries, .maxPage = reply.maxPage, .currentPage = reply.currentPage});
+    if (changes && reply.totalCount == 0)
+        emptyLog_ = true;
+    return changes;
 }
 
 kit::Value UserLogList::entryAtRow(int row) const
 {
-    if (row < 0 || row >= rowCount())
-        return kit::Value::dictionary();
-    return entries_[static_cast<std::size_t>(row)];
+    const kit::Value* entry = pages_.at(row);
+    return entry ? *entry : kit::Value::dictionary();
 }

@@ -8,8 +8,6 @@
 #include "UI/IndexPath.h"
 #include "UI/Screen.h"
 
-#include <vector>
-
 UserLogTable::UserLogTable(Token token, const kit::Rect& frame, MyCenterUI::LogKind kind,
                            std::string reuseIdentifier)
     : kit::TableView(token, frame)
@@ -55,7 +53,6 @@ void UserLogTable::initObjects()
 {
     list_.restart();
     isFirst_ = true;
-    timeouts_.reset();
     requestToGetUserLog();
 }
 
@@ -65,74 +62,61 @@ void UserLogTable::requestToGetUserLog()
         LoadingView::showLoadingView().actViewStartAnimation();
         isFirst_ = false;
     }
-    send(list_.page());
+    send(list_.requestPage());
 }
 
-void UserLogTable::send(int page)
+void UserLogTable::send(const UserLogList::Ticket& ticket)
 {
-    isRequesting_ = true;
     const auto table = self();
-    MyCenterUI::getUserLog(page, kind_)
+    MyCenterUI::getUserLog(ticket.page, kind_)
         .sendReadInBackground(
             &MyCenterUI::readGetUserLog,
-            [table](const std::optional<MyCenterUI::LogPage>& reply) { table->takePage(reply); },
-            [table, page](const kit::Error& error) { table->handleFailure(error, page); });
+            [table, ticket](const std::optional<MyCenterUI::LogPage>& reply) { table->takePage(ticket, reply); },
+            [table, ticket](const kit::Error& error) { table->handleFailure(ticket, error); });
 }
 
-void UserLogTable::takePage(const std::optional<MyCenterUI::LogPage>& page)
+void UserLogTable::takePage(const UserLogList::Ticket& ticket, const std::optional<MyCenterUI::LogPage>& page)
 {
-    timeouts_.reset();
-    isRequesting_ = false;
-    if (page)
-        applyChange(list_.applyPage(*page));
-    stopLoading();
+    if (!page) {
+        list_.failed(ticket);
+    } else if (const auto changes = list_.applyPage(ticket, *page)) {
+        apply(*changes);
+        showOrHidePlaceholder();
+    }
+    if (!list_.isRequesting())
+        stopLoading();
 }
 
-void UserLogTable::applyChange(const UserLogList::PageChange& change)
+void UserLogTable::showOrHidePlaceholder()
 {
-    switch (change.change) {
-    case UserLogList::Change::Nothing:
-        return;
-    case UserLogList::Change::ShowPlaceholder:
+    if (list_.showsPlaceholder()) {
         showTip();
         return;
-    case UserLogList::Change::Reload:
-        reloadData();
-        break;
-    case UserLogList::Change::InsertRows: {
-        std::vector<kit::IndexPath> rows;
-        for (int row = change.firstRow; row < change.firstRow + change.rowCount; ++row)
-            rows.push_back(kit::IndexPath::indexPathForRowInSection(row, 0));
-        beginUpdates();
-        insertRowsAtIndexPaths(rows, kit::TableViewRowAnimation::None);
-        endUpdates();
-        break;
     }
-    }
-    if (placeholder_ && !list_.showsPlaceholder()) {
+    if (placeholder_) {
         placeholder_->removeFromSuperview();
         placeholder_.reset();
     }
 }
 
-void UserLogTable::handleFailure(const kit::Error& error, int page)
+void UserLogTable::handleFailure(const UserLogList::Ticket& ticket, const kit::Error& error)
 {
     if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
-        isRequesting_ = false;
+        if (list_.failed(ticket))
+            stopLoading();
+        return;
+    }
+    switch (list_.timedOut(ticket)) {
+    case UserLogList::AfterTimeout::Ignore:
+        return;
+    case UserLogList::AfterTimeout::SendAgain:
+        send(list_.again(ticket));
+        return;
+    case UserLogList::AfterTimeout::GiveUp:
         stopLoading();
+        showNetworkAlert();
         return;
     }
-    // A second request for a page that another reply has brought meanwhile
-    // is not sent again.
-    if (page != list_.page())
-        return;
-    if (timeouts_.shouldRetryAfterTimeout()) {
-        send(page);
-        return;
-    }
-    isRequesting_ = false;
-    stopLoading();
-    showNetworkAlert();
 }
 
 void UserLogTable::showNetworkAlert()

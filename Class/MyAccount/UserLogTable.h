@@ -2,7 +2,6 @@
 
 #include "Foundation/Error.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/ViewTip.h"
 #include "MyAccount/IncomeCell.h"
 #include "MyAccount/UserLogList.h"
@@ -23,11 +22,12 @@
 //
 // The first request of a load shows the shared loading animation, a further
 // page the footer's; every reply and every failure that ends a request stops
-// both. An empty log shows the placeholder once. Resting at the end of the
-// list after a flick asks for the next page while pages remain. Time-outs
-// follow the shared rule: two resends, then the shared network alert (unless
-// another screen's shows), whose button asks again; a time-out of a request
-// for a page that has come meanwhile (a second flick's) is dropped. The alert refers to the
+// both once no request of the list is under way. An empty log shows the
+// placeholder once. Resting at the end of the list after a flick asks for
+// the next page while pages remain. Time-outs follow the shared rule of
+// PagedList: two resends, then the shared network alert (unless another
+// screen's shows), whose button asks again; a time-out of a request for a
+// page that has come meanwhile (a second flick's) is dropped. The alert refers to the
 // list weakly; when the list goes while its alert is up, the alert goes
 // with it and is given up, so that its button reaches nothing and later
 // failures may show an alert again.
@@ -49,7 +49,7 @@ public:
     // The entries shown, in order.
     const std::vector<kit::Value>& allLogs() const { return list_.entries(); }
     // Whether a request of this list is under way.
-    bool isRequesting() const { return isRequesting_; }
+    bool isRequesting() const { return list_.isRequesting(); }
 
     // Starts a load from the first page.
     virtual void initObjects();
@@ -76,19 +76,17 @@ protected:
 private:
     std::shared_ptr<UserLogTable> self();
     std::shared_ptr<IncomeCell> cellFor(int row);
-    void takePage(const std::optional<MyCenterUI::LogPage>& page);
-    void applyChange(const UserLogList::PageChange& change);
-    void send(int page);
-    void handleFailure(const kit::Error& error, int page);
+    void send(const UserLogList::Ticket& ticket);
+    void takePage(const UserLogList::Ticket& ticket, const std::optional<MyCenterUI::LogPage>& page);
+    void showOrHidePlaceholder();
+    void handleFailure(const UserLogList::Ticket& ticket, const kit::Error& error);
     void showNetworkAlert();
     void stopLoading();
 
     MyCenterUI::LogKind kind_;
     std::string reuseIdentifier_;
     UserLogList list_;
-    TimeoutRetry timeouts_;
     bool isFirst_ = false;
-    bool isRequesting_ = false;
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> placeholder_;
     std::weak_ptr<kit::AlertView> shownAlert_;

@@ -11,67 +11,69 @@ int rowsFor(int prizes)
     return (prizes + RewardGoodsList::kPrizesPerRow - 1) / RewardGoodsList::kPrizesPerRow;
 }
 
-}
-
-void RewardGoodsList::resetPaging()
+std::optional<long long> prizeId(const std::shared_ptr<GoodsModel>& prize)
 {
-    curPage_ = kFirstPage;
-    localRow_ = 0;
+    if (!prize || prize->awardId() <= 0)
+        return std::nullopt;
+    return prize->awardId();
 }
 
-RewardGoodsList::RowChanges RewardGoodsList::takePage(const AwardUI::AwardPage& page)
+kit::IndexPath rowPath(int row)
+{
+    return kit::IndexPath::indexPathForRowInSection(row, 0);
+}
+
+// The rows of a table of two prizes a row that grew from `shownBefore`
+// prizes to `shownAfter`: a half-filled last row takes its right half, and
+// only rows that did not exist are inserted.
+kit::RowChanges rowsGrown(int shownBefore, int shownAfter)
+{
+    kit::RowChanges changes;
+    const int rowsBefore = rowsFor(shownBefore);
+    const bool halfFilled = shownBefore % RewardGoodsList::kPrizesPerRow != 0;
+    if (halfFilled && shownAfter > shownBefore)
+        changes.reloads.push_back(rowPath(rowsBefore - 1));
+    for (int row = rowsBefore; row < rowsFor(shownAfter); ++row)
+        changes.insertions.push_back(rowPath(row));
+    return changes;
+}
+
+}
+
+RewardGoodsList::RewardGoodsList()
+    : pages_(prizeId)
+{
+}
+
+std::optional<kit::RowChanges> RewardGoodsList::takePage(const Ticket& ticket, const AwardUI::AwardPage& page)
 {
     std::vector<std::shared_ptr<GoodsModel>> prizes;
     for (std::size_t index = 0; index < page.awards.size(); ++index)
         prizes.push_back(GoodsModel::initGoodsModelByDictionary(page.awards[index]));
-    page_ = page.currentPage;
-    maxPage_ = page.maxPage;
-
-    RowChanges changes;
-    const bool firstPage = curPage_ == kFirstPage;
-    if (firstPage) {
-        allGoodsAry_ = std::move(prizes);
-    } else {
-        allGoodsAry_.insert(allGoodsAry_.end(), prizes.begin(), prizes.end());
-    }
-
-    if (firstPage || localRow_ == 0) {
-        temporaryAllGoodsAry_ = allGoodsAry_;
-        changes.reloadsTable = true;
-    } else {
-        const std::size_t shownBefore = temporaryAllGoodsAry_.size();
-        const int rowsBefore = rowsFor(int(shownBefore));
-        for (std::size_t index = shownBefore; index < allGoodsAry_.size(); ++index)
-            temporaryAllGoodsAry_.push_back(allGoodsAry_[index]);
-        const int rowsAfter = rowsFor(int(temporaryAllGoodsAry_.size()));
-        // The last row showed only its left half: it exists already and
-        // takes its right half now.
-        const bool halfFilled = shownBefore % kPrizesPerRow != 0;
-        if (halfFilled && temporaryAllGoodsAry_.size() > shownBefore)
-            changes.reloads.push_back(kit::IndexPath::indexPathForRowInSection(rowsBefore - 1, 0));
-        for (int row = rowsBefore; row < rowsAfter; ++row)
-            changes.insertions.push_back(kit::IndexPath::indexPathForRowInSection(row, 0));
-    }
-    localRow_ = int(temporaryAllGoodsAry_.size());
-    ++curPage_;
-    return changes;
+    const int shownBefore = pages_.size();
+    const auto changes = pages_.apply(
+        ticket, {.items = std::move(prizes), .maxPage = page.maxPage, .currentPage = page.currentPage});
+    if (!changes || changes->reloadsTable)
+        return changes;
+    return rowsGrown(shownBefore, pages_.size());
 }
 
-bool RewardGoodsList::hasMorePages() const
+void RewardGoodsList::setAllGoodsAry(std::vector<std::shared_ptr<GoodsModel>> goods)
 {
-    return !allGoodsAry_.empty() && maxPage_ != page_;
+    pages_.clear();
+    for (auto prize = goods.rbegin(); prize != goods.rend(); ++prize)
+        pages_.insertFront(*prize);
 }
 
 int RewardGoodsList::numberOfRows() const
 {
-    return rowsFor(int(temporaryAllGoodsAry_.size()));
+    return rowsFor(pages_.size());
 }
 
 std::shared_ptr<GoodsModel> RewardGoodsList::shownPrize(int index) const
 {
-    if (index < 0 || std::size_t(index) >= temporaryAllGoodsAry_.size())
-        return nullptr;
-    return temporaryAllGoodsAry_[std::size_t(index)];
+    const auto* prize = pages_.at(index);
+    return prize ? *prize : nullptr;
 }
 
 bool RewardGoodsList::rowHasRightHalf(int row) const

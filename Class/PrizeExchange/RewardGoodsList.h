@@ -1,54 +1,59 @@
 #pragma once
 
-#include "UI/IndexPath.h"
+#include "LB_Utilities/PagedList.h"
+#include "UI/RowChanges.h"
 #include "Wire/AwardUI.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GoodsModel;
 
 // What the prize tab's table shows, without the table: the prizes loaded
-// from the pages of GetAwardList (allGoodsAry), the prizes shown
-// (temporaryAllGoodsAry), two to a row, and the paging state.
+// from the pages of GetAwardList, two to a row.
 //
-// Paging. curPage is the page to ask for next; resetPaging() (the screen's
-// initWithObjects) sets it to 1 and forgets how many prizes show, and so
-// does the reset after an order. A page 1 reply replaces the loaded prizes
-// and the shown ones with them, so the list never keeps a stale stock or
-// price after a reload. A later page is appended: when the shown count is
-// odd, the half-filled last row is refreshed and only rows that did not
-// exist are inserted, so the table's row count always matches.
+// The pages come through a PagedList keyed by the prize's id: a reply that
+// is stale, a duplicate or out of order changes nothing, and a prize shows
+// once however the list moved between two pages. resetPaging() (the
+// screen's initWithObjects, and the reset after an order) makes the next
+// request ask for page 1; its reply replaces the prizes, so the list never
+// keeps a stale stock or price after a reload. A later page is appended:
+// when the count shown is odd, the half-filled last row is refreshed and
+// only rows that did not exist are inserted, so the table's row count
+// always matches.
 //
-// Every change returns the row updates the table must make; nothing here
+// Every change returns the row changes the table must make; nothing here
 // touches a table. Main thread only.
 class RewardGoodsList {
 public:
-    static constexpr int kFirstPage = 1;
+    using Pages = PagedList<std::shared_ptr<GoodsModel>>;
+    using Ticket = Pages::Ticket;
+    using AfterTimeout = Pages::AfterTimeout;
     static constexpr int kPrizesPerRow = 2;
 
-    struct RowChanges {
-        std::vector<kit::IndexPath> insertions;
-        std::vector<kit::IndexPath> reloads;
-        bool reloadsTable = false;
-    };
+    RewardGoodsList();
 
-    // Resets the paging: the next page asked for is page 1.
-    void resetPaging();
-    // The page reply, in order: the prizes, "CurPage", "MaxPage". Counts
-    // the page as taken (curPage moves on).
-    RowChanges takePage(const AwardUI::AwardPage& page);
+    // The next page request asks for page 1.
+    void resetPaging() { pages_.restart(); }
+    Ticket requestPage() { return pages_.requestPage(); }
+    Ticket again(const Ticket& ticket) { return pages_.again(ticket); }
+    AfterTimeout timedOut(const Ticket& ticket) { return pages_.timedOut(ticket); }
+    bool failed(const Ticket& ticket) { return pages_.failed(ticket); }
+    // The table's changes for the page of `ticket`, or nothing.
+    std::optional<kit::RowChanges> takePage(const Ticket& ticket, const AwardUI::AwardPage& page);
 
-    // Whether the page after the last one replied is left to ask for.
-    bool hasMorePages() const;
+    // Whether the page after the last one taken is left to ask for.
+    bool hasMorePages() const { return pages_.hasNextPage(); }
 
-    const std::vector<std::shared_ptr<GoodsModel>>& allGoodsAry() const { return allGoodsAry_; }
-    void setAllGoodsAry(std::vector<std::shared_ptr<GoodsModel>> goods) { allGoodsAry_ = std::move(goods); }
-    const std::vector<std::shared_ptr<GoodsModel>>& temporaryAllGoodsAry() const { return temporaryAllGoodsAry_; }
-    int curPage() const { return curPage_; }
-    int page() const { return page_; }
-    int maxPage() const { return maxPage_; }
-    int localRow() const { return localRow_; }
+    // The prizes loaded and shown, every page so far.
+    const std::vector<std::shared_ptr<GoodsModel>>& allGoodsAry() const { return pages_.items(); }
+    const std::vector<std::shared_ptr<GoodsModel>>& temporaryAllGoodsAry() const { return pages_.items(); }
+    // Puts `goods` in place of the prizes loaded, as if they were page 1.
+    void setAllGoodsAry(std::vector<std::shared_ptr<GoodsModel>> goods);
+    // The page the next request asks for, and "MaxPage" of the last page taken.
+    int curPage() const { return pages_.nextPage(); }
+    int maxPage() const { return pages_.maxPage(); }
 
     // ⌈shown / 2⌉ rows.
     int numberOfRows() const;
@@ -58,10 +63,5 @@ public:
     bool rowHasRightHalf(int row) const;
 
 private:
-    std::vector<std::shared_ptr<GoodsModel>> allGoodsAry_;
-    std::vector<std::shared_ptr<GoodsModel>> temporaryAllGoodsAry_;
-    int curPage_ = kFirstPage;
-    int page_ = 0;
-    int maxPage_ = 0;
-    int localRow_ = 0;
+    Pages pages_;
 };

@@ -171,7 +171,6 @@ void RewardViewController::showDutyTip()
 void RewardViewController::initWithObjects()
 {
     list_.resetPaging();
-    timeOutCount_.reset();
     if (isFrist_) {
         requestToGoodsAry();
     }
@@ -185,43 +184,56 @@ void RewardViewController::requestToGoodsAry()
         LoadingView::showLoadingView().actViewStartAnimation();
         isFrist_ = false;
     }
+    send(list_.requestPage());
+}
+
+void RewardViewController::send(const RewardGoodsList::Ticket& ticket)
+{
     const auto me = self();
-    AwardUI::getAwardList(list_.curPage())
+    AwardUI::getAwardList(ticket.page)
         .sendReadInBackground(
             [](const ServiceReply& reply) { return AwardUI::readGetAwardList(reply); },
-            [me](const std::optional<AwardUI::AwardPage>& page) { me->pageReplied(page); },
-            [me](const kit::Error& error) {
+            [me, ticket](const std::optional<AwardUI::AwardPage>& page) { me->pageReplied(ticket, page); },
+            [me, ticket](const kit::Error& error) {
                 if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
-                    me->pageTimedOut();
+                    me->pageTimedOut(ticket);
                 }
             });
 }
 
-void RewardViewController::pageReplied(const std::optional<AwardUI::AwardPage>& page)
+void RewardViewController::pageReplied(const RewardGoodsList::Ticket& ticket,
+                                       const std::optional<AwardUI::AwardPage>& page)
 {
-    timeOutCount_.reset();
     if (footer_) {
         footer_->setHidden(true);
     }
     if (!page) {
         // Not a page: the list and the balance stay. The flag stays too, as
         // for a request that never ended; the tab bar clears a stale one.
+        list_.failed(ticket);
         LoadingView::showLoadingView().actViewStopAnimation();
         return;
     }
     settings().setUserBeanNum(static_cast<long>(page->bean));
     showBalance(page->bean);
-    apply(list_.takePage(*page));
+    if (const auto changes = list_.takePage(ticket, *page); changes && goodsContent_) {
+        goodsContent_->apply(*changes, kit::TableViewRowAnimation::Fade);
+    }
     settings().setRewordRefreshTime(nowTime::getNowTime());
     isRequesting_ = false;
     LoadingView::showLoadingView().actViewStopAnimation();
 }
 
-void RewardViewController::pageTimedOut()
+void RewardViewController::pageTimedOut(const RewardGoodsList::Ticket& ticket)
 {
-    if (timeOutCount_.shouldRetryAfterTimeout()) {
-        requestToGoodsAry();
+    switch (list_.timedOut(ticket)) {
+    case RewardGoodsList::AfterTimeout::Ignore:
         return;
+    case RewardGoodsList::AfterTimeout::SendAgain:
+        send(list_.again(ticket));
+        return;
+    case RewardGoodsList::AfterTimeout::GiveUp:
+        break;
     }
     NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate>(self()), kNetAlertTag);
     if (footer_) {
@@ -238,20 +250,6 @@ void RewardViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, 
     NetPrompt::resetNetAlertNil();
     LoadingView::showLoadingView().actViewStartAnimation();
     requestToGoodsAry();
-}
-
-void RewardViewController::apply(const RewardGoodsList::RowChanges& changes)
-{
-    if (!goodsContent_)
-        return;
-    if (changes.reloadsTable) {
-        goodsContent_->reloadData();
-        return;
-    }
-    goodsContent_->beginUpdates();
-    goodsContent_->reloadRowsAtIndexPaths(changes.reloads, kit::TableViewRowAnimation::None);
-    goodsContent_->insertRowsAtIndexPaths(changes.insertions, kit::TableViewRowAnimation::Fade);
-    goodsContent_->endUpdates();
 }
 
 void RewardViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)

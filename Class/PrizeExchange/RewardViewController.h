@@ -38,8 +38,9 @@ class TablePullToLoadingView;
 // load makes it) and asks it for the balance (requestForUserBeans).
 //
 // Page requests. A reply without a body is a failure: the list and the
-// balance stay as they were. Time-outs send the page twice more, then show
-// the shared network alert, whose button sends it again.
+// balance stay as they were. Time-outs follow the one rule of the paged
+// list: the page goes twice more, then the shared network alert shows, whose
+// button sends it again.
 //
 // The balance. The balance reply's "Bean" is stored and shown; a reply of
 // any kind ends the balance request, and three time-outs in a row give it
@@ -117,18 +118,17 @@ private:
     void onClicked(kit::Control& sender);
     void getPushRewardGoods(const kit::Value& payload);
     void changeUserBean();
-    void pageReplied(const std::optional<AwardUI::AwardPage>& page);
-    void pageTimedOut();
+    void send(const RewardGoodsList::Ticket& ticket);
+    void pageReplied(const RewardGoodsList::Ticket& ticket, const std::optional<AwardUI::AwardPage>& page);
+    void pageTimedOut(const RewardGoodsList::Ticket& ticket);
     void beansReplied(const std::optional<MyCenterUI::UserInfo>& info);
     void beansTimedOut();
-    void apply(const RewardGoodsList::RowChanges& changes);
     void showBalance(long long beans);
 
     RewardGoodsList list_;
     bool isRequesting_ = false;
     bool isRequestingWithGold_ = false;
     bool isFrist_ = false;
-    TimeoutRetry timeOutCount_;
     TimeoutRetry timeOutCountWithGold_;
 
     std::shared_ptr<HeadToolBar> headBar_;

@@ -57,12 +57,14 @@ int MyCenterUI::readSubmittedQuestionId(const kit::Value& body)
     return ServiceReply::integer(body["Msg"]["Id"]);
 }
 
-ServiceRequest MyCenterUI::getMyMsg(int page)
+ServiceRequest MyCenterUI::getMyMsg(int page, std::optional<long long> lastMessageId)
 {
     kit::Value request = kit::Value::dictionary();
     request.set("sid", session());
     request.set("PageNum", page);
     request.set("Type", kListType);
+    if (lastMessageId)
+        request.set("LastMid", *lastMessageId);
     return ServiceRequest::json(kModule, "GetMyMsg", std::move(request));
 }
 

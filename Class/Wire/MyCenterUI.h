@@ -50,8 +50,11 @@ public:
     // body → "Msg" → "Id" of an accepted question.
     static int readSubmittedQuestionId(const kit::Value& body);
 
-    // GetMyMsg, one page of the user's messages: {"sid", "PageNum": a number, "Type": "all"}.
-    static ServiceRequest getMyMsg(int page);
+    // GetMyMsg, one page of the user's messages: {"sid", "PageNum": a number,
+    // "Type": "all"}, and for a page after the first "LastMid": the id of the
+    // oldest message shown, so that the service answers the messages older
+    // than that one however its list moved since.
+    static ServiceRequest getMyMsg(int page, std::optional<long long> lastMessageId = std::nullopt);
     // A page of messages; nothing unless "flag" is 1 with a body. `messages`
     // is nothing when "Msg" was null (no message at all).
     struct MessagesPage {

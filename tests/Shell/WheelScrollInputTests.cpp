@@ -1,9 +1,15 @@
 #include "WheelScrollInput.h"
 
+#include "Application/MyUserDefault.h"
+#include "PrizeExchange/RewardViewController.h"
 #include "ShellTestFixture.h"
 #include "UI/Screen.h"
 #include "UI/ScrollView.h"
+#include "UI/ScrollViewDelegate.h"
+#include "UI/TableView.h"
 #include "UI/Window.h"
+#include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +28,13 @@ SDL_Event wheel(int windowX, int windowY, float stepsRight, float stepsUp)
     event.wheel.mouseY = windowY;
     return event;
 }
+
+// Counts the scrolls that came to rest.
+class RestCounter : public kit::ScrollViewDelegate {
+public:
+    int rests = 0;
+    void scrollViewDidEndDecelerating(kit::ScrollView&) override { ++rests; }
+};
 
 class WheelScrollInputTest : public WindowTest {
 protected:
@@ -78,6 +91,65 @@ TEST_F(WheelScrollInputTest, WheelOutsideAnyScrollableViewMovesNothing)
     input.handle(wheel(160, 900, 0, -1));
     EXPECT_EQ(list->contentOffset().y, 0);
     EXPECT_FALSE(input.handle(SDL_Event{.type = SDL_MOUSEMOTION}));
+}
+
+TEST_F(WheelScrollInputTest, AWheelScrollComesToRestOnceTheWheelIsStill)
+{
+    const auto counter = std::make_shared<RestCounter>();
+    list->setDelegate(counter);
+    for (int step = 0; step < 3; ++step) {
+        input.handle(wheel(160, 400, 0, -1));
+        env.fastForwardBy(WheelScrollInput::kRestSeconds / 2);
+    }
+    EXPECT_EQ(counter->rests, 0) << "the wheel is still turning";
+    env.fastForwardBy(WheelScrollInput::kRestSeconds);
+    EXPECT_EQ(counter->rests, 1);
+
+    input.handle(wheel(160, 400, 0, -100));
+    input.handle(wheel(160, 400, 0, -1));
+    env.fastForwardBy(WheelScrollInput::kRestSeconds);
+    EXPECT_EQ(counter->rests, 2) << "a step at the end comes to rest too";
+}
+
+// The prize tab, loaded with its first page, under a wheel in a window of
+// the phone's own size.
+class WheelPagingTest : public ScreenTest {
+protected:
+    static constexpr const char* kModule = "AwardUI";
+    static constexpr const char* kPage = "GetAwardList";
+
+    WheelPagingTest()
+    {
+        signIn();
+        MyUserDefault::standardUserDefaults().setIsShowDutyView(1);
+    }
+
+    WheelScrollInput input{kit::Screen::main(), 1};
+};
+
+TEST_F(WheelPagingTest, WheelingAPagedListToItsEndAsksForItsNextPage)
+{
+    const auto prizes = RewardViewController::create();
+    show(prizes);
+    service.reply(kModule, kPage,
+                  AwardReplies::awardPage({.awards = AwardReplies::prizes(10), .currentPage = 1, .maxPage = 2}));
+    prizes->initWithObjects();
+    ASSERT_TRUE(waitForRequests(kModule, kPage));
+    ASSERT_TRUE(env.runUntil([&] { return prizes->goodsContent()->numberOfRowsInSection(0) == 5; }));
+    service.reply(kModule, kPage,
+                  AwardReplies::awardPage({.awards = AwardReplies::prizes(3, 11), .currentPage = 2, .maxPage = 2}));
+
+    const kit::Rect list = prizes->goodsContent()->convertRectTo(prizes->goodsContent()->bounds(), nullptr);
+    const int x = static_cast<int>(list.midX());
+    const int y = static_cast<int>(list.midY());
+    for (int step = 0; step < 30; ++step)
+        input.handle(wheel(x, y, 0, -1));
+    env.fastForwardBy(WheelScrollInput::kRestSeconds);
+
+    ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
+    EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("2"));
+    ASSERT_TRUE(env.runUntil([&] { return prizes->goodsContent()->numberOfRowsInSection(0) == 7; }));
+    EXPECT_EQ(prizes->goodsList().temporaryAllGoodsAry().size(), 13u);
 }
 
 }

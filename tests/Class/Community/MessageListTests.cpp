@@ -66,7 +66,7 @@ TEST_F(MessageListTest, ADayIsItsYearMonthAndDay)
     };
     for (const auto& row : rows) {
         MessageList list;
-        list.applyPage(page(1, 1, {message(1, row.above), message(2, row.below)}));
+        list.applyPage(list.requestPage(), page(1, 1, {message(1, row.above), message(2, row.below)}));
         EXPECT_FALSE(list.isOneDay(1));
         EXPECT_EQ(list.isOneDay(2), row.oneDay) << row.above << " " << row.below;
     }
@@ -75,38 +75,59 @@ TEST_F(MessageListTest, ADayIsItsYearMonthAndDay)
 TEST_F(MessageListTest, PagesAreAddedOnceInOrderAndANullListAsksForThePlaceholder)
 {
     MessageList list;
-    EXPECT_EQ(list.applyPage({1, 1, std::nullopt}), MessageList::PageChange::ShowPlaceholder);
+    EXPECT_FALSE(list.showsPlaceholder());
+    EXPECT_TRUE(list.applyPage(list.requestPage(), {1, 1, std::nullopt})->reloadsTable);
+    EXPECT_TRUE(list.showsPlaceholder());
     EXPECT_EQ(list.rowCount(), 1);
 
     MessageList paged;
-    EXPECT_EQ(paged.applyPage(page(1, 3, {message(1, kMarch7Morning), message(2, kMarch8)})),
-              MessageList::PageChange::Reload);
+    const auto first = paged.requestPage();
+    EXPECT_EQ(first.after, std::nullopt);
+    EXPECT_TRUE(paged.applyPage(first, page(1, 3, {message(2, kMarch8), message(1, kMarch7Morning)}))->reloadsTable);
+    EXPECT_FALSE(paged.showsPlaceholder());
     EXPECT_EQ(paged.page(), 2);
     EXPECT_TRUE(paged.hasNextPage());
-    paged.applyPage(page(2, 3, {message(3, kMarch8)}));
-    paged.applyPage(page(2, 3, {message(3, kMarch8)}));
-    EXPECT_EQ(paged.rowCount(), 4) << "a second reply for page 2 adds nothing";
+
+    const auto second = paged.requestPage();
+    EXPECT_EQ(second.after, 1) << "the next page is the one after the oldest message shown";
+    const auto secondAgain = paged.requestPage();
+    const auto changes = paged.applyPage(second, page(2, 3, {message(1, kMarch7Morning), message(3, kMarch8)}));
+    ASSERT_TRUE(changes);
+    EXPECT_EQ(changes->insertions, (std::vector{kit::IndexPath::indexPathForRowInSection(3, 0)}))
+        << "a message shown already is not shown again, and rows count from under the ask row";
+    EXPECT_EQ(paged.applyPage(secondAgain, page(2, 3, {message(4, kMarch8)})), std::nullopt)
+        << "a second reply for page 2 adds nothing";
+    EXPECT_EQ(paged.rowCount(), 4);
     EXPECT_EQ(paged.page(), 3);
-    paged.applyPage(page(3, 3, {message(4, kMarch8)}));
+    paged.applyPage(paged.requestPage(), page(3, 3, {message(5, kMarch8)}));
     EXPECT_FALSE(paged.hasNextPage());
 }
 
 TEST_F(MessageListTest, DeletesFindTheirMessageByIdWhereverItMoved)
 {
+    using kit::IndexPath;
     MessageList list;
-    list.applyPage(page(1, 1, {message(10, kMarch7Morning), message(11, kMarch8), message(12, kMarch8)}));
-    EXPECT_EQ(list.insertQuestion(message(99, kMarch8, 2)), MessageList::QuestionChange::FirstRowAndReloadSecond);
+    list.applyPage(list.requestPage(),
+                   page(1, 1, {message(10, kMarch7Morning), message(11, kMarch8), message(12, kMarch8)}));
+    const auto asked = list.insertQuestion(message(99, kMarch8, 2));
+    EXPECT_EQ(asked.insertions, (std::vector{IndexPath::indexPathForRowInSection(1, 0)}));
+    EXPECT_EQ(asked.reloads, (std::vector{IndexPath::indexPathForRowInSection(1, 0)}))
+        << "the message that was first may lose its date line";
     EXPECT_EQ(list.messageAtRow(1).msgId(), 99);
 
-    EXPECT_EQ(list.removeMessage(11), 3);
-    EXPECT_EQ(list.removeMessage(12), 3);
+    const auto removed = list.removeMessage(11);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->deletions, (std::vector{IndexPath::indexPathForRowInSection(3, 0)}));
+    EXPECT_EQ(removed->reloads, (std::vector{IndexPath::indexPathForRowInSection(4, 0)}))
+        << "the message that followed may need the date line";
+    EXPECT_EQ(list.removeMessage(12)->deletions, (std::vector{IndexPath::indexPathForRowInSection(3, 0)}));
     EXPECT_EQ(list.removeMessage(12), std::nullopt) << "a delete answered twice removes nothing more";
     EXPECT_EQ(list.removeMessage(777), std::nullopt);
     EXPECT_EQ(list.rowCount(), 3);
     EXPECT_EQ(list.messageAtRow(2).msgId(), 10);
 
     MessageList empty;
-    EXPECT_EQ(empty.insertQuestion(message(5, kMarch8, 2)), MessageList::QuestionChange::OnlyRow);
+    EXPECT_TRUE(empty.insertQuestion(message(5, kMarch8, 2)).reloadsTable);
 }
 
 }

@@ -34,6 +34,23 @@ std::string entry(int id, long long time, int type, const std::string& text)
            std::to_string(time) + R"(,"Type":)" + std::to_string(type) + "}";
 }
 
+// Operator messages `newest` down to `oldest`, newest first, as the service lists them.
+std::string messagesFrom(int newest, int oldest, long long time)
+{
+    std::string list = "[";
+    for (int id = newest; id >= oldest; --id)
+        list += (id == newest ? "" : ",") + entry(id, time, 1, "消息" + std::to_string(id));
+    return list + "]";
+}
+
+std::vector<int> idsFrom(int newest, int oldest)
+{
+    std::vector<int> ids;
+    for (int id = newest; id >= oldest; --id)
+        ids.push_back(id);
+    return ids;
+}
+
 // The account tab's root, under which the message centre is pushed.
 class AccountRoot : public kit::ViewController {};
 
@@ -60,6 +77,25 @@ protected:
     {
         return std::dynamic_pointer_cast<MessageCell>(
             centre->messageTable()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(row, 0)));
+    }
+
+    // The ids of the messages the table shows, top to bottom.
+    std::vector<int> shownIds(const std::shared_ptr<MessageViewController>& centre)
+    {
+        std::vector<int> ids;
+        for (int row = 1; row < centre->messageTable()->numberOfRowsInSection(0); ++row)
+            ids.push_back(centre->list().messageAtRow(row).msgId());
+        return ids;
+    }
+
+    // Flicks the message table up until it rests at its end and asks for
+    // the next page.
+    void flickToTheEnd(const std::shared_ptr<MessageViewController>& centre)
+    {
+        for (int flick = 0; flick < 3 && !centre->list().isRequesting(); ++flick) {
+            touch.fling({160, 500}, {160, 140});
+            touch.wait(3);
+        }
     }
 
     void longPress(const std::shared_ptr<kit::View>& view)
@@ -207,6 +243,93 @@ TEST_F(MessageViewControllerTest, AQuestionJustAskedComesOnTopWithTodaysDate)
     EXPECT_EQ(asked->msg().msgId(), 32);
     EXPECT_DOUBLE_EQ(asked->avatarView()->frame().minX(), 276);
     EXPECT_FALSE(cellAt(centre, 2)->dateLabel()) << "the welcome is of today too";
+}
+
+TEST_F(MessageViewControllerTest, PagingAfterAQuestionWasAskedShowsEveryMessageOnce)
+{
+    service.reply(kModule, kList, messagesReply(1, 2, messagesFrom(20, 13, now - 600)));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    service.reply("MyCenterUI", "SubmitQuestion", R"({"flag":1,"message":"ok","body":{"Msg":{"Id":21}}})");
+    touch.tap(cellAt(centre, 0)->askButton());
+    touch.wait(1);
+    const auto composer = std::dynamic_pointer_cast<CommentViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(composer);
+    touch.typeText("还有吗");
+    touch.tap(composer->sendButton());
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "SubmitQuestion"));
+    ASSERT_TRUE(env.runUntil([&] { return !composer->isSending(); }));
+    touch.wait(1);
+    ASSERT_EQ(shownIds(centre).front(), 21);
+
+    // A service paging by offset alone would begin page 2 with message 13 now.
+    service.reply(kModule, kList, messagesReply(2, 2, messagesFrom(13, 6, now - 900)));
+    flickToTheEnd(centre);
+    ASSERT_TRUE(waitForRequests(kModule, kList, 2));
+    EXPECT_EQ(lastParams(kModule, kList),
+              *kit::Value::parseJson(R"({"sid":"sid-5","PageNum":2,"Type":"all","LastMid":13})"));
+    ASSERT_TRUE(env.runUntil([&] { return centre->list().entries().size() > 9; }));
+    std::vector<int> expected = {21};
+    for (int id : idsFrom(20, 6))
+        expected.push_back(id);
+    EXPECT_EQ(shownIds(centre), expected);
+}
+
+TEST_F(MessageViewControllerTest, PagingAfterADeleteShowsEveryMessageOnce)
+{
+    service.reply(kModule, kList, messagesReply(1, 2, messagesFrom(20, 13, now - 600)));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    service.reply(kModule, kList, R"({"flag":1,"body":{"Type":"del"}})");
+    longPress(cellAt(centre, 2)->bubbleView());
+    ASSERT_TRUE(tapAlertButton("删除"));
+    ASSERT_TRUE(waitForListReply(centre, 2));
+    ASSERT_TRUE(env.runUntil([&] { return centre->list().entries().size() == 7; }));
+    touch.wait(2);
+
+    // The messages older than 13: a service paging by offset alone would have
+    // begun page 2 with 11, and 12 would never show.
+    service.reply(kModule, kList, messagesReply(2, 2, messagesFrom(12, 5, now - 900)));
+    flickToTheEnd(centre);
+    ASSERT_TRUE(waitForRequests(kModule, kList, 3));
+    EXPECT_EQ(lastParams(kModule, kList)["LastMid"].intValue(), 13);
+    EXPECT_EQ(lastParams(kModule, kList)["PageNum"].intValue(), 2);
+    ASSERT_TRUE(env.runUntil([&] { return centre->list().entries().size() > 7; }));
+    std::vector<int> expected = {20};
+    for (int id : idsFrom(18, 5))
+        expected.push_back(id);
+    EXPECT_EQ(shownIds(centre), expected);
+}
+
+TEST_F(MessageViewControllerTest, ARefreshBringsAnAnswerOnTopWithoutShowingAMessageTwice)
+{
+    service.reply(kModule, kList, messagesReply(1, 2, messagesFrom(20, 13, now - 600)));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    service.reply(kModule, kList, messagesReply(2, 2, messagesFrom(12, 5, now - 900)));
+    flickToTheEnd(centre);
+    ASSERT_TRUE(env.runUntil([&] { return centre->list().entries().size() == 16; }));
+
+    const auto answer = service.replyHeld(kModule, kList, messagesReply(1, 3, messagesFrom(22, 15, now - 60)));
+    centre->refreshMessages();
+    ASSERT_TRUE(waitForRequests(kModule, kList, 3));
+    EXPECT_EQ(lastParams(kModule, kList), *kit::Value::parseJson(R"({"sid":"sid-5","PageNum":1,"Type":"all"})"));
+    answer->release();
+    ASSERT_TRUE(env.runUntil([&] { return centre->list().entries().size() == 18; }));
+    EXPECT_EQ(shownIds(centre), idsFrom(22, 5));
+    touch.wait(1);
+    const auto scrolledTo = centre->messageTable()->contentOffset();
+    centre->messageTable()->scrollToRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(1, 0),
+                                                   kit::TableViewScrollPosition::Top, kit::Animated::No);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(labelShowing("消息22"));
+    centre->messageTable()->setContentOffset(scrolledTo, kit::Animated::No);
+
+    service.reply(kModule, kList, messagesReply(3, 3, messagesFrom(4, 1, now - 1200)));
+    flickToTheEnd(centre);
+    ASSERT_TRUE(waitForRequests(kModule, kList, 4));
+    EXPECT_EQ(lastParams(kModule, kList)["PageNum"].intValue(), 3) << "paging goes on where it was";
+    EXPECT_EQ(lastParams(kModule, kList)["LastMid"].intValue(), 5);
 }
 
 TEST_F(MessageViewControllerTest, TheCommonQuestionsAreAskedForOnceWhenTheirTabFirstShows)

@@ -2,6 +2,7 @@
 
 #include "Application/MyUserDefault.h"
 #include "Community/ShowPostsReplyDrafts.h"
+#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/StatusBar.h"
 #include "UI/Keyboard.h"
@@ -116,6 +117,42 @@ TEST_F(ShowPostsDetailViewControllerTest, APushOpensThePostWithTheReplyBox)
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->replyBox());
     ASSERT_TRUE(env.runUntil([&] { return screen->pages().rowCount() == 3; }));
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, PagingShowsEachReplyOnceThoughAPageTimedOutAndItsFirstReplyCameLate)
+{
+    constexpr const char* kDetail = "GetShowOrderDetail";
+    service.reply("ActivityUI", kDetail, detailReply({1, 2, 3, 4, 5, 6, 7, 8}, 3, 2));
+    const auto screen = open(3);
+    ASSERT_TRUE(waitForRequests("ActivityUI", kDetail));
+    ASSERT_TRUE(env.runUntil([&] { return screen->pages().replyCount() == 8; }));
+    touch.wait(1);
+
+    // Reply 8 moved to page 2 on the service as a newer one came.
+    const auto late = service.replyHeld("ActivityUI", kDetail, detailReply({8, 9, 10}, 3, 2));
+    const auto resent = service.replyHeld("ActivityUI", kDetail, detailReply({8, 9, 10}, 3, 2));
+    const kit::Rect list = screen->tableView()->convertRectTo(screen->tableView()->bounds(), nullptr);
+    for (int fling = 0; fling < 4 && service.requestsFor("ActivityUI", kDetail).size() < 2; ++fling) {
+        touch.fling({list.midX(), list.maxY() - 30}, {list.midX(), list.minY() + 30});
+        touch.wait(2);
+    }
+    ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, 2));
+    EXPECT_EQ(lastParams("ActivityUI", kDetail)["PageNum"], kit::Value("2"));
+    env.fastForwardBy(10);
+    ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, 3));
+    EXPECT_EQ(lastParams("ActivityUI", kDetail)["PageNum"], kit::Value("2")) << "the page goes again";
+
+    late->release();
+    ASSERT_TRUE(env.runUntil([&] { return screen->pages().replyCount() == 10; }));
+    // The resend's reply comes too: it stops the loading animation, as a
+    // reply does once no request is under way, and adds nothing.
+    LoadingView::showLoadingView().actViewStartAnimation();
+    resent->release();
+    ASSERT_TRUE(env.runUntil([&] { return !LoadingView::showLoadingView().animationView(); }));
+    touch.wait(1);
+    EXPECT_EQ(screen->pages().replyCount(), 10);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 11);
+    EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(10)->comment_id()), "10");
 }
 
 TEST_F(ShowPostsDetailViewControllerTest, ATwoLineReplyGrowsTheBoxAboveTheKeyboard)

@@ -16,7 +16,10 @@ MyCenterUI::LogPage page(int current, int maxPage, int total, std::vector<kit::V
     return {.currentPage = current, .maxPage = maxPage, .totalCount = total, .entries = std::move(entries)};
 }
 
-using Change = UserLogList::Change;
+kit::IndexPath row(int index)
+{
+    return kit::IndexPath::indexPathForRowInSection(index, 0);
+}
 
 TEST(UserLogList, PagesAreAppendedInOrderAndADuplicatePageOnce)
 {
@@ -24,26 +27,27 @@ TEST(UserLogList, PagesAreAppendedInOrderAndADuplicatePageOnce)
     list.restart();
     EXPECT_EQ(list.page(), 1);
 
-    const auto first = list.applyPage(page(1, 3, 25, UserLogReplies::entries(1, 10, kTime)));
-    EXPECT_EQ(first.change, Change::Reload);
+    const auto first = list.applyPage(list.requestPage(), page(1, 3, 25, UserLogReplies::entries(1, 10, kTime)));
+    EXPECT_TRUE(first && first->reloadsTable);
     EXPECT_EQ(list.rowCount(), 10);
     EXPECT_EQ(list.page(), 2);
     EXPECT_TRUE(list.hasNextPage());
 
-    const auto second = list.applyPage(page(2, 3, 25, UserLogReplies::entries(11, 10, kTime)));
-    EXPECT_EQ(second.change, Change::InsertRows);
-    EXPECT_EQ(second.firstRow, 10);
-    EXPECT_EQ(second.rowCount, 10);
+    const auto secondTicket = list.requestPage();
+    const auto flickedAgain = list.requestPage();
+    const auto second = list.applyPage(secondTicket, page(2, 3, 25, UserLogReplies::entries(11, 10, kTime)));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->insertions.front(), row(10));
+    EXPECT_EQ(second->insertions.size(), 10u);
 
-    const auto duplicate = list.applyPage(page(2, 3, 25, UserLogReplies::entries(11, 10, kTime)));
-    EXPECT_EQ(duplicate.change, Change::Nothing);
+    EXPECT_EQ(list.applyPage(flickedAgain, page(2, 3, 25, UserLogReplies::entries(11, 10, kTime))), std::nullopt);
     EXPECT_EQ(list.rowCount(), 20);
     EXPECT_EQ(list.page(), 3);
 
-    const auto last = list.applyPage(page(3, 3, 25, UserLogReplies::entries(21, 5, kTime)));
-    EXPECT_EQ(last.change, Change::InsertRows);
-    EXPECT_EQ(last.firstRow, 20);
-    EXPECT_EQ(last.rowCount, 5);
+    const auto last = list.applyPage(list.requestPage(), page(3, 3, 25, UserLogReplies::entries(21, 5, kTime)));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->insertions.front(), row(20));
+    EXPECT_EQ(last->insertions.size(), 5u);
     EXPECT_EQ(list.rowCount(), 25);
     EXPECT_FALSE(list.hasNextPage()) << "MaxPage equals CurPage";
     EXPECT_EQ(list.entryAtRow(24)["Id"].intValue(), 25);
@@ -62,28 +66,31 @@ TEST(UserLogList, RepliesThatChangeNoRow)
     };
     for (const auto& row : rows) {
         UserLogList list;
-        EXPECT_EQ(list.applyPage(row.reply).change, Change::Nothing) << row.name;
+        const auto ticket = list.requestPage();
+        EXPECT_EQ(list.applyPage(ticket, row.reply), std::nullopt) << row.name;
         EXPECT_TRUE(list.isEmpty()) << row.name;
         EXPECT_EQ(list.page(), 1) << row.name;
         EXPECT_FALSE(list.showsPlaceholder()) << row.name;
+        EXPECT_FALSE(list.isRequesting()) << row.name;
     }
 }
 
-TEST(UserLogList, AnEmptyLogWantsThePlaceholderOnceAndEntriesTakeItAway)
+TEST(UserLogList, AnEmptyLogWantsThePlaceholderAndEntriesTakeItAway)
 {
     UserLogList list;
-    EXPECT_EQ(list.applyPage(page(1, 0, 0, {})).change, Change::ShowPlaceholder);
+    EXPECT_TRUE(list.applyPage(list.requestPage(), page(1, 0, 0, {})));
     EXPECT_TRUE(list.showsPlaceholder());
     EXPECT_FALSE(list.hasNextPage());
 
     list.restart();
-    EXPECT_EQ(list.applyPage(page(1, 0, 0, {})).change, Change::Nothing) << "never stacked";
+    list.applyPage(list.requestPage(), page(1, 0, 0, {}));
     EXPECT_TRUE(list.showsPlaceholder());
 
     list.restart();
-    EXPECT_EQ(list.applyPage(page(1, 1, 2, UserLogReplies::entries(1, 2, kTime))).change, Change::Reload);
+    EXPECT_TRUE(list.applyPage(list.requestPage(), page(1, 1, 2, UserLogReplies::entries(1, 2, kTime)))->reloadsTable);
     EXPECT_FALSE(list.showsPlaceholder());
-    EXPECT_EQ(list.applyPage(page(2, 1, 0, {})).change, Change::Nothing) << "a list with entries shows no placeholder";
+    list.applyPage(list.requestPage(), page(2, 1, 0, {}));
+    EXPECT_FALSE(list.showsPlaceholder()) << "a list with entries shows no placeholder";
 }
 
 }

@@ -49,18 +49,18 @@ TEST(RewardGoodsListTest, LaterPagesInsertOnlyRowsThatDidNotExistAndRefreshAHalf
         SCOPED_TRACE(row.what);
         RewardGoodsList list;
         list.resetPaging();
-        ASSERT_TRUE(list.takePage(page(row.shown, 1, 1, 3)).reloadsTable);
+        ASSERT_TRUE(list.takePage(list.requestPage(), page(row.shown, 1, 1, 3))->reloadsTable);
         const int rowsBefore = list.numberOfRows();
 
-        const auto changes = list.takePage(page(row.added, row.shown + 1, 2, 3));
+        const auto changes = list.takePage(list.requestPage(), page(row.added, row.shown + 1, 2, 3));
 
-        EXPECT_FALSE(changes.reloadsTable);
-        EXPECT_EQ(changes.reloads, row.reloads);
-        EXPECT_EQ(changes.insertions, row.insertions);
+        ASSERT_TRUE(changes);
+        EXPECT_FALSE(changes->reloadsTable);
+        EXPECT_EQ(changes->reloads, row.reloads);
+        EXPECT_EQ(changes->insertions, row.insertions);
         EXPECT_EQ(list.numberOfRows(), rowsBefore + int(row.insertions.size())) << "the table's count matches";
         EXPECT_EQ(list.temporaryAllGoodsAry().size(), std::size_t(row.shown + row.added));
         EXPECT_EQ(list.curPage(), 3);
-        EXPECT_EQ(list.localRow(), row.shown + row.added);
     }
 }
 
@@ -68,15 +68,16 @@ TEST(RewardGoodsListTest, PageOneReplacesWhatIsLoadedAndShown)
 {
     RewardGoodsList list;
     list.resetPaging();
-    list.takePage(page(4, 1, 1, 2));
-    list.takePage(page(4, 5, 2, 2));
+    list.takePage(list.requestPage(), page(4, 1, 1, 2));
+    list.takePage(list.requestPage(), page(4, 5, 2, 2));
     ASSERT_EQ(list.temporaryAllGoodsAry().size(), 8u);
     EXPECT_FALSE(list.hasMorePages());
 
     list.resetPaging();
-    const auto changes = list.takePage(page(3, 20, 1, 2));
+    const auto changes = list.takePage(list.requestPage(), page(3, 20, 1, 2));
 
-    EXPECT_TRUE(changes.reloadsTable);
+    ASSERT_TRUE(changes);
+    EXPECT_TRUE(changes->reloadsTable);
     EXPECT_EQ(list.allGoodsAry().size(), 3u);
     ASSERT_EQ(list.temporaryAllGoodsAry().size(), 3u);
     EXPECT_EQ(list.temporaryAllGoodsAry()[0]->awardId(), 20);
@@ -85,6 +86,21 @@ TEST(RewardGoodsListTest, PageOneReplacesWhatIsLoadedAndShown)
     EXPECT_TRUE(list.rowHasRightHalf(0));
     EXPECT_FALSE(list.rowHasRightHalf(1));
     EXPECT_EQ(list.shownPrize(3), nullptr);
+}
+
+TEST(RewardGoodsListTest, APrizeThatMovedToTheNextPageShowsOnceAndTheRowsStillMatch)
+{
+    RewardGoodsList list;
+    list.takePage(list.requestPage(), page(3, 1, 1, 2));
+    // A prize was added on top of the service's list: page 2 begins with prize 3 again.
+    const auto changes = list.takePage(list.requestPage(), page(3, 3, 2, 2));
+
+    ASSERT_TRUE(changes);
+    EXPECT_EQ(changes->reloads, rows({1}));
+    EXPECT_EQ(changes->insertions, rows({2}));
+    ASSERT_EQ(list.temporaryAllGoodsAry().size(), 5u);
+    EXPECT_EQ(list.shownPrize(3)->awardId(), 4);
+    EXPECT_EQ(list.numberOfRows(), 3);
 }
 
 }
