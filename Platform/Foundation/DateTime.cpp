@@ -1,8 +1,13 @@
 #include "Foundation/DateTime.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <optional>
+#include <string>
 
 namespace kit {
 
@@ -21,10 +26,48 @@ std::time_t wholeSeconds(Clock::TimePoint moment)
     return static_cast<std::time_t>(clamped);
 }
 
+// How long the C library's reading of the zone file is trusted before it is
+// asked to look at the file again.
+constexpr std::chrono::seconds kZoneFileCheckInterval{1};
+
+// The zone the C library last read, so that a conversion calls tzset() (a
+// stat of the zone file at least) only when the zone may have changed: when
+// TZ differs from what it was, or a second has passed since the last look,
+// for a zone that comes from the system's zone file, which tzset() checks
+// for changes itself. localtime_r reads the zone tzset() set up.
+class ZoneWatch {
+public:
+    void refresh()
+    {
+        const std::lock_guard lock(mutex_);
+        const char* variable = std::getenv("TZ");
+        const std::optional<std::string> zone = variable ? std::optional<std::string>(variable) : std::nullopt;
+        const auto now = std::chrono::steady_clock::now();
+        if (read_ && zone == zone_ && now - lastRead_ < kZoneFileCheckInterval) {
+            return;
+        }
+        tzset();
+        read_ = true;
+        zone_ = zone;
+        lastRead_ = now;
+    }
+
+private:
+    std::mutex mutex_;
+    bool read_ = false;
+    std::optional<std::string> zone_;
+    std::chrono::steady_clock::time_point lastRead_;
+};
+
+ZoneWatch& zoneWatch()
+{
+    static ZoneWatch watch;
+    return watch;
+}
+
 std::tm localFields(Clock::TimePoint moment)
 {
-    // localtime_r need not look at TZ again; tzset makes a changed TZ count.
-    tzset();
+    zoneWatch().refresh();
     const std::time_t seconds = wholeSeconds(moment);
     std::tm fields{};
     localtime_r(&seconds, &fields);

@@ -6,8 +6,11 @@
 
 // Calendar views of a moment (seconds since 1970 in UTC, as kit::Clock gives
 // them): the local time zone's offset and the few fixed date texts the
-// application shows or sends. The local zone is the process's TZ setting, read
-// again on every call, so a change of TZ applies at once.
+// application shows or sends. The local zone is the process's TZ setting: a
+// change of TZ applies at the next call. The zone read is kept between calls
+// (one record for the process), and the system's zone file, the zone when TZ
+// is not set, is looked at again at most once a second, so converting many
+// moments costs no file system call each.
 //
 // Times are 64-bit throughout: moments after 2038 format correctly. A moment
 // beyond the years 1 to 9999 (or not a number) is brought to the nearest end

@@ -356,18 +356,17 @@ Size BitmapContext::drawText(std::string_view text, const Font& font, Color colo
                              LineBreakMode mode, TextAlignment alignment, int maxLines)
 {
     const Rect box = rect.standardized();
-    const PangoTextLayout layout(textContext(), text, font, box.width(), mode, maxLines, alignment);
-    setColor(color);
-    layout.draw(cairo_.get(), box.origin);
-    return layout.size();
+    const auto layout = TextLayoutCache::forThisThread().layout(text, {font, box.width(), mode, maxLines, alignment},
+                                                                textScale());
+    drawTextLayout(*layout, color, box.origin);
+    return layout->size();
 }
 
 Size BitmapContext::drawText(std::string_view text, const Font& font, Color color, Point origin)
 {
-    const PangoTextLayout layout(textContext(), text, font, std::nullopt);
-    setColor(color);
-    layout.draw(cairo_.get(), origin);
-    return layout.size();
+    const auto layout = TextLayoutCache::forThisThread().layout(text, {font, std::nullopt}, textScale());
+    drawTextLayout(*layout, color, origin);
+    return layout->size();
 }
 
 TextLayoutCache::Scale BitmapContext::textScale() const

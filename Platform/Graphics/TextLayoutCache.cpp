@@ -1,8 +1,8 @@
 #include "Graphics/TextLayoutCache.h"
 
 #include "Graphics/PangoTextLayout.h"
+#include "Graphics/ScaledTextContext.h"
 
-#include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -11,10 +11,6 @@
 namespace kit {
 
 namespace {
-
-// The surface a context is set up against: any image surface gives the font
-// options every BitmapContext's surface gives.
-constexpr int kReferenceSurfacePixels = 1;
 
 void combine(std::size_t& seed, std::size_t value)
 {
@@ -93,22 +89,9 @@ PangoContext* TextLayoutCache::contextFor(const Scale& scale)
     return contexts_.back().context.get();
 }
 
-// The same steps as BitmapContext::textContext() at that scale: a context
-// made from a cairo context, given kit's settings, then updated to it.
 std::unique_ptr<PangoContext, TextLayoutCache::ContextDeleter> TextLayoutCache::makeContext(const Scale& scale)
 {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kReferenceSurfacePixels, kReferenceSurfacePixels);
-    cairo_t* cairo = cairo_create(surface);
-    cairo_matrix_t matrix;
-    cairo_matrix_init(&matrix, scale.xx, scale.yx, scale.xy, scale.yy, 0, 0);
-    cairo_set_matrix(cairo, &matrix);
-    std::unique_ptr<PangoContext, ContextDeleter> context(pango_cairo_create_context(cairo));
-    PangoTextLayout::configure(context.get());
-    pango_cairo_update_context(cairo, context.get());
-    cairo_destroy(cairo);
-    cairo_surface_destroy(surface);
-    return context;
+    return std::unique_ptr<PangoContext, ContextDeleter>(ScaledTextContext::make(scale).release());
 }
 
 }

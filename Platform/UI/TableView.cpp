@@ -4,9 +4,68 @@
 #include "UI/VisibleCellTiler.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace kit {
+
+namespace {
+
+// Which rows of one section a batch of updates touched: deleted and reloaded
+// rows by their place before it, inserted rows by their place after it.
+struct SectionChanges {
+    std::vector<bool> deleted;
+    std::vector<bool> reloaded;
+    std::vector<bool> inserted;
+};
+
+SectionChanges changesInSection(const std::vector<TableView::RowUpdate>& updates, int section, int rowsAfter)
+{
+    SectionChanges changes;
+    changes.inserted.assign(static_cast<std::size_t>(rowsAfter), false);
+    for (const TableView::RowUpdate& update : updates) {
+        auto& marks = update.kind == TableView::RowUpdate::Kind::Insert   ? changes.inserted
+                      : update.kind == TableView::RowUpdate::Kind::Delete ? changes.deleted
+                                                                          : changes.reloaded;
+        for (const IndexPath& indexPath : update.indexPaths) {
+            if (indexPath.section() != section) {
+                continue;
+            }
+            const auto row = static_cast<std::size_t>(indexPath.row());
+            if (marks.size() <= row) {
+                marks.resize(row + 1, false);
+            }
+            marks[row] = true;
+        }
+    }
+    return changes;
+}
+
+// The heights of a section after a batch: a row kept keeps its height, an
+// inserted or reloaded row is measured. The batch was checked against the
+// counts, so the kept rows fill exactly the places not inserted.
+std::vector<double> heightsAfterUpdates(std::vector<double> before, const SectionChanges& changes,
+                                        const std::function<double(int row)>& measureRow)
+{
+    const auto marked = [](const std::vector<bool>& marks, std::size_t row) { return row < marks.size() && marks[row]; };
+    std::vector<double> after(changes.inserted.size());
+    std::size_t old = 0;
+    for (std::size_t row = 0; row < after.size(); ++row) {
+        if (changes.inserted[row]) {
+            after[row] = measureRow(static_cast<int>(row));
+            continue;
+        }
+        while (marked(changes.deleted, old)) {
+            ++old;
+        }
+        after[row] = marked(changes.reloaded, old) || old >= before.size() ? measureRow(static_cast<int>(row))
+                                                                          : before[old];
+        ++old;
+    }
+    return after;
+}
+
+}
 
 std::shared_ptr<TableView> TableView::create(const Rect& frame)
 {
@@ -101,6 +160,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
 void TableView::reloadData()
 {
     needsReload_ = false;
+    sections_.clear();
     clearShownViews();
     selectedRow_.reset();
     highlightedRow_.reset();
@@ -123,21 +183,31 @@ std::vector<int> TableView::askRowCounts(TableViewDataSource& source, int sectio
 
 void TableView::measure(const std::vector<int>& rowCounts)
 {
+    // reloadData() drops every height first; after a batch the sections are
+    // those measured before it, and only the rows it touched are asked for.
     const auto shape = delegate();
-    sections_.assign(rowCounts.size(), {});
+    const auto heightOf = [&](int row, int section) {
+        return shape ? shape->tableViewHeightForRowAtIndexPath(*this, IndexPath::indexPathForRowInSection(row, section))
+                     : rowHeight_;
+    };
+    std::vector<TableViewLayout::Section> measured(rowCounts.size());
     for (std::size_t index = 0; index < rowCounts.size(); ++index) {
         const int section = static_cast<int>(index);
-        auto& metrics = sections_[index];
+        auto& metrics = measured[index];
         metrics.headerHeight = shape ? shape->tableViewHeightForHeaderInSection(*this, section) : sectionHeaderHeight_;
         metrics.footerHeight = shape ? shape->tableViewHeightForFooterInSection(*this, section) : sectionFooterHeight_;
-        metrics.rowHeights.resize(static_cast<std::size_t>(rowCounts[index]), rowHeight_);
-        if (shape) {
+        const auto measureRow = [&](int row) { return heightOf(row, section); };
+        if (index < sections_.size()) {
+            metrics.rowHeights = heightsAfterUpdates(std::move(sections_[index].rowHeights),
+                                                     changesInSection(lastUpdates_, section, rowCounts[index]), measureRow);
+        } else {
+            metrics.rowHeights.resize(static_cast<std::size_t>(rowCounts[index]));
             for (int row = 0; row < rowCounts[index]; ++row) {
-                metrics.rowHeights[static_cast<std::size_t>(row)] =
-                    shape->tableViewHeightForRowAtIndexPath(*this, IndexPath::indexPathForRowInSection(row, section));
+                metrics.rowHeights[static_cast<std::size_t>(row)] = measureRow(row);
             }
         }
     }
+    sections_ = std::move(measured);
     rebuildLayout();
 }
 

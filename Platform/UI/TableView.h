@@ -22,9 +22,9 @@
 // its rows are fewer than fit.
 //
 // Content comes from the data source and shape from the delegate (both held
-// weakly). The table loads counts and heights for every row at reloadData()
-// (or its first layout, or after a batch of updates) and keeps the
-// positions as prefix sums, so it finds the rows on screen by bisection: a
+// weakly). The table measures every row at reloadData() (or its first layout)
+// and, after a batch of updates, only the rows inserted or reloaded. It keeps
+// the positions as prefix sums, so it finds the rows on screen by bisection: a
 // table of 10,000 rows asks for cells of the rows on screen only, and only
 // when they come on screen. Cells that scroll off go to a reuse pool
 // (ReusableCellPool); VisibleCellTiler says which.

@@ -1,5 +1,6 @@
 #include "Foundation/DateTime.h"
 
+#include "Testing/ScopedEnvironmentVariable.h"
 #include "Testing/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,25 @@ TEST(DateTime, FormatsInTheZoneOfTheMoment)
         EXPECT_EQ(DateTime::localOffsetSeconds(kMoment), -5 * 3600);
         EXPECT_EQ(DateTime::localOffsetSeconds(kMoment + 120 * 86400), -4 * 3600);
         EXPECT_EQ(DateTime::localDateTimeText(kMoment), "2014-03-04 19:09:10");
+    }
+}
+
+TEST(DateTime, AChangeOfTZAppliesAtTheNextConversionWithoutAskingTheCLibraryToReadIt)
+{
+    // The zone read is kept between conversions; TZ set straight in the
+    // environment (no tzset(), unlike ScopedTimeZone) still counts at once,
+    // back and forth, also set and unset.
+    kit::ScopedEnvironmentVariable zone("TZ", "CST-8");
+    for (int round = 0; round < 3; ++round) {
+        zone.set("CST-8");
+        EXPECT_EQ(DateTime::localOffsetSeconds(kMoment), 28800);
+        EXPECT_EQ(DateTime::localOffsetSeconds(kMoment + 1), 28800) << "kept";
+        zone.set("UTC0");
+        EXPECT_EQ(DateTime::localOffsetSeconds(kMoment), 0);
+        zone.set("EST5EDT,M3.2.0,M11.1.0");
+        EXPECT_EQ(DateTime::localDateTimeText(kMoment), "2014-03-04 19:09:10");
+        zone.set("");
+        EXPECT_EQ(DateTime::localOffsetSeconds(kMoment), 0) << "an empty TZ is UTC";
     }
 }
 

@@ -1,4 +1,8 @@
 #include "Graphics/BitmapContext.h"
+
+#include "Graphics/Image.h"
+#include "Graphics/KeptStyledTextLayout.h"
+#include "Graphics/TextLayoutCache.h"
 #include "Graphics/TextMeasurer.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +123,50 @@ TEST(BitmapContextTest, TextDrawsInTheSizeItIsMeasuredAtEveryScale)
         const Size drawn = context.drawText(text, font, Color::black(), Rect(0, 0, 150, 200));
         EXPECT_NEAR(drawn.width, measured.width, 0.01) << "scale " << scale;
         EXPECT_DOUBLE_EQ(drawn.height, measured.height) << "scale " << scale;
+    }
+}
+
+TEST(BitmapContextTest, TextDrawnAgainIsNotLaidOutAgainAndDrawsTheSamePixels)
+{
+    TextLayoutCache& cache = TextLayoutCache::forThisThread();
+    cache.clear();
+    const Font font = Font::systemFont(13);
+    auto frame = [&] {
+        BitmapContext context({200, 60}, 2);
+        context.fillRect({0, 0, 200, 60}, kWhite);
+        context.drawText("邀请好友，一起赚金豆", font, Color::black(), Rect(4, 4, 150, 50));
+        context.drawText("扫一扫", font, kRed, Point{4, 40});
+        return context.makeImage()->pngData();
+    };
+    const auto first = frame();
+    EXPECT_EQ(cache.size(), 2u);
+    for (int again = 0; again < 3; ++again) {
+        EXPECT_EQ(frame(), first) << "frame " << again;
+    }
+    EXPECT_EQ(cache.size(), 2u) << "frames after the first laid nothing out";
+}
+
+TEST(BitmapContextTest, AKeptStyledLayoutDrawsAsAFreshOneAndIsMadeAgainOnlyForAChange)
+{
+    const std::vector<StyledSpan> spans = {
+        {"已邀请 ", Color::black(), Font::systemFont(14), 0},
+        {"12", kRed, Font::boldSystemFont(16), 1},
+        {" 位好友，共获得金豆 3600 个，继续邀请可获得更多奖励", Color::black(), Font::systemFont(14), 0},
+    };
+    const Rect box(5, 5, 180, 80);
+    for (const double scale : {1.0, 2.0}) {
+        BitmapContext fresh({200, 100}, scale);
+        fresh.drawStyledText(spans, box);
+        BitmapContext kept({200, 100}, scale);
+        KeptStyledTextLayout layout;
+        layout.draw(kept, spans, box);
+        const StyledTextLayout* made = &layout.layout(kept, spans, box.width());
+        EXPECT_EQ(kept.makeImage()->pngData(), fresh.makeImage()->pngData()) << "scale " << scale;
+        EXPECT_EQ(&layout.layout(kept, spans, box.width()), made) << "unchanged: the same layout";
+
+        auto recoloured = spans;
+        recoloured[1].color = Color::black();
+        EXPECT_NE(&layout.layout(kept, recoloured, box.width()), made) << "a changed span lays out again";
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -334,6 +336,151 @@ TEST_F(TableViewTest, SectionHeadersFloatAtTheTopUntilTheirSectionEnds)
     table->setContentOffset({0, 3000});
     EXPECT_EQ(header(0), nullptr);
     EXPECT_EQ(header(1)->frame().origin.y, 3000);
+}
+
+// Items of one section, each with its own height, and which items the table
+// measured: a row keeps its height while it moves, so the test sees whether
+// the table asked again.
+class Items : public TableViewDataSource, public TableViewDelegate {
+public:
+    struct Item {
+        int id;
+        double height;
+    };
+    std::vector<Item> items;
+    std::vector<int> measured;
+
+    int numberOfSectionsInTableView(TableView&) override { return 1; }
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return static_cast<int>(items.size()); }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& path) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier(Rows::kIdentifier);
+        if (!cell) {
+            cell = CountingCell::create(Rows::kIdentifier);
+        }
+        cell->textLabel()->setText(std::to_string(items[static_cast<std::size_t>(path.row())].id));
+        return cell;
+    }
+    double tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& path) override
+    {
+        const Item& item = items[static_cast<std::size_t>(path.row())];
+        measured.push_back(item.id);
+        return item.height;
+    }
+};
+
+TEST_F(TableViewTest, UpdatesMeasureOnlyTheRowsInsertedOrReloadedAndKeepEveryOffsetRight)
+{
+    constexpr int kRows = 1000;
+    auto items = std::make_shared<Items>();
+    for (int id = 0; id < kRows; ++id) {
+        items->items.push_back({id, 30.0 + (id % 7) * 10});
+    }
+    table->setDataSource(items);
+    table->setDelegate(items);
+    window->addSubview(table);
+    window->layoutIfNeeded();
+    EXPECT_EQ(items->measured.size(), static_cast<std::size_t>(kRows)) << "the first load measures every row";
+
+    // The table's rows, offsets and cells on screen must always be those of the items as they are now.
+    auto expectMatchesItems = [&](const std::string& step) {
+        ASSERT_EQ(table->numberOfRowsInSection(0), static_cast<int>(items->items.size())) << step;
+        double y = 0;
+        std::vector<IndexPath> onScreen;
+        const double top = table->contentOffset().y;
+        const double bottom = top + table->bounds().size.height;
+        for (std::size_t r = 0; r < items->items.size(); ++r) {
+            const double height = items->items[r].height;
+            const Rect expected{0, y, table->bounds().size.width, height};
+            if (table->rectForRowAtIndexPath(row(static_cast<int>(r))) != expected) {
+                ADD_FAILURE() << step << ": row " << r << " is not at " << y;
+                return;
+            }
+            if (y < bottom && y + height > top) {
+                onScreen.push_back(row(static_cast<int>(r)));
+            }
+            y += height;
+        }
+        EXPECT_EQ(table->contentSize().height, y) << step;
+        EXPECT_EQ(table->indexPathsForVisibleRows(), onScreen) << step;
+        for (const IndexPath& shown : onScreen) {
+            EXPECT_EQ(table->cellForRowAtIndexPath(shown)->textLabel()->text(),
+                      std::to_string(items->items[static_cast<std::size_t>(shown.row())].id))
+                << step << ": " << shown.description();
+        }
+    };
+
+    // The middle of the list is on screen, so every change below moves cells in view.
+    table->scrollToRowAtIndexPath(row(500), TableViewScrollPosition::Top, Animated::No);
+    window->layoutIfNeeded();
+    expectMatchesItems("scrolled");
+    const auto measuredAfter = [&](auto change) {
+        items->measured.clear();
+        change();
+        window->layoutIfNeeded();
+        return items->measured;
+    };
+
+    struct Case {
+        std::string name;
+        std::function<void()> change;
+        std::vector<int> measured;
+    };
+    const Case cases[] = {
+        {"insert two in the middle",
+         [&] {
+             items->items.insert(items->items.begin() + 502, {{2000, 95}, {2001, 12}});
+             table->insertRowsAtIndexPaths({row(502), row(503)}, TableViewRowAnimation::None);
+         },
+         {2000, 2001}},
+        {"delete three in the middle",
+         [&] {
+             items->items.erase(items->items.begin() + 499, items->items.begin() + 502);
+             table->deleteRowsAtIndexPaths({row(499), row(500), row(501)}, TableViewRowAnimation::None);
+         },
+         {}},
+        {"reload one whose height changed",
+         [&] {
+             items->items[500].height = 140;
+             table->reloadRowsAtIndexPaths({row(500)}, TableViewRowAnimation::None);
+         },
+         {2001}},  // row 500 holds the second item inserted above
+        {"insert, delete and reload in one batch",
+         [&] {
+             items->items[3].height = 77;
+             items->items.erase(items->items.begin() + 501);
+             items->items.insert(items->items.begin() + 10, {3000, 64});
+             table->beginUpdates();
+             table->reloadRowsAtIndexPaths({row(3)}, TableViewRowAnimation::None);
+             table->deleteRowsAtIndexPaths({row(501)}, TableViewRowAnimation::None);
+             table->insertRowsAtIndexPaths({row(10)}, TableViewRowAnimation::None);
+             table->endUpdates();
+         },
+         {3, 3000}},
+        {"a page added at the end",
+         [&] {
+             std::vector<IndexPath> added;
+             for (int id = 4000; id < 4020; ++id) {
+                 added.push_back(row(static_cast<int>(items->items.size())));
+                 items->items.push_back({id, 50});
+             }
+             table->insertRowsAtIndexPaths(added, TableViewRowAnimation::None);
+         },
+         {4000, 4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009,
+          4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019}},
+    };
+    for (const Case& c : cases) {
+        auto measured = measuredAfter(c.change);
+        std::sort(measured.begin(), measured.end());
+        EXPECT_EQ(measured, c.measured) << c.name;
+        expectMatchesItems(c.name);
+    }
+
+    items->measured.clear();
+    table->reloadData();
+    window->layoutIfNeeded();
+    EXPECT_EQ(items->measured.size(), items->items.size()) << "a full reload measures every row again";
+    expectMatchesItems("reloaded");
 }
 
 TEST(TableViewLayoutTest, FindsRowsAcrossEmptySectionsAndEmptyRows)
