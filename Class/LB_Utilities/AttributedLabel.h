@@ -14,7 +14,7 @@
 // A label of any number of lines that draws its attString itself: the runs
 // wrapped at words into its bounds from the top, in their own colours, fonts
 // and underlines (the label's font and text colour where a run has none);
-// lines that do not fit in the height are left out. setText() replaces
+// lines below the first that do not fit in the height are left out. setText() replaces
 // attString by a plain copy of the text, after which ranges of it can be
 // coloured, given another font or underlined. Ranges count UTF-16 units, as
 // the platform counts text.

@@ -29,7 +29,8 @@ std::optional<MyCenterUI::UserInfo> MyCenterUI::readGetUserInfo(const ServiceRep
 {
     if (!reply.succeeded())
         return std::nullopt;
-    UserInfo info{.body = reply.body(), .bean = std::nullopt};
+    UserInfo info;
+    info.body = reply.body();
     if (const kit::Value bean = info.body["Bean"]; ServiceReply::present(bean))
         info.bean = bean.longLongValue();
     info.invite = ServiceReply::integer(info.body["Invite"]);

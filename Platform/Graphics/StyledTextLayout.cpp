@@ -134,7 +134,7 @@ void StyledTextLayout::draw(cairo_t* cairo, Point origin, double maxHeight) cons
 {
     PangoLayoutIter* iter = pango_layout_get_iter(layout_.get());
     for (const Line& line : lines_) {
-        if (line.top + line.height > maxHeight + kFitTolerancePoints) {
+        if (&line != &lines_.front() && line.top + line.height > maxHeight + kFitTolerancePoints) {
             break;
         }
         PangoRectangle placed;

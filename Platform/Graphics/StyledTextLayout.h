@@ -56,7 +56,8 @@ public:
     Size size() const { return size_; }
 
     // Draws, with the top-left of the layout at `origin`, the lines that end
-    // within `maxHeight` of it.
+    // within `maxHeight` of it, and the first line always, whole, even when
+    // it is taller than maxHeight (clipping is the drawing view's business).
     void draw(cairo_t* cairo, Point origin, double maxHeight) const;
 
 private:

@@ -43,7 +43,10 @@ std::string HttpDate::format(std::int64_t seconds)
     auto time = static_cast<std::time_t>(seconds);
     std::tm parts {};
     gmtime_r(&time, &parts);
-    std::array<char, kDateLength + 1> text {};
+    // Room for any int in each field, which the compiler cannot tell are
+    // a date's few digits; a real date fills kDateLength of it.
+    constexpr std::size_t kRoomForAnyFields = 96;
+    std::array<char, kRoomForAnyFields> text {};
     std::snprintf(text.data(), text.size(), "%s, %02d %s %04d %02d:%02d:%02d GMT", kWeekdays[parts.tm_wday],
         parts.tm_mday, kMonths[parts.tm_mon], parts.tm_year + kFirstYear, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return text.data();

@@ -48,7 +48,7 @@ public:
     std::int64_t amount(const std::string& key)
     {
         auto value = integer(key);
-        if (!m_error && value < 1)
+        if (!m_refused && value < 1)
             refuse(ErrorCode::BadOrderDetails);
         return value;
     }
@@ -70,11 +70,13 @@ public:
 
     void refuse(ErrorCode code)
     {
-        if (!m_error)
+        if (!m_refused) {
+            m_refused = true;
             m_error = code;
+        }
     }
 
-    std::optional<ErrorCode> error() const { return m_error; }
+    std::optional<ErrorCode> error() const { return m_refused ? std::optional(m_error) : std::nullopt; }
 
 private:
     bool present(const std::string& key)
@@ -86,7 +88,9 @@ private:
     }
 
     const Params& m_params;
-    std::optional<ErrorCode> m_error;
+    bool m_refused = false;
+    // The first refusal, when m_refused.
+    ErrorCode m_error = ErrorCode::MalformedRequest;
 };
 
 void readWhatTheTypeCarries(KeyReader& keys, OrderRequest& request)

@@ -376,7 +376,11 @@ std::vector<UploadedImage> demoPhotos(const json& item)
     for (const auto& path : item.value("pictures", json::array())) {
         auto bytes = demoPictureBytes(path.get<std::string>());
         const auto format = sniffImageFormat(bytes);
-        photos.push_back(UploadedImage { static_cast<int>(photos.size()), format, std::move(bytes) });
+        UploadedImage photo;
+        photo.index = static_cast<int>(photos.size());
+        photo.format = format;
+        photo.bytes = std::move(bytes);
+        photos.push_back(std::move(photo));
     }
     return photos;
 }

@@ -145,8 +145,9 @@ TEST_F(ShareTableViewTest, PageOneShowsEachEntryWithItsDateTextPictureAndButtons
     EXPECT_DOUBLE_EQ(square->pictureView()->frame().width(), 290);
     EXPECT_DOUBLE_EQ(square->pictureView()->frame().height(), 290) << "no proportion: a square";
     const auto scaled = cell(list, 2);
-    if (scaled)
+    if (scaled) {
         EXPECT_DOUBLE_EQ(scaled->pictureView()->frame().height(), 145);
+    }
 }
 
 TEST_F(ShareTableViewTest, TheEndOfTheRowsAsksForTheNextPageUntilMaxPage)
@@ -301,8 +302,9 @@ TEST_F(ShareTableViewTest, ScriptedShareStatesDecideWhetherTheRewardIsAskedFor)
             ASSERT_TRUE(waitForRequests(kModule, kReward, row.rewardRequests));
             ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, kReward) == 0; }));
         }
-        if (row.toast)
+        if (row.toast) {
             ASSERT_TRUE(env.runUntil([] { return toastShows(ShareTableView::kSharedToast); }));
+        }
         env.runUntilIdle();
         env.runUntilIdle();
         EXPECT_EQ(service.requestsFor(kModule, kReward).size(), row.rewardRequests);

@@ -11,6 +11,7 @@
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/ViewController.h"
+#include "support/Application/ScreenPixels.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -128,6 +129,17 @@ TEST_F(GoodsDetailsControllerTest, TheListShowsTheListFieldsAndAPushTheDetailFie
     EXPECT_TRUE(labelShowing("京东卡"));
     EXPECT_TRUE(labelShowing("库存:7       限兑:无限制"));
     EXPECT_TRUE(labelShowing("50元京东卡")) << "the short description stands in for the detail";
+}
+
+TEST_F(GoodsDetailsControllerTest, ThePriceShowsInItsColoursThoughItsLineIsTallerThanItsLabel)
+{
+    open({.awardId = 12, .introduce = "50元京东卡", .needBean = 800, .stock = 7, .limit = 3});
+    const auto price = labelShowing("价格:800");
+    ASSERT_NE(price, nullptr);
+    const ScreenPixels pixels;
+    constexpr double kGlyphRoomPoints = 2;
+    EXPECT_GT(pixels.count(*price, kit::Color::rgb(255, 170, 25), kGlyphRoomPoints), 20u) << "the amount";
+    EXPECT_GT(pixels.count(*price, kit::Color::rgb(66, 68, 70), kGlyphRoomPoints), 20u) << "\"价格:\"";
 }
 
 TEST_F(GoodsDetailsControllerTest, AGiftCodeAllowedOpensTheConfirmationAndAPaidOrderOpensTheRecords)

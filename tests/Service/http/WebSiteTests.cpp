@@ -229,7 +229,7 @@ TEST_F(WebSiteTest, AnUploadIsServedAtTheAddressOfItsFormatOnly)
     harness.start();
     auto imageId = harness.database()->write([](SQLite::Database& connection) {
         return service::ImageStore::save(connection, std::nullopt,
-            service::UploadedImage { 0, service::ImageFormat::Png, kPngBytes }, ServiceHarness::kStartTime);
+            service::UploadedImage { 0, service::ImageFormat::Png, kPngBytes, {}, 0 }, ServiceHarness::kStartTime);
     });
     auto address = service::WebSite::uploadAddress(imageId, service::ImageFormat::Png);
     auto picture = get(harness.port(), address);

@@ -1,0 +1,47 @@
+#include "support/Application/ScreenPixels.h"
+
+#include "Rendering/Renderer.h"
+#include "UI/Screen.h"
+#include "UI/View.h"
+
+#include <cmath>
+
+namespace {
+
+bool close(kit::Color a, kit::Color b, double tolerance)
+{
+    constexpr double kChannel = 255;
+    return std::abs(a.redUnit() - b.redUnit()) * kChannel <= tolerance &&
+           std::abs(a.greenUnit() - b.greenUnit()) * kChannel <= tolerance &&
+           std::abs(a.blueUnit() - b.blueUnit()) * kChannel <= tolerance && a.alpha() > 0;
+}
+
+}
+
+ScreenPixels::ScreenPixels() : image_(kit::Renderer(kit::Screen::main()).renderImage()) {}
+
+std::size_t ScreenPixels::count(const kit::Rect& screenRect, kit::Color color, double tolerance) const
+{
+    const double scale = image_->scale();
+    const kit::Rect rect = screenRect.standardized();
+    std::size_t found = 0;
+    for (int y = int(std::floor(rect.minY() * scale)); y < int(std::ceil(rect.maxY() * scale)); ++y) {
+        for (int x = int(std::floor(rect.minX() * scale)); x < int(std::ceil(rect.maxX() * scale)); ++x) {
+            found += close(image_->pixelAt(x, y), color, tolerance) ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+std::size_t ScreenPixels::count(const kit::View& view, kit::Color color, double margin, double tolerance) const
+{
+    return count(screenFrame(view).insetBy(-margin, -margin), color, tolerance);
+}
+
+kit::Rect ScreenPixels::screenFrame(const kit::View& view)
+{
+    const kit::Rect bounds = view.bounds();
+    const kit::Point topLeft = view.convertPointToScreen(bounds.origin);
+    const kit::Point bottomRight = view.convertPointToScreen({bounds.maxX(), bounds.maxY()});
+    return kit::Rect{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y}.standardized();
+}
