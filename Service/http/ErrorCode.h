@@ -39,6 +39,10 @@ enum class ErrorCode : int {
     // number, name or address is empty after trimming blanks, too long or
     // holds control characters.
     BadOrderDetails = -1018,
+    // A request token the user sent before with other content: the token
+    // names one action, so the second content is neither done nor answered
+    // with the first one's outcome.
+    RequestTokenReused = -1050,
     // No message of the user's list has the id given.
     UnknownMessage = -1031,
     // The user has no shipped prize left to show off.

@@ -63,4 +63,9 @@ Reply Reply::failure(ErrorCode code)
     return of({ { "flag", kFailureFlag }, { "message", static_cast<int>(code) } });
 }
 
+Reply Reply::again(std::string text)
+{
+    return Reply(std::move(text));
+}
+
 }

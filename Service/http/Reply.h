@@ -26,6 +26,8 @@ public:
     // The body written by `writeBody`, which writes exactly one value.
     static Reply written(const std::function<void(JsonWriter&)>& writeBody);
     static Reply failure(ErrorCode code);
+    // A reply given before (see RequestTokens), sent again byte for byte.
+    static Reply again(std::string text);
 
     const std::string& text() const& { return m_text; }
     std::string text() && { return std::move(m_text); }

@@ -10,6 +10,7 @@
 #include "domain/ShareRewards.h"
 #include "domain/ShowOffBoard.h"
 #include "modules/CommunityUpload.h"
+#include "modules/RequestTokens.h"
 
 #include <cstdint>
 #include <string>
@@ -63,7 +64,7 @@ Reply joinScratch(const Request& request, ServiceContext& context)
     if (!token)
         return Reply::failure(ErrorCode::MissingParameter);
     auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         return Reply::success(scratchState(ScratchCard::claim(connection, request.session->userId, *token, now)));
     });
 }
@@ -87,7 +88,7 @@ Reply joinYaoyao(const Request& request, ServiceContext& context)
         return Reply::failure(ErrorCode::MissingParameter);
     auto today = context.config.today();
     auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         auto outcome = ShakeDraw::draw(connection, request.session->userId, *token, today, now);
         auto body = shakeState(outcome.state);
         body["Gold"] = outcome.beans;
@@ -122,7 +123,7 @@ Reply joinGuessGold(const Request& request, ServiceContext& context)
     if (*digit < kLowestDigit || *digit > kHighestDigit)
         return Reply::failure(ErrorCode::MalformedRequest);
     auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         auto outcome = GuessGame::bet(connection, request.session->userId, static_cast<int>(*digit), now,
             context.config.utcOffsetSeconds);
         return Reply::success({ { "status", outcome == GuessGame::BetOutcome::Accepted ? 1 : 0 } });
@@ -221,7 +222,7 @@ Reply postOrderReplay(const Request& request, ServiceContext& context)
         return Reply::failure(*refusal);
     const auto userId = request.session->userId;
     const auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         const auto stored = PostReplies::add(connection, userId, *postId, std::get<std::string>(text), now);
         if (const auto* refusal = std::get_if<ErrorCode>(&stored))
             return Reply::failure(*refusal);
@@ -312,7 +313,7 @@ Reply getShareRewardGold(const Request& request, ServiceContext& context)
     if (!Crypto::equalInConstantTime(expected, params.textOrEmpty("Sign")))
         return Reply::failure(ErrorCode::BadSignature);
     const auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         const auto payment = ShareRewards::rewardShare(connection, request.session->userId, *entryId, *taskId, now);
         if (payment.outcome == ShareRewards::Outcome::Unknown)
             return Reply::failure(ErrorCode::MalformedRequest);
@@ -333,7 +334,7 @@ Reply putShareRewardUp(const Request& request, ServiceContext& context)
     if (!Crypto::equalInConstantTime(expected, params.textOrEmpty("Sign")))
         return Reply::failure(ErrorCode::BadSignature);
     const auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         const auto payment = ShareRewards::praise(connection, request.session->userId, *entryId, now);
         if (payment.outcome == ShareRewards::Outcome::Unknown)
             return Reply::failure(ErrorCode::MalformedRequest);

@@ -1,7 +1,9 @@
 #pragma once
 
 // The module "ActivityUI": the activity centre's and the show-off board's
-// requests.
+// requests. Every request that pays or stores the user's text (the games'
+// "Join" requests, the share rewards, the comments, posts and replies) is
+// done once per request token (see RequestTokens).
 //
 // The mini-games (see ScratchCard, ShakeDraw and GuessGame for their rules):
 // - "GetScratchInfo": the prize table "SPrizes" ({"Num": level, "Gold":

@@ -6,6 +6,7 @@
 #include "domain/OrderDesk.h"
 #include "domain/PrizeCatalog.h"
 #include "modules/OrderForm.h"
+#include "modules/RequestTokens.h"
 
 #include <string>
 
@@ -85,7 +86,7 @@ Reply payOrder(const Request& request, ServiceContext& context)
         return Reply::failure(*error);
     const auto& order = std::get<OrderRequest>(read);
     auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         auto outcome = OrderDesk::place(connection, request.session->userId, order, now);
         if (auto* refusal = std::get_if<ErrorCode>(&outcome))
             return Reply::failure(*refusal);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The module "AwardUI": the prize exchange's requests, in the order the
-// client makes them.
+// client makes them. "PayOrder" is done once per request token (see
+// RequestTokens).
 //
 // - "GetAwardList": page "PageNum" of the prizes on sale (see PrizeCatalog),
 //   each in "Award" as a prize dictionary, with "CurPage", "MaxPage",

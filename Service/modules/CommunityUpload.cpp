@@ -1,13 +1,11 @@
 #include "modules/CommunityUpload.h"
 
 #include "domain/CommunityPhotos.h"
-#include "domain/UploadTokens.h"
+#include "modules/RequestTokens.h"
 
 namespace service {
 
 namespace {
-
-constexpr const char* kTokenKey = "Token_time";
 
 // Whether the text holds nothing but blanks and line breaks, also in the
 // escaped form (backslash and n) the client sends them in.
@@ -51,21 +49,11 @@ Reply CommunityUpload::handle(const Request& request, ServiceContext& context, c
         return Reply::failure(*refusal);
     if (const auto refusal = CommunityPhotos::check(request.body.images))
         return Reply::failure(*refusal);
-    const auto token = request.params().integer(kTokenKey);
-    const auto& sid = request.session->sid;
-    const auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
-        if (token) {
-            if (auto first = UploadTokens::replayed(connection, sid, request.method, *token, now))
-                return accepted(std::move(*first));
-        }
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         auto outcome = store(connection, std::get<std::string>(text));
         if (const auto* refusal = std::get_if<ErrorCode>(&outcome))
             return Reply::failure(*refusal);
-        auto body = std::get<nlohmann::json>(std::move(outcome));
-        if (token)
-            UploadTokens::remember(connection, sid, request.method, *token, body, now);
-        return accepted(std::move(body));
+        return accepted(std::get<nlohmann::json>(std::move(outcome)));
     });
 }
 

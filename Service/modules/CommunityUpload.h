@@ -4,10 +4,8 @@
 // show-off post) do alike before and around storing: the text must hold
 // something besides blanks and line breaks (EmptyContent otherwise) and
 // stay within kMostTextBytes; the photos must pass CommunityPhotos; and an
-// upload sent again with the same "Token_time" within the window of
-// UploadTokens is stored once, the copy getting the first one's reply. The
-// check of the token and the storing run in one write transaction, so two
-// copies arriving at once are stored once too.
+// upload sent again with the same token is stored once, the copy getting the
+// first one's reply (see RequestTokens).
 //
 // Every accepted upload answers {"flag":1,"message":"ok","body":...}, the
 // form the client waits for.

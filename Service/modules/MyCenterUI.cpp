@@ -8,6 +8,7 @@
 #include "domain/UserProfile.h"
 #include "http/WebSite.h"
 #include "modules/CommunityUpload.h"
+#include "modules/RequestTokens.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -132,7 +133,7 @@ Reply setNick(const Request& request, ServiceContext& context)
     if (!nickname)
         return Reply::failure(ErrorCode::MissingParameter);
     const auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         const auto outcome = ProfileChanges::setNickname(connection, request.session->userId, *nickname, now);
         if (const auto* refusal = std::get_if<ErrorCode>(&outcome))
             return Reply::failure(*refusal);
@@ -150,16 +151,16 @@ Reply changePic(const Request& request, ServiceContext& context)
     if (const auto refusal = CommunityPhotos::check(pictures))
         return Reply::failure(*refusal);
     const auto now = context.now();
-    std::string icon;
-    const auto beans = context.database->write([&](SQLite::Database& connection) {
-        return ProfileChanges::changeAvatar(connection, request.session->userId, pictures.front(),
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
+        std::string icon;
+        const auto beans = ProfileChanges::changeAvatar(connection, request.session->userId, pictures.front(),
             [&icon](std::int64_t imageId, ImageFormat format) {
                 icon = WebSite::uploadAddress(imageId, format);
                 return icon;
             },
             now);
+        return Reply::success({ { "Icon", context.site.absolute(icon) } }, { { "message", beans } });
     });
-    return Reply::success({ { "Icon", context.site.absolute(icon) } }, { { "message", beans } });
 }
 
 // --- The income and expense log -----------------------------------------

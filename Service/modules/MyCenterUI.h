@@ -1,7 +1,8 @@
 #pragma once
 
 // The module "MyCenterUI": the account tab's and the message centre's
-// requests.
+// requests. "SubmitQuestion", "SetNick" and "ChangePic" are done once per
+// request token (see RequestTokens).
 //
 // - "GetUserInfo": the signed-in user's profile (see UserProfile), with the
 //   avatar's and the rating page's addresses absolute; the prize tab reads

@@ -3,6 +3,7 @@
 #include "domain/Crypto.h"
 #include "domain/TaskBoard.h"
 #include "domain/TaskProgress.h"
+#include "modules/RequestTokens.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -132,7 +133,7 @@ Reply setSign(const Request& request, ServiceContext& context)
 
     auto userId = request.session->userId;
     auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         auto task = UserTask::load(connection, userId, *taskId, today, context.config.utcOffsetSeconds);
         if (!task)
             return Reply::failure(ErrorCode::UnknownTask);
@@ -183,7 +184,7 @@ Reply joinScreenShotMission(const Request& request, ServiceContext& context)
     auto userId = request.session->userId;
     auto today = context.config.today();
     auto now = context.now();
-    return context.database->write([&](SQLite::Database& connection) {
+    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         auto task = UserTask::load(connection, userId, *taskId, today, context.config.utcOffsetSeconds);
         const auto* step = task ? task->stepNumbered(*stepNumber) : nullptr;
         if (!step || step->kind != StepKind::Screenshot)

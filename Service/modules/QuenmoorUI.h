@@ -1,6 +1,8 @@
 #pragma once
 
-// The module "QuenmoorUI": the task hall's requests.
+// The module "QuenmoorUI": the task hall's requests. "SetSign" and
+// "JoinScreenShotMission" are done once per request token (see
+// RequestTokens).
 //
 // - "SpecalMission": the entry flags "Mz" and "Hd", the six featured-card
 //   flags ("Ad", "Dc", "Fl", "Qd", "Sd", "Xt", each 0 or 1; operator

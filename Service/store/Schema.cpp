@@ -710,8 +710,28 @@ CREATE INDEX tasks_in_list_order ON tasks (sort_order);
 CREATE INDEX screenshots_by_user_step ON screenshots (user_id, step_id, id);
 )sql";
 
+// Version 14: the outcome of every write that pays, charges or stores a
+// user's text is kept with the request token that named it, per user and
+// method, so that the same action sent again is answered and not done again
+// (see RequestTokens); it replaces the uploads' tokens, which were kept per
+// session whatever the content.
+constexpr const char* kVersion14 = R"sql(
+DROP TABLE upload_tokens;
+
+CREATE TABLE request_tokens (
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    method     TEXT NOT NULL,
+    token      TEXT NOT NULL,
+    content    TEXT NOT NULL,
+    reply      TEXT NOT NULL,
+    kept_until INTEGER NOT NULL,
+    PRIMARY KEY (user_id, method, token)
+);
+CREATE INDEX request_tokens_by_age ON request_tokens (kept_until);
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
-    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12 };
+    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion14 };
 
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+// Makes a write that pays, charges or stores a user's text safe to send
+// again. The client names each user action with a request token
+// ("RequestToken", at most kMostTokenBytes) and sends the same token with
+// every send of that action: a resend after a time-out or an error, or after
+// a restart with the action still pending. The first send does the write and
+// its outcome (success or refusal) is kept with the token, per user and
+// method, for kKeptSeconds; a repeat with the same content answers that same
+// outcome byte for byte and does nothing again; the same token with other
+// content is refused with RequestTokenReused. The check, the write and the
+// keeping run in one write transaction, so copies arriving at once are done
+// once; a write that throws keeps nothing.
+//
+// A request without a token keeps the older rule of the uploads: one whose
+// "Token_time" and content match an accepted upload of the same user and
+// method within kTimeTokenSeconds gets that upload's reply; a different
+// content with the same "Token_time" is a new upload, since older clients
+// draw that number at random. Any other request without a token is simply
+// written.
+//
+// The content compared is the request dictionary without the session, the
+// tokens and the signatures (which change with the session), and the
+// pictures sent with it.
+
+#include "ServiceContext.h"
+#include "http/Reply.h"
+#include "http/Request.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace service {
+
+class RequestTokens {
+public:
+    static constexpr const char* kTokenKey = "RequestToken";
+    static constexpr std::size_t kMostTokenBytes = 64;
+    static constexpr std::int64_t kKeptSeconds = 30 * 24 * 60 * 60;
+    static constexpr std::int64_t kTimeTokenSeconds = 10 * 60;
+
+    using Write = std::function<Reply(SQLite::Database& connection)>;
+
+    // Runs `write` in a write transaction under the rule above; the request
+    // must carry a session.
+    static Reply write(const Request& request, ServiceContext& context, const Write& write);
+};
+
+}
