@@ -3,6 +3,7 @@
 #include "Graphics/Image.h"
 #include "LoopPump.h"
 #include "Rendering/Renderer.h"
+#include "Rendering/TextInkCheck.h"
 #include "UI/AlertView.h"
 #include "UI/Animation.h"
 #include "UI/Button.h"
@@ -71,19 +72,41 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
         if (!step.screenshot)
             continue;
         const auto path = directory / screenshotFileName(++ordinal, step.name);
-        if (!writeStop(step, ordinal, path, renderer)) {
+        const auto picture = step.picture ? step.picture() : nullptr;
+        if (!picture)
+            waitForPictures();
+        if (!writeStop(picture, step, ordinal, path, renderer)) {
             result.failure = "cannot write " + path.string();
             return result;
         }
         out << path.string() << '\n';
         result.screenshots.push_back(path);
+        if (const std::string faults = picture ? std::string() : textFaults(); !faults.empty()) {
+            result.failure = "stop '" + path.stem().string() + "' shows text wrongly: " + faults;
+            return result;
+        }
     }
     return result;
 }
 
-bool Tour::writeStop(const Step& step, int ordinal, const std::filesystem::path& path, kit::Renderer& renderer) const
+void Tour::waitForPictures() const
 {
-    if (const auto picture = step.picture ? step.picture() : nullptr) {
+    if (picturesArrived_)
+        LoopPump::runUntil(picturesArrived_, kPicturesWaitSeconds);
+}
+
+std::string Tour::textFaults()
+{
+    std::string described;
+    for (const auto& fault : kit::TextInkCheck::check(kit::Screen::main()))
+        described += (described.empty() ? "" : "; ") + fault.description;
+    return described;
+}
+
+bool Tour::writeStop(const std::shared_ptr<const kit::Image>& picture, const Step& step, int ordinal,
+                     const std::filesystem::path& path, kit::Renderer& renderer) const
+{
+    if (picture) {
         const kit::Bytes png = picture->pngData();
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -35,6 +35,14 @@ class View;
 // card it saved to the photo album): its `picture` gives it, and the tour
 // writes that picture as the stop's PNG.
 //
+// At every stop that shows the screen, once its screenshot is written, the
+// tour looks at the pixels of every label shown (kit::TextInkCheck): a text
+// that draws no line or runs past its label ends the tour, naming the stop
+// and the label.
+//
+// A stop waits for the pictures it shows to arrive and fade in (see
+// setPicturesArrived) before its screenshot, so none is taken half loaded.
+//
 // A screen hook, when set, is called at every stop that shows the screen,
 // once the screen has settled and before its screenshot is taken, with the
 // stop's number and name: a benchmark times frames of each screen there.
@@ -47,6 +55,8 @@ public:
     // After its action a step lets due work run and animations finish for at
     // most this long before its screenshot.
     static constexpr double kSettleSeconds = 2;
+    // How long a stop waits for its pictures before its screenshot.
+    static constexpr double kPicturesWaitSeconds = 10;
 
     struct Step {
         // The screenshot's name (NN-name.png) and the step's name in reports.
@@ -74,6 +84,10 @@ public:
 
     Tour& add(Step step);
     void setScreenHook(ScreenHook hook) { screenHook_ = std::move(hook); }
+    // What says that the pictures a stop asked for have all arrived (or
+    // failed) and faded in. Before each screenshot of the screen the tour
+    // waits, within kPicturesWaitSeconds, until it holds.
+    void setPicturesArrived(std::function<bool()> arrived) { picturesArrived_ = std::move(arrived); }
 
     // Creates `directory` when missing and walks the steps.
     Result run(const std::filesystem::path& directory, std::ostream& out) const;
@@ -99,9 +113,15 @@ public:
     static std::string screenshotFileName(int ordinal, const std::string& name);
 
 private:
-    // Writes what the `ordinal`-th stop shows to `path`; false when it cannot.
-    bool writeStop(const Step& step, int ordinal, const std::filesystem::path& path, kit::Renderer& renderer) const;
+    void waitForPictures() const;
+    // The labels the screen shows wrongly, described; empty when none is.
+    static std::string textFaults();
+    // Writes what the `ordinal`-th stop shows (its own picture, when it gave
+    // one) to `path`; false when it cannot.
+    bool writeStop(const std::shared_ptr<const kit::Image>& picture, const Step& step, int ordinal,
+                   const std::filesystem::path& path, kit::Renderer& renderer) const;
 
     std::vector<Step> steps_;
     ScreenHook screenHook_;
+    std::function<bool()> picturesArrived_;
 };

@@ -73,9 +73,10 @@ kit::Size ShowPostsDetailCell::shownPictureSize(const kit::Value& picture)
 {
     const double width = picture["Width"].doubleValue();
     const double height = picture["Height"].doubleValue();
+    const double shownWidth = width > 0 ? std::min(width, textWidth()) : textWidth();
+    // A picture whose proportion is unknown is shown as a square.
     if (!(width > 0) || !(height > 0))
-        return {};
-    const double shownWidth = std::min(width, textWidth());
+        return {shownWidth, shownWidth};
     return {shownWidth, shownWidth * height / width};
 }
 
@@ -85,7 +86,8 @@ double ShowPostsDetailCell::rowHeight(const ShowPostsDetail& detail)
     label->setText(IsEmply::dealStringWithNewLine(detail.detail_content()));
     double height = kRowHeightBesidesContent + label->sizeThatFits({textWidth(), std::numeric_limits<double>::max()}).height;
     const kit::Value& pictures = detail.detail_pictureAry();
-    for (std::size_t index = 0; index < pictures.size(); ++index)
+    const std::size_t shown = std::min(pictures.size(), std::size_t(kShownPictures));
+    for (std::size_t index = 0; index < shown; ++index)
         height += shownPictureSize(pictures[index]).height + kPictureGap;
     return height;
 }

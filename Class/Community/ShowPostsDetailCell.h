@@ -20,8 +20,7 @@ class ShowPostsDetail;
 // keeping their proportions; a separator line ends the row. It shows no
 // selection. Each showShowPostsDetail() sets every view again and hides the
 // picture views the post does not use, so a reused cell shows only its new
-// post. rowHeight() counts every photo of the list, as the detail screen
-// sizes the row, while the cell shows three at most.
+// post. rowHeight() counts the photos the cell shows, three at most.
 class ShowPostsDetailCell : public kit::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "ShowPostsDetailIdentifier";
@@ -44,8 +43,8 @@ public:
 
     // The size a photo {"Url", "Width", "Height"} is shown at: its own width,
     // or the screen's width less the margins when it is wider, and the
-    // height in its proportion. A photo without a positive width and height
-    // takes no room.
+    // height in its proportion. A photo without a positive width or height
+    // is a square of that width (the text's width when it has no width).
     static kit::Size shownPictureSize(const kit::Value& picture);
     // The height of the post's row: the text unlimited, every photo counted.
     static double rowHeight(const ShowPostsDetail& detail);

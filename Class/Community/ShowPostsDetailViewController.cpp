@@ -3,6 +3,7 @@
 #include "Application/AsynURLConnection.h"
 #include "Application/MyUserDefault.h"
 #include "Community/CommentTipCell.h"
+#include "Community/ComposerTextRules.h"
 #include "Community/ShowPostsDetailCell.h"
 #include "Community/ShowPostsDetailCommentCell.h"
 #include "Community/ShowPostsReplyDrafts.h"
@@ -323,9 +324,9 @@ bool ShowPostsDetailViewController::textViewShouldChangeTextInRangeReplacementTe
 
 void ShowPostsDetailViewController::textViewDidChange(kit::TextView& view)
 {
-    const std::string allowed = IsEmply::disable_emoji(view.text());
-    if (allowed != view.text())
-        view.setText(allowed);
+    // The composer's clean-up: only emoji go, accents, "……" and tabs stay.
+    if (const auto allowed = ComposerTextRules::withoutEmoji(view.text()))
+        view.setText(*allowed);
     containView_->showTextState(sending_);
 }
 

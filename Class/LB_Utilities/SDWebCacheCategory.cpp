@@ -9,6 +9,7 @@
 #include "Net/URLReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <sstream>
 #include <string_view>
@@ -32,6 +33,29 @@ SDWebCacheCategory::Fetcher& currentFetcher()
     static SDWebCacheCategory::Fetcher fetcher = readWithURLReader;
     return fetcher;
 }
+
+// The reads started whose answer has not been handled on the main queue, and
+// when the last picture shown with a fade is fully in (main thread only).
+struct PicturesUnderWay {
+    std::atomic<std::size_t> reads = 0;
+    double fadesEnd = 0;
+};
+
+PicturesUnderWay& underWay()
+{
+    static PicturesUnderWay pictures;
+    return pictures;
+}
+
+// Counts one read for as long as the blocks that carry it live: a read whose
+// block is dropped unrun (its queue ended) is not counted for ever.
+class ReadUnderWay {
+public:
+    ReadUnderWay() { ++underWay().reads; }
+    ~ReadUnderWay() { --underWay().reads; }
+    ReadUnderWay(const ReadUnderWay&) = delete;
+    ReadUnderWay& operator=(const ReadUnderWay&) = delete;
+};
 
 // The cache key of the address each image view was given last, so that a
 // load that ends after the view was given another address is not shown.
@@ -230,10 +254,12 @@ void SDWebCacheCategory::startRead(kit::ImageView& view, const std::string& url,
                                    Options options)
 {
     std::weak_ptr<kit::ImageView> weakView = std::static_pointer_cast<kit::ImageView>(view.shared_from_this());
+    auto underWayRead = std::make_shared<const ReadUnderWay>();
     // The options (and the finish block the caller's objects live in) always
     // travel back to the main queue, also when nothing came, so that they
     // are never let go on the background thread.
-    kit::dispatch::global([weakView, url, key, options = std::move(options), fetch = currentFetcher()]() mutable {
+    kit::dispatch::global([weakView, url, key, options = std::move(options), fetch = currentFetcher(),
+                           underWayRead = std::move(underWayRead)]() mutable {
         std::shared_ptr<const kit::Image> picture;
         if (const auto bytes = fetch(url)) {
             picture = kit::Image::decode(*bytes, 1, kMaxDecodedPixels);
@@ -241,7 +267,8 @@ void SDWebCacheCategory::startRead(kit::ImageView& view, const std::string& url,
         if (picture && options.form == Form::Cut) {
             picture = CompressImage::imageWithCutImage(picture, options.imageSize);
         }
-        kit::dispatch::main([weakView, url, key, options = std::move(options), picture] {
+        kit::dispatch::main([weakView, url, key, options = std::move(options), picture,
+                             underWayRead = std::move(underWayRead)] {
             if (!picture) {
                 rememberFailure(url);
                 return;
@@ -250,6 +277,7 @@ void SDWebCacheCategory::startRead(kit::ImageView& view, const std::string& url,
             auto view = weakView.lock();
             if (view && isLatestKey(*view, key)) {
                 showPicture(*view, picture, options, kit::ImageTransition::Fade);
+                underWay().fadesEnd = kit::Clock::now() + kit::ImageView::kFadeSeconds;
             }
         });
     });
@@ -294,6 +322,11 @@ std::shared_ptr<const kit::Image> SDWebCacheCategory::imageByScalingToSize(
     kit::BitmapContext context(size, kScale);
     context.drawImage(*image, target);
     return context.makeImage();
+}
+
+bool SDWebCacheCategory::picturesSettled()
+{
+    return underWay().reads == 0 && kit::Clock::now() >= underWay().fadesEnd;
 }
 
 void SDWebCacheCategory::setFetcher(Fetcher fetcher)

@@ -121,6 +121,10 @@ public:
     // Replaces the fetcher, forgetting the addresses that failed; an empty
     // one restores the default.
     static void setFetcher(Fetcher fetcher);
+    // Whether every read started has come back to the main queue (with its
+    // picture or its failure) and the last picture has faded in: a
+    // screenshot waits for this.
+    static bool picturesSettled();
     // True for an http or https address (the scheme in any case).
     static bool isReadableAddress(const std::string& url);
     // The cache key the cut form stores its pictures under.

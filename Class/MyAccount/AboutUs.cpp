@@ -8,6 +8,7 @@
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "MyAccount/NewUserTableCell.h"
+#include "Net/URL.h"
 #include "UI/Application.h"
 #include "UI/ImageView.h"
 #include "UI/IndexPath.h"
@@ -46,10 +47,16 @@ std::string AboutUs::webSiteAddress()
     return "http://" + AppConfig::webSiteHost();
 }
 
+std::string AboutUs::webSiteHostName()
+{
+    const auto address = kit::URL::parse(webSiteAddress());
+    return address ? address->host() : AppConfig::webSiteHost();
+}
+
 void AboutUs::viewDidLoad()
 {
     view()->setBackgroundColor(kit::Color::white());
-    array_ = {std::string(kSiteLabel) + kLabelGap + AppConfig::webSiteHost(),
+    array_ = {std::string(kSiteLabel) + kLabelGap + webSiteHostName(),
               std::string(kBusinessLabel) + kLabelGap + kBusinessQQ};
     initViewContent();
 }

@@ -50,6 +50,8 @@ public:
 
     // The service's web site, opened by the first row.
     static std::string webSiteAddress();
+    // The site's host name, as the first row names it (no port).
+    static std::string webSiteHostName();
 
     int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,

@@ -150,6 +150,10 @@ void InforViewController::loadAvatar()
     ms_->addSubview(frame);
 
     headImage_ = kit::ImageView::create(kAvatarFrame);
+    // The picture is square, its frame round: the picture is cut to the
+    // circle so its corners do not stick out of the frame.
+    headImage_->setCornerRadius(kAvatarFrame.width() / 2);
+    headImage_->setClipsToBounds(true);
     if (const auto picture = storedPicture()) {
         headImage_->setImage(picture);
     } else {

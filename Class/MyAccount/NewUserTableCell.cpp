@@ -20,7 +20,9 @@ constexpr double kHeadRuleY = 99.5;
 
 constexpr kit::Rect kIconFrame{7, 12, 29, 29};
 constexpr kit::Rect kTitleFrame{48, 12.5, 100, 30};
-constexpr kit::Rect kTitleWithoutIconFrame{13, 19.5, 240, 15};
+// Centred where a 15-point line at y 19.5 would be, but as high as the
+// 16-point font's glyphs reach ("Q" below its line), so none runs out of it.
+constexpr kit::Rect kTitleWithoutIconFrame{13, 16, 240, 22};
 constexpr kit::Rect kHotFrame{238, 17.5, 51, 20};
 constexpr kit::Rect kCoinFrame{120, 20.5, 170, 14};
 constexpr kit::Rect kMessageDiscFrame{263, 14.5, 26, 26};

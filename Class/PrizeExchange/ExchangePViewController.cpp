@@ -5,13 +5,11 @@
 #include "PrizeExchange/ExchangeEntryRules.h"
 #include "PrizeExchange/ExchangeFormParts.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kPhoneWord = "手机";
-// The first price is of 10 yuan in the phone mode and of 20 in the account
-// modes; the price of one yuan follows from it.
-constexpr int kPhoneFirstAmountYuan = 10;
-constexpr int kAccountFirstAmountYuan = 20;
 
 }
 
@@ -28,6 +26,14 @@ std::array<std::string, 4> ExchangePViewController::amountTitles(Mode mode)
         return {"10元话费", "20元话费", "30元话费", "50元话费"};
     }
     return {"兑换20元", "兑换30元", "兑换50元", "兑换100元"};
+}
+
+std::string ExchangePViewController::orderedAmount(Mode mode, std::size_t index)
+{
+    if (mode == Mode::PhoneCredit) {
+        return amountTitles(mode)[index];
+    }
+    return std::to_string(amountYuan(mode)[index]) + "元";
 }
 
 std::array<int, 4> ExchangePViewController::amountYuan(Mode mode)
@@ -103,8 +109,15 @@ std::vector<std::string> ExchangePViewController::rulesLines() const
     const std::array<int, 4> shown = prices_.value_or(std::array<int, 4>{});
     const kit::Value balance = ExchangeFormParts::storedBalance();
     const bool phone = mode() == Mode::PhoneCredit;
-    const int pricePerYuan = shown[0] / (phone ? kPhoneFirstAmountYuan : kAccountFirstAmountYuan);
-    const long long largest = pricePerYuan == 0 ? 0 : balance.intValue() / pricePerYuan;
+    // The largest of the four amounts the balance pays for, 0 when it pays
+    // for none: the balance over the price of one yuan would name amounts
+    // the form does not offer or the balance cannot buy.
+    const std::array<int, 4> yuan = amountYuan(mode());
+    int largest = 0;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        if (shown[index] > 0 && balance.intValue() >= shown[index])
+            largest = std::max(largest, yuan[index]);
+    }
     std::vector<std::string> prices;
     for (const int price : shown) {
         prices.push_back(std::to_string(price));
@@ -168,7 +181,7 @@ void ExchangePViewController::exchange()
                                                  : mode() == Mode::Alipay     ? AwardUI::OrderType::AlipayTransfer
                                                                               : AwardUI::OrderType::TenpayTransfer));
     confirmation->setPhoneNumber(typed);
-    confirmation->setChargeStyle(amountTitles(mode())[index]);
+    confirmation->setChargeStyle(orderedAmount(mode(), index));
     confirmation->setGetHfInt(amountYuan(mode())[index]);
     confirmation->setArg0(price);
     if (isAccountMode()) {

@@ -61,6 +61,10 @@ public:
 
     // The amounts of a mode: the button titles and the yuan.
     static std::array<std::string, 4> amountTitles(Mode mode);
+    // What the confirmation says is exchanged ("兑换“%@”"): the phone mode's
+    // titles; in the account modes, whose titles begin with the word 兑换
+    // already, the amount alone ("20元"), so the word is not said twice.
+    static std::string orderedAmount(Mode mode, std::size_t index);
     static std::array<int, 4> amountYuan(Mode mode);
     std::vector<std::string> rulesLines() const override;
 

@@ -18,6 +18,7 @@
 #include "Device/Accelerometer.h"
 #include "Foundation/Clock.h"
 #include "LB_Utilities/CButton.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/StatusBar.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LoopPump.h"
@@ -299,6 +300,7 @@ void addNumberGuess(Tour& tour, const std::shared_ptr<AppDelegate>& delegate)
 Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> prepareGames)
 {
     Tour tour;
+    tour.setPicturesArrived(SDWebCacheCategory::picturesSettled);
     tour.add({.name = "task-hall",
               .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && showsLoadedIcons(*delegate); },
               .waitSeconds = kLoginWaitSeconds});

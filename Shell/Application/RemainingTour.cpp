@@ -17,6 +17,7 @@
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
 #include "Net/AirplaneMode.h"
+#include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/RewardViewController.h"
@@ -43,11 +44,14 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/StoreProductViewController.h"
+#include "UI/TextField.h"
 
 #include <string>
 
 namespace {
 
+// The button of an exchange's confirmation that ends it without an order.
+constexpr const char* kCancelTitle = "取消";
 // The button of the upload screen's leave alert that gives the pictures up.
 constexpr const char* kGiveUpTitle = "放弃";
 constexpr const char* kPictureForm = "PNG";
@@ -344,6 +348,36 @@ std::shared_ptr<Form> shownForm(const AppDelegate& delegate)
     return navigation ? std::dynamic_pointer_cast<Form>(navigation->topViewController()) : nullptr;
 }
 
+const std::shared_ptr<kit::TextField>& entryOf(const ExchangeQViewController& form)
+{
+    return form.QQText();
+}
+
+const std::shared_ptr<kit::TextField>& entryOf(const ExchangePViewController& form)
+{
+    return form.phoneText();
+}
+
+// Types an account into the shown form and taps its exchange button, which
+// asks for a confirmation of the order; the stop shows it, then cancels it.
+template <class Form>
+void addConfirmation(Tour& tour, const std::shared_ptr<AppDelegate>& delegate, const std::string& name,
+                     const std::string& account)
+{
+    tour.add({.name = name + "-ask",
+              .action = [delegate, account] {
+                  const auto form = shownForm<Form>(*delegate);
+                  if (!form)
+                      return;
+                  entryOf(*form)->setText(account);
+                  Tour::tap(form->chagreBtn());
+              },
+              .screenshot = false});
+    tour.add({.name = name, .ready = [] { return Tour::alertShows(DidRewardView::kAlertTitle); }, .action = [] {}});
+    tour.add({.name = name + "-cancel", .action = [] { Tour::tap(Tour::buttonTitled(kCancelTitle)); },
+              .screenshot = false});
+}
+
 void addExchangeForms(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
     using Button = RewardViewController::ExchangeButton;
@@ -364,6 +398,7 @@ void addExchangeForms(Tour& tour, const std::shared_ptr<Visit>& visit)
                   return form && form->perRmb().has_value();
               },
               .action = [] {}});
+    addConfirmation<ExchangeQViewController>(tour, delegate, "qq-coins-confirmation", "10001");
     tour.add({.name = "qq-coins-close", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
     tour.add({.name = "alipay-open",
               .ready = [delegate] { return !shownForm<ExchangeFormViewController>(*delegate); },
@@ -374,6 +409,7 @@ void addExchangeForms(Tour& tour, const std::shared_ptr<Visit>& visit)
                   return form && form->prices().has_value();
               },
               .action = [] {}});
+    addConfirmation<ExchangePViewController>(tour, delegate, "alipay-confirmation", "li.si@mail.example.cn");
     tour.add({.name = "alipay-close", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
 }
 

@@ -85,6 +85,26 @@ TEST_F(TourTest, StepThatDoesNotHappenInTimeEndsTheTourWithAFailure)
     EXPECT_FALSE(std::filesystem::exists(directory / "02-after.png"));
 }
 
+TEST_F(TourTest, AStopShowingALabelLowerThanItsTextEndsTheTourNamingTheStopAndTheLabel)
+{
+    auto window = env.makeKeyWindow();
+    Tour tour;
+    tour.add({.name = "fine"});
+    tour.add({.name = "planted", .action = [&] {
+                  auto planted = kit::Label::create({{10, 100}, {200, 10}});
+                  planted->setText("价格:800");
+                  window->addSubview(planted);
+              }});
+    tour.add({.name = "after"});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory, out);
+
+    EXPECT_FALSE(result.completed());
+    EXPECT_NE(result.failure.find("'02-planted'"), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.find("\"价格:800\" at (10, 100, 200 × 10)"), std::string::npos) << result.failure;
+    EXPECT_EQ(result.screenshots.size(), 2u) << "the stop's picture is written to look at";
+}
+
 TEST_F(TourTest, PictureStopWritesThePictureAndTheHookSeesOnlyScreenStops)
 {
     auto window = env.makeKeyWindow();

@@ -282,8 +282,9 @@ TEST_F(CommentViewControllerTest, ACameraPhotoGoesFullSizeToTheAlbumAndScaledToT
     const auto album = kit::PhotoLibrary::shared().savedPhotosAlbum();
     ASSERT_EQ(album->numberOfAssets(), 1);
     album->enumerateAssets([](const std::shared_ptr<kit::PhotoAsset>& asset, int, bool&) {
-        if (asset)
+        if (asset) {
             EXPECT_EQ(asset->dimensions().width, 1280);
+        }
     });
 
     touch.tap(composer->photoButton(1));

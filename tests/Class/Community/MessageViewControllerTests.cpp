@@ -67,7 +67,7 @@ protected:
         return centre;
     }
 
-    bool waitForListReply(const std::shared_ptr<MessageViewController>& centre, std::size_t requests = 1)
+    bool waitForListReply(const std::shared_ptr<MessageViewController>&, std::size_t requests = 1)
     {
         return waitForRequests(kModule, kList, requests) &&
                env.runUntil([&] { return !LoadingView::showLoadingView().animationView(); });

@@ -40,7 +40,7 @@ struct Post {
     int status = UserShowPosts::kApproved;
     int golds = 20;
     std::string name = "小明";
-    std::string logo;
+    std::string logo{};
 };
 
 std::shared_ptr<UserShowPosts> makePost(const Post& post)
@@ -125,8 +125,9 @@ TEST_F(ShowPostsCellTest, UpToThreePicturesStandInARowUnderTheTextAndTheLineEnds
         for (int index = 0; index < 3; ++index) {
             const auto& view = cell->showPostsImg(index);
             EXPECT_EQ(view->isHidden(), index >= count) << "picture " << index;
-            if (index < count)
+            if (index < count) {
                 EXPECT_EQ(view->frame(), (kit::Rect{7.0 + 74 * index, top, 70, 70}));
+            }
         }
         EXPECT_EQ(cell->lineView()->frame(), (kit::Rect{0, top + 81, 320, 0.5}));
         EXPECT_DOUBLE_EQ(ShowPostsCell::rowHeight(*post), cell->lineView()->frame().maxY() + 1);

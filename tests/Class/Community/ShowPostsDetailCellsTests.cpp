@@ -90,8 +90,9 @@ TEST_F(ShowPostsDetailCellsTest, APhotoIsShownAtItsWidthOrTheTextsWidthInItsProp
     };
     const std::vector<Row> rows = {
         {300, 200, {300, 200}},   {612, 816, {306, 408}},       {"612", "816", {306, 408}},
-        {306, 100, {306, 100}},   {0, 200, {0, 0}},             {300, 0, {0, 0}},
-        {-5, 200, {0, 0}},        {kit::Value(), 200, {0, 0}},  {"宽", "高", {0, 0}},
+        {306, 100, {306, 100}},   {0, 200, {306, 306}},         {300, 0, {300, 300}},
+        {-5, 200, {306, 306}},    {kit::Value(), 200, {306, 306}}, {"宽", "高", {306, 306}},
+        {900, kit::Value(), {306, 306}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.width.description() + " × " + row.height.description());
@@ -121,10 +122,9 @@ TEST_F(ShowPostsDetailCellsTest, ThePostsPhotosStandUnderItsTextAndTheLineOnePoi
         }
         const double counted = std::min(count, 3) * 209.0;
         EXPECT_DOUBLE_EQ(cell->lineView()->frame().minY(), text.maxY() + 9 + counted);
-        EXPECT_DOUBLE_EQ(ShowPostsDetailCell::rowHeight(*detail), 64 + text.height() + count * 209.0)
-            << "the row counts every photo";
-        if (count <= 3)
-            EXPECT_DOUBLE_EQ(cell->lineView()->frame().minY(), ShowPostsDetailCell::rowHeight(*detail) - 1);
+        EXPECT_DOUBLE_EQ(ShowPostsDetailCell::rowHeight(*detail), 64 + text.height() + counted)
+            << "the row counts the photos it shows";
+        EXPECT_DOUBLE_EQ(cell->lineView()->frame().minY(), ShowPostsDetailCell::rowHeight(*detail) - 1);
     }
 }
 

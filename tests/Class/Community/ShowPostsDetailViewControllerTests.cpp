@@ -181,6 +181,29 @@ TEST_F(ShowPostsDetailViewControllerTest, ATwoLineReplyGrowsTheBoxAboveTheKeyboa
     EXPECT_EQ(box->convertRectTo(box->sendBtn()->frame(), nullptr).minY(), sendTop);
 }
 
+TEST_F(ShowPostsDetailViewControllerTest, TheReplyBoxKeepsWhatIsTypedButEmoji)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    const auto& text = screen->replyBox()->textView();
+    struct Row {
+        const char* typed;
+        const char* kept;
+    };
+    for (const Row& row : std::vector<Row>{{"好的……谢谢", "好的……谢谢"},
+                                           {"café", "café"},
+                                           {"€5", "€5"},
+                                           {"a\tb", "a\tb"},
+                                           {"「全角」ＡＢ", "「全角」ＡＢ"},
+                                           {"好😀", "好"}}) {
+        SCOPED_TRACE(row.typed);
+        text->setText("");
+        typeReply(screen, row.typed);
+        EXPECT_EQ(text->text(), row.kept);
+    }
+}
+
 TEST_F(ShowPostsDetailViewControllerTest, AReplySentShowsOnTopWithItsRewardAndGoesOnce)
 {
     service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1}));

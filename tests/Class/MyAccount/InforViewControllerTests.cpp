@@ -253,6 +253,11 @@ TEST_F(InforViewControllerTest, APictureLargerThanTheAvatarIsDrawnInsideItsFrame
     EXPECT_EQ(pixelAt(avatar.center()), kit::Color::green());
     for (const kit::Point outside : {kit::Point{avatar.minX() - 20, avatar.midY()}, kit::Point{avatar.midX(), avatar.maxY() + 20}})
         EXPECT_NE(pixelAt(outside), kit::Color::green()) << "the picture spills out of the avatar's frame";
+    // The frame is round: the square picture's corners are cut to it.
+    constexpr double kCornerInsetPoints = 2;
+    for (const kit::Point corner : {kit::Point{avatar.minX() + kCornerInsetPoints, avatar.minY() + kCornerInsetPoints},
+                                    kit::Point{avatar.maxX() - kCornerInsetPoints, avatar.maxY() - kCornerInsetPoints}})
+        EXPECT_NE(pixelAt(corner), kit::Color::green()) << "a corner of the picture sticks out of the round frame";
 }
 
 TEST_F(InforViewControllerTest, AFailedUploadShowsTheFailureAndKeepsNothing)

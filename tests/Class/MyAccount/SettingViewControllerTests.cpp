@@ -165,4 +165,14 @@ TEST_F(SettingViewControllerTest, TheAboutPageShowsTheVersionOpensTheSiteAndCopi
     EXPECT_EQ(navigation->topViewController(), settings);
 }
 
+TEST_F(SettingViewControllerTest, TheSiteRowNamesTheHostWithoutItsPortAndOpensTheWholeAddress)
+{
+    configure(AppConfig::kWebSiteHostVariable, "127.0.0.1:34115");
+    open();
+    tapRow("关于我们");
+    EXPECT_FALSE(labelShowing("官网:  127.0.0.1:34115"));
+    tapRow("官网:  127.0.0.1");
+    EXPECT_EQ(kit::Application::shared().openedURLs(), (std::vector<std::string>{"http://127.0.0.1:34115"}));
+}
+
 }

@@ -153,11 +153,11 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setIsRecharge(true);
              view.setRechargeType("支付宝");
              view.setPhoneNumber("a.b@example.com");
-             view.setChargeStyle("兑换50元");
+             view.setChargeStyle("50元");
              view.setGetHfInt(50);
              view.setArg0(5200);
          },
-         "兑换“兑换50元”\n支付宝号：a.b@example.com", "-5200",
+         "兑换“50元”\n支付宝号：a.b@example.com", "-5200",
          R"(PARAM={"Num":50,"Type":6,"account":"a.b@example.com","sid":"5f1c0b6e2d9a4e87"})", 4800},
         {"Tenpay",
          [](DidRewardView& view) {
@@ -166,11 +166,11 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setIsRecharge(true);
              view.setRechargeType("财付通");
              view.setPhoneNumber("123456");
-             view.setChargeStyle("兑换100元");
+             view.setChargeStyle("100元");
              view.setGetHfInt(100);
              view.setArg0(10000);
          },
-         "兑换“兑换100元”\n财付通号：123456", "-10000",
+         "兑换“100元”\n财付通号：123456", "-10000",
          R"(PARAM={"Num":100,"Type":7,"account":"123456","sid":"5f1c0b6e2d9a4e87"})", 0},
     };
     std::size_t sent = 0;

@@ -99,11 +99,11 @@ TEST_F(ExchangeFormsTest, EachFormPlacesItsOrderWithTheExactKeysAndKeepsTheEntry
          R"({"Num":20,"Phone":"13800138000","Type":2,"sid":"5f1c0b6e2d9a4e87"})",
          [&] { return settings.getUserPhoneNum(); }},
         {Form::Alipay, R"({"Type":2,"sid":"5f1c0b6e2d9a4e87"})", 3, "li.si@mail.example.cn",
-         "兑换“兑换100元”\n支付宝号：li.si@mail.example.cn",
+         "兑换“100元”\n支付宝号：li.si@mail.example.cn",
          R"({"Num":100,"Type":6,"account":"li.si@mail.example.cn","sid":"5f1c0b6e2d9a4e87"})",
          [&] { return settings.getUserZFB(); }},
         {Form::Tenpay, R"({"Type":3,"sid":"5f1c0b6e2d9a4e87"})", 0, "12345",
-         "兑换“兑换20元”\n财付通号：12345", R"({"Num":20,"Type":7,"account":"12345","sid":"5f1c0b6e2d9a4e87"})",
+         "兑换“20元”\n财付通号：12345", R"({"Num":20,"Type":7,"account":"12345","sid":"5f1c0b6e2d9a4e87"})",
          [&] { return settings.getUserCFT(); }},
         {Form::QQCoins, R"({"Type":"0","sid":"5f1c0b6e2d9a4e87"})", 2, "10001", "兑换“Q币30个”\nQQ号：10001",
          R"({"Num":30,"QQ":"10001","Type":1,"sid":"5f1c0b6e2d9a4e87"})", [&] { return settings.getUserQNum(); }},
@@ -229,7 +229,7 @@ TEST_F(ExchangeFormsTest, TheRulesShowThePricesAndALowBalanceOffersToEarnBeans)
 
     const OpenForm phone = openWithPrices(Form::PhoneCredit, {1000, 2000, 3000, 5000}, 2500);
     EXPECT_TRUE(labelShowing("1.1000金豆=10元，2000金豆=20元，3000金豆=30元，5000金豆=50元；"));
-    EXPECT_TRUE(labelShowing("2.您的账户现在有：2500金豆，最多可兑换25元话费；"));
+    EXPECT_TRUE(labelShowing("2.您的账户现在有：2500金豆，最多可兑换20元话费；"));
     EXPECT_TRUE(labelShowing("3.请确保您的手机号码是正确的，否则将无法兑换成功；"));
     phone.entry->setText("13800138000");
     touch.tap(phone.grid->allBtns()[2]);
@@ -238,6 +238,16 @@ TEST_F(ExchangeFormsTest, TheRulesShowThePricesAndALowBalanceOffersToEarnBeans)
     EXPECT_TRUE(alertShowing("金豆余额不足"));
     ASSERT_TRUE(tapAlertButton("算了"));
     EXPECT_EQ(wentBack, 1);
+}
+
+TEST_F(ExchangeFormsTest, TheLargestAmountIsOneTheBalancePaysFor)
+{
+    openWithPrices(Form::Alipay, {2100, 3150, 5200, 10300}, 4200);
+    EXPECT_TRUE(labelShowing("2.您的账户现在有：4200金豆，最多可兑换30元；"));
+    openWithPrices(Form::Alipay, {2000, 3000, 5000, 10000}, 1300);
+    EXPECT_TRUE(labelShowing("2.您的账户现在有：1300金豆，最多可兑换0元；"));
+    openWithPrices(Form::PhoneCredit, {1000, 2000, 3000, 5000}, 999);
+    EXPECT_TRUE(labelShowing("2.您的账户现在有：999金豆，最多可兑换0元话费；"));
 }
 
 TEST_F(ExchangeFormsTest, TheThirdTimeOutInARowShowsTheNetworkAlertWhoseButtonAsksAgain)
