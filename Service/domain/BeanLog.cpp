@@ -1,5 +1,8 @@
 #include "domain/BeanLog.h"
 
+#include "domain/KeptCounts.h"
+#include "domain/Paging.h"
+
 #include <SQLiteCpp/Statement.h>
 
 #include <array>
@@ -38,26 +41,37 @@ constexpr std::array<ReasonWords, 19> kReasonWords { {
 
 constexpr std::string_view kOtherWords = "金豆变动";
 
-// The condition on bean_log.delta that selects a kind.
-const char* deltaCondition(BeanLogKind kind)
+// The lines of a page of a kind, newest first, by their place in the user's
+// list (:top the place of the page's newest line): all lines by their place,
+// income by its positive place among the income, spending by its negative one.
+const char* pageQuery(BeanLogKind kind)
 {
     switch (kind) {
     case BeanLogKind::Income:
-        return " AND delta > 0";
+        return "SELECT id, reason, delta, created_at FROM bean_log WHERE user_id = :user "
+               "AND kind_place BETWEEN 1 AND :top ORDER BY kind_place DESC LIMIT :limit";
     case BeanLogKind::Spending:
-        return " AND delta < 0";
+        return "SELECT id, reason, delta, created_at FROM bean_log WHERE user_id = :user "
+               "AND kind_place BETWEEN -:top AND -1 ORDER BY kind_place LIMIT :limit";
     case BeanLogKind::All:
         break;
     }
-    return "";
+    return "SELECT id, reason, delta, created_at FROM bean_log WHERE user_id = :user "
+           "AND place <= :top ORDER BY place DESC LIMIT :limit";
 }
 
 std::int64_t countOf(SQLite::Database& connection, std::int64_t userId, BeanLogKind kind)
 {
-    SQLite::Statement query(connection, std::string("SELECT COUNT(*) FROM bean_log WHERE user_id = ?") + deltaCondition(kind));
-    query.bind(1, userId);
-    query.executeStep();
-    return query.getColumn(0).getInt64();
+    switch (kind) {
+    case BeanLogKind::Income:
+        return KeptCounts::of(connection, userId, UserCount::IncomeLines);
+    case BeanLogKind::Spending:
+        return KeptCounts::of(connection, userId, UserCount::LedgerLines)
+            - KeptCounts::of(connection, userId, UserCount::IncomeLines);
+    case BeanLogKind::All:
+        break;
+    }
+    return KeptCounts::of(connection, userId, UserCount::LedgerLines);
 }
 
 std::string signedAmount(std::int64_t delta)
@@ -91,12 +105,10 @@ nlohmann::json BeanLog::page(SQLite::Database& connection, std::int64_t userId, 
 {
     const auto total = countOf(connection, userId, kind);
     const auto pages = (total + kEntriesPerPage - 1) / kEntriesPerPage;
-    SQLite::Statement query(connection,
-        std::string("SELECT id, reason, delta, created_at FROM bean_log WHERE user_id = :user") + deltaCondition(kind)
-            + " ORDER BY id DESC LIMIT :limit OFFSET :offset");
+    SQLite::Statement query(connection, pageQuery(kind));
     query.bind(":user", userId);
+    query.bind(":top", total - Paging::offsetOf(page, kEntriesPerPage));
     query.bind(":limit", kEntriesPerPage);
-    query.bind(":offset", (page - 1) * kEntriesPerPage);
     auto entries = nlohmann::json::array();
     while (query.executeStep()) {
         entries.push_back({

@@ -1,5 +1,6 @@
 #include "domain/CommunityPosts.h"
 
+#include "domain/KeptCounts.h"
 #include "store/ImageStore.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -56,13 +57,7 @@ std::int64_t CommunityPosts::addShowOff(SQLite::Database& connection, std::int64
 
 std::int64_t CommunityPosts::showChancesLeft(SQLite::Database& connection, std::int64_t userId)
 {
-    SQLite::Statement query(connection,
-        "SELECT (SELECT COUNT(*) FROM orders WHERE user_id = :user AND order_type = :type AND status = 'delivered') "
-        "- (SELECT COUNT(*) FROM posts WHERE user_id = :user AND kind = 'show' AND NOT (hidden = 1 AND reviewed_at IS NOT NULL))");
-    query.bind(":user", userId);
-    query.bind(":type", kPostedGoodsOrderType);
-    query.executeStep();
-    return query.getColumn(0).getInt64();
+    return KeptCounts::of(connection, userId, UserCount::ShowChances);
 }
 
 }

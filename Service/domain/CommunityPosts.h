@@ -19,7 +19,8 @@ namespace service {
 
 class CommunityPosts {
 public:
-    // The order type of goods sent by post.
+    // The order type of goods sent by post (the database counts the chances
+    // it gives as orders are written).
     static constexpr int kPostedGoodsOrderType = 4;
 
     // The new comment's id.
@@ -29,6 +30,7 @@ public:
     static std::int64_t addShowOff(SQLite::Database& connection, std::int64_t userId, const std::string& text,
         const std::vector<UploadedImage>& photos, std::int64_t now);
 
+    // Read from the count kept with the writes.
     static std::int64_t showChancesLeft(SQLite::Database& connection, std::int64_t userId);
 };
 

@@ -1,6 +1,8 @@
 #include "domain/ExchangeRecords.h"
 
+#include "domain/KeptCounts.h"
 #include "domain/OrderType.h"
+#include "domain/Paging.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -88,10 +90,7 @@ nlohmann::json recordOf(const OrderRow& row)
 
 std::int64_t ExchangeRecords::count(SQLite::Database& connection, std::int64_t userId)
 {
-    SQLite::Statement query(connection, "SELECT COUNT(*) FROM orders WHERE user_id = ?");
-    query.bind(1, userId);
-    query.executeStep();
-    return query.getColumn(0).getInt64();
+    return KeptCounts::of(connection, userId, UserCount::Orders);
 }
 
 std::int64_t ExchangeRecords::pageCount(std::int64_t recordCount)
@@ -106,10 +105,10 @@ nlohmann::json ExchangeRecords::page(SQLite::Database& connection, std::int64_t 
         "orders.recipient_name, orders.phone, orders.area, orders.address, orders.status, orders.delivery_note, "
         "orders.delivery_code, orders.card_number, orders.created_at "
         "FROM orders LEFT JOIN prizes ON prizes.id = orders.prize_id "
-        "WHERE orders.user_id = ? ORDER BY orders.id DESC LIMIT ? OFFSET ?");
+        "WHERE orders.user_id = ? AND orders.place <= ? ORDER BY orders.place DESC LIMIT ?");
     query.bind(1, userId);
-    query.bind(2, kRecordsPerPage);
-    query.bind(3, (page - 1) * kRecordsPerPage);
+    query.bind(2, count(connection, userId) - Paging::offsetOf(page, kRecordsPerPage));
+    query.bind(3, kRecordsPerPage);
     auto records = nlohmann::json::array();
     while (query.executeStep()) {
         OrderRow row;

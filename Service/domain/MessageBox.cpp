@@ -1,8 +1,13 @@
 #include "domain/MessageBox.h"
 
+#include "domain/KeptCounts.h"
+#include "domain/Paging.h"
 #include "store/ImageStore.h"
 
 #include <SQLiteCpp/Statement.h>
+
+#include <limits>
+#include <optional>
 
 namespace service {
 
@@ -13,11 +18,15 @@ constexpr int kOperatorType = 1;
 constexpr int kSystemType = 3;
 constexpr const char* kShownStatus = "1";
 
+// The messages the user has not deleted, as a condition on the table messages.
+constexpr const char* kHiddenCheck = "NOT EXISTS (SELECT 1 FROM message_hides WHERE message_hides.user_id = :user "
+                                     "AND message_hides.message_id = messages.id)";
+
 // The messages the user sees, as a condition on the table messages.
-constexpr const char* kVisible =
-    "(messages.user_id = :user OR messages.user_id IS NULL) "
-    "AND NOT EXISTS (SELECT 1 FROM message_hides WHERE message_hides.user_id = :user "
-    "AND message_hides.message_id = messages.id)";
+std::string visibleCondition()
+{
+    return std::string("(messages.user_id = :user OR messages.user_id IS NULL) AND ") + kHiddenCheck;
+}
 
 int typeOf(const std::string& sender)
 {
@@ -28,10 +37,41 @@ int typeOf(const std::string& sender)
 
 std::int64_t visibleCount(SQLite::Database& connection, std::int64_t userId)
 {
-    SQLite::Statement count(connection, std::string("SELECT COUNT(*) FROM messages WHERE ") + kVisible);
-    count.bind(":user", userId);
-    count.executeStep();
-    return count.getColumn(0).getInt64();
+    return KeptCounts::total(connection, ListTotal::SystemMessages)
+        + KeptCounts::of(connection, userId, UserCount::OwnMessages);
+}
+
+// Where a list continues: the messages listed after it are those before it in
+// time, or of the same time with a smaller id.
+struct ListPosition {
+    std::int64_t createdAt = 0;
+    std::int64_t id = 0;
+
+    static ListPosition newest()
+    {
+        return { std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() };
+    }
+};
+
+// The position of a listed message; a message no longer stored (its author's
+// account was removed) has none, and the list holds nothing after it.
+std::optional<ListPosition> positionOf(SQLite::Database& connection, std::int64_t messageId)
+{
+    SQLite::Statement query(connection, "SELECT created_at FROM messages WHERE id = ?");
+    query.bind(1, messageId);
+    if (!query.executeStep())
+        return std::nullopt;
+    return ListPosition { query.getColumn(0).getInt64(), messageId };
+}
+
+// The listed messages of one owner (the user's own, or everyone's), as one
+// side of the list's union: each side is read in list order from its index.
+std::string listedOf(const char* owner)
+{
+    return std::string("SELECT messages.id AS id, messages.sender, messages.content, messages.created_at AS created_at, "
+                       "(SELECT COUNT(*) FROM message_images WHERE message_images.message_id = messages.id) "
+                       "FROM messages WHERE ")
+        + owner + " AND (messages.created_at, messages.id) < (:time, :id) AND " + kHiddenCheck;
 }
 
 }
@@ -58,22 +98,27 @@ std::int64_t MessageBox::addQuestion(SQLite::Database& connection, std::int64_t 
     return messageId;
 }
 
-nlohmann::json MessageBox::page(SQLite::Database& connection, std::int64_t userId, std::int64_t page)
+nlohmann::json MessageBox::page(SQLite::Database& connection, std::int64_t userId, std::int64_t page,
+    std::optional<std::int64_t> olderThan)
 {
     const auto total = visibleCount(connection, userId);
     const auto pages = total == 0 ? 1 : (total + kMessagesPerPage - 1) / kMessagesPerPage;
     nlohmann::json reply = { { "CurPage", page }, { "MaxPage", pages }, { "Msg", nullptr } };
     if (total == 0)
         return reply;
+    const auto start = olderThan ? positionOf(connection, *olderThan) : ListPosition::newest();
+    reply["Msg"] = nlohmann::json::array();
+    if (!start)
+        return reply;
     SQLite::Statement query(connection,
-        std::string("SELECT messages.id, messages.sender, messages.content, messages.created_at, "
-                    "(SELECT COUNT(*) FROM message_images WHERE message_images.message_id = messages.id) "
-                    "FROM messages WHERE ")
-            + kVisible + " ORDER BY messages.created_at DESC, messages.id DESC LIMIT :limit OFFSET :offset");
+        listedOf("messages.user_id = :user") + " UNION ALL " + listedOf("messages.user_id IS NULL")
+            + " ORDER BY created_at DESC, id DESC LIMIT :limit OFFSET :offset");
     query.bind(":user", userId);
+    query.bind(":time", start->createdAt);
+    query.bind(":id", start->id);
     query.bind(":limit", kMessagesPerPage);
-    query.bind(":offset", (page - 1) * kMessagesPerPage);
-    auto messages = nlohmann::json::array();
+    query.bind(":offset", olderThan ? 0 : Paging::offsetOf(page, kMessagesPerPage));
+    auto& messages = reply["Msg"];
     while (query.executeStep()) {
         std::string shown;
         for (auto photos = query.getColumn(4).getInt64(); photos > 0; --photos)
@@ -87,13 +132,12 @@ nlohmann::json MessageBox::page(SQLite::Database& connection, std::int64_t userI
             { "Type", typeOf(query.getColumn(1).getString()) },
         });
     }
-    reply["Msg"] = std::move(messages);
     return reply;
 }
 
 bool MessageBox::remove(SQLite::Database& connection, std::int64_t userId, std::int64_t messageId, std::int64_t now)
 {
-    SQLite::Statement visible(connection, std::string("SELECT 1 FROM messages WHERE messages.id = :id AND ") + kVisible);
+    SQLite::Statement visible(connection, "SELECT 1 FROM messages WHERE messages.id = :id AND " + visibleCondition());
     visible.bind(":id", messageId);
     visible.bind(":user", userId);
     if (!visible.executeStep())

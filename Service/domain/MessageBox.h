@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,12 @@ public:
         const std::vector<UploadedImage>& photos, std::int64_t now);
 
     // {"CurPage", "MaxPage", "Msg"}: "Msg" is null when the user has no
-    // message at all, and an empty list for a page past the last.
-    static nlohmann::json page(SQLite::Database& connection, std::int64_t userId, std::int64_t page);
+    // message at all, and an empty list for a page past the last. Without
+    // `olderThan` the page is found by its number; with it, the page holds
+    // the messages listed after that message id, so that messages arriving
+    // or deleted between pages move no message onto two pages or none.
+    static nlohmann::json page(SQLite::Database& connection, std::int64_t userId, std::int64_t page,
+        std::optional<std::int64_t> olderThan = std::nullopt);
 
     // Takes a message out of the user's list; false when the list has no
     // message of that id.

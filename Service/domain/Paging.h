@@ -11,7 +11,8 @@ namespace service {
 class Paging {
 public:
     static std::int64_t pageCount(std::int64_t total, std::int64_t perPage);
-    // The number of rows before the page.
+    // The number of rows before the page; a page too far to count reads as
+    // the largest offset, past any list's end.
     static std::int64_t offsetOf(std::int64_t page, std::int64_t perPage);
 };
 

@@ -1,5 +1,7 @@
 #include "domain/PrizeCatalog.h"
 
+#include "domain/Paging.h"
+
 #include <SQLiteCpp/Statement.h>
 
 namespace service {
@@ -42,7 +44,7 @@ std::vector<Prize> PrizeCatalog::pageOnSale(SQLite::Database& connection, std::i
     SQLite::Statement query(connection,
         std::string(kPrizeColumns) + "WHERE active = 1 ORDER BY sort_order, id LIMIT ? OFFSET ?");
     query.bind(1, kPrizesPerPage);
-    query.bind(2, (page - 1) * kPrizesPerPage);
+    query.bind(2, Paging::offsetOf(page, kPrizesPerPage));
     std::vector<Prize> prizes;
     while (query.executeStep())
         prizes.push_back(prizeAt(query));

@@ -2,6 +2,7 @@
 
 #include "domain/BeanLedger.h"
 #include "domain/Crypto.h"
+#include "domain/Paging.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -87,7 +88,7 @@ ShareRewards::Page ShareRewards::page(SQLite::Database& connection, std::int64_t
         "FROM share_entries ORDER BY published_at DESC, id DESC LIMIT :size OFFSET :offset");
     query.bind(":user", userId);
     query.bind(":size", size);
-    query.bind(":offset", (page - 1) * size);
+    query.bind(":offset", Paging::offsetOf(page, size));
     while (query.executeStep()) {
         Entry entry;
         entry.id = query.getColumn(0).getInt64();

@@ -1,6 +1,7 @@
 #include "domain/ShowOffBoard.h"
 
 #include "domain/CommunityPosts.h"
+#include "domain/KeptCounts.h"
 #include "domain/Paging.h"
 #include "domain/PostPictures.h"
 #include "domain/ShowOffReview.h"
@@ -19,7 +20,7 @@ constexpr const char* kStatusColumn
 
 constexpr const char* kPostColumns = "posts.id, posts.content, posts.user_id, users.nickname, users.icon_url, "
                                      "posts.created_at, posts.reward, "
-                                     "(SELECT COUNT(*) FROM replies WHERE replies.post_id = posts.id), ";
+                                     "posts.reply_count, ";
 
 enum class Shown { ApprovedOnly, EveryState };
 
@@ -47,6 +48,8 @@ void bindAuthor(SQLite::Statement& statement, const ShowOffListQuery& query)
 
 std::int64_t countPosts(SQLite::Database& connection, const ShowOffListQuery& query)
 {
+    if (query.authorId == 0)
+        return KeptCounts::total(connection, ListTotal::BoardPosts);
     SQLite::Statement count(connection, "SELECT COUNT(*) FROM posts WHERE " + listCondition(query, shownFor(query)));
     bindAuthor(count, query);
     count.executeStep();
@@ -111,15 +114,17 @@ std::optional<VisiblePost> visiblePost(SQLite::Database& connection, std::int64_
     return VisiblePost { std::move(fields), row.getColumn(7).getInt64() };
 }
 
-nlohmann::json repliesOf(SQLite::Database& connection, std::int64_t postId, std::int64_t page, const SiteAddress& site)
+// A page of the post's `replyCount` replies, newest first, found by their place among them.
+nlohmann::json repliesOf(SQLite::Database& connection, std::int64_t postId, std::int64_t replyCount, std::int64_t page,
+    const SiteAddress& site)
 {
     SQLite::Statement rows(connection,
         "SELECT replies.id, replies.content, replies.user_id, users.nickname, users.icon_url, replies.created_at "
-        "FROM replies LEFT JOIN users ON users.id = replies.user_id WHERE replies.post_id = ? "
-        "ORDER BY replies.id DESC LIMIT ? OFFSET ?");
+        "FROM replies LEFT JOIN users ON users.id = replies.user_id WHERE replies.post_id = ? AND replies.place <= ? "
+        "ORDER BY replies.place DESC LIMIT ?");
     rows.bind(1, postId);
-    rows.bind(2, ShowOffBoard::kRepliesPerPage);
-    rows.bind(3, Paging::offsetOf(page, ShowOffBoard::kRepliesPerPage));
+    rows.bind(2, replyCount - Paging::offsetOf(page, ShowOffBoard::kRepliesPerPage));
+    rows.bind(3, ShowOffBoard::kRepliesPerPage);
     const char* avatarKey = page == 1 ? "UserPic" : "Upic";
     auto replies = nlohmann::json::array();
     while (rows.executeStep()) {
@@ -162,7 +167,7 @@ std::optional<nlohmann::json> ShowOffBoard::detail(SQLite::Database& connection,
     nlohmann::json body = {
         { "CurPage", page },
         { "MaxPage", Paging::pageCount(post->replies, kRepliesPerPage) },
-        { "Comment", repliesOf(connection, postId, page, site) },
+        { "Comment", repliesOf(connection, postId, post->replies, page, site) },
     };
     if (page == 1)
         body["Shines"] = std::move(post->fields);

@@ -1,5 +1,6 @@
 #include "domain/TaskBoard.h"
 
+#include "domain/Paging.h"
 #include "store/PreparedStatement.h"
 
 namespace service {
@@ -21,7 +22,7 @@ void TaskBoard::writePage(JsonWriter& writer, SQLite::Database& connection, std:
 {
     writer.beginArray();
     for (const auto& task :
-        UserTask::loadPage(connection, userId, (page - 1) * kTasksPerPage, kTasksPerPage, today, utcOffsetSeconds))
+        UserTask::loadPage(connection, userId, Paging::offsetOf(page, kTasksPerPage), kTasksPerPage, today, utcOffsetSeconds))
         task.writeReply(writer, site);
     writer.endArray();
 }

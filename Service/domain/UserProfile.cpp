@@ -1,6 +1,7 @@
 #include "domain/UserProfile.h"
 
 #include "domain/BeanLedger.h"
+#include "domain/KeptCounts.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -34,7 +35,7 @@ std::optional<nlohmann::json> UserProfile::load(SQLite::Database& connection, st
         { "NickName", user.getColumn(0).getString() },
         { "Icon", user.getColumn(1).getString() },
         { "Bean", BeanLedger::balance(connection, userId) },
-        { "Log", countFor(connection, "SELECT COUNT(*) FROM bean_log WHERE user_id = ? AND delta > 0", userId) },
+        { "Log", KeptCounts::of(connection, userId, UserCount::IncomeLines) },
         { "Invite", countFor(connection, "SELECT COUNT(*) FROM users WHERE invited_by = ?", userId) },
         { "isInvite", user.getColumn(2).getInt() },
         { "InviteGold", Settings::integer(connection, "invite_gold", 0) },

@@ -10,6 +10,7 @@
 #include "domain/ShareRewards.h"
 #include "domain/ShowOffBoard.h"
 #include "modules/CommunityUpload.h"
+#include "modules/PageNumber.h"
 #include "modules/RequestTokens.h"
 
 #include <cstdint>
@@ -167,22 +168,10 @@ Reply postShowOrder(const Request& request, ServiceContext& context)
 
 // --- The show-off board and the daily activities ------------------------
 
-// A page number as the paged lists read it: missing is a missing key, and
-// pages count from 1.
-std::variant<std::int64_t, ErrorCode> pageAsked(const Request& request)
-{
-    const auto page = request.params().integer("PageNum");
-    if (!page)
-        return ErrorCode::MissingParameter;
-    if (*page < 1)
-        return ErrorCode::PageOutOfRange;
-    return *page;
-}
-
 // "GetShowOrderList": a page of the square ("Uid" 0) or of a user's own posts.
 Reply getShowOrderList(const Request& request, ServiceContext& context)
 {
-    const auto page = pageAsked(request);
+    const auto page = PageNumber::read(request.params());
     if (const auto* refusal = std::get_if<ErrorCode>(&page))
         return Reply::failure(*refusal);
     const auto authorId = request.params().integer("Uid");
@@ -198,7 +187,7 @@ Reply getShowOrderList(const Request& request, ServiceContext& context)
 // "GetShowOrderDetail": a post with a page of its replies.
 Reply getShowOrderDetail(const Request& request, ServiceContext& context)
 {
-    const auto page = pageAsked(request);
+    const auto page = PageNumber::read(request.params());
     if (const auto* refusal = std::get_if<ErrorCode>(&page))
         return Reply::failure(*refusal);
     const auto postId = request.params().integer("Shid");
@@ -235,7 +224,7 @@ Reply postOrderReplay(const Request& request, ServiceContext& context)
 // "GetActList": a page of the daily activities.
 Reply getActList(const Request& request, ServiceContext& context)
 {
-    const auto page = pageAsked(request);
+    const auto page = PageNumber::read(request.params());
     if (const auto* refusal = std::get_if<ErrorCode>(&page))
         return Reply::failure(*refusal);
     return context.database->read([&](SQLite::Database& connection) {
@@ -246,7 +235,7 @@ Reply getActList(const Request& request, ServiceContext& context)
 // "GetActDetail": an activity with a page of its comments.
 Reply getActDetail(const Request& request, ServiceContext& context)
 {
-    const auto page = pageAsked(request);
+    const auto page = PageNumber::read(request.params());
     if (const auto* refusal = std::get_if<ErrorCode>(&page))
         return Reply::failure(*refusal);
     const auto activityId = request.params().integer("AtyId");
@@ -285,17 +274,16 @@ nlohmann::json shareEntryJson(const ShareRewards::Entry& entry, const SiteAddres
 // "GetShareReward": a page of the share entries with the user's shares and praises.
 Reply getShareReward(const Request& request, ServiceContext& context)
 {
-    const auto page = request.params().integer("PageNum");
-    if (!page)
-        return Reply::failure(ErrorCode::MissingParameter);
-    if (*page < 1)
-        return Reply::failure(ErrorCode::PageOutOfRange);
+    const auto asked = PageNumber::read(request.params());
+    if (const auto* refusal = std::get_if<ErrorCode>(&asked))
+        return Reply::failure(*refusal);
+    const auto page = std::get<std::int64_t>(asked);
     return context.database->read([&](SQLite::Database& connection) {
-        const auto found = ShareRewards::page(connection, request.session->userId, *page);
+        const auto found = ShareRewards::page(connection, request.session->userId, page);
         auto shares = nlohmann::json::array();
         for (const auto& entry : found.entries)
             shares.push_back(shareEntryJson(entry, context.site));
-        return Reply::success({ { "CurPage", *page }, { "MaxPage", found.maxPage }, { "Shares", std::move(shares) } });
+        return Reply::success({ { "CurPage", page }, { "MaxPage", found.maxPage }, { "Shares", std::move(shares) } });
     });
 }
 

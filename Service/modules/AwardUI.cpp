@@ -6,9 +6,11 @@
 #include "domain/OrderDesk.h"
 #include "domain/PrizeCatalog.h"
 #include "modules/OrderForm.h"
+#include "modules/PageNumber.h"
 #include "modules/RequestTokens.h"
 
 #include <string>
+#include <variant>
 
 namespace service {
 
@@ -17,28 +19,24 @@ namespace {
 constexpr const char* kMayTakeMore = "ok";
 constexpr const char* kLimitReached = "no";
 
-std::optional<std::int64_t> pageAsked(const Request& request)
-{
-    return request.params().integer("PageNum");
-}
-
 // "GetAwardList": one page of the prizes on sale, with the user's balance.
 Reply getAwardList(const Request& request, ServiceContext& context)
 {
-    auto page = pageAsked(request);
-    if (!page)
-        return Reply::failure(ErrorCode::MissingParameter);
+    const auto asked = PageNumber::read(request.params());
+    if (const auto* refusal = std::get_if<ErrorCode>(&asked))
+        return Reply::failure(*refusal);
+    const auto page = std::get<std::int64_t>(asked);
     return context.database->read([&](SQLite::Database& connection) {
         auto total = PrizeCatalog::countOnSale(connection);
         auto pages = PrizeCatalog::pageCount(total);
-        if (*page < 1 || *page > pages)
+        if (page > pages)
             return Reply::failure(ErrorCode::PageOutOfRange);
         auto prizes = nlohmann::json::array();
-        for (const auto& prize : PrizeCatalog::pageOnSale(connection, *page))
+        for (const auto& prize : PrizeCatalog::pageOnSale(connection, page))
             prizes.push_back(prize.toReply(context.site));
         return Reply::success({
             { "Award", std::move(prizes) },
-            { "CurPage", *page },
+            { "CurPage", page },
             { "MaxPage", pages },
             { "MaxNum", total },
             { "Bean", BeanLedger::balance(connection, request.session->userId) },
@@ -117,18 +115,19 @@ Reply getAwardFullInfoByType(const Request& request, ServiceContext& context)
 // "GetAwardRecord": one page of the user's exchange records.
 Reply getAwardRecord(const Request& request, ServiceContext& context)
 {
-    auto page = pageAsked(request);
-    if (!page)
-        return Reply::failure(ErrorCode::MissingParameter);
+    const auto asked = PageNumber::read(request.params());
+    if (const auto* refusal = std::get_if<ErrorCode>(&asked))
+        return Reply::failure(*refusal);
+    const auto page = std::get<std::int64_t>(asked);
     auto userId = request.session->userId;
     return context.database->read([&](SQLite::Database& connection) {
         auto total = ExchangeRecords::count(connection, userId);
         auto pages = ExchangeRecords::pageCount(total);
-        if (*page < 1 || *page > pages)
+        if (page > pages)
             return Reply::failure(ErrorCode::PageOutOfRange);
         return Reply::success({
-            { "Orders", ExchangeRecords::page(connection, userId, *page) },
-            { "CurPage", *page },
+            { "Orders", ExchangeRecords::page(connection, userId, page) },
+            { "CurPage", page },
             { "MaxPage", pages },
             { "MaxNum", total },
         });

@@ -8,9 +8,12 @@
 #include "domain/UserProfile.h"
 #include "http/WebSite.h"
 #include "modules/CommunityUpload.h"
+#include "modules/PageNumber.h"
 #include "modules/RequestTokens.h"
 
 #include <SQLiteCpp/Statement.h>
+
+#include <variant>
 
 namespace service {
 
@@ -47,15 +50,18 @@ Reply submitQuestion(const Request& request, ServiceContext& context)
         });
 }
 
+// A page of the list: by its number, or, when "LastMid" names the last
+// message the client holds, the messages after that one.
 Reply listMessages(const Request& request, ServiceContext& context)
 {
-    const auto page = request.params().integer("PageNum");
-    if (!page)
-        return Reply::failure(ErrorCode::MissingParameter);
-    if (*page < 1)
-        return Reply::failure(ErrorCode::PageOutOfRange);
+    const auto page = PageNumber::read(request.params());
+    if (const auto* refusal = std::get_if<ErrorCode>(&page))
+        return Reply::failure(*refusal);
+    auto lastShown = request.params().integer("LastMid");
+    if (lastShown && *lastShown <= 0)
+        lastShown.reset();
     return context.database->read([&](SQLite::Database& connection) {
-        return Reply::success(MessageBox::page(connection, request.session->userId, *page));
+        return Reply::success(MessageBox::page(connection, request.session->userId, std::get<std::int64_t>(page), lastShown));
     });
 }
 
@@ -168,14 +174,14 @@ Reply changePic(const Request& request, ServiceContext& context)
 // "GetUserLog": page "PageNum" of the user's bean log of the kind "Type" names.
 Reply getUserLog(const Request& request, ServiceContext& context)
 {
-    const auto page = request.params().integer("PageNum");
+    const auto page = PageNumber::read(request.params());
     const auto kind = BeanLog::kindNamed(request.params().textOrEmpty("Type"));
-    if (!page || !kind)
+    if (!kind)
         return Reply::failure(ErrorCode::MissingParameter);
-    if (*page < 1)
-        return Reply::failure(ErrorCode::PageOutOfRange);
+    if (const auto* refusal = std::get_if<ErrorCode>(&page))
+        return Reply::failure(*refusal);
     return context.database->read([&](SQLite::Database& connection) {
-        return Reply::success(BeanLog::page(connection, request.session->userId, *kind, *page));
+        return Reply::success(BeanLog::page(connection, request.session->userId, *kind, std::get<std::int64_t>(page)));
     });
 }
 

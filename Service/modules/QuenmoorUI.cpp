@@ -3,6 +3,7 @@
 #include "domain/Crypto.h"
 #include "domain/TaskBoard.h"
 #include "domain/TaskProgress.h"
+#include "modules/PageNumber.h"
 #include "modules/RequestTokens.h"
 #include "store/Settings.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <cctype>
 #include <utility>
+#include <variant>
 
 namespace service {
 
@@ -82,20 +84,21 @@ Reply specalMission(const Request&, ServiceContext& context)
 // in the transaction of the session check.
 Reply getApps1(const Request& request, ServiceContext& context, SQLite::Database& connection)
 {
-    auto page = request.params().integer("PageNum");
-    if (!page)
-        return Reply::failure(ErrorCode::MissingParameter);
+    const auto asked = PageNumber::read(request.params());
+    if (const auto* refusal = std::get_if<ErrorCode>(&asked))
+        return Reply::failure(*refusal);
+    const auto page = std::get<std::int64_t>(asked);
     auto total = TaskBoard::taskCount(connection);
     auto pages = TaskBoard::pageCount(total);
-    if (*page < 1 || *page > pages)
+    if (page > pages)
         return Reply::failure(ErrorCode::PageOutOfRange);
     auto appOpen = Settings::integer(connection, "app_open", 0);
     // Written as it is read: a page's reply is the largest the task hall asks for.
     return Reply::written([&](JsonWriter& writer) {
         writer.beginObject().key("AppOpen").integer(appOpen).key("Apps");
-        TaskBoard::writePage(writer, connection, request.session->userId, *page, context.config.today(),
+        TaskBoard::writePage(writer, connection, request.session->userId, page, context.config.today(),
             context.config.utcOffsetSeconds, context.site);
-        writer.key("CurPage").integer(*page).key("MaxNum").integer(total).key("MaxPage").integer(pages).endObject();
+        writer.key("CurPage").integer(page).key("MaxNum").integer(total).key("MaxPage").integer(pages).endObject();
     });
 }
 

@@ -710,6 +710,156 @@ CREATE INDEX tasks_in_list_order ON tasks (sort_order);
 CREATE INDEX screenshots_by_user_step ON screenshots (user_id, step_id, id);
 )sql";
 
+// Version 13: every list and count a user reads costs the same however much
+// the service holds. The board is read in its order from an index (a post
+// shows from its approval); invitees, a user's invitation income and unread
+// messages are found in indexes; the message list is read in its order from
+// an index per owner. Counts that would read a user's whole history are kept
+// with the writes, by triggers: per user, the lines of the bean log (and of
+// income), the orders, the listed messages less the system messages (the
+// user's own, less those deleted, less the system messages the user deleted)
+// and the show-off chances (delivered goods less show-off posts not refused);
+// for everyone, the system messages and the posts on the board; per post, its
+// replies. Lines of the bean log (also within income or spending, spending
+// counted negative), orders and replies are numbered in their owner's list
+// as they are written ("place", from 1), so that a page of such a list is
+// found by its number in an index, without stepping over the pages before it.
+constexpr const char* kVersion13 = R"sql(
+CREATE INDEX posts_on_board ON posts (kind, hidden, COALESCE(reviewed_at, created_at), id);
+CREATE INDEX users_by_inviter ON users (invited_by);
+CREATE INDEX bean_log_by_reason ON bean_log (user_id, reason, delta);
+CREATE INDEX messages_in_list ON messages (user_id, created_at, id);
+CREATE INDEX messages_unread ON messages (user_id, sender) WHERE is_read = 0;
+
+ALTER TABLE bean_log ADD COLUMN place INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE bean_log ADD COLUMN kind_place INTEGER NOT NULL DEFAULT 0;
+UPDATE bean_log SET place = numbered.place, kind_place = numbered.kind_place
+    FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY user_id ORDER BY id) AS place,
+            (CASE WHEN delta > 0 THEN 1 ELSE -1 END) * ROW_NUMBER() OVER (PARTITION BY user_id, delta > 0 ORDER BY id)
+                AS kind_place
+        FROM bean_log) AS numbered
+    WHERE numbered.id = bean_log.id;
+CREATE INDEX bean_log_in_place ON bean_log (user_id, place);
+CREATE INDEX bean_log_in_kind_place ON bean_log (user_id, kind_place);
+
+ALTER TABLE orders ADD COLUMN place INTEGER NOT NULL DEFAULT 0;
+UPDATE orders SET place = numbered.place
+    FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY user_id ORDER BY id) AS place FROM orders) AS numbered
+    WHERE numbered.id = orders.id;
+CREATE INDEX orders_in_place ON orders (user_id, place);
+
+ALTER TABLE replies ADD COLUMN place INTEGER NOT NULL DEFAULT 0;
+UPDATE replies SET place = numbered.place
+    FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY post_id ORDER BY id) AS place FROM replies) AS numbered
+    WHERE numbered.id = replies.id;
+CREATE INDEX replies_in_place ON replies (post_id, place);
+
+CREATE TABLE user_counts (
+    user_id        INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    ledger_lines   INTEGER NOT NULL DEFAULT 0,
+    income_lines   INTEGER NOT NULL DEFAULT 0,
+    orders         INTEGER NOT NULL DEFAULT 0,
+    own_messages   INTEGER NOT NULL DEFAULT 0,
+    show_chances   INTEGER NOT NULL DEFAULT 0
+);
+INSERT INTO user_counts (user_id, ledger_lines, income_lines, orders, own_messages, show_chances)
+    SELECT users.id,
+        (SELECT COUNT(*) FROM bean_log WHERE bean_log.user_id = users.id),
+        (SELECT COUNT(*) FROM bean_log WHERE bean_log.user_id = users.id AND delta > 0),
+        (SELECT COUNT(*) FROM orders WHERE orders.user_id = users.id),
+        (SELECT COUNT(*) FROM messages WHERE messages.user_id = users.id)
+            - (SELECT COUNT(*) FROM message_hides WHERE message_hides.user_id = users.id),
+        (SELECT COUNT(*) FROM orders WHERE orders.user_id = users.id AND order_type = 4 AND status = 'delivered')
+            - (SELECT COUNT(*) FROM posts WHERE posts.user_id = users.id AND kind = 'show'
+                AND NOT (hidden = 1 AND reviewed_at IS NOT NULL))
+    FROM users;
+CREATE TABLE list_totals (
+    name  TEXT PRIMARY KEY,
+    total INTEGER NOT NULL
+);
+INSERT INTO list_totals (name, total) VALUES
+    ('board_posts', (SELECT COUNT(*) FROM posts WHERE kind = 'show' AND hidden = 0)),
+    ('system_messages', (SELECT COUNT(*) FROM messages WHERE user_id IS NULL));
+
+CREATE TRIGGER user_counts_open AFTER INSERT ON users BEGIN
+    INSERT INTO user_counts (user_id) VALUES (NEW.id);
+END;
+
+CREATE TRIGGER ledger_lines_grow AFTER INSERT ON bean_log BEGIN
+    UPDATE user_counts SET ledger_lines = ledger_lines + 1, income_lines = income_lines + (NEW.delta > 0)
+        WHERE user_id = NEW.user_id;
+    UPDATE bean_log SET
+        place = (SELECT ledger_lines FROM user_counts WHERE user_id = NEW.user_id),
+        kind_place = (SELECT CASE WHEN NEW.delta > 0 THEN income_lines ELSE income_lines - ledger_lines END
+            FROM user_counts WHERE user_id = NEW.user_id)
+        WHERE id = NEW.id;
+END;
+CREATE TRIGGER ledger_lines_shrink AFTER DELETE ON bean_log BEGIN
+    UPDATE user_counts SET ledger_lines = ledger_lines - 1, income_lines = income_lines - (OLD.delta > 0)
+        WHERE user_id = OLD.user_id;
+END;
+
+CREATE TRIGGER orders_grow AFTER INSERT ON orders BEGIN
+    UPDATE user_counts SET orders = orders + 1,
+        show_chances = show_chances + (NEW.order_type = 4 AND NEW.status = 'delivered') WHERE user_id = NEW.user_id;
+    UPDATE orders SET place = (SELECT orders FROM user_counts WHERE user_id = NEW.user_id) WHERE id = NEW.id;
+END;
+CREATE TRIGGER orders_shrink AFTER DELETE ON orders BEGIN
+    UPDATE user_counts SET orders = orders - 1,
+        show_chances = show_chances - (OLD.order_type = 4 AND OLD.status = 'delivered') WHERE user_id = OLD.user_id;
+END;
+CREATE TRIGGER orders_change AFTER UPDATE OF user_id, order_type, status ON orders BEGIN
+    UPDATE user_counts SET orders = orders - 1,
+        show_chances = show_chances - (OLD.order_type = 4 AND OLD.status = 'delivered') WHERE user_id = OLD.user_id;
+    UPDATE user_counts SET orders = orders + 1,
+        show_chances = show_chances + (NEW.order_type = 4 AND NEW.status = 'delivered') WHERE user_id = NEW.user_id;
+END;
+
+CREATE TRIGGER show_posts_grow AFTER INSERT ON posts BEGIN
+    UPDATE user_counts SET show_chances = show_chances
+        - (NEW.kind = 'show' AND NOT (NEW.hidden = 1 AND NEW.reviewed_at IS NOT NULL)) WHERE user_id = NEW.user_id;
+    UPDATE list_totals SET total = total + (NEW.kind = 'show' AND NEW.hidden = 0) WHERE name = 'board_posts';
+END;
+CREATE TRIGGER show_posts_shrink AFTER DELETE ON posts BEGIN
+    UPDATE user_counts SET show_chances = show_chances
+        + (OLD.kind = 'show' AND NOT (OLD.hidden = 1 AND OLD.reviewed_at IS NOT NULL)) WHERE user_id = OLD.user_id;
+    UPDATE list_totals SET total = total - (OLD.kind = 'show' AND OLD.hidden = 0) WHERE name = 'board_posts';
+END;
+CREATE TRIGGER show_posts_change AFTER UPDATE OF user_id, kind, hidden, reviewed_at ON posts BEGIN
+    UPDATE user_counts SET show_chances = show_chances
+        + (OLD.kind = 'show' AND NOT (OLD.hidden = 1 AND OLD.reviewed_at IS NOT NULL)) WHERE user_id = OLD.user_id;
+    UPDATE user_counts SET show_chances = show_chances
+        - (NEW.kind = 'show' AND NOT (NEW.hidden = 1 AND NEW.reviewed_at IS NOT NULL)) WHERE user_id = NEW.user_id;
+    UPDATE list_totals SET total = total - (OLD.kind = 'show' AND OLD.hidden = 0) + (NEW.kind = 'show' AND NEW.hidden = 0)
+        WHERE name = 'board_posts';
+END;
+
+CREATE TRIGGER own_messages_grow AFTER INSERT ON messages BEGIN
+    UPDATE user_counts SET own_messages = own_messages + 1 WHERE user_id = NEW.user_id;
+    UPDATE list_totals SET total = total + (NEW.user_id IS NULL) WHERE name = 'system_messages';
+END;
+CREATE TRIGGER own_messages_shrink AFTER DELETE ON messages BEGIN
+    UPDATE user_counts SET own_messages = own_messages - 1 WHERE user_id = OLD.user_id;
+    UPDATE list_totals SET total = total - (OLD.user_id IS NULL) WHERE name = 'system_messages';
+END;
+CREATE TRIGGER message_hides_grow AFTER INSERT ON message_hides BEGIN
+    UPDATE user_counts SET own_messages = own_messages - 1 WHERE user_id = NEW.user_id;
+END;
+CREATE TRIGGER message_hides_shrink AFTER DELETE ON message_hides BEGIN
+    UPDATE user_counts SET own_messages = own_messages + 1 WHERE user_id = OLD.user_id;
+END;
+
+ALTER TABLE posts ADD COLUMN reply_count INTEGER NOT NULL DEFAULT 0;
+UPDATE posts SET reply_count = (SELECT COUNT(*) FROM replies WHERE replies.post_id = posts.id);
+CREATE TRIGGER post_replies_grow AFTER INSERT ON replies BEGIN
+    UPDATE posts SET reply_count = reply_count + 1 WHERE id = NEW.post_id;
+    UPDATE replies SET place = (SELECT reply_count FROM posts WHERE id = NEW.post_id) WHERE id = NEW.id;
+END;
+CREATE TRIGGER post_replies_shrink AFTER DELETE ON replies BEGIN
+    UPDATE posts SET reply_count = reply_count - 1 WHERE id = OLD.post_id;
+END;
+)sql";
+
 // Version 14: the outcome of every write that pays, charges or stores a
 // user's text is kept with the request token that named it, per user and
 // method, so that the same action sent again is answered and not done again
@@ -731,7 +881,7 @@ CREATE INDEX request_tokens_by_age ON request_tokens (kept_until);
 )sql";
 
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
-    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion14 };
+    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14 };
 
 }
 

@@ -239,6 +239,45 @@ TEST_F(CommunityTest, AShowOffPostNeedsAShippedPrizeAndAPhotoAndWaitsForReview)
         static_cast<int>(ErrorCode::NoShowChance));
 }
 
+TEST_F(CommunityTest, PagesAfterTheLastShownMessageListEveryMessageOnceWhileTheListChanges)
+{
+    // Questions two by two in the same second, so that the list's order has ties to break.
+    for (int token = 1; token <= 23; ++token) {
+        ask("问题" + std::to_string(token), token);
+        if (token % 2 == 0)
+            harness.advanceClock(60);
+    }
+    std::vector<std::int64_t> listed;
+    std::vector<std::int64_t> expected;
+    for (int page = 1; page <= 3; ++page) {
+        const auto shown = messages(page)["body"]["Msg"];
+        for (const auto& message : shown)
+            expected.push_back(message["Id"].get<std::int64_t>());
+    }
+    ASSERT_EQ(expected.size(), 25u) << "23 questions and the demo's 2 system messages";
+
+    auto reply = messages(1)["body"];
+    for (int page = 1; !reply["Msg"].empty(); ++page) {
+        EXPECT_EQ(reply["CurPage"], page);
+        EXPECT_LE(reply["Msg"].size(), 10u);
+        for (const auto& message : reply["Msg"])
+            listed.push_back(message["Id"].get<std::int64_t>());
+        if (page == 1)
+            ask("新来的问题", 100);
+        if (page == 2)
+            ASSERT_EQ(call("MyCenterUI", "GetMyMsg", { { "Mid", listed.front() }, { "Type", "del" } })["flag"], 1);
+        reply = call("MyCenterUI", "GetMyMsg", { { "PageNum", page + 1 }, { "Type", "all" }, { "LastMid", listed.back() } })["body"];
+        EXPECT_EQ(reply["MaxPage"], 3);
+    }
+    EXPECT_EQ(listed, expected) << "each message once, in the list's order";
+
+    EXPECT_EQ(call("MyCenterUI", "GetMyMsg", { { "PageNum", 1 }, { "Type", "all" }, { "LastMid", 0 } })["body"]["Msg"][0]["Msg"],
+        "新来的问题")
+        << "no last message reads as the first page";
+    EXPECT_EQ(call("MyCenterUI", "GetMyMsg", { { "PageNum", 2 }, { "Type", "all" }, { "LastMid", 999999 } })["body"]["Msg"],
+        json::array());
+}
+
 TEST_F(CommunityTest, TheDemoHasCommonQuestionsAndMessagesOfSeveralDaysAndYears)
 {
     const auto questions = call("MyCenterUI", "CommonQuestion", json::object());
