@@ -44,8 +44,10 @@ public:
     std::optional<kit::RowChanges> applyPage(const Ticket& ticket, const MyCenterUI::MessagesPage& reply);
 
     bool isRequesting() const { return pages_.isRequesting(); }
-    // The page the next request asks for.
+    // The page the next request asks for, and the last page taken (0 before
+    // the first).
     int page() const { return pages_.nextPage(); }
+    int currentPage() const { return pages_.nextPage() - 1; }
     int maxPage() const { return pages_.maxPage(); }
     const std::vector<kit::Value>& entries() const { return pages_.items(); }
     bool isEmpty() const { return pages_.isEmpty(); }
