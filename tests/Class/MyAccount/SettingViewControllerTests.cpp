@@ -108,8 +108,9 @@ TEST_F(SettingViewControllerTest, TheVersionCheckOffersAnUpdateOnlyForANewerStor
         tapRow("检测新版本");
         EXPECT_EQ(alertShowing("又有新版本啦"), row.update) << row.name;
         EXPECT_EQ(toastShows("您已经是最新版本了"), !row.update) << row.name;
-        if (row.update)
+        if (row.update) {
             ASSERT_TRUE(tapAlertButton("取消")) << row.name;
+        }
         touch.wait(3);
         navigation->popToRootViewControllerAnimated(false);
         env.runUntilIdle();
