@@ -3,7 +3,6 @@
 #include "Application/AsynURLConnection.h"
 #include "Application/NetPrompt.h"
 #include "Foundation/Dispatch.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/IndexPath.h"
 #include "UI/Screen.h"
@@ -62,7 +61,7 @@ void UserLogTable::initObjects()
 void UserLogTable::requestToGetUserLog()
 {
     if (isFirst_) {
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
         isFirst_ = false;
     }
     send(list_.page());
@@ -75,8 +74,8 @@ void UserLogTable::send(int page)
     MyCenterUI::getUserLog(page, kind_)
         .sendReadInBackground(
             &MyCenterUI::readGetUserLog,
-            [table](const std::optional<MyCenterUI::LogPage>& reply) { table->takePage(reply); },
-            [table, page](const kit::Error& error) { table->handleFailure(error, page); });
+            requests_.guard([table](const std::optional<MyCenterUI::LogPage>& reply) { table->takePage(reply); }),
+            requests_.guard([table, page](const kit::Error& error) { table->handleFailure(error, page); }));
 }
 
 void UserLogTable::takePage(const std::optional<MyCenterUI::LogPage>& page)
@@ -117,11 +116,8 @@ void UserLogTable::applyChange(const UserLogList::PageChange& change)
 
 void UserLogTable::handleFailure(const kit::Error& error, int page)
 {
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
-        isRequesting_ = false;
-        stopLoading();
+    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
         return;
-    }
     // A second request for a page that another reply has brought meanwhile
     // is not sent again.
     if (page != list_.page())
@@ -147,14 +143,21 @@ void UserLogTable::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
         return;
     shownAlert_.reset();
     NetPrompt::resetNetAlertNil();
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     requestToGetUserLog();
 }
 
 void UserLogTable::stopLoading()
 {
     footer_->setHidden(true);
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
+}
+
+void UserLogTable::endRequests()
+{
+    requests_.end();
+    isRequesting_ = false;
+    footer_->setHidden(true);
 }
 
 void UserLogTable::showTip()
