@@ -337,6 +337,28 @@ void TableView::endUpdates()
     }
 }
 
+void TableView::apply(const RowChanges& changes, TableViewRowAnimation animation)
+{
+    if (changes.reloadsTable) {
+        reloadData();
+        return;
+    }
+    if (changes.isEmpty()) {
+        return;
+    }
+    beginUpdates();
+    if (!changes.deletions.empty()) {
+        deleteRowsAtIndexPaths(changes.deletions, animation);
+    }
+    if (!changes.reloads.empty()) {
+        reloadRowsAtIndexPaths(changes.reloads, animation);
+    }
+    if (!changes.insertions.empty()) {
+        insertRowsAtIndexPaths(changes.insertions, animation);
+    }
+    endUpdates();
+}
+
 void TableView::record(RowUpdate::Kind kind, const std::vector<IndexPath>& indexPaths,
                        TableViewRowAnimation animation)
 {

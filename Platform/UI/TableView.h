@@ -3,6 +3,7 @@
 #include "UI/Animated.h"
 #include "UI/IndexPath.h"
 #include "UI/ReusableCellPool.h"
+#include "UI/RowChanges.h"
 #include "UI/ScrollView.h"
 #include "UI/TableViewCell.h"
 #include "UI/TableViewDataSource.h"
@@ -112,6 +113,10 @@ public:
     void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
     void beginUpdates();
     void endUpdates();
+    // Makes a list model's changes: reloads everything when they ask for it,
+    // otherwise deletes, reloads and inserts their rows in one batch, each
+    // with `animation`. Empty changes do nothing.
+    void apply(const RowChanges& changes, TableViewRowAnimation animation = TableViewRowAnimation::None);
     const std::vector<RowUpdate>& lastUpdates() const { return lastUpdates_; }
 
     int numberOfSections();
