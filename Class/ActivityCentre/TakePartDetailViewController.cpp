@@ -9,7 +9,6 @@
 #include "Community/ComposerMode.h"
 #include "Foundation/Error.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/Animation.h"
 #include "UI/IndexPath.h"
@@ -78,7 +77,7 @@ void TakePartDetailViewController::viewDidLoad()
     tableView_->setTableFooterView(footer_);
 
     if (!rows_.hasDetail())
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
     if (!isPush_)
         requestToGetTakePartDetail(takePartId_);
     // A reply that came before the view was loaded already shows.
@@ -96,7 +95,13 @@ void TakePartDetailViewController::initWithTableFrame(const kit::Rect& frame)
 
 void TakePartDetailViewController::viewWillDisappear(bool)
 {
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
+}
+
+void TakePartDetailViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (!parent)
+        requests_.end();
 }
 
 void TakePartDetailViewController::onClickBackBtn(kit::Control& sender)
@@ -117,8 +122,10 @@ void TakePartDetailViewController::requestToGetTakePartDetail(const kit::Value& 
     ActivityUI::getActDetail(activityId, page)
         .sendReadInBackground(
             &ActivityUI::readGetActDetail,
-            [screen, page](const std::optional<ActivityUI::ActivityDetailPage>& reply) { screen->takePage(page, reply); },
-            [screen](const kit::Error& error) { screen->requestFailed(error); });
+            requests_.guard([screen, page](const std::optional<ActivityUI::ActivityDetailPage>& reply) {
+                screen->takePage(page, reply);
+            }),
+            requests_.guard([screen](const kit::Error& error) { screen->requestFailed(error); }));
 }
 
 void TakePartDetailViewController::takePage(int askedPage, const std::optional<ActivityUI::ActivityDetailPage>& page)
@@ -163,7 +170,7 @@ void TakePartDetailViewController::stopLoading()
 {
     if (footer_)
         footer_->setHidden(true);
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 void TakePartDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)

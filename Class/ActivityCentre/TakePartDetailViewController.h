@@ -4,6 +4,7 @@
 #include "Community/ReloadViewDelegate.h"
 #include "Foundation/Value.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "UI/Control.h"
 #include "UI/TableView.h"
@@ -40,7 +41,8 @@ class CommentCell2;
 // going away.
 //
 // The screen is pushed on the root navigation controller and lives until it
-// is popped; a request's blocks keep it until the reply. Main thread only.
+// is popped; a request's blocks keep it until the reply, but a reply that
+// comes after the pop changes nothing. Main thread only.
 class TakePartDetailViewController : public kit::ViewController,
                                      public kit::TableViewDataSource,
                                      public kit::TableViewDelegate,
@@ -66,6 +68,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
 
     void onClickedJoinPL();
     void onClickBackBtn(kit::Control& sender);
@@ -99,6 +102,7 @@ private:
     kit::Value takePartId_;
     bool isPush_ = false;
     TakePartDetailRows rows_;
+    ScreenRequests requests_;
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<TablePullToLoadingView> footer_;

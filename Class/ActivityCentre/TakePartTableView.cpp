@@ -62,52 +62,50 @@ void TakePartTableView::loadFromFirstPage()
 
 void TakePartTableView::requestToGetTakePart()
 {
-    setIsRequesting(true);
-    const int generation = list_.startRequest();
-    const auto list = self();
-    ActivityUI::getActList(list_.pageToRequest())
-        .sendReadInBackground(
-            &ActivityUI::readGetActList,
-            [list, generation](const std::optional<ActivityUI::ActivityListPage>& reply) {
-                list->takePage(generation, reply);
-            },
-            [list, generation](const kit::Error& error) { list->requestFailed(generation, error); });
+    send(list_.requestPage());
 }
 
-void TakePartTableView::takePage(int generation, const std::optional<ActivityUI::ActivityListPage>& page)
+void TakePartTableView::send(const TakePartList::Ticket& ticket)
+{
+    setIsRequesting(true);
+    const auto list = self();
+    ActivityUI::getActList(ticket.page)
+        .sendReadInBackground(
+            &ActivityUI::readGetActList,
+            [list, ticket](const std::optional<ActivityUI::ActivityListPage>& reply) { list->takePage(ticket, reply); },
+            [list, ticket](const kit::Error& error) { list->requestFailed(ticket, error); });
+}
+
+void TakePartTableView::takePage(const TakePartList::Ticket& ticket,
+                                 const std::optional<ActivityUI::ActivityListPage>& page)
 {
     if (!page) {
-        if (list_.replyRefused(generation))
+        if (list_.replyRefused(ticket))
             finishRequest();
         return;
     }
-    const auto changes = list_.applyPage(generation, *page);
+    const auto changes = list_.applyPage(ticket, *page);
     if (!changes)
         return;
-    if (changes->reloadsTable) {
-        reloadData();
-    } else if (!changes->insertedRows.empty()) {
-        std::vector<kit::IndexPath> rows;
-        for (const int row : changes->insertedRows)
-            rows.push_back(kit::IndexPath::indexPathForRowInSection(row, 0));
-        insertRowsAtIndexPaths(rows, kit::TableViewRowAnimation::Fade);
-    }
+    apply(*changes, kit::TableViewRowAnimation::Fade);
     finishRequest();
 }
 
-void TakePartTableView::requestFailed(int generation, const kit::Error& error)
+void TakePartTableView::requestFailed(const TakePartList::Ticket& ticket, const kit::Error& error)
 {
     if (error.code() != AsynURLConnection::kTimeoutErrorCode)
         return;
-    const auto after = list_.timedOut(generation);
-    if (!after)
+    switch (list_.timedOut(ticket)) {
+    case TakePartList::AfterTimeout::Ignore:
         return;
-    if (*after == TakePartList::AfterTimeout::SendAgain) {
-        requestToGetTakePart();
+    case TakePartList::AfterTimeout::SendAgain:
+        send(list_.again(ticket));
+        return;
+    case TakePartList::AfterTimeout::GiveUp:
+        finishRequest();
+        LoadingView::showLoadingView().actViewStopAnimation();
         return;
     }
-    finishRequest();
-    LoadingView::showLoadingView().actViewStopAnimation();
 }
 
 void TakePartTableView::finishRequest()

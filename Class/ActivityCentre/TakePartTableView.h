@@ -26,8 +26,8 @@ class NavigationController;
 // is applied, when the service refuses it (or answers something that is not
 // a reply), and when the third time-out in a row gives up; the footer hides
 // in each of those outcomes, so paging and the tab bar's reload keep
-// working. The first two time-outs in a row send the request again. Only
-// the request sent last counts (TakePartList). As the
+// working. The first two time-outs in a row send the request again. A reply
+// counts only for the request under way (TakePartList). As the
 // root tab bar expects, the flag reads false while the very first page loads,
 // and reloadCount() counts only the reloads asked for after the list was made.
 //
@@ -44,12 +44,11 @@ public:
 
     // The reload from page 1: the rows shown stay until its page is in.
     void initObjects() override;
-    // While no activity is loaded.
-    bool needsLoadWhenChosen() const override { return list_.takePartAry().empty(); }
+    // While no activity shows.
+    bool needsLoadWhenChosen() const override { return list_.shownRows().empty(); }
     void requestToGetTakePart();
 
     const TakePartList& list() const { return list_; }
-    const std::vector<TakePart>& takePartAry() const { return list_.takePartAry(); }
     const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
 
     // TableViewDataSource.
@@ -65,8 +64,9 @@ private:
     std::shared_ptr<TakePartTableView> self();
     void build();
     void loadFromFirstPage();
-    void takePage(int generation, const std::optional<ActivityUI::ActivityListPage>& page);
-    void requestFailed(int generation, const kit::Error& error);
+    void send(const TakePartList::Ticket& ticket);
+    void takePage(const TakePartList::Ticket& ticket, const std::optional<ActivityUI::ActivityListPage>& page);
+    void requestFailed(const TakePartList::Ticket& ticket, const kit::Error& error);
     void finishRequest();
     bool isAtEnd() const;
 

@@ -2,12 +2,8 @@
 
 #include "ActivityCentre/VisitIntroduction.h"
 #include "ActivityCentre/VisitStatistics.h"
-#include "Application/AsynURLConnection.h"
-#include "Application/NetPrompt.h"
 #include "Device/Pasteboard.h"
-#include "Foundation/RunLoop.h"
 #include "Graphics/Font.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "UI/Screen.h"
@@ -51,20 +47,11 @@ std::shared_ptr<const kit::Image> picture(const std::string& name)
     return kit::Image::named(name, kit::Screen::main().scale());
 }
 
-void stopLoading()
-{
-    LoadingView::showLoadingView().actViewStopAnimation();
-}
-
 }
 
 std::shared_ptr<VisitMethodView> VisitMethodView::create(const kit::Rect& frame)
 {
-    auto view = std::make_shared<VisitMethodView>(Token{}, frame);
-    // The request goes out right after the current work, not from within
-    // the making of the view.
-    kit::RunLoop::main().perform([view] { view->requestToGetVisitMethod(); });
-    return view;
+    return std::make_shared<VisitMethodView>(Token{}, frame);
 }
 
 VisitMethodView::VisitMethodView(Token token, const kit::Rect& frame) : kit::View(token, frame) {}
@@ -97,20 +84,8 @@ std::vector<std::string> VisitMethodView::tips(int yGold, int tGold)
     };
 }
 
-void VisitMethodView::requestToGetVisitMethod()
-{
-    LoadingView::showLoadingView().actViewStartAnimation();
-    auto view = self();
-    MyCenterUI::getInviteInfo().sendReadInBackground(
-        [](const ServiceReply& reply) { return MyCenterUI::readGetInviteInfo(reply); },
-        [view](const std::optional<MyCenterUI::InviteInfo>& info) { view->showInfo(info); },
-        [view](const kit::Error& error) { view->requestFailed(error); });
-}
-
 void VisitMethodView::showInfo(const std::optional<MyCenterUI::InviteInfo>& info)
 {
-    timeOuts_.reset();
-    stopLoading();
     if (!info)
         return;
     infor_ = info->info;
@@ -122,27 +97,6 @@ void VisitMethodView::showInfo(const std::optional<MyCenterUI::InviteInfo>& info
     yGold_ = info->yGold;
     tGold_ = info->tGold;
     initViewContent();
-}
-
-void VisitMethodView::requestFailed(const kit::Error& error)
-{
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
-        return;
-    if (timeOuts_.shouldRetryAfterTimeout()) {
-        requestToGetVisitMethod();
-        return;
-    }
-    stopLoading();
-    NetPrompt::showUnlessShowing(std::static_pointer_cast<kit::AlertViewDelegate>(self()),
-                                 NetPrompt::kScreenRequestTag);
-}
-
-void VisitMethodView::alertViewClickedButtonAtIndex(kit::AlertView& alert, int /*buttonIndex*/)
-{
-    if (alert.tag() != NetPrompt::kScreenRequestTag)
-        return;
-    NetPrompt::resetNetAlertNil();
-    requestToGetVisitMethod();
 }
 
 void VisitMethodView::initViewContent()

@@ -3,9 +3,7 @@
 #include "Graphics/Color.h"
 #include "LB_Utilities/AttributedLabel.h"
 #include "LB_Utilities/CButton.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/UniversalTip.h"
-#include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/View.h"
@@ -17,23 +15,20 @@
 #include <string>
 #include <vector>
 
-// The first page of the invitation screen, "邀请方法": it asks the service
-// for the ways to invite (MyCenterUI/GetInviteInfo) once, right after it is
-// made, and then shows from the top the introduction with its highlighted
+// The first page of the invitation screen, "邀请方法": once its screen has
+// the ways to invite (MyCenterUI/GetInviteInfo) it shows from the top the introduction with its highlighted
 // numbers, the reward rules, one tab per method ("内容一" to "内容四"), the
 // chosen method's text in a framed box, the buttons "复制" (copy the text)
 // and "分享" (hand the text, the picture address and the link to the share
 // block), and the statistics line.
 //
-// The view is empty until a reply with flag 1 arrives, and stays empty when
-// that reply brings no method at all. Two time-outs in a row send the
-// request again; the third shows the shared network alert, whose button asks
-// once more. Other failures leave the view empty. The loading animation runs
-// from each sending until a reply (or the third time-out).
+// The view is empty until its screen hands it a reply with flag 1
+// (showInfo), and stays empty when that reply brings no method at all; the
+// screen sends the request.
 //
 // codeUrl() is the first method's link, the link of the screen's QR code;
 // nothing until it has arrived. Main thread only.
-class VisitMethodView : public kit::View, public kit::AlertViewDelegate {
+class VisitMethodView : public kit::View {
 public:
     using ShareCallBack = std::function<void(const std::string& text, const std::optional<std::string>& imageUrl,
                                              const std::optional<std::string>& webUrl)>;
@@ -82,12 +77,12 @@ public:
     const std::optional<std::string>& codeUrl() const { return codeUrl_; }
     void setCodeUrl(std::optional<std::string> url) { codeUrl_ = std::move(url); }
 
-    void requestToGetVisitMethod();
+    // What GetInviteInfo replied; nothing (a refused request) changes nothing.
+    void showInfo(const std::optional<MyCenterUI::InviteInfo>& info);
     void initViewContent();
     void onClickMethodBtn(kit::Control& sender);
     void onClickCopyBtn(kit::Control& sender);
     void onClickShareBtn(kit::Control& sender);
-    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
 
     int methodIndex() const { return methodIndex_; }
     const std::vector<MyCenterUI::InviteMethod>& visitMethods() const { return visitMethods_; }
@@ -104,8 +99,6 @@ public:
 
 private:
     std::shared_ptr<VisitMethodView> self();
-    void showInfo(const std::optional<MyCenterUI::InviteInfo>& info);
-    void requestFailed(const kit::Error& error);
     void addIntroduction();
     void addTip();
     void addTabs();
@@ -129,7 +122,6 @@ private:
     int methodIndex_ = 0;
     std::optional<std::string> chooseImageUrl_ = std::string();
     std::optional<std::string> chooseWebUrl_;
-    TimeoutRetry timeOuts_;
 
     std::shared_ptr<AttributedLabel> commentLabel_;
     std::shared_ptr<UniversalTip> tip_;

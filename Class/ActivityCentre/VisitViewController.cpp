@@ -1,12 +1,14 @@
 #include "ActivityCentre/VisitViewController.h"
 
 #include "Application/AppConfig.h"
+#include "Application/AsynURLConnection.h"
 #include "Application/MyUserDefault.h"
+#include "Application/NetPrompt.h"
 #include "Device/PhotoLibrary.h"
 #include "Foundation/Bundle.h"
 #include "Foundation/Random.h"
+#include "Foundation/RunLoop.h"
 #include "Foundation/UserDefaults.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/QRCodeGenerator.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
@@ -43,16 +45,6 @@ constexpr int kAuthViewStyle = 2;
 std::shared_ptr<const kit::Image> picture(const std::string& name)
 {
     return kit::Image::named(name, kit::Screen::main().scale());
-}
-
-void startLoading()
-{
-    LoadingView::showLoadingView().actViewStartAnimation();
-}
-
-void stopLoading()
-{
-    LoadingView::showLoadingView().actViewStopAnimation();
 }
 
 kit::Bytes userPicture()
@@ -178,6 +170,7 @@ void VisitViewController::viewDidDisappear(bool /*animated*/)
 void VisitViewController::buildViews()
 {
     viewsBuilt_ = true;
+    requests_.open();
     if (ScreenMetrics::isModernSystem()) {
         statusBarBackground_ = kit::View::create({0, 0, ScreenMetrics::screenWidth(), kStatusBarHeight});
         statusBarBackground_->setBackgroundColor(kit::Color::black());
@@ -192,6 +185,54 @@ void VisitViewController::buildViews()
     initVisitMethodView();
     initVisitHistoryTable();
     initScrollView();
+    // The request goes out right after the current work, not from within
+    // the building of the views.
+    std::weak_ptr<VisitViewController> weak = self();
+    kit::RunLoop::main().perform(requests_.guard([weak] {
+        if (const auto screen = weak.lock())
+            screen->requestToGetVisitMethod();
+    }));
+}
+
+void VisitViewController::requestToGetVisitMethod()
+{
+    requests_.startWaiting();
+    const auto screen = self();
+    MyCenterUI::getInviteInfo().sendReadInBackground(
+        [](const ServiceReply& reply) { return MyCenterUI::readGetInviteInfo(reply); },
+        requests_.guard(
+            [screen](const std::optional<MyCenterUI::InviteInfo>& info) { screen->visitMethodReplied(info); }),
+        requests_.guard([screen](const kit::Error& error) { screen->visitMethodFailed(error); }));
+}
+
+void VisitViewController::visitMethodReplied(const std::optional<MyCenterUI::InviteInfo>& info)
+{
+    timeOuts_.reset();
+    requests_.stopWaiting();
+    if (vm_)
+        vm_->showInfo(info);
+}
+
+void VisitViewController::visitMethodFailed(const kit::Error& error)
+{
+    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+        return;
+    if (timeOuts_.shouldRetryAfterTimeout()) {
+        requestToGetVisitMethod();
+        return;
+    }
+    requests_.stopWaiting();
+    NetPrompt::showUnlessShowing(std::static_pointer_cast<kit::AlertViewDelegate>(self()),
+                                 NetPrompt::kScreenRequestTag);
+}
+
+void VisitViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int /*buttonIndex*/)
+{
+    if (alert.tag() != NetPrompt::kScreenRequestTag)
+        return;
+    NetPrompt::resetNetAlertNil();
+    if (requests_.isOpen())
+        requestToGetVisitMethod();
 }
 
 void VisitViewController::initHeadBar()
@@ -258,6 +299,7 @@ void VisitViewController::releaseViews()
     if (!viewsBuilt_)
         return;
     viewsBuilt_ = false;
+    requests_.end();
     if (headBar_)
         headBar_->removeFromSuperview();
     if (vm_)
@@ -314,7 +356,7 @@ void VisitViewController::showCodePanel()
 
 void VisitViewController::startReloadWeb()
 {
-    stopLoading();
+    requests_.stopWaiting();
     const double width = ScreenMetrics::screenWidth();
     webView_ = kit::WebView::create({0, 0, width, 0});
     webView_->setUserInteractionEnabled(false);
@@ -339,12 +381,12 @@ void VisitViewController::reloadGuideOrGiveUp()
         loadGuide();
         return;
     }
-    stopLoading();
+    requests_.stopWaiting();
 }
 
 void VisitViewController::webViewDidStartLoad(kit::WebView& /*webView*/)
 {
-    startLoading();
+    requests_.startWaiting();
 }
 
 void VisitViewController::webViewDidFailLoadWithError(kit::WebView& /*webView*/, const kit::Error& /*error*/)
@@ -361,7 +403,7 @@ void VisitViewController::webViewDidFinishLoad(kit::WebView& webView)
     if (scrollView_)
         scrollView_->setContentSize({ScreenMetrics::screenWidth(), fitted.height});
     if (fitted.height > 1)
-        stopLoading();
+        requests_.stopWaiting();
     else
         reloadGuideOrGiveUp();
     turnWebCachingOff();

@@ -5,8 +5,11 @@
 #include "Graphics/Image.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MarvikScrollView.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TMAlertViewDelegate.h"
+#include "LB_Utilities/TimeoutRetry.h"
 #include "Services/SocialSharing.h"
+#include "UI/AlertView.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/ScrollView.h"
 #include "UI/ViewController.h"
@@ -25,8 +28,17 @@
 // share opens the share sheet, and each share's start and success is
 // reported to the service (MyCenterUI/SetInviteShare).
 //
+// The ways to invite are asked for (MyCenterUI/GetInviteInfo) right after the
+// views are built, and handed to the methods view. Two time-outs in a row
+// send the request again; the third shows the shared network alert, whose
+// button asks once more. Other failures leave the methods view empty.
+//
 // The guide page is loaded again after a failure or a load that shows no
 // height, three times at most in all; then the loading animation stops.
+// The loading animation runs from a sending (or a load of the guide) until
+// its reply (or its last time-out or failed load), and the screen's requests
+// end when its views are released: a reply that comes later changes nothing
+// and shows no alert, and the animation stops with the views.
 // The screen stores the invitee count its opener handed over (the account
 // tab's reply carries one), and stores nothing when it was given none.
 //
@@ -41,7 +53,8 @@
 class VisitViewController : public kit::ViewController,
                             public kit::WebViewDelegate,
                             public kit::GestureRecognizerDelegate,
-                            public TMAlertViewDelegate {
+                            public TMAlertViewDelegate,
+                            public kit::AlertViewDelegate {
 public:
     static constexpr const char* kTitle = "邀请奖励";
     static constexpr const char* kBackTitle = "返回";
@@ -84,6 +97,7 @@ public:
     void viewDidDisappear(bool animated) override;
 
     void onClickBackBtn(kit::Control& sender);
+    void requestToGetVisitMethod();
     void startReloadWeb();
     void sendShareState(int state, kit::SharePlatform platform);
     void requestToSetInviteShare(const std::optional<std::string>& type, int shareState);
@@ -97,6 +111,7 @@ public:
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(kit::GestureRecognizer& recognizer,
                                                                            kit::GestureRecognizer& other) override;
     void onClickedSaveCodeImage() override;
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
 
     const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
     const std::shared_ptr<MarvikScrollView>& tjView() const { return tjView_; }
@@ -116,6 +131,8 @@ private:
     void initVisitHistoryTable();
     void initScrollView();
     void showCodePanel();
+    void visitMethodReplied(const std::optional<MyCenterUI::InviteInfo>& info);
+    void visitMethodFailed(const kit::Error& error);
     void loadGuide();
     void reloadGuideOrGiveUp();
     void turnWebCachingOff();
@@ -135,4 +152,6 @@ private:
     bool webViewReload_ = false;
     int webErrorCount_ = 0;
     bool viewsBuilt_ = false;
+    TimeoutRetry timeOuts_;
+    ScreenRequests requests_;
 };

@@ -6,6 +6,8 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int kAllTabTag = 1;
@@ -91,6 +93,17 @@ void IncomeViewController::tabShown(int tag)
     const auto list = listOfTab(tag);
     if (list && list->allLogs().empty() && !list->isRequesting())
         list->initObjects();
+}
+
+void IncomeViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (parent)
+        return;
+    for (const auto& list : std::initializer_list<std::shared_ptr<UserLogTable>>{allTableview_, incomeTableView_,
+                                                                                 outTableView_}) {
+        if (list)
+            list->endRequests();
+    }
 }
 
 void IncomeViewController::onClickBackBtn()

@@ -23,7 +23,7 @@
 // pager (the screen answers the swipe's delegate from system 7 on).
 //
 // Each visit builds a new screen; it lives from its push until it is
-// popped. Main thread only.
+// popped, and its lists' requests end with the pop. Main thread only.
 class IncomeViewController : public kit::ViewController, public kit::GestureRecognizerDelegate {
 public:
     static constexpr const char* kTitle = "收支明细";
@@ -38,6 +38,8 @@ public:
     void setUserLog(int userLog) { userLog_ = userLog; }
 
     void viewDidLoad() override;
+    // Popped: the lists' requests end with the screen.
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
     void loadContentView();
     void onClickBackBtn();
 

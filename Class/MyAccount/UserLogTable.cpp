@@ -3,7 +3,6 @@
 #include "Application/AsynURLConnection.h"
 #include "Application/NetPrompt.h"
 #include "Foundation/Dispatch.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/IndexPath.h"
 #include "UI/Screen.h"
@@ -59,7 +58,7 @@ void UserLogTable::initObjects()
 void UserLogTable::requestToGetUserLog()
 {
     if (isFirst_) {
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
         isFirst_ = false;
     }
     send(list_.requestPage());
@@ -71,8 +70,10 @@ void UserLogTable::send(const UserLogList::Ticket& ticket)
     MyCenterUI::getUserLog(ticket.page, kind_)
         .sendReadInBackground(
             &MyCenterUI::readGetUserLog,
-            [table, ticket](const std::optional<MyCenterUI::LogPage>& reply) { table->takePage(ticket, reply); },
-            [table, ticket](const kit::Error& error) { table->handleFailure(ticket, error); });
+            requests_.guard([table, ticket](const std::optional<MyCenterUI::LogPage>& reply) {
+                table->takePage(ticket, reply);
+            }),
+            requests_.guard([table, ticket](const kit::Error& error) { table->handleFailure(ticket, error); }));
 }
 
 void UserLogTable::takePage(const UserLogList::Ticket& ticket, const std::optional<MyCenterUI::LogPage>& page)
@@ -101,11 +102,10 @@ void UserLogTable::showOrHidePlaceholder()
 
 void UserLogTable::handleFailure(const UserLogList::Ticket& ticket, const kit::Error& error)
 {
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
-        if (list_.failed(ticket))
-            stopLoading();
+    // A transport error is followed by the request's own time-out, which
+    // decides.
+    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
         return;
-    }
     switch (list_.timedOut(ticket)) {
     case UserLogList::AfterTimeout::Ignore:
         return;
@@ -131,14 +131,21 @@ void UserLogTable::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
         return;
     shownAlert_.reset();
     NetPrompt::resetNetAlertNil();
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     requestToGetUserLog();
 }
 
 void UserLogTable::stopLoading()
 {
     footer_->setHidden(true);
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
+}
+
+void UserLogTable::endRequests()
+{
+    requests_.end();
+    list_.restart();
+    footer_->setHidden(true);
 }
 
 void UserLogTable::showTip()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Error.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/ViewTip.h"
 #include "MyAccount/IncomeCell.h"
@@ -21,18 +22,21 @@
 // IncomeTable and OutTable are its three kinds.
 //
 // The first request of a load shows the shared loading animation, a further
-// page the footer's; every reply and every failure that ends a request stops
-// both once no request of the list is under way. An empty log shows the
-// placeholder once. Resting at the end of the list after a flick asks for
-// the next page while pages remain. Time-outs follow the shared rule of
-// PagedList: two resends, then the shared network alert (unless another
-// screen's shows), whose button asks again; a time-out of a request for a
-// page that has come meanwhile (a second flick's) is dropped. The alert refers to the
+// page the footer's; both show until a reply comes or the last time-out has
+// given up. A transport error is followed by the request's time-out, so it
+// ends nothing by itself. An empty log shows the placeholder once. Resting at
+// the end of the list after a flick asks for the next page while pages
+// remain. Time-outs follow the shared rule of PagedList: two resends, then
+// the shared network alert (unless another screen's shows), whose button asks
+// again; a time-out of a request for a page that has come meanwhile (a second
+// flick's) is dropped. The alert refers to the
 // list weakly; when the list goes while its alert is up, the alert goes
 // with it and is given up, so that its button reaches nothing and later
 // failures may show an alert again.
 //
-// The income and expense screen owns its three lists. Main thread only.
+// The income and expense screen owns its three lists and ends their requests
+// when it leaves (endRequests): a later reply changes nothing, shows no
+// alert, and the loading animation the list started stops. Main thread only.
 class UserLogTable : public kit::TableView,
                      public kit::TableViewDataSource,
                      public kit::TableViewDelegate,
@@ -55,6 +59,8 @@ public:
     virtual void initObjects();
     // Sends GetUserLog for the page the list asks for next.
     void requestToGetUserLog();
+    // The screen left: replies under way change nothing from now on.
+    void endRequests();
     // Lays the empty-log placeholder over the list, unless it shows.
     void showTip();
 
@@ -90,4 +96,5 @@ private:
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> placeholder_;
     std::weak_ptr<kit::AlertView> shownAlert_;
+    ScreenRequests requests_;
 };

@@ -8,7 +8,6 @@
 #include "LB_Utilities/AttributedLabel.h"
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
@@ -219,12 +218,12 @@ void GoodsDetailsController::initViewContent(const std::shared_ptr<GoodsModel>& 
 
 void GoodsDetailsController::requestToGoodsDetailedInfo(int awardId)
 {
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     const auto me = self();
     AwardUI::getAwardFullInfoById(awardId).sendReadInBackground(
         [](const ServiceReply& reply) { return AwardUI::readGetAwardFullInfoById(reply); },
-        [me, awardId](const std::optional<kit::Value>& body) { me->detailReplied(awardId, body); },
-        [me, awardId](const kit::Error& error) {
+        requests_.guard([me, awardId](const std::optional<kit::Value>& body) { me->detailReplied(awardId, body); }),
+        requests_.guard([me, awardId](const kit::Error& error) {
             if (error.code() != AsynURLConnection::kTimeoutErrorCode)
                 return;
             if (++me->timeOutCount_ <= TimeoutRetry::kRetriesBeforeGivingUp) {
@@ -232,14 +231,14 @@ void GoodsDetailsController::requestToGoodsDetailedInfo(int awardId)
                 return;
             }
             me->timeOutCount_ = 0;
-            LoadingView::showLoadingView().actViewStopAnimation();
-        });
+            me->requests_.stopWaiting();
+        }));
 }
 
 void GoodsDetailsController::detailReplied(int /*awardId*/, const std::optional<kit::Value>& body)
 {
     timeOutCount_ = 0;
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     if (!body)
         return;
     goodsModel_ = GoodsModel::initGoodsModelByDictionary(*body);
@@ -254,18 +253,18 @@ void GoodsDetailsController::onClickExchangeBtn(kit::Control& sender)
     if (!goodsModel_ || limitCheckUnderWay_)
         return;
     limitCheckUnderWay_ = true;
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     sender.setUserInteractionEnabled(false);
     const auto me = self();
     AwardUI::getLimit(goodsModel_->orderType(), goodsModel_->awardId())
         .sendReadInBackground(
             [](const ServiceReply& reply) { return AwardUI::readGetLimit(reply); },
-            [me](const AwardUI::LimitAnswer& answer) { me->limitAnswered(answer); },
-            [me](const kit::Error& error) {
+            requests_.guard([me](const AwardUI::LimitAnswer& answer) { me->limitAnswered(answer); }),
+            requests_.guard([me](const kit::Error& error) {
                 if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
                     me->limitTimedOut();
                 }
-            });
+            }));
 }
 
 void GoodsDetailsController::limitTimedOut()
@@ -273,7 +272,7 @@ void GoodsDetailsController::limitTimedOut()
     if (!limitCheckUnderWay_)
         return;
     limitCheckUnderWay_ = false;
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     // The button takes touches again, so the user can ask once more.
     if (exchangeButton_) {
         exchangeButton_->setUserInteractionEnabled(true);
@@ -285,7 +284,7 @@ void GoodsDetailsController::limitAnswered(const AwardUI::LimitAnswer& answer)
     if (!limitCheckUnderWay_)
         return;
     limitCheckUnderWay_ = false;
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     if (exchangeButton_) {
         exchangeButton_->setUserInteractionEnabled(true);
     }
@@ -366,9 +365,14 @@ void GoodsDetailsController::pop2View()
     }
 }
 
+void GoodsDetailsController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (!parent)
+        requests_.end();
+}
+
 void GoodsDetailsController::onClickBackBtn(kit::Control& /*sender*/)
 {
-    LoadingView::showLoadingView().actViewStopAnimation();
     if (const auto navigation = navigationController()) {
         navigation->popViewControllerAnimated(true);
     }

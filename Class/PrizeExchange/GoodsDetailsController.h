@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LB_Utilities/ScreenRequests.h"
 #include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/Control.h"
@@ -33,7 +34,9 @@ class MScrollVIew;
 // it — has been handled. After a paid order ("popview") the records screen
 // is pushed on top, in the mode that returns to the root.
 //
-// Lives from its push until it is popped; observes "popview" from its load
+// Lives from its push until it is popped; a reply that arrives after the pop
+// shows nothing, opens nothing and stops no other screen's loading
+// animation, and the pop stops the page's own. Observes "popview" from its load
 // until it is destroyed. Main thread only.
 class GoodsDetailsController : public kit::ViewController, public kit::AlertViewDelegate {
 public:
@@ -70,6 +73,8 @@ public:
     void setIsPush(bool isPush) { isPush_ = isPush; }
 
     void viewDidLoad() override;
+    // Popped: the page's requests end with it.
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
 
     // Loads prize `awardId` and fills the page with it.
     void requestToGoodsDetailedInfo(int awardId);
@@ -105,6 +110,7 @@ private:
     bool isPush_ = false;
     int timeOutCount_ = 0;
     bool limitCheckUnderWay_ = false;
+    ScreenRequests requests_;
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<MScrollVIew> ms_;
     std::shared_ptr<CButton> exchangeButton_;

@@ -6,7 +6,6 @@
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
@@ -66,7 +65,7 @@ void RewardListViewController::buildList()
 {
     initWithObjects();
     allLogs_.reset();
-    ++generation_;
+    requests_.open();
     const double top = headBar_->frame().maxY();
     const double width = ScreenMetrics::screenWidth();
     const double height = ScreenMetrics::screenHeight() - top;
@@ -91,12 +90,11 @@ void RewardListViewController::buildList()
 void RewardListViewController::scheduleFirstRequest()
 {
     std::weak_ptr<RewardListViewController> weak = self();
-    const int generation = generation_;
-    kit::RunLoop::main().perform([weak, generation] {
-        if (const auto strong = weak.lock(); strong && strong->generation_ == generation && strong->tableView0_) {
+    kit::RunLoop::main().perform(requests_.guard([weak] {
+        if (const auto strong = weak.lock(); strong && strong->tableView0_) {
             strong->requestToGetRewardList();
         }
-    });
+    }));
 }
 
 void RewardListViewController::viewWillAppear(bool /*animated*/)
@@ -124,6 +122,7 @@ void RewardListViewController::viewDidAppear(bool /*animated*/)
 
 void RewardListViewController::viewDidDisappear(bool /*animated*/)
 {
+    requests_.end();
     allLogs_.reset();
     if (ms_) {
         ms_->removeFromSuperview();
@@ -139,30 +138,24 @@ void RewardListViewController::viewDidDisappear(bool /*animated*/)
 void RewardListViewController::requestToGetRewardList()
 {
     if (isFrist_) {
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
         isFrist_ = false;
     }
     const auto me = self();
-    const int generation = generation_;
     AwardUI::getAwardRecord(page_).sendReadInBackground(
         [](const ServiceReply& reply) { return AwardUI::readGetAwardRecord(reply); },
-        [me, generation](const std::optional<AwardUI::RecordPage>& page) {
-            if (me->generation_ == generation && me->tableView0_) {
-                me->pageReplied(page);
-            }
-        },
-        [me, generation](const kit::Error& error) {
-            if (error.code() == AsynURLConnection::kTimeoutErrorCode && me->generation_ == generation &&
-                me->tableView0_) {
+        requests_.guard([me](const std::optional<AwardUI::RecordPage>& page) { me->pageReplied(page); }),
+        requests_.guard([me](const kit::Error& error) {
+            if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
                 me->pageTimedOut();
             }
-        });
+        }));
 }
 
 void RewardListViewController::stopWaiting()
 {
     footer_->setHidden(true);
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 void RewardListViewController::pageReplied(const std::optional<AwardUI::RecordPage>& page)
@@ -221,7 +214,7 @@ void RewardListViewController::alertViewClickedButtonAtIndex(kit::AlertView& ale
         return;
     alert.dismissWithClickedButtonIndex(0, true);
     NetPrompt::resetNetAlertNil();
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     if (tableView0_) {
         requestToGetRewardList();
     }

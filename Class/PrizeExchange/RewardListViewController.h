@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "UI/AlertView.h"
 #include "UI/GestureRecognizer.h"
@@ -34,7 +35,8 @@ class ViewTip;
 // the prize tab asks for page 1 again.
 //
 // The screen drops its list and its table when it disappears and builds them
-// again, from page 1, when it shows again. Main thread only.
+// again, from page 1, when it shows again; replies to the dropped list change
+// nothing, and its loading animation stops with it. Main thread only.
 class RewardListViewController : public kit::ViewController,
                                  public kit::TableViewDataSource,
                                  public kit::TableViewDelegate,
@@ -99,6 +101,6 @@ private:
     TimeoutRetry timeOutCount_;
     bool isFrist_ = true;
     bool isRootPush_ = false;
-    // Counts the lists built, so that a reply to a list since dropped changes nothing.
-    int generation_ = 0;
+    // Ended when the list is dropped, so that a reply to a list since dropped changes nothing.
+    ScreenRequests requests_;
 };

@@ -1,5 +1,7 @@
 #include "ActivityCentre/TakePartList.h"
 
+#include "UI/IndexPath.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -24,62 +26,69 @@ std::vector<int> shownIds(const TakePartList& list)
     return ids;
 }
 
+kit::IndexPath row(int index)
+{
+    return kit::IndexPath::indexPathForRowInSection(index, 0);
+}
+
 TEST(TakePartListTest, PagesReplaceOrExtendTheRowsShown)
 {
     // Each step applies a reply or reloads, then checks the rows and paging.
-    enum class Step { Reload, Apply, ApplyOlder };
+    enum class Step { Reload, Apply, ApplyAgain };
     struct Row {
         const char* what;
         Step step;
         int maxPage;
         int count;
         int firstId;
+        bool taken;
         bool reloadsTable;
-        std::vector<int> inserted;
+        std::vector<kit::IndexPath> inserted;
         std::vector<int> shown;
         int nextPage;
         bool hasNextPage;
     };
     const std::vector<Row> rows = {
-        {"page 1 of 3", Step::Apply, 3, 3, 1, true, {}, {1, 2, 3}, 2, true},
-        {"page 2 adds rows at the end", Step::Apply, 3, 2, 4, false, {3, 4}, {1, 2, 3, 4, 5}, 3, true},
-        {"the reply of an earlier request adds nothing", Step::ApplyOlder, 3, 2, 4, false, {}, {1, 2, 3, 4, 5}, 3, true},
-        {"the reload keeps the rows until its page", Step::Reload, 0, 0, 0, false, {}, {1, 2, 3, 4, 5}, 1, false},
-        {"page 1 again replaces them all", Step::Apply, 1, 2, 10, true, {}, {10, 11}, 2, false},
-        {"a page beyond the last is not asked for", Step::Reload, 0, 0, 0, false, {}, {10, 11}, 1, false},
-        {"an empty page 1", Step::Apply, 1, 0, 0, true, {}, {}, 2, false},
+        {"page 1 of 3", Step::Apply, 3, 3, 1, true, true, {}, {1, 2, 3}, 2, true},
+        {"page 2 adds rows at the end", Step::Apply, 3, 2, 4, true, false, {row(3), row(4)}, {1, 2, 3, 4, 5}, 3, true},
+        {"a late reply to page 2 adds nothing", Step::ApplyAgain, 3, 2, 4, false, false, {}, {1, 2, 3, 4, 5}, 3, true},
+        {"page 3 with an activity shown already adds only the new one", Step::Apply, 3, 2, 5, true, false, {row(5)},
+         {1, 2, 3, 4, 5, 6}, 4, false},
+        {"the reload keeps the rows until its page", Step::Reload, 0, 0, 0, false, false, {}, {1, 2, 3, 4, 5, 6}, 1, false},
+        {"page 1 again replaces them all", Step::Apply, 1, 2, 10, true, true, {}, {10, 11}, 2, false},
+        {"a page beyond the last is not asked for", Step::Reload, 0, 0, 0, false, false, {}, {10, 11}, 1, false},
+        {"an empty page 1", Step::Apply, 1, 0, 0, true, true, {}, {}, 2, false},
     };
     TakePartList list;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        if (row.step == Step::Reload) {
+    std::optional<TakePartList::Ticket> lastTaken;
+    for (const Row& step : rows) {
+        SCOPED_TRACE(step.what);
+        if (step.step == Step::Reload) {
             list.startFromFirstPage();
-            EXPECT_TRUE(list.takePartAry().empty());
         } else {
-            const int earlier = list.startRequest();
-            const int last = list.startRequest();
-            const int generation = row.step == Step::ApplyOlder ? earlier : last;
-            const auto changes = list.applyPage(generation, page(row.maxPage, row.count, row.firstId));
-            ASSERT_EQ(changes.has_value(), row.step == Step::Apply);
+            const auto ticket = step.step == Step::ApplyAgain ? *lastTaken : list.requestPage();
+            const auto changes = list.applyPage(ticket, page(step.maxPage, step.count, step.firstId));
+            ASSERT_EQ(changes.has_value(), step.taken);
             if (changes) {
-                EXPECT_EQ(changes->reloadsTable, row.reloadsTable);
-                EXPECT_EQ(changes->insertedRows, row.inserted);
+                lastTaken = ticket;
+                EXPECT_EQ(changes->reloadsTable, step.reloadsTable);
+                EXPECT_EQ(changes->insertions, step.inserted);
             }
         }
-        EXPECT_EQ(shownIds(list), row.shown);
-        EXPECT_EQ(list.pageToRequest(), row.nextPage);
-        EXPECT_EQ(list.hasNextPage(), row.hasNextPage);
+        EXPECT_EQ(shownIds(list), step.shown);
+        EXPECT_EQ(list.pageToRequest(), step.nextPage);
+        EXPECT_EQ(list.hasNextPage(), step.hasNextPage);
     }
 }
 
 TEST(TakePartListTest, TheLastPageStopsThePaging)
 {
     TakePartList list;
-    ASSERT_TRUE(list.applyPage(list.startRequest(), page(2, 3, 1)));
+    ASSERT_TRUE(list.applyPage(list.requestPage(), page(2, 3, 1)));
     EXPECT_TRUE(list.hasNextPage());
-    ASSERT_TRUE(list.applyPage(list.startRequest(), page(2, 3, 4)));
+    ASSERT_TRUE(list.applyPage(list.requestPage(), page(2, 3, 4)));
     EXPECT_FALSE(list.hasNextPage()) << "page 3 would be beyond MaxPage 2";
-    EXPECT_EQ(list.takePartAry().size(), 6u);
+    EXPECT_EQ(list.shownRows().size(), 6u);
 }
 
 TEST(TakePartListTest, TwoTimeOutsSendAgainAndTheThirdGivesUpUnlessAReplyCameBetween)
@@ -103,29 +112,40 @@ TEST(TakePartListTest, TwoTimeOutsSendAgainAndTheThirdGivesUpUnlessAReplyCameBet
         TakePartList list;
         std::optional<After> last;
         for (const char event : row.events) {
-            const int generation = list.startRequest();
+            const auto ticket = list.requestPage();
             if (event == 't')
-                last = list.timedOut(generation);
+                last = list.timedOut(ticket);
             else if (event == 'r')
-                EXPECT_TRUE(list.replyRefused(generation));
+                EXPECT_TRUE(list.replyRefused(ticket));
             else
-                EXPECT_TRUE(list.applyPage(generation, page(1, 1, 1)));
+                EXPECT_TRUE(list.applyPage(ticket, page(1, 1, 1)));
         }
         EXPECT_EQ(last, row.last);
     }
 }
 
-TEST(TakePartListTest, OnlyTheRequestSentLastCounts)
+TEST(TakePartListTest, AnEarlierRequestsOutcomeDoesNotEndTheOneUnderWay)
 {
     TakePartList list;
-    const int first = list.startRequest();
+    const auto first = list.requestPage();
     EXPECT_EQ(list.timedOut(first), TakePartList::AfterTimeout::SendAgain);
-    const int retry = list.startRequest();
-    EXPECT_FALSE(list.timedOut(first)) << "the first request's timer fires again after its transport error";
+    const auto retry = list.again(first);
+    EXPECT_EQ(list.timedOut(first), TakePartList::AfterTimeout::Ignore)
+        << "the first request's timer fires again after its transport error";
     EXPECT_FALSE(list.replyRefused(first));
-    EXPECT_FALSE(list.applyPage(first, page(1, 2, 1))) << "its late reply";
-    EXPECT_TRUE(list.shownRows().empty());
-    ASSERT_TRUE(list.applyPage(retry, page(1, 2, 1)));
+    EXPECT_TRUE(list.isRequesting());
+    ASSERT_TRUE(list.applyPage(first, page(1, 2, 1))) << "its late reply brings the page";
+    EXPECT_FALSE(list.applyPage(retry, page(1, 2, 1))) << "the page is taken once";
+    EXPECT_EQ(shownIds(list), (std::vector<int>{1, 2}));
+}
+
+TEST(TakePartListTest, AReplyAskedForBeforeAReloadIsStale)
+{
+    TakePartList list;
+    ASSERT_TRUE(list.applyPage(list.requestPage(), page(3, 2, 1)));
+    const auto secondPage = list.requestPage();
+    list.startFromFirstPage();
+    EXPECT_FALSE(list.applyPage(secondPage, page(3, 2, 3)));
     EXPECT_EQ(shownIds(list), (std::vector<int>{1, 2}));
 }
 

@@ -119,7 +119,7 @@ TEST_F(TakePartTableViewTest, AReloadKeepsTheRowsUntilItsPageReplacesThem)
     list->initObjects();
     ASSERT_TRUE(waitForRequests(kModule, kList, 2));
     EXPECT_EQ(titlesShown(list), (std::vector<std::string>{"活动 1", "活动 2", "活动 3"}));
-    EXPECT_TRUE(list->takePartAry().empty());
+    EXPECT_EQ(list->list().pageToRequest(), 1) << "the reload starts from page 1";
     EXPECT_EQ(list->reloadCount(), 1);
     hold->release();
     ASSERT_TRUE(waitForPage(list, 2));

@@ -8,6 +8,7 @@
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TMAlertView.h"
 #include "Services/SocialSharing.h"
+#include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
 #include "support/QRReader.h"
@@ -305,4 +306,35 @@ TEST_F(VisitOnSmallScreenTest, TheMethodsPageScrollsFurtherThanItsFrame)
     EXPECT_EQ(page->contentSize().height, page->frame().height() + VisitViewController::kShortScreenExtraScroll);
 }
 
+
+TEST_F(VisitViewControllerTest, LeftWhileTheMethodsAndTheGuideLoadItLeavesNoAnimationAndNoAlert)
+{
+    const auto methods = service.replyHeld("MyCenterUI", "GetInviteInfo", inviteReply(fourMethods()));
+    const auto guide = service.replyHeld("page", "detail", "{}");
+    std::weak_ptr<VisitViewController> gone;
+    {
+        const auto screen = VisitViewController::create();
+        navigation->pushViewController(screen, true);
+        touch.wait(1.0);
+        ASSERT_TRUE(waitForRequests("MyCenterUI", "GetInviteInfo"));
+        openGuide();
+        ASSERT_TRUE(waitForRequests("page", "detail"));
+        EXPECT_TRUE(loadingShows());
+        touch.tap(screen->headBar()->leftBtn());
+        touch.wait(1.0);
+        gone = screen;
+    }
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_FALSE(loadingShows());
+
+    // Its time-outs send nothing again and show no alert.
+    env.fastForwardBy(30);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    methods->release();
+    guide->release();
+    ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the reply ends the request";
+    EXPECT_FALSE(loadingShows());
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetInviteInfo").size(), 1u);
+}
 }

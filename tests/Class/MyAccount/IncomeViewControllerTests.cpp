@@ -259,4 +259,48 @@ TEST_F(IncomeViewControllerTest, TheBackButtonPopsTheScreen)
     EXPECT_EQ(navigation->topViewController(), root);
 }
 
+
+TEST_F(IncomeViewControllerTest, TheAnimationShowsWhileTheRequestIsSentAgain)
+{
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
+    for (int attempt = 0; attempt < 2; ++attempt)
+        holds.push_back(service.replyHeld(kModule, kLog, UserLogReplies::page(1, 1, 1, UserLogReplies::entries(1, 1, now))));
+    service.reply(kModule, kLog, UserLogReplies::page(1, 1, 1, UserLogReplies::entries(1, 1, now)));
+    const auto log = open();
+    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        ASSERT_TRUE(waitForRequests(kModule, kLog, attempt));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "attempt " << attempt;
+        env.fastForwardBy(10);
+        env.runUntilIdle();
+    }
+    ASSERT_TRUE(waitForLogReply(3));
+    EXPECT_EQ(log->allTableview()->numberOfRowsInSection(0), 1);
+    for (const auto& hold : holds)
+        hold->release();
+}
+
+TEST_F(IncomeViewControllerTest, LeftBeforeItsFirstReplyItLeavesNoAnimationAndNoAlert)
+{
+    const auto hold = service.replyHeld(kModule, kLog, UserLogReplies::page(1, 1, 1, UserLogReplies::entries(1, 1, now)));
+    std::weak_ptr<UserLogTable> gone;
+    {
+        const auto log = open();
+        ASSERT_TRUE(waitForRequests(kModule, kLog));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+        gone = log->allTableview();
+        touch.tap(log->headBar()->leftBtn());
+        touch.wait(1);
+    }
+    EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+
+    // Its time-outs send nothing again and show no alert.
+    env.fastForwardBy(30);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    hold->release();
+    ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the reply ends the request";
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_EQ(service.requestsFor(kModule, kLog).size(), 1u);
+}
 }

@@ -3,6 +3,7 @@
 #include "Application/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/CButton.h"
+#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsModel.h"
@@ -245,4 +246,29 @@ TEST_F(GoodsDetailsControllerTest, TheButtonWorksAgainAfterAFailedAnswerOrATimeO
     EXPECT_TRUE(alertShowing("兑换确认"));
 }
 
+
+TEST_F(GoodsDetailsControllerTest, LeftDuringTheLimitCheckItShowsNoConfirmationLater)
+{
+    const auto hold = service.replyHeld(kModule, "GetLimit", AwardReplies::limit("ok"));
+    std::weak_ptr<GoodsDetailsController> gone;
+    {
+        const auto detail = open({.needBean = 500, .stock = 5});
+        touch.tap(detail->exchangeButton());
+        ASSERT_TRUE(waitForRequests(kModule, "GetLimit"));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+        touch.tap(detail->headBar()->leftBtn());
+        env.fastForwardBy(1);
+        gone = detail;
+    }
+    EXPECT_EQ(navigation->topViewController(), root);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+
+    hold->release();
+    ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the answer ends the request";
+    env.runUntilIdle();
+    EXPECT_FALSE(alertShowing("兑换确认"));
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+    EXPECT_EQ(navigation->topViewController(), root);
+}
 }

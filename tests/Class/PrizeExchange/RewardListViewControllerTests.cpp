@@ -3,6 +3,7 @@
 #include "Application/MyUserDefault.h"
 #include "Device/Pasteboard.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "PrizeExchange/RewardListCell.h"
 #include "UI/AlertView.h"
@@ -10,6 +11,7 @@
 #include "UI/PanGestureRecognizer.h"
 #include "UI/TableView.h"
 #include "UI/ViewController.h"
+#include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -251,4 +253,30 @@ TEST_F(RewardListViewControllerTest, TheSwipeBackReturnsToTheRootOnlyAfterAnOrde
     }
 }
 
+
+TEST_F(RewardListViewControllerTest, LeftBeforeItsFirstPageItLeavesNoAnimationAndNoAlert)
+{
+    const auto hold = service.replyHeld(kModule, kRecords, AwardReplies::recordPage({.orders = waitingOrders(3, 1)}));
+    std::weak_ptr<RewardListViewController> gone;
+    {
+        const auto records = RewardListViewController::create();
+        navigation->pushViewController(records, false);
+        ASSERT_TRUE(waitForRequests(kModule, kRecords));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+        touch.tap(records->headBar()->leftBtn());
+        env.fastForwardBy(1);
+        gone = records;
+    }
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+
+    // Its time-outs send nothing again and show no alert.
+    env.fastForwardBy(3 * ServiceRequest::kTimeOutSeconds);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    hold->release();
+    ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the reply ends the request";
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_EQ(service.requestsFor(kModule, kRecords).size(), 1u);
+}
 }
