@@ -1,5 +1,6 @@
 #include "domain/InviteProgram.h"
 
+#include "domain/KeptCounts.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -60,9 +61,7 @@ std::optional<nlohmann::json> InviteProgram::info(SQLite::Database& connection, 
         { "Info", Settings::text(connection, kInfoSetting) },
         { "Method", std::move(methods) },
         { "FriendNum", single(connection, "SELECT COUNT(*) FROM users WHERE invited_by = ?", userId) },
-        { "FriendGold", single(connection,
-              "SELECT COALESCE(SUM(delta), 0) FROM bean_log WHERE user_id = ? "
-              "AND reason IN ('invite_install', 'invite_task')", userId) },
+        { "FriendGold", KeptCounts::of(connection, userId, UserCount::InviteBeans) },
         { "YGold", Settings::integer(connection, kInstallGoldSetting, 0) },
         { "TGold", Settings::integer(connection, kTaskGoldSetting, 0) },
     };

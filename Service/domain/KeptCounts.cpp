@@ -18,9 +18,11 @@ const char* queryOf(UserCount count)
     case UserCount::OwnMessages:
         return "SELECT own_messages FROM user_counts WHERE user_id = ?";
     case UserCount::ShowChances:
+        return "SELECT show_chances FROM user_counts WHERE user_id = ?";
+    case UserCount::InviteBeans:
         break;
     }
-    return "SELECT show_chances FROM user_counts WHERE user_id = ?";
+    return "SELECT invite_beans FROM user_counts WHERE user_id = ?";
 }
 
 const char* nameOf(ListTotal total)

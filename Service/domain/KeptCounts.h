@@ -3,7 +3,8 @@
 // The counts the database keeps with its writes (by triggers), so that a
 // read needs no count over a user's history or over the whole board: per
 // user, the lines of the bean log and of its income, the orders, the listed
-// messages other than the system messages, and the show-off chances left;
+// messages other than the system messages, the show-off chances left and the
+// beans invitations brought;
 // for everyone, the posts on the board and the system messages. A count of
 // a user the database does not know is 0.
 
@@ -13,7 +14,7 @@
 
 namespace service {
 
-enum class UserCount { LedgerLines, IncomeLines, Orders, OwnMessages, ShowChances };
+enum class UserCount { LedgerLines, IncomeLines, Orders, OwnMessages, ShowChances, InviteBeans };
 
 enum class ListTotal { BoardPosts, SystemMessages };
 

@@ -718,7 +718,8 @@ CREATE INDEX screenshots_by_user_step ON screenshots (user_id, step_id, id);
 // with the writes, by triggers: per user, the lines of the bean log (and of
 // income), the orders, the listed messages less the system messages (the
 // user's own, less those deleted, less the system messages the user deleted)
-// and the show-off chances (delivered goods less show-off posts not refused);
+// the show-off chances (delivered goods less show-off posts not refused) and
+// the beans invitations brought;
 // for everyone, the system messages and the posts on the board; per post, its
 // replies. Lines of the bean log (also within income or spending, spending
 // counted negative), orders and replies are numbered in their owner's list
@@ -727,7 +728,6 @@ CREATE INDEX screenshots_by_user_step ON screenshots (user_id, step_id, id);
 constexpr const char* kVersion13 = R"sql(
 CREATE INDEX posts_on_board ON posts (kind, hidden, COALESCE(reviewed_at, created_at), id);
 CREATE INDEX users_by_inviter ON users (invited_by);
-CREATE INDEX bean_log_by_reason ON bean_log (user_id, reason, delta);
 CREATE INDEX messages_in_list ON messages (user_id, created_at, id);
 CREATE INDEX messages_unread ON messages (user_id, sender) WHERE is_read = 0;
 
@@ -760,9 +760,10 @@ CREATE TABLE user_counts (
     income_lines   INTEGER NOT NULL DEFAULT 0,
     orders         INTEGER NOT NULL DEFAULT 0,
     own_messages   INTEGER NOT NULL DEFAULT 0,
-    show_chances   INTEGER NOT NULL DEFAULT 0
+    show_chances   INTEGER NOT NULL DEFAULT 0,
+    invite_beans   INTEGER NOT NULL DEFAULT 0
 );
-INSERT INTO user_counts (user_id, ledger_lines, income_lines, orders, own_messages, show_chances)
+INSERT INTO user_counts (user_id, ledger_lines, income_lines, orders, own_messages, show_chances, invite_beans)
     SELECT users.id,
         (SELECT COUNT(*) FROM bean_log WHERE bean_log.user_id = users.id),
         (SELECT COUNT(*) FROM bean_log WHERE bean_log.user_id = users.id AND delta > 0),
@@ -771,7 +772,9 @@ INSERT INTO user_counts (user_id, ledger_lines, income_lines, orders, own_messag
             - (SELECT COUNT(*) FROM message_hides WHERE message_hides.user_id = users.id),
         (SELECT COUNT(*) FROM orders WHERE orders.user_id = users.id AND order_type = 4 AND status = 'delivered')
             - (SELECT COUNT(*) FROM posts WHERE posts.user_id = users.id AND kind = 'show'
-                AND NOT (hidden = 1 AND reviewed_at IS NOT NULL))
+                AND NOT (hidden = 1 AND reviewed_at IS NOT NULL)),
+        (SELECT COALESCE(SUM(delta), 0) FROM bean_log WHERE bean_log.user_id = users.id
+            AND reason IN ('invite_install', 'invite_task'))
     FROM users;
 CREATE TABLE list_totals (
     name  TEXT PRIMARY KEY,
@@ -786,7 +789,8 @@ CREATE TRIGGER user_counts_open AFTER INSERT ON users BEGIN
 END;
 
 CREATE TRIGGER ledger_lines_grow AFTER INSERT ON bean_log BEGIN
-    UPDATE user_counts SET ledger_lines = ledger_lines + 1, income_lines = income_lines + (NEW.delta > 0)
+    UPDATE user_counts SET ledger_lines = ledger_lines + 1, income_lines = income_lines + (NEW.delta > 0),
+        invite_beans = invite_beans + (NEW.reason IN ('invite_install', 'invite_task')) * NEW.delta
         WHERE user_id = NEW.user_id;
     UPDATE bean_log SET
         place = (SELECT ledger_lines FROM user_counts WHERE user_id = NEW.user_id),
@@ -795,7 +799,8 @@ CREATE TRIGGER ledger_lines_grow AFTER INSERT ON bean_log BEGIN
         WHERE id = NEW.id;
 END;
 CREATE TRIGGER ledger_lines_shrink AFTER DELETE ON bean_log BEGIN
-    UPDATE user_counts SET ledger_lines = ledger_lines - 1, income_lines = income_lines - (OLD.delta > 0)
+    UPDATE user_counts SET ledger_lines = ledger_lines - 1, income_lines = income_lines - (OLD.delta > 0),
+        invite_beans = invite_beans - (OLD.reason IN ('invite_install', 'invite_task')) * OLD.delta
         WHERE user_id = OLD.user_id;
 END;
 

@@ -22,7 +22,8 @@ constexpr const char* kActivity = R"sql(
 INSERT INTO users (id, device_key, created_at) VALUES (1, 'a', 0), (2, 'b', 0), (3, 'c', 0);
 INSERT INTO prizes (id, kind, name, price) VALUES (1, 2, '帆布包', 100);
 INSERT INTO bean_log (user_id, delta, balance_after, reason, created_at) VALUES
-    (1, 100, 100, 'seed', 1), (1, -30, 70, 'order', 2), (1, 5, 75, 'shake', 3), (2, 9, 9, 'seed', 4);
+    (1, 100, 100, 'seed', 1), (1, -30, 70, 'order', 2), (1, 5, 75, 'invite_install', 3), (2, 9, 9, 'seed', 4),
+    (1, 7, 82, 'invite_task', 5);
 INSERT INTO orders (user_id, order_type, prize_id, product_name, beans_spent, status, created_at) VALUES
     (1, 4, 1, '帆布包', 10, 'delivered', 1), (1, 4, 1, '帆布包', 10, 'delivered', 2), (1, 4, 1, '帆布包', 10, 'pending', 3),
     (2, 1, NULL, 'QQ币', 10, 'delivered', 4), (2, 4, 1, '帆布包', 10, 'pending', 5);
@@ -50,6 +51,8 @@ SELECT
         OR ledger_lines <> (SELECT COUNT(*) FROM bean_log WHERE bean_log.user_id = users.id)
         OR income_lines <> (SELECT COUNT(*) FROM bean_log WHERE bean_log.user_id = users.id AND delta > 0)
         OR orders <> (SELECT COUNT(*) FROM orders WHERE orders.user_id = users.id)
+        OR invite_beans <> (SELECT COALESCE(SUM(delta), 0) FROM bean_log WHERE bean_log.user_id = users.id
+            AND reason IN ('invite_install', 'invite_task'))
         OR own_messages + (SELECT COUNT(*) FROM messages WHERE user_id IS NULL) <> (SELECT COUNT(*) FROM messages
             WHERE (messages.user_id = users.id OR messages.user_id IS NULL) AND NOT EXISTS (SELECT 1 FROM message_hides
             WHERE message_hides.user_id = users.id AND message_hides.message_id = messages.id))
@@ -91,8 +94,9 @@ TEST_F(KeptCountsTest, WritesOfEveryKindKeepTheCountsEqualToTheRows)
     connection.exec(kActivity);
     EXPECT_EQ(disagreements(connection), 0);
     using service::UserCount;
-    EXPECT_EQ(service::KeptCounts::of(connection, 1, UserCount::LedgerLines), 3);
-    EXPECT_EQ(service::KeptCounts::of(connection, 1, UserCount::IncomeLines), 2);
+    EXPECT_EQ(service::KeptCounts::of(connection, 1, UserCount::LedgerLines), 4);
+    EXPECT_EQ(service::KeptCounts::of(connection, 1, UserCount::IncomeLines), 3);
+    EXPECT_EQ(service::KeptCounts::of(connection, 1, UserCount::InviteBeans), 12);
     EXPECT_EQ(service::KeptCounts::of(connection, 2, UserCount::Orders), 2);
     EXPECT_EQ(service::KeptCounts::of(connection, 1, UserCount::OwnMessages), 0) << "two own, less one deleted, less one system";
     EXPECT_EQ(service::KeptCounts::of(connection, 1, UserCount::ShowChances), 1) << "two delivered, one approved, one refused";
