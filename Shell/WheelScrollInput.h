@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Geometry.h"
+#include "WindowTransform.h"
 
 #include <SDL.h>
 
@@ -23,7 +24,8 @@ class WheelScrollInput {
 public:
     static constexpr double kPointsPerStep = 40;
 
-    WheelScrollInput(kit::Screen& screen, double windowScale);
+    // `transform` maps the pointer as the window draws; it outlives this input.
+    WheelScrollInput(kit::Screen& screen, const WindowTransform& transform);
 
     // Handles a wheel event; false for other events.
     bool handle(const SDL_Event& event);
@@ -34,5 +36,5 @@ public:
 
 private:
     kit::Screen& screen_;
-    double windowScale_;
+    const WindowTransform& transform_;
 };
