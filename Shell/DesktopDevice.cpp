@@ -39,7 +39,9 @@ void DesktopDevice::setUp(const ShellOptions& options)
     for (const auto& scheme : schemesInEnvironment())
         application.installApplication(scheme);
     pointTheStoreAtTheService();
-    kit::PhotoLibrary::shared().keepSavedPhotosIn(kit::StoreFile::dataDirectory() / kSavedPhotosFolderName);
+    auto& photos = kit::PhotoLibrary::shared();
+    if (!photos.savedPhotosFolder())
+        photos.keepSavedPhotosIn(kit::StoreFile::dataDirectory() / kSavedPhotosFolderName);
     if (options.offline)
         kit::AirplaneMode::setOn(true);
 }

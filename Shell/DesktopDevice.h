@@ -17,8 +17,9 @@ struct ShellOptions;
 //   - the store sheet's catalogue is the web service's /store/lookup, on the
 //     host of ZOMARVIK_SERVICE_URL, unless ZOMARVIK_STORE_URL names another;
 //   - the photos the application saves to the album (the invitation card)
-//     are kept as files in the data directory (SavedPhotos/) and are in the
-//     album again after a restart;
+//     are kept as files in the photo folder that the pickers list
+//     (ZOMARVIK_PHOTO_DIR), or without one in the data directory
+//     (SavedPhotos/), and are in the album again after a restart;
 //   - --offline starts in airplane mode.
 //
 // Main thread, after the environment (data directory, service) is set.

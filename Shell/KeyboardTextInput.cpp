@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-KeyboardTextInput::KeyboardTextInput(double windowScale) : windowScale_(windowScale)
+KeyboardTextInput::KeyboardTextInput(const WindowTransform& transform) : transform_(transform)
 {
     auto& center = kit::NotificationCenter::defaultCenter();
     for (const char* name : {kit::Keyboard::kWillShowNotification, kit::Keyboard::kWillHideNotification})
@@ -30,11 +30,10 @@ void KeyboardTextInput::follow()
         return;
     }
     if (const auto view = input->inputView()) {
-        const kit::Rect frame = view->convertRectTo(view->bounds(), nullptr);
-        SDL_Rect area{static_cast<int>(std::lround(frame.origin.x * windowScale_)),
-                      static_cast<int>(std::lround(frame.origin.y * windowScale_)),
-                      static_cast<int>(std::lround(frame.size.width * windowScale_)),
-                      static_cast<int>(std::lround(frame.size.height * windowScale_))};
+        const kit::Rect frame = transform_.windowRect(view->convertRectTo(view->bounds(), nullptr));
+        SDL_Rect area{static_cast<int>(std::lround(frame.origin.x)), static_cast<int>(std::lround(frame.origin.y)),
+                      static_cast<int>(std::lround(frame.size.width)),
+                      static_cast<int>(std::lround(frame.size.height))};
         SDL_SetTextInputRect(&area);
     }
     SDL_StartTextInput();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowTransform.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -13,13 +15,15 @@
 // Backspace and Return belong to it and do not reach the text input. The
 // input method's window is placed over the text input's view.
 //
-// While no text input is first responder SDL's text input is off, so the
-// letter keys stay the shell's commands (ShellCommands).
+// While no text input is first responder SDL's text input is off and the
+// letter keys do nothing (the shell's commands are on keys typing never
+// produces, ShellCommands).
 //
 // Main thread only; one at a time.
 class KeyboardTextInput {
 public:
-    explicit KeyboardTextInput(double windowScale);
+    // `transform` places the input method's window; it outlives this input.
+    explicit KeyboardTextInput(const WindowTransform& transform);
     ~KeyboardTextInput();
     KeyboardTextInput(const KeyboardTextInput&) = delete;
     KeyboardTextInput& operator=(const KeyboardTextInput&) = delete;
@@ -35,7 +39,7 @@ public:
 private:
     bool handleKey(const SDL_Keysym& key);
 
-    double windowScale_;
+    const WindowTransform& transform_;
     bool composing_ = false;
     // Owns the keyboard notification observers.
     std::shared_ptr<int> observerToken_ = std::make_shared<int>(0);

@@ -3,14 +3,14 @@
 #include "UI/Screen.h"
 #include "UI/Touch.h"
 
-MouseTouchInput::MouseTouchInput(kit::Screen& screen, double windowScale)
-    : screen_(screen), windowScale_(windowScale)
+MouseTouchInput::MouseTouchInput(kit::Screen& screen, const WindowTransform& transform)
+    : screen_(screen), transform_(transform)
 {
 }
 
 kit::Point MouseTouchInput::screenPoint(int windowX, int windowY) const
 {
-    return {windowX / windowScale_, windowY / windowScale_};
+    return transform_.screenPoint({double(windowX), double(windowY)});
 }
 
 bool MouseTouchInput::handle(const SDL_Event& event)
@@ -47,6 +47,8 @@ void MouseTouchInput::press(kit::Point point)
     // the window with the button down): that finger lifts where it was.
     if (touch_)
         release(touch_->screenLocation());
+    if (!screen_.bounds().contains(point))
+        return;
     screen_.layoutIfNeeded();
     touch_ = screen_.touches().touchBegan(point);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Geometry.h"
+#include "WindowTransform.h"
 
 #include <SDL.h>
 
@@ -15,14 +16,16 @@ class Touch;
 // released in the window becomes a touch that begins, moves and ends on the
 // screen, through the screen's TouchDispatcher (the path the test touch
 // driver takes), stamped with kit::Clock's time as it is handled, so a scroll
-// view sees the real speed of a drag. Window coordinates are divided by the
-// window's scale (pixels per point) to give screen points. A window that loses
-// the focus or the mouse mid-press cancels the touch.
+// view sees the real speed of a drag. Window coordinates become screen points
+// through the window's transform, the one its picture is drawn with; a press
+// on the bars beside the screen touches nothing. A window that loses the
+// focus or the mouse mid-press cancels the touch.
 //
 // Main thread only.
 class MouseTouchInput {
 public:
-    MouseTouchInput(kit::Screen& screen, double windowScale);
+    // `transform` is the window's and outlives this input.
+    MouseTouchInput(kit::Screen& screen, const WindowTransform& transform);
 
     // Handles a mouse or window event; false for events it does not take.
     bool handle(const SDL_Event& event);
@@ -39,6 +42,6 @@ private:
     void cancel();
 
     kit::Screen& screen_;
-    double windowScale_;
+    const WindowTransform& transform_;
     std::shared_ptr<kit::Touch> touch_;
 };

@@ -4,15 +4,48 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The bars beside the screen when the window's shape is not the screen's.
+constexpr Uint8 kBarGrey = 0x20;
+// The badges' top, in screen points: below the status bar.
+constexpr double kBadgeTopPoints = 28;
+
+kit::Size windowSize(SDL_Window* window)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    return {double(width), double(height)};
+}
+
+kit::Size drawableSize(SDL_Renderer* renderer)
+{
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
+        return {};
+    return {double(width), double(height)};
+}
+
+int rounded(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+
+}
 
 std::unique_ptr<ScreenWindow> ScreenWindow::open(kit::Screen& screen, const std::string& title, std::string& error)
 {
     const kit::Rect bounds = screen.bounds();
-    const int width = static_cast<int>(std::lround(bounds.size.width * kWindowScale));
-    const int height = static_cast<int>(std::lround(bounds.size.height * kWindowScale));
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_SHOWN);
+    // Opened hidden at the native size, so that the HiDPI density can be read
+    // before the window is fitted and shown.
+    SDL_Window* window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, rounded(bounds.size.width * screen.scale()),
+        rounded(bounds.size.height * screen.scale()), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -25,26 +58,57 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(kit::Screen& screen, const std:
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    return std::make_unique<ScreenWindow>(Token(), screen, window, renderer);
+    auto screenWindow = std::make_unique<ScreenWindow>(Token(), screen, window, renderer);
+    screenWindow->fitToDesktop();
+    SDL_ShowWindow(window);
+    return screenWindow;
 }
 
 ScreenWindow::ScreenWindow(Token, kit::Screen& screen, SDL_Window* window, SDL_Renderer* renderer)
-    : screen_(screen), renderer_(screen), window_(window), sdlRenderer_(renderer)
+    : screen_(screen), renderer_(screen), window_(window), sdlRenderer_(renderer),
+      transform_(screen.bounds().size, screen.scale())
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 }
 
 ScreenWindow::~ScreenWindow()
 {
-    if (texture_)
-        SDL_DestroyTexture(texture_);
+    for (const Texture* texture : {&frameTexture_, &badgeTexture_}) {
+        if (texture->texture)
+            SDL_DestroyTexture(texture->texture);
+    }
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_DestroyWindow(window_);
 }
 
+void ScreenWindow::fitToDesktop()
+{
+    updateTransform();
+    const kit::Size screenSize = screen_.bounds().size;
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return;
+    const kit::Size fitted =
+        WindowTransform::windowSizeFitting(screenSize, screen_.scale(), {double(usable.w), double(usable.h)},
+                                           kTitleBarAllowance, transform_.pixelDensity());
+    SDL_SetWindowMinimumSize(window_, rounded(screenSize.width * kMinimumFraction),
+                             rounded(screenSize.height * kMinimumFraction));
+    SDL_SetWindowSize(window_, rounded(fitted.width), rounded(fitted.height));
+    const double roomBelowTitle = usable.h - kTitleBarAllowance - fitted.height;
+    SDL_SetWindowPosition(window_, usable.x + rounded((usable.w - fitted.width) / 2),
+                          usable.y + rounded(kTitleBarAllowance + std::max(0.0, roomBelowTitle / 2)));
+    updateTransform();
+}
+
+void ScreenWindow::updateTransform()
+{
+    transform_.setWindowSize(windowSize(window_), drawableSize(sdlRenderer_));
+}
+
 bool ScreenWindow::presentIfNeeded()
 {
-    if (!screen_.needsRedraw())
+    if (!screen_.needsRedraw() && WindowIndicators::current() == shownIndicators_)
         return false;
     present();
     return true;
@@ -52,32 +116,61 @@ bool ScreenWindow::presentIfNeeded()
 
 void ScreenWindow::present()
 {
+    updateTransform();
     const kit::BitmapContext& frame = renderer_.render();
     ++frameCount_;
-    if (!uploadFrame(frame))
+    if (!upload(frameTexture_, frame))
         return;
+    SDL_SetRenderDrawColor(sdlRenderer_, kBarGrey, kBarGrey, kBarGrey, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(sdlRenderer_);
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
+    const kit::Rect area = transform_.drawableScreenArea();
+    const SDL_Rect target{rounded(area.origin.x), rounded(area.origin.y), rounded(area.size.width),
+                          rounded(area.size.height)};
+    SDL_RenderCopy(sdlRenderer_, frameTexture_.texture, nullptr, &target);
+    drawIndicators();
     SDL_RenderPresent(sdlRenderer_);
 }
 
-bool ScreenWindow::uploadFrame(const kit::BitmapContext& frame)
+void ScreenWindow::drawIndicators()
 {
-    cairo_surface_t* surface = cairo_get_target(frame.cairo());
+    shownIndicators_ = WindowIndicators::current();
+    const kit::Rect area = transform_.drawableScreenArea();
+    if (shownIndicators_.dimming == WindowIndicators::Dimming::Dimmed) {
+        const SDL_Rect screenArea{rounded(area.origin.x), rounded(area.origin.y), rounded(area.size.width),
+                                  rounded(area.size.height)};
+        SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, Uint8(std::lround(WindowIndicators::kBackgroundDimming * 255)));
+        SDL_RenderFillRect(sdlRenderer_, &screenArea);
+    }
+    const auto badges = WindowIndicators::drawBadges(shownIndicators_.badges, transform_.pixelDensity());
+    if (!badges || !upload(badgeTexture_, *badges))
+        return;
+    // Centred on the dimmed picture; otherwise at its top, below the status bar.
+    const double top = shownIndicators_.dimming == WindowIndicators::Dimming::Dimmed
+                           ? area.origin.y + (area.size.height - badges->pixelHeight()) / 2
+                           : area.origin.y + kBadgeTopPoints * transform_.scale() * transform_.pixelDensity();
+    const SDL_Rect target{rounded(area.origin.x + (area.size.width - badges->pixelWidth()) / 2), rounded(top),
+                          badges->pixelWidth(), badges->pixelHeight()};
+    SDL_RenderCopy(sdlRenderer_, badgeTexture_.texture, nullptr, &target);
+}
+
+bool ScreenWindow::upload(Texture& texture, const kit::BitmapContext& bitmap)
+{
+    cairo_surface_t* surface = cairo_get_target(bitmap.cairo());
     cairo_surface_flush(surface);
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
-    if (!texture_ || width != textureWidth_ || height != textureHeight_) {
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        // cairo's ARGB32 is a native-endian 32-bit word per pixel, which is
-        // what SDL calls ARGB8888.
-        texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
-                                     height);
-        textureWidth_ = texture_ ? width : 0;
-        textureHeight_ = texture_ ? height : 0;
+    if (!texture.texture || width != texture.width || height != texture.height) {
+        if (texture.texture)
+            SDL_DestroyTexture(texture.texture);
+        // cairo's ARGB32 is a native-endian 32-bit word per pixel (alpha
+        // premultiplied), which is what SDL calls ARGB8888.
+        texture.texture = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            width, height);
+        texture.width = texture.texture ? width : 0;
+        texture.height = texture.texture ? height : 0;
     }
-    return texture_ &&
-           SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface),
+    return texture.texture &&
+           SDL_UpdateTexture(texture.texture, nullptr, cairo_image_surface_get_data(surface),
                              cairo_image_surface_get_stride(surface)) == 0;
 }

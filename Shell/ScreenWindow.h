@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Rendering/Renderer.h"
+#include "WindowIndicators.h"
+#include "WindowTransform.h"
 
 #include <SDL.h>
 
@@ -11,20 +13,31 @@ namespace kit {
 class Screen;
 }
 
-// The desktop window that shows the phone's screen: kWindowScale window
-// pixels per screen point (640 × 1136 for the 320 × 568-point screen). The
-// kit Renderer draws the screen at its own scale into a cairo ARGB32 bitmap,
-// which is copied into a streaming SDL texture of the same pixel size and
-// stretched over the window when the two differ.
+// The desktop window that shows the phone's screen. It opens at the screen's
+// own pixel size (640 × 1136 for the 320 × 568-point screen at scale 2), or
+// smaller, keeping the screen's aspect ratio, when that does not fit the
+// desktop's usable area; it is HiDPI aware (sizes in window units, the picture
+// in drawable pixels) and can be resized freely. The kit Renderer draws the
+// screen at its own scale into a cairo ARGB32 bitmap, which is copied into a
+// streaming SDL texture of the same pixel size and stretched over the part of
+// the window the transform() gives, with dark bars beside it. The same
+// transform maps the mouse back to screen points, so a click lands on what
+// is drawn under it at every window size.
+//
+// Over the picture the window draws the phone's own state (WindowIndicators:
+// airplane mode, the application in the background).
 //
 // A frame is drawn only while the screen needs one (a change, an animation
-// in flight); presentIfNeeded() does nothing otherwise, so an idle shell
-// draws nothing at all. Needs SDL's video subsystem initialised.
+// in flight) or the indicators change; presentIfNeeded() does nothing
+// otherwise, so an idle shell draws nothing at all. Needs SDL's video subsystem initialised.
 //
 // Main thread only.
 class ScreenWindow {
 public:
-    static constexpr double kWindowScale = 2;
+    // Room kept above the window for its title bar when fitting it to the desktop.
+    static constexpr double kTitleBarAllowance = 32;
+    // The smallest window: a quarter of the screen's point size.
+    static constexpr double kMinimumFraction = 0.25;
 
     // Nothing, with `error` filled, when SDL cannot make the window.
     static std::unique_ptr<ScreenWindow> open(kit::Screen& screen, const std::string& title, std::string& error);
@@ -37,7 +50,11 @@ public:
     bool presentIfNeeded();
     // Draws and shows a frame now (the window was uncovered or resized).
     void present();
+    // Takes the window's size as it is now into the transform.
+    void updateTransform();
 
+    // Where the screen is drawn in the window; input maps through it.
+    const WindowTransform& transform() const { return transform_; }
     // Frames drawn so far.
     long frameCount() const { return frameCount_; }
     SDL_Window* window() const { return window_; }
@@ -51,14 +68,25 @@ public:
     ScreenWindow(Token, kit::Screen& screen, SDL_Window* window, SDL_Renderer* renderer);
 
 private:
-    bool uploadFrame(const kit::BitmapContext& frame);
+    // A streaming texture that a bitmap is copied into, remade when the
+    // bitmap's pixel size changes.
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    void fitToDesktop();
+    bool upload(Texture& texture, const kit::BitmapContext& bitmap);
+    void drawIndicators();
 
     kit::Screen& screen_;
     kit::Renderer renderer_;
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
+    WindowTransform transform_;
+    Texture frameTexture_;
+    Texture badgeTexture_;
+    WindowIndicators::Shown shownIndicators_;
     long frameCount_ = 0;
 };

@@ -6,7 +6,7 @@
 #include "Net/AirplaneMode.h"
 #include "UI/Application.h"
 
-std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode key, bool typingText)
+std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode key, Uint16 modifiers)
 {
     switch (key) {
     case SDLK_F1:
@@ -20,7 +20,8 @@ std::optional<ShellCommands::Command> ShellCommands::commandForKey(SDL_Keycode k
     default:
         break;
     }
-    if (typingText)
+    const bool altChord = (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_CTRL) == 0;
+    if (!altChord)
         return std::nullopt;
     switch (key) {
     case SDLK_h:
@@ -42,7 +43,7 @@ bool ShellCommands::handle(const SDL_Event& event)
 {
     if (event.type != SDL_KEYDOWN || event.key.repeat)
         return false;
-    const auto command = commandForKey(event.key.keysym.sym, SDL_IsTextInputActive() == SDL_TRUE);
+    const auto command = commandForKey(event.key.keysym.sym, event.key.keysym.mod);
     if (!command)
         return false;
     perform(*command);

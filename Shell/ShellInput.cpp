@@ -1,19 +1,24 @@
 #include "ShellInput.h"
 
-#include "ScreenWindow.h"
+#include "UI/Application.h"
 #include "UI/Screen.h"
 
 #include <utility>
 
-ShellInput::ShellInput(std::optional<kit::Value> pushPayload)
-    : typing_(ScreenWindow::kWindowScale), commands_(std::move(pushPayload)),
-      wheel_(kit::Screen::main(), ScreenWindow::kWindowScale), mouse_(kit::Screen::main(), ScreenWindow::kWindowScale)
+ShellInput::ShellInput(const WindowTransform& transform, std::optional<kit::Value> pushPayload)
+    : typing_(transform), commands_(std::move(pushPayload)), wheel_(kit::Screen::main(), transform),
+      mouse_(kit::Screen::main(), transform)
 {
 }
 
 void ShellInput::handle(const SDL_Event& event)
 {
-    if (typing_.handle(event) || commands_.handle(event) || clipboard_.handle(event) || wheel_.handle(event))
+    if (typing_.handle(event) || commands_.handle(event) || clipboard_.handle(event))
         return;
-    mouse_.handle(event);
+    // In the background the phone shows another application: the mouse and
+    // the wheel reach nothing of this one (a press already made still ends).
+    if (kit::Application::shared().state() == kit::ApplicationState::Background && !mouse_.isPressed())
+        return;
+    if (!wheel_.handle(event))
+        mouse_.handle(event);
 }

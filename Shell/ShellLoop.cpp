@@ -92,7 +92,8 @@ void ShellLoop::handle(const SDL_Event& event)
         quit();
         return;
     }
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
         window_.present();
         if (frameObserver_)
             frameObserver_();

@@ -19,7 +19,8 @@ class ScreenWindow;
 // wait is at most a frame (kFrameIntervalSeconds); otherwise an idle shell
 // sleeps and draws nothing.
 //
-// The window's quit event (its close button) ends run(). Events the loop does
+// A window uncovered or resized is drawn again at once. The window's quit
+// event (its close button) ends run(). Events the loop does
 // not handle itself go to the handler given at construction.
 //
 // One at a time, on the main thread; it sets and, when destroyed, clears the

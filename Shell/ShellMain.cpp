@@ -132,7 +132,7 @@ int runWindowed(const ShellOptions& options, const ShellMain::Program& program,
         err << ShellMain::kProgramName << ": " << error << '\n';
         return 1;
     }
-    ShellInput input(pushPayload);
+    ShellInput input(window->transform(), pushPayload);
     kit::Accelerometer::shared().setHardwareSource(SdlAccelerometerSource::open());
     ShellLoop loop(*window, [&](const SDL_Event& event) { input.handle(event); });
     if (DesktopBrowser::hasDisplay())

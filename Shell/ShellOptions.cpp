@@ -104,13 +104,16 @@ std::string ShellOptions::usage(const std::string& programName)
            "  --service URL     address of the web service (sets ZOMARVIK_SERVICE_URL)\n"
            "  --device NAME     screen and system profile: iphone5 (320x568) or iphone4 (320x480)\n"
            "  --data-dir DIR    where settings and the keychain are kept (sets ZOMARVIK_DATA_DIR)\n"
-           "  --push FILE       a push payload (JSON) to launch with; F3 or P delivers it again\n"
+           "  --push FILE       a push payload (JSON) to launch with; F3 or Alt+P delivers it again\n"
            "  --installed SCHEME  an application claiming SCHEME is installed (repeatable; kept in the data dir)\n"
-           "  --offline         start in airplane mode (F4/A turns it off and on)\n"
+           "  --offline         start in airplane mode (F4 or Alt+A turns it off and on)\n"
            "  --headless        no window: runs the tour and writes its screenshots\n"
            "  --tour DIR        where the tour's NN-name.png screenshots go\n"
            "  --report-launch   print \"launch NAME\" as the window first shows each launch milestone, then quit\n"
            "  --stay-open       with --report-launch: keep running after the last milestone\n"
-           "keys in the window: F1/H home (background, then back), F2/S shake, F3/P push again,\n"
-           "  F4/A airplane mode on and off\n";
+           "keys in the window (plain letters are always text):\n"
+           "  F1 or Alt+H   home button (to the background, then back)\n"
+           "  F2 or Alt+S   shake\n"
+           "  F3 or Alt+P   the --push payload again\n"
+           "  F4 or Alt+A   airplane mode on and off\n";
 }

@@ -20,8 +20,8 @@ bool canScroll(const kit::ScrollView& scrollView, kit::Point delta)
 
 }
 
-WheelScrollInput::WheelScrollInput(kit::Screen& screen, double windowScale)
-    : screen_(screen), windowScale_(windowScale)
+WheelScrollInput::WheelScrollInput(kit::Screen& screen, const WindowTransform& transform)
+    : screen_(screen), transform_(transform)
 {
 }
 
@@ -33,7 +33,7 @@ bool WheelScrollInput::handle(const SDL_Event& event)
     // Wheel up (positive y) shows what is above: the offset goes down.
     const kit::Point delta{event.wheel.preciseX * direction * kPointsPerStep,
                            -event.wheel.preciseY * direction * kPointsPerStep};
-    const kit::Point pointer{event.wheel.mouseX / windowScale_, event.wheel.mouseY / windowScale_};
+    const kit::Point pointer = transform_.screenPoint({double(event.wheel.mouseX), double(event.wheel.mouseY)});
     const auto scrollView = scrollViewAt(pointer, delta);
     if (!scrollView)
         return true;

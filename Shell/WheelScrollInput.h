@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Geometry.h"
+#include "WindowTransform.h"
 
 #include <SDL.h>
 
@@ -30,7 +31,8 @@ public:
     static constexpr double kPointsPerStep = 40;
     static constexpr double kRestSeconds = 0.2;
 
-    WheelScrollInput(kit::Screen& screen, double windowScale);
+    // `transform` maps the pointer as the window draws; it outlives this input.
+    WheelScrollInput(kit::Screen& screen, const WindowTransform& transform);
 
     // Handles a wheel event; false for other events.
     bool handle(const SDL_Event& event);
@@ -45,7 +47,7 @@ private:
     void comeToRestLater(const std::shared_ptr<kit::ScrollView>& scrollView);
 
     kit::Screen& screen_;
-    double windowScale_;
+    const WindowTransform& transform_;
     // Counts the steps; a rest is due only for the last one. Shared with
     // the pending rest, which does nothing once the input is gone.
     std::shared_ptr<int> lastStep_ = std::make_shared<int>(0);

@@ -70,6 +70,25 @@ Acceleration Accelerometer::read()
     return Acceleration::atRest();
 }
 
+void Accelerometer::readerStarted()
+{
+    std::lock_guard lock(mutex_);
+    ++readers_;
+}
+
+void Accelerometer::readerStopped()
+{
+    std::lock_guard lock(mutex_);
+    if (readers_ > 0)
+        --readers_;
+}
+
+bool Accelerometer::isRead() const
+{
+    std::lock_guard lock(mutex_);
+    return readers_ > 0;
+}
+
 void Accelerometer::reset()
 {
     injected_.clear();

@@ -15,7 +15,9 @@
 // sensor when the host installed one, and otherwise reads the device lying
 // still. A shake is a moment, not a script: what of its burst no one read
 // while it lasted is gone, so a screen that starts reading later does not
-// feel it. Safe from any thread.
+// feel it. It counts the motion managers reading it, so that a host can tell
+// a person when shaking matters (the desktop names its shake key then). Safe
+// from any thread.
 namespace kit {
 
 class Accelerometer {
@@ -36,6 +38,12 @@ public:
 
     Acceleration read();
 
+    // Motion managers call these as they start and stop reading.
+    void readerStarted();
+    void readerStopped();
+    // Whether some motion manager is reading now.
+    bool isRead() const;
+
     // No hardware, nothing injected; tests call it between cases.
     void reset();
 
@@ -49,6 +57,7 @@ private:
     ScriptedAccelerometerSource injected_;
     ScriptedAccelerometerSource shake_;
     double shakeEndsAt_ = 0;
+    int readers_ = 0;
 };
 
 }

@@ -29,6 +29,7 @@ void MotionManager::startAccelerometerUpdates(Handler handler)
         handler(sample);
     });
     RunLoop::main().addTimer(timer_, Mode::Common);
+    Accelerometer::shared().readerStarted();
 }
 
 void MotionManager::stopAccelerometerUpdates()
@@ -37,6 +38,7 @@ void MotionManager::stopAccelerometerUpdates()
         return;
     timer_->invalidate();
     timer_.reset();
+    Accelerometer::shared().readerStopped();
 }
 
 bool MotionManager::isAccelerometerActive() const

@@ -85,7 +85,7 @@ PhotoLibrary::PhotoLibrary()
 void PhotoLibrary::configureFromEnvironment()
 {
     if (const char* folder = std::getenv(kPhotoFolderVariable); folder && *folder) {
-        addSavedPhotosFromFolder(folder);
+        keepSavedPhotosIn(folder);
     }
     if (const char* access = std::getenv(kPhotoAccessVariable); access && *access) {
         if (const auto answer = statusNamed(lowercase(access))) {

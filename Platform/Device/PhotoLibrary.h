@@ -31,7 +31,8 @@
 // One library serves the application, shared(). On the desktop its
 // saved-photos album holds the PNG and JPEG files of the folder
 // ZOMARVIK_PHOTO_DIR (if set), oldest file first by modification time, read
-// when the library is first used; ZOMARVIK_PHOTO_ACCESS=denied or restricted
+// when the library is first used, and the photos written are kept in that
+// same folder (see keepSavedPhotosIn()), so the pickers find them; ZOMARVIK_PHOTO_ACCESS=denied or restricted
 // plays a user who refuses when asked. Tests build the library they need with
 // resetShared() and the scripting calls below.
 //

@@ -2,6 +2,7 @@
 
 #include "Foundation/Clock.h"
 #include "Graphics/Path.h"
+#include "UI/Keyboard.h"
 #include "UI/Screen.h"
 #include "UI/View.h"
 #include "UI/Window.h"
@@ -12,6 +13,13 @@
 namespace kit {
 
 namespace {
+
+// The keyboard's area: the platform keyboard's grey, a darker edge on top.
+constexpr Color kKeyboardColor = Color::rgb(209, 213, 219);
+constexpr Color kKeyboardEdgeColor = Color::rgb(160, 164, 170);
+constexpr Color kKeyboardHintColor = Color::rgb(90, 94, 100);
+constexpr double kKeyboardEdgePoints = 0.5;
+constexpr double kKeyboardHintFontSize = 15;
 
 Path outline(const Rect& rect, double cornerRadius)
 {
@@ -32,8 +40,17 @@ const BitmapContext& Renderer::render()
     BitmapContext& context = *context_;
     context.fillRect(bounds, Color::black());
     const double now = Clock::now();
+    // The keyboard lies over the ordinary windows, under alerts and sheets.
+    bool keyboardDrawn = false;
     for (const auto& window : screen_.windows()) {
+        if (!keyboardDrawn && window->windowLevel() != WindowLevel::Normal) {
+            drawKeyboardArea(context);
+            keyboardDrawn = true;
+        }
         drawView(context, *window, now);
+    }
+    if (!keyboardDrawn) {
+        drawKeyboardArea(context);
     }
     screen_.clearNeedsRedraw();
     return context;
@@ -55,6 +72,21 @@ bool Renderer::renderToPNG(const std::filesystem::path& path)
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(file);
+}
+
+void Renderer::drawKeyboardArea(BitmapContext& context)
+{
+    const Keyboard& keyboard = Keyboard::shared();
+    if (!keyboard.isVisible()) {
+        return;
+    }
+    const Rect area = keyboard.frame();
+    context.fillRect(area, kKeyboardColor);
+    context.fillRect({area.minX(), area.minY(), area.width(), kKeyboardEdgePoints}, kKeyboardEdgeColor);
+    const Font font = Font::systemFont(kKeyboardHintFontSize);
+    context.drawText(Keyboard::kHardwareKeyboardHint, font, kKeyboardHintColor,
+                     {area.minX(), area.midY() - font.lineHeight() / 2, area.width(), font.lineHeight()},
+                     LineBreakMode::Clip, TextAlignment::Center, 1);
 }
 
 void Renderer::drawView(BitmapContext& context, View& view, double now)

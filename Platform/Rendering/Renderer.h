@@ -13,7 +13,8 @@
 // subviews and its border, moved and scaled by its transform. Properties in
 // flight in an animation are drawn at their values of the moment. The bitmap
 // has the screen's size in points at the screen's scale, black where no
-// window covers it.
+// window covers it. While the keyboard is up its area is drawn over the
+// windows (see Keyboard).
 //
 // Rendering first runs pending layouts, then clears the screen's
 // needs-redraw flag. The renderer keeps its bitmap between frames, so the
@@ -41,6 +42,8 @@ public:
     static void drawView(BitmapContext& context, View& view, double now);
 
 private:
+    static void drawKeyboardArea(BitmapContext& context);
+
     Screen& screen_;
     std::optional<BitmapContext> context_;
 };

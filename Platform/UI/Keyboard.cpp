@@ -178,6 +178,7 @@ void Keyboard::setCandidateBarShown(bool shown)
     }
     const Rect begin = frame();
     candidateBarShown_ = shown;
+    Screen::main().setNeedsRedraw();
     if (visible_) {
         post(true, begin, frame());
     }
@@ -186,6 +187,7 @@ void Keyboard::setCandidateBarShown(bool shown)
 void Keyboard::move(bool show)
 {
     visible_ = show;
+    Screen::main().setNeedsRedraw();
     if (show) {
         post(true, hiddenFrame(), frame());
         return;

@@ -11,7 +11,10 @@
 // The on-screen keyboard, modelled: it has no views of its own, but it comes
 // and goes as a real one does and tells the application so. It is up while
 // some window has a first responder taking text, kHeightPoints high at the
-// bottom of the screen, and slides in or out over kAnimationSeconds.
+// bottom of the screen, and slides in or out over kAnimationSeconds. While
+// it is up the renderer draws its area (kHardwareKeyboardHint: its keys are
+// the computer's) over the ordinary windows, under alerts and sheets, and
+// touches there reach no ordinary window's view, as on a real keyboard.
 //
 // Each window has at most one first responder; when another input of the
 // same window takes over, the old one ends editing first and the keyboard
@@ -47,6 +50,7 @@ public:
     static constexpr double kHeightPoints = 216;
     static constexpr double kHeightWithCandidatesPoints = 252;
     static constexpr double kAnimationSeconds = 0.25;
+    static constexpr const char* kHardwareKeyboardHint = "请用电脑键盘输入";
 
     static constexpr const char* kWillShowNotification = "KeyboardWillShowNotification";
     static constexpr const char* kDidShowNotification = "KeyboardDidShowNotification";

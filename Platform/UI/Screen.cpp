@@ -3,6 +3,7 @@
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
 #include "UI/Animation.h"
+#include "UI/Keyboard.h"
 #include "UI/Window.h"
 
 #include <algorithm>
@@ -46,11 +47,17 @@ std::vector<std::shared_ptr<Window>> Screen::windows() const
 
 std::shared_ptr<View> Screen::hitTest(Point point) const
 {
+    const Keyboard& keyboard = Keyboard::shared();
+    const bool onKeyboard = keyboard.isVisible() && keyboard.frame().contains(point);
     const auto stack = windows();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         const auto& window = *it;
         if (window->isHidden()) {
             continue;
+        }
+        // The keyboard lies over the ordinary windows, under alerts and sheets.
+        if (onKeyboard && window->windowLevel() == WindowLevel::Normal) {
+            return nullptr;
         }
         if (auto hit = window->hitTest(window->convertPointFromScreen(point))) {
             return hit;

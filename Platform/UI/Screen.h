@@ -53,7 +53,8 @@ public:
     void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
 
     // The view that takes a touch at `point` (screen points): the windows
-    // front to back, skipping hidden ones and those that take no touch there.
+    // front to back, skipping hidden ones and those that take no touch there;
+    // no ordinary window's view where the keyboard is up (alerts lie above).
     std::shared_ptr<View> hitTest(Point point) const;
 
     TouchDispatcher& touches() { return touches_; }

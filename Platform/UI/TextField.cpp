@@ -2,10 +2,13 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Text.h"
+#include "Graphics/TextMeasurer.h"
 #include "UI/Keyboard.h"
 #include "UI/TextEditing.h"
 #include "UI/Touch.h"
 #include "UI/Window.h"
+
+#include <algorithm>
 
 namespace kit {
 
@@ -20,10 +23,12 @@ std::shared_ptr<TextField> TextField::create(const Rect& frame)
 {
     auto field = std::make_shared<TextField>(Token{}, frame);
     field->addSubview(field->label_);
+    field->addSubview(field->caret_);
     return field;
 }
 
-TextField::TextField(Token token, const Rect& frame) : Control(token, frame), label_(Label::create())
+TextField::TextField(Token token, const Rect& frame)
+    : Control(token, frame), label_(Label::create()), caret_(TextCaret::create())
 {
     label_->setFont(Font::systemFont(kDefaultFontSize));
     label_->setUserInteractionEnabled(false);
@@ -45,6 +50,7 @@ void TextField::setPlaceholder(std::string placeholder)
 void TextField::setFont(const Font& font)
 {
     label_->setFont(font);
+    placeCaret();
 }
 
 void TextField::setTextColor(const Color& color)
@@ -56,6 +62,7 @@ void TextField::setTextColor(const Color& color)
 void TextField::setTextAlignment(TextAlignment alignment)
 {
     label_->setTextAlignment(alignment);
+    placeCaret();
 }
 
 void TextField::setSecureTextEntry(bool secure)
@@ -94,6 +101,8 @@ bool TextField::becomeFirstResponder()
         return false;
     }
     editing_ = true;
+    caret_->show();
+    placeCaret();
     if (const auto watcher = delegate()) {
         watcher->textFieldDidBeginEditing(*this);
     }
@@ -125,6 +134,7 @@ void TextField::finishEditing()
 {
     const auto self = shared_from_this();
     editing_ = false;
+    caret_->hide();
     if (const auto watcher = delegate()) {
         watcher->textFieldDidEndEditing(*this);
     }
@@ -196,6 +206,23 @@ void TextField::layoutSubviews()
 {
     const double inset = borderStyle_ == TextBorderStyle::None ? 0 : kRoundedRectInsetPoints;
     label_->setFrame(bounds().insetBy(inset, 0));
+    placeCaret();
+}
+
+void TextField::placeCaret()
+{
+    const Rect box = label_->frame();
+    const double textWidth =
+        text_.empty() ? 0 : std::min(box.width(), TextMeasurer::current()->sizeOfLine(displayedText(), font()).width);
+    double x = box.minX() + textWidth;
+    if (textAlignment() == TextAlignment::Center) {
+        x = box.midX() + textWidth / 2;
+    } else if (textAlignment() == TextAlignment::Right) {
+        x = box.maxX();
+    }
+    const double height = std::min(font().lineHeight(), bounds().height());
+    caret_->moveTo(std::clamp(x, 0.0, std::max(0.0, bounds().width() - TextCaret::kWidthPoints)),
+                   (bounds().height() - height) / 2, height);
 }
 
 void TextField::updateDisplay()
@@ -203,6 +230,7 @@ void TextField::updateDisplay()
     if (text_.empty()) {
         label_->setText(placeholder_);
         label_->setTextColor(kPlaceholderColor);
+        placeCaret();
         return;
     }
     if (secure_) {
@@ -215,6 +243,7 @@ void TextField::updateDisplay()
         label_->setText(text_);
     }
     label_->setTextColor(textColor_);
+    placeCaret();
 }
 
 }

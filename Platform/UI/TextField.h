@@ -4,6 +4,7 @@
 #include "Graphics/TextStyle.h"
 #include "UI/Control.h"
 #include "UI/Label.h"
+#include "UI/TextCaret.h"
 #include "UI/TextInput.h"
 
 #include <cstddef>
@@ -29,8 +30,11 @@
 // The return key asks textFieldShouldReturn and, when it answers yes, sends
 // EditingDidEndOnExit; the delegate usually resigns the field there.
 //
-// The field shows its text (bullets with secure entry) or, when empty, the
-// placeholder in grey, centred vertically. Defaults: system font 17, black,
+// The field shows its text (bullets with secure entry) in its text colour
+// or, when empty, the placeholder in a lighter grey, centred vertically.
+// While the field is edited a blinking caret (TextCaret) stands at the
+// insertion point, the end of the text; it is the sign of the focus, and
+// goes when editing ends. Defaults: system font 17, black,
 // left-aligned, no border.
 namespace kit {
 
@@ -105,6 +109,7 @@ public:
 
     // What the field shows now: the text, its bullets, or the placeholder.
     const std::string& displayedText() const { return label_->text(); }
+    const std::shared_ptr<TextCaret>& caret() const { return caret_; }
 
     // TextInput.
     std::shared_ptr<View> inputView() override { return shared_from_this(); }
@@ -121,6 +126,7 @@ private:
     void replace(TextRange range, const std::string& replacement);
     void finishEditing();
     void updateDisplay();
+    void placeCaret();
 
     std::string text_;
     std::string placeholder_;
@@ -132,6 +138,7 @@ private:
     std::weak_ptr<TextFieldDelegate> delegate_;
     bool editing_ = false;
     std::shared_ptr<Label> label_;
+    std::shared_ptr<TextCaret> caret_;
 };
 
 }

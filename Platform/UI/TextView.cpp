@@ -1,13 +1,19 @@
 #include "UI/TextView.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/Text.h"
+#include "Graphics/TextMeasurer.h"
 #include "UI/Keyboard.h"
 #include "UI/TextEditing.h"
 #include "UI/Touch.h"
 #include "UI/Window.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -24,11 +30,13 @@ std::shared_ptr<TextView> TextView::create(const Rect& frame)
 {
     auto view = std::make_shared<TextView>(Token{}, frame);
     view->addSubview(view->label_);
+    view->addSubview(view->caret_);
     view->relayoutText();
     return view;
 }
 
-TextView::TextView(Token token, const Rect& frame) : ScrollView(token, frame), label_(Label::create()), measurer_(Label::create())
+TextView::TextView(Token token, const Rect& frame)
+    : ScrollView(token, frame), label_(Label::create()), measurer_(Label::create()), caret_(TextCaret::create())
 {
     measurer_->setNumberOfLines(0);
     label_->setFont(Font::systemFont(kDefaultFontSize));
@@ -76,6 +84,8 @@ bool TextView::relayoutText()
     const double height = textSize.height + 2 * kTextInsetPoints;
     const bool changed = height != contentSize().height;
     setContentSize({bounds().width(), height});
+    const Rect caret = caretRect();
+    caret_->moveTo(caret.minX(), caret.minY(), caret.height());
     return changed;
 }
 
@@ -83,7 +93,48 @@ Rect TextView::caretRect() const
 {
     const double lineHeight = label_->font().lineHeight();
     const double bottom = contentSize().height - kTextInsetPoints;
-    return {kLinePaddingPoints, bottom - lineHeight, 1, lineHeight};
+    const double x = std::min(kLinePaddingPoints + lastLineWidth(), bounds().width() - TextCaret::kWidthPoints);
+    return {std::max(0.0, x), bottom - lineHeight, TextCaret::kWidthPoints, lineHeight};
+}
+
+double TextView::lastLineWidth() const
+{
+    const std::string_view text = text_;
+    const std::size_t lineFeed = text.rfind(kLineFeed);
+    const std::string_view paragraph = lineFeed == std::string_view::npos ? text : text.substr(lineFeed + 1);
+    if (paragraph.empty()) {
+        return 0;
+    }
+    const auto measurer = TextMeasurer::current();
+    const Font& font = label_->font();
+    const double width = wrapWidth();
+    const auto linesOf = [&](std::string_view part) {
+        return std::lround(measurer->sizeOfText(part, font, width).height / font.lineHeight());
+    };
+    const long lines = linesOf(paragraph);
+    std::size_t lineStart = 0;
+    if (lines > 1) {
+        // The last line begins after the longest start of the paragraph that
+        // takes fewer lines, moved back to the start of a word cut there.
+        std::vector<std::size_t> ends;
+        std::size_t end = 0;
+        for (const auto& character : Text::graphemeClusters(paragraph)) {
+            ends.push_back(end += character.size());
+        }
+        const auto fewer = std::partition_point(ends.begin(), ends.end(), [&](std::size_t prefix) {
+            return linesOf(paragraph.substr(0, prefix)) < lines;
+        });
+        lineStart = fewer == ends.begin() ? 0 : *(fewer - 1);
+        const auto isWordByte = [](char byte) { return std::isalnum(static_cast<unsigned char>(byte)) != 0; };
+        const std::size_t wordStart = paragraph.find_last_of(' ', lineStart);
+        if (lineStart < paragraph.size() && isWordByte(paragraph[lineStart]) && lineStart > 0 &&
+            isWordByte(paragraph[lineStart - 1]) && wordStart != std::string_view::npos) {
+            lineStart = wordStart + 1;
+        }
+    }
+    std::string_view lastLine = paragraph.substr(lineStart);
+    lastLine.remove_prefix(std::min(lastLine.find_first_not_of(' '), lastLine.size()));
+    return std::min(width, measurer->sizeOfLine(lastLine, font).width);
 }
 
 void TextView::layoutSubviews()
@@ -111,6 +162,7 @@ bool TextView::becomeFirstResponder()
         return false;
     }
     editing_ = true;
+    caret_->show();
     if (const auto watcher = delegate()) {
         watcher->textViewDidBeginEditing(*this);
     }
@@ -141,6 +193,7 @@ void TextView::finishEditing()
 {
     const auto self = shared_from_this();
     editing_ = false;
+    caret_->hide();
     if (const auto watcher = delegate()) {
         watcher->textViewDidEndEditing(*this);
     }

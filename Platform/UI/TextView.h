@@ -3,6 +3,7 @@
 #include "Graphics/Font.h"
 #include "UI/Label.h"
 #include "UI/ScrollView.h"
+#include "UI/TextCaret.h"
 #include "UI/TextField.h"
 #include "UI/TextInput.h"
 
@@ -22,7 +23,9 @@
 // change makes that height differ, the delegate hears
 // textViewDidChangeContentHeight with the new height before textViewDidChange,
 // so a screen can let the view grow with its text and move what lies under
-// it. caretRect() is where the caret stands, in the view's content.
+// it. caretRect() is where the caret stands, in the view's content: after the
+// last character, at the end of the last wrapped line; while the view is
+// edited a blinking caret (TextCaret) is drawn there.
 //
 // Setting text() from code asks no one and reports only the height.
 // Defaults: system font 12, black, no placeholder of its own (the screens
@@ -79,6 +82,7 @@ public:
 
     // The caret, after the last character, in content coordinates.
     Rect caretRect() const;
+    const std::shared_ptr<TextCaret>& caret() const { return caret_; }
 
     // TextInput.
     std::shared_ptr<View> inputView() override { return shared_from_this(); }
@@ -99,6 +103,8 @@ private:
     double wrapWidth() const;
     // The text as measured: a line feed at the end starts an empty line.
     std::string measuredText() const;
+    // How wide the last wrapped line of the text is.
+    double lastLineWidth() const;
 
     std::string text_;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
@@ -107,6 +113,7 @@ private:
     std::shared_ptr<Label> label_;
     // Never shown: measures the text with the empty last line it may have.
     std::shared_ptr<Label> measurer_;
+    std::shared_ptr<TextCaret> caret_;
 };
 
 }

@@ -10,6 +10,7 @@
 #include "Application/ClosingTour.h"
 #include "Application/CommunityBoardTour.h"
 #include "Application/CommunityTour.h"
+#include "Application/FocusedFieldTour.h"
 #include "Application/IncomeTour.h"
 #include "Application/InvitationTour.h"
 #include "Application/RVViewController.h"
@@ -362,5 +363,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     IncomeTour::addTo(tour, delegate);
     RemainingTour::addTo(tour, delegate);
     ClosingTour::addTo(tour, delegate);
+    FocusedFieldTour::addTo(tour, delegate);
     return tour;
 }

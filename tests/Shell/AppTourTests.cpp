@@ -377,6 +377,10 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
     }
     EXPECT_EQ(shotPath("update-prompt").filename().string().substr(0, 2), "60");
+    // The focused nickname field, its name typed, above the keyboard's area.
+    const auto focused = shotNamed("focused-field");
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(near(focused->pixelAt(20, 1100), kit::Color::rgb(209, 213, 219)));
     // The tour's update offer was declined and put away: the application
     // keeps no offer and no declined version, as the demo's login left it.
     const auto& settings = MyUserDefault::standardUserDefaults();

@@ -2,9 +2,9 @@
 
 #include "ClipboardMirror.h"
 #include "Device/Pasteboard.h"
-#include "ShellCommands.h"
 #include "ShellTestFixture.h"
 #include "UI/Keyboard.h"
+#include "UI/Screen.h"
 #include "UI/TextField.h"
 #include "UI/Window.h"
 
@@ -43,7 +43,7 @@ protected:
         window = env.makeKeyWindow();
         field = kit::TextField::create({{20, 100}, {280, 31}});
         window->addSubview(field);
-        typing = std::make_unique<KeyboardTextInput>(2);
+        typing = std::make_unique<KeyboardTextInput>(transform);
     }
 
     void TearDown() override
@@ -53,6 +53,7 @@ protected:
         WindowTest::TearDown();
     }
 
+    WindowTransform transform{kit::Screen::main().bounds().size, kit::Screen::main().scale()};
     std::shared_ptr<kit::Window> window;
     std::shared_ptr<kit::TextField> field;
     std::unique_ptr<KeyboardTextInput> typing;
@@ -63,8 +64,6 @@ TEST_F(KeyboardTextInputTest, TextInputIsOnOnlyWhileAFieldIsEdited)
     EXPECT_FALSE(SDL_IsTextInputActive());
     ASSERT_TRUE(field->becomeFirstResponder());
     EXPECT_TRUE(SDL_IsTextInputActive());
-    // While typing, letters are text, not the shell's commands.
-    EXPECT_FALSE(ShellCommands::commandForKey(SDLK_h, SDL_IsTextInputActive()));
     field->resignFirstResponder();
     EXPECT_FALSE(SDL_IsTextInputActive());
 }

@@ -76,7 +76,7 @@ protected:
         std::string error;
         screenWindow = ScreenWindow::open(kit::Screen::main(), "test", error);
         ASSERT_TRUE(screenWindow) << error;
-        mouse = std::make_unique<MouseTouchInput>(kit::Screen::main(), ScreenWindow::kWindowScale);
+        mouse = std::make_unique<MouseTouchInput>(kit::Screen::main(), transform);
         loop = std::make_unique<ShellLoop>(*screenWindow, [this](const SDL_Event& event) { mouse->handle(event); });
         window = env.makeKeyWindow();
     }
@@ -97,6 +97,8 @@ protected:
         loop->runOnce(0);
     }
 
+    // The window at the screen's own pixel size: two window units a point.
+    WindowTransform transform{kit::Screen::main().bounds().size, kit::Screen::main().scale()};
     std::unique_ptr<ScreenWindow> screenWindow;
     std::unique_ptr<MouseTouchInput> mouse;
     std::unique_ptr<ShellLoop> loop;

@@ -26,11 +26,12 @@ public:
     std::vector<std::pair<kit::ApplicationState, kit::Value>> received;
 };
 
-SDL_Event keyDown(SDL_Keycode key)
+SDL_Event keyDown(SDL_Keycode key, Uint16 modifiers = KMOD_NONE)
 {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
     return event;
 }
 
@@ -49,24 +50,39 @@ protected:
     kit::Value payload;
 };
 
-TEST_F(ShellCommandsTest, KeysStandForCommandsLettersOnlyWhileNotTyping)
+TEST_F(ShellCommandsTest, OnlyKeysThatTypingNeverProducesStandForCommands)
 {
     struct Case {
         SDL_Keycode key;
-        bool typing;
+        Uint16 modifiers;
         std::optional<Command> expected;
     };
     const Case cases[] = {
-        {SDLK_F1, false, Command::Home},  {SDLK_h, false, Command::Home},  {SDLK_F2, false, Command::Shake},
-        {SDLK_s, false, Command::Shake},  {SDLK_F3, false, Command::Push}, {SDLK_p, false, Command::Push},
-        {SDLK_F1, true, Command::Home},   {SDLK_F2, true, Command::Shake}, {SDLK_F3, true, Command::Push},
-        {SDLK_h, true, std::nullopt},     {SDLK_s, true, std::nullopt},    {SDLK_p, true, std::nullopt},
-        {SDLK_a, false, Command::AirplaneMode}, {SDLK_F4, false, Command::AirplaneMode},
-        {SDLK_F4, true, Command::AirplaneMode}, {SDLK_a, true, std::nullopt},
-        {SDLK_b, false, std::nullopt},    {SDLK_F5, false, std::nullopt},
+        {SDLK_F1, KMOD_NONE, Command::Home},
+        {SDLK_F2, KMOD_NONE, Command::Shake},
+        {SDLK_F3, KMOD_NONE, Command::Push},
+        {SDLK_F4, KMOD_NONE, Command::AirplaneMode},
+        {SDLK_F1, KMOD_LSHIFT, Command::Home},
+        {SDLK_h, KMOD_LALT, Command::Home},
+        {SDLK_s, KMOD_RALT, Command::Shake},
+        {SDLK_p, KMOD_LALT, Command::Push},
+        {SDLK_a, KMOD_LALT, Command::AirplaneMode},
+        // Plain and shifted letters are text, never commands.
+        {SDLK_h, KMOD_NONE, std::nullopt},
+        {SDLK_s, KMOD_NONE, std::nullopt},
+        {SDLK_p, KMOD_NONE, std::nullopt},
+        {SDLK_a, KMOD_NONE, std::nullopt},
+        {SDLK_a, KMOD_LSHIFT, std::nullopt},
+        {SDLK_a, KMOD_CAPS, std::nullopt},
+        // Ctrl chords are the text's (Ctrl+V pastes), and Ctrl+Alt is AltGr.
+        {SDLK_a, KMOD_LCTRL, std::nullopt},
+        {SDLK_a, Uint16(KMOD_LCTRL | KMOD_LALT), std::nullopt},
+        {SDLK_b, KMOD_LALT, std::nullopt},
+        {SDLK_F5, KMOD_NONE, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ShellCommands::commandForKey(c.key, c.typing), c.expected) << SDL_GetKeyName(c.key) << c.typing;
+        EXPECT_EQ(ShellCommands::commandForKey(c.key, c.modifiers), c.expected)
+            << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
 }
 
 TEST_F(ShellCommandsTest, AirplaneKeyTurnsAirplaneModeOnAndOff)
@@ -86,7 +102,9 @@ TEST_F(ShellCommandsTest, HomeKeySendsTheApplicationToTheBackgroundAndBack)
 
     EXPECT_TRUE(commands.handle(keyDown(SDLK_F1)));
     EXPECT_EQ(application.state(), kit::ApplicationState::Background);
-    EXPECT_TRUE(commands.handle(keyDown(SDLK_h)));
+    EXPECT_FALSE(commands.handle(keyDown(SDLK_h)));
+    EXPECT_EQ(application.state(), kit::ApplicationState::Background);
+    EXPECT_TRUE(commands.handle(keyDown(SDLK_h, KMOD_LALT)));
     EXPECT_EQ(application.state(), kit::ApplicationState::Active);
 
     SDL_Event repeat = keyDown(SDLK_F1);
@@ -104,6 +122,7 @@ TEST_F(ShellCommandsTest, ShakeKeyPostsTheShakeNotification)
     ShellCommands commands;
     commands.handle(keyDown(SDLK_F2));
     commands.handle(keyDown(SDLK_s));
+    commands.handle(keyDown(SDLK_s, KMOD_LALT));
     EXPECT_EQ(shakes, 2);
 }
 
@@ -131,7 +150,7 @@ TEST(SdlAccelerometerSource, ReadsMetresPerSecondSquaredInStandardGravity)
 TEST_F(ShellCommandsTest, PushKeyDeliversThePayloadReceivedInFrontOpenedFromTheBackground)
 {
     ShellCommands commands(payload);
-    commands.handle(keyDown(SDLK_p));
+    commands.handle(keyDown(SDLK_p, KMOD_LALT));
     commands.perform(Command::Home);
     commands.handle(keyDown(SDLK_F3));
 

@@ -39,13 +39,18 @@ protected:
     std::vector<Uint32> handledTypes;
 };
 
-TEST_F(ShellLoopTest, WindowIsTwiceTheScreensPointSize)
+TEST_F(ShellLoopTest, WindowIsTheScreensPixelSizeShrunkToFitTheDesktop)
 {
+    // SDL's dummy display is 1024 x 768: the 640 x 1136 screen is fitted
+    // below the title bar's allowance, its shape kept.
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    ASSERT_EQ(usable.h, 768);
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(screenWindow->window(), &width, &height);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 1136);
+    EXPECT_EQ(height, 768 - int(ScreenWindow::kTitleBarAllowance));
+    EXPECT_EQ(width, 414);
 }
 
 TEST_F(ShellLoopTest, DrawsOnlyWhenTheScreenChanged)

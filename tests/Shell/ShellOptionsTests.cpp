@@ -79,7 +79,8 @@ TEST(ShellOptionsTest, HelpWinsAndUsageNamesEveryOption)
               ShellOptions::Outcome::ShowHelp);
     const std::string usage = ShellOptions::usage("zomarvik");
     for (const char* option : {"--service", "--device", "--data-dir", "--push", "--installed", "--offline", "--headless",
-                               "--tour", "--report-launch", "--stay-open", "F4/A"})
+                               "--tour", "--report-launch", "--stay-open", "F1 or Alt+H", "F2 or Alt+S",
+                               "F3 or Alt+P", "F4 or Alt+A", "plain letters are always text"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -52,7 +52,8 @@ protected:
         list->addSubview(pages);
     }
 
-    WheelScrollInput input{kit::Screen::main(), 2};
+    WindowTransform transform{kit::Screen::main().bounds().size, kit::Screen::main().scale()};
+    WheelScrollInput input{kit::Screen::main(), transform};
     std::shared_ptr<kit::Window> window;
     std::shared_ptr<kit::ScrollView> list;
     std::shared_ptr<kit::ScrollView> pages;

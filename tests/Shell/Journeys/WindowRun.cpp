@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -52,7 +53,7 @@ WindowRun::WindowRun(kit::UITestEnvironment& env, std::optional<kit::Value> push
     std::string error;
     window_ = ScreenWindow::open(kit::Screen::main(), "zomarvik", error);
     EXPECT_NE(window_, nullptr) << error;
-    input_ = std::make_unique<ShellInput>(pushPayload);
+    input_ = std::make_unique<ShellInput>(window_->transform(), pushPayload);
     loop_ = std::make_unique<ShellLoop>(*window_, [this](const SDL_Event& event) { input_->handle(event); });
     kit::Application::shared().launch(delegate_, launchOptions(pushPayload));
 }
@@ -91,9 +92,14 @@ void WindowRun::click(const std::shared_ptr<kit::View>& view)
     ASSERT_NE(view, nullptr);
     settle();
     const kit::Rect bounds = view->bounds();
-    const kit::Point centre = view->convertPointToScreen({bounds.midX(), bounds.midY()});
-    sendButton(SDL_MOUSEBUTTONDOWN, centre);
-    sendButton(SDL_MOUSEBUTTONUP, centre);
+    clickAt(view->convertPointToScreen({bounds.midX(), bounds.midY()}));
+}
+
+void WindowRun::clickAt(kit::Point point)
+{
+    settle();
+    sendButton(SDL_MOUSEBUTTONDOWN, point);
+    sendButton(SDL_MOUSEBUTTONUP, point);
     pumpEvents();
 }
 
@@ -131,14 +137,38 @@ void WindowRun::drag(kit::Point from, kit::Point to)
         SDL_Event event{};
         event.type = SDL_MOUSEMOTION;
         event.motion.state = SDL_BUTTON_LMASK;
-        event.motion.x = int((from.x + (to.x - from.x) * done) * ScreenWindow::kWindowScale);
-        event.motion.y = int((from.y + (to.y - from.y) * done) * ScreenWindow::kWindowScale);
+        const SDL_Point position =
+            windowPosition({from.x + (to.x - from.x) * done, from.y + (to.y - from.y) * done});
+        event.motion.x = position.x;
+        event.motion.y = position.y;
         push(event);
         pumpEvents();
         env_.fastForwardBy(kClockStepSeconds);
     }
     sendButton(SDL_MOUSEBUTTONUP, to);
     pumpEvents();
+}
+
+void WindowRun::wheel(kit::Point point, double stepsUp)
+{
+    settle();
+    const SDL_Point position = windowPosition(point);
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.preciseY = float(stepsUp);
+    event.wheel.y = int(stepsUp);
+    event.wheel.mouseX = position.x;
+    event.wheel.mouseY = position.y;
+    push(event);
+    pumpEvents();
+}
+
+void WindowRun::resize(kit::Size windowSize)
+{
+    SDL_SetWindowSize(window_->window(), int(std::lround(windowSize.width)), int(std::lround(windowSize.height)));
+    pumpEvents();
+    settle();
 }
 
 void WindowRun::type(const std::string& text)
@@ -150,6 +180,27 @@ void WindowRun::type(const std::string& text)
         push(event);
     }
     pumpEvents();
+}
+
+void WindowRun::strikeKeys(const std::string& letters)
+{
+    for (const char letter : letters) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDL_Keycode(letter);
+        push(event);
+        pumpEvents();
+        // SDL sends the text only while its text input is on, after the key.
+        if (SDL_IsTextInputActive()) {
+            SDL_Event text{};
+            text.type = SDL_TEXTINPUT;
+            text.text.text[0] = letter;
+            push(text);
+        }
+        event.type = SDL_KEYUP;
+        push(event);
+        pumpEvents();
+    }
 }
 
 void WindowRun::pressKey(SDL_Keycode key)
@@ -183,9 +234,16 @@ void WindowRun::sendButton(Uint32 type, kit::Point point)
     SDL_Event event{};
     event.type = type;
     event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = int(point.x * ScreenWindow::kWindowScale);
-    event.button.y = int(point.y * ScreenWindow::kWindowScale);
+    const SDL_Point position = windowPosition(point);
+    event.button.x = position.x;
+    event.button.y = position.y;
     push(event);
+}
+
+SDL_Point WindowRun::windowPosition(kit::Point point) const
+{
+    const kit::Point position = window_->transform().windowPoint(point);
+    return {int(std::lround(position.x)), int(std::lround(position.y))};
 }
 
 // --- The composer, board and games' journeys ---------------------------------

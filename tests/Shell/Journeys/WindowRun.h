@@ -49,6 +49,8 @@ public:
 
     // A click at the centre of `view`, once the screen is still.
     void click(const std::shared_ptr<kit::View>& view);
+    // A click at a screen point, once the screen is still.
+    void clickAt(kit::Point point);
     // A click on the front-most label or button showing `text`; false when
     // none shows it within the wait.
     [[nodiscard]] bool clickShowing(const std::string& text);
@@ -57,8 +59,19 @@ public:
     // The mouse pressed at `from`, moved steadily to `to` and released
     // (screen points).
     void drag(kit::Point from, kit::Point to);
+    // The wheel turned by `stepsUp` (negative: down) with the pointer at
+    // `point` (screen points).
+    void wheel(kit::Point point, double stepsUp);
+    // The window resized as a person drags its corner, to `windowSize` in
+    // window units.
+    void resize(kit::Size windowSize);
+    const ScreenWindow& window() const { return *window_; }
     // Characters typed into the text being edited.
     void type(const std::string& text);
+    // Letters and digits struck on the keyboard one by one, as SDL reports
+    // them: each key's press, its text while SDL's text input is on (a field
+    // is being edited), and its release.
+    void strikeKeys(const std::string& letters);
     void pressKey(SDL_Keycode key);
 
     // What the screen shows, as a PNG file; false when it cannot be written.
@@ -75,6 +88,8 @@ private:
     void push(SDL_Event event);
     void pumpEvents();
     void sendButton(Uint32 type, kit::Point point);
+    // Where the window shows `point` (screen points), in whole window units.
+    SDL_Point windowPosition(kit::Point point) const;
 
     kit::UITestEnvironment& env_;
     std::unique_ptr<ScreenWindow> window_;

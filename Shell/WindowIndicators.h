@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Graphics/BitmapContext.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the window shows of the desktop phone's own state, over the
+// application's picture, so that a person sees it: a badge while airplane
+// mode is on (kAirplaneModeText, with the key that turns it off), a hint of
+// the shake key while a screen waits for a shake (the accelerometer is
+// read: kShakeText), and while
+// the application is in the background the picture dimmed with
+// kBackgroundText (with the key that brings it back) over it. The window
+// draws the badges in its own pixels, in window units of kFontSize, so they
+// read the same at every window size; the application's screen knows nothing
+// of them.
+class WindowIndicators {
+public:
+    static constexpr const char* kAirplaneModeText = "飞行模式 · 按 F4 关闭";
+    static constexpr const char* kBackgroundText = "后台 · 按 F1 返回";
+    static constexpr const char* kShakeText = "摇一摇 · 按 F2";
+    static constexpr double kFontSize = 13;
+    static constexpr double kPaddingUnits = 6;
+    static constexpr double kLineGapUnits = 4;
+    // How dark the picture is while the application is in the background.
+    static constexpr double kBackgroundDimming = 0.55;
+
+    enum class Dimming { None, Dimmed };
+
+    struct Shown {
+        std::vector<std::string> badges;
+        Dimming dimming = Dimming::None;
+
+        bool operator==(const Shown&) const = default;
+        bool isEmpty() const { return badges.empty() && dimming == Dimming::None; }
+    };
+
+    // What the phone's state asks to show now.
+    static Shown current();
+
+    // The badges, one a line, centred on a dark plate, at `pixelDensity`
+    // pixels per window unit; nothing when there are none.
+    static std::optional<kit::BitmapContext> drawBadges(const std::vector<std::string>& badges, double pixelDensity);
+};
