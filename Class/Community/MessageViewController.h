@@ -90,8 +90,9 @@ private:
     std::shared_ptr<MessageViewController> self();
     void initWithObjects();
     void loadViews();
-    std::shared_ptr<MessageCell> messageCell(int row);
+    std::shared_ptr<MessageCell> messageCell(kit::TableView& table, int row);
     void takePage(const std::optional<MyCenterUI::MessagesPage>& page);
+    void appendRows(int rowsBefore);
     void listFailed(const kit::Error& error);
     void requestToDeleteMyMessage(int messageId);
     void deleteAnswered(int messageId, bool confirmed);
