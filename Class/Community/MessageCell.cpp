@@ -2,6 +2,7 @@
 
 #include "Application/MyUserDefault.h"
 #include "Graphics/Image.h"
+#include "Graphics/TextFitting.h"
 #include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/MarvikButton.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
@@ -36,16 +37,56 @@ std::shared_ptr<const kit::Image> bubbleImage(bool fromUser)
                                kBubbleBottomCap, size.width * kBubbleRightCapShare});
 }
 
-kit::Size fittedSize(const kit::Label& label, double width)
-{
-    return label.sizeThatFits({width, std::numeric_limits<double>::max()});
-}
+constexpr double kUnlimited = std::numeric_limits<double>::max();
 
 }
 
-std::shared_ptr<MessageCell> MessageCell::create()
+// What a message row measures: where its avatar stands, its text wrapped or
+// in one line, and the row's height. The cell lays itself out by it and the
+// list's height function reads the height from it, so both always agree.
+struct MessageCell::Measure {
+    double avatarTop = 0;
+    double dateHeight = 0;
+    bool wide = false;
+    kit::Size text;
+    double height = 0;
+};
+
+MessageCell::Measure MessageCell::measure(const SysMessage& message, bool isOneDay)
 {
-    auto cell = std::make_shared<MessageCell>(Token{}, "");
+    Measure measured;
+    double dateBottom = kSameDayDateHeight;
+    if (!isOneDay) {
+        const double width = ScreenMetrics::screenWidth();
+        measured.dateHeight = kit::TextFitting::size(message.msgTime(), kit::Font::systemFont(kDateFontSize),
+                                                     {width, kUnlimited}, kit::LineBreakMode::TruncateTail, 1)
+                                  .height;
+        dateBottom = kDateTopPoints + measured.dateHeight;
+    }
+    measured.avatarTop = dateBottom + kAvatarGapPoints;
+    const kit::Font font = kit::Font::systemFont(kTextFontSize);
+    const kit::Size wrapped =
+        kit::TextFitting::size(message.shownText(), font, {kTextWrapWidth, kUnlimited}, kit::LineBreakMode::WordWrap, 0);
+    measured.wide = wrapped.height >= kTallTextPoints;
+    if (measured.wide) {
+        measured.text = wrapped;
+        measured.height = measured.avatarTop + wrapped.height + kWideBubbleExtraHeight;
+    } else {
+        measured.text = kit::TextFitting::size(message.shownText(), font, {kUnlimited, kUnlimited},
+                                               kit::LineBreakMode::WordWrap, 1);
+        measured.height = measured.avatarTop + kAvatarPoints;
+    }
+    return measured;
+}
+
+double MessageCell::heightFor(const SysMessage& message, bool isOneDay)
+{
+    return measure(message, isOneDay).height;
+}
+
+std::shared_ptr<MessageCell> MessageCell::create(Kind kind)
+{
+    auto cell = std::make_shared<MessageCell>(Token{}, kind == Kind::Ask ? kAskIdentifier : kMessageIdentifier);
     cell->setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     return cell;
 }
@@ -56,6 +97,9 @@ MessageCell::MessageCell(Token token, std::string reuseIdentifier) : kit::TableV
 
 void MessageCell::initAskRow()
 {
+    height_ = kAskRowHeight;
+    if (askButton_)
+        return;
     const double width = ScreenMetrics::screenWidth() - 2 * kAskMarginPoints;
     askButton_ = MarvikButton::create({kAskMarginPoints, kAskMarginPoints, width, kAskButtonHeight},
                                       std::string(kAskTitle), kit::Color::white(),
@@ -70,85 +114,88 @@ void MessageCell::initAskRow()
             watcher->onClickAskBtn();
     });
     contentView()->addSubview(askButton_);
-    height_ = kAskRowHeight;
 }
 
 void MessageCell::initMessageCellContentWith()
 {
-    const double avatarTop = layOutDate() + kAvatarGapPoints;
-    layOutAvatar(avatarTop);
-    layOutTextAndBubble(avatarTop);
-    listenForLongPress();
+    if (!bubbleView_)
+        buildMessageViews();
+    const Measure measured = measure(msg_, isOneDay_);
+    layOutDate(measured);
+    layOutAvatar(measured.avatarTop);
+    layOutTextAndBubble(measured);
+    height_ = measured.height;
 }
 
-double MessageCell::layOutDate()
+void MessageCell::buildMessageViews()
 {
-    if (isOneDay_)
-        return kSameDayDateHeight;
     dateLabel_ = kit::Label::create();
     dateLabel_->setFont(kit::Font::systemFont(kDateFontSize));
     dateLabel_->setTextColor(kDateColor);
     dateLabel_->setTextAlignment(kit::TextAlignment::Center);
-    dateLabel_->setText(msg_.msgTime());
-    const double width = ScreenMetrics::screenWidth();
-    dateLabel_->setFrame({0, kDateTopPoints, width, fittedSize(*dateLabel_, width).height});
     contentView()->addSubview(dateLabel_);
-    return dateLabel_->frame().maxY();
+    avatarView_ = kit::ImageView::create(kit::Rect{0, 0, kAvatarPoints, kAvatarPoints});
+    avatarView_->setClipsToBounds(true);
+    contentView()->addSubview(avatarView_);
+    bubbleView_ = kit::ImageView::create(kit::Rect{});
+    bubbleView_->setUserInteractionEnabled(true);
+    contentView()->addSubview(bubbleView_);
+    textLabel_ = kit::Label::create();
+    textLabel_->setFont(kit::Font::systemFont(kTextFontSize));
+    textLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
+    contentView()->addSubview(textLabel_);
+    listenForLongPress();
+}
+
+void MessageCell::layOutDate(const Measure& measured)
+{
+    dateLabel_->setHidden(isOneDay_);
+    dateLabel_->setText(isOneDay_ ? std::string() : msg_.msgTime());
+    dateLabel_->setFrame({0, kDateTopPoints, ScreenMetrics::screenWidth(), measured.dateHeight});
 }
 
 void MessageCell::layOutAvatar(double top)
 {
     const bool fromUser = msg_.isFromUser();
-    avatarView_ = kit::ImageView::create(
-        kit::Rect{fromUser ? kUserAvatarX : kOperatorAvatarX, top, kAvatarPoints, kAvatarPoints});
-    if (!fromUser) {
-        avatarView_->setImage(namedImage("touxiang3"));
-    } else if (const kit::Value chosen = MyUserDefault::standardUserDefaults().getUserPic(); chosen.isData()) {
-        avatarView_->setImage(kit::Image::decode(chosen.dataValue()));
-    } else {
-        SDWebCacheCategory::setImageWithURL(*avatarView_, MyUserDefault::standardUserDefaults().getUserIconUrl(),
-                                            SDWebCacheCategory::RefreshCache::No,
-                                            SDWebCacheCategory::NeedSetViewContentMode::No,
-                                            SDWebCacheCategory::NeedBgColor::No, namedImage("touxiang2"));
+    avatarView_->setFrame({fromUser ? kUserAvatarX : kOperatorAvatarX, top, kAvatarPoints, kAvatarPoints});
+    // Every picture goes through the loader, so that a reused cell never
+    // shows the late picture of the row it showed before.
+    std::string address;
+    std::shared_ptr<const kit::Image> shown = namedImage("touxiang3");
+    if (fromUser) {
+        if (const kit::Value chosen = MyUserDefault::standardUserDefaults().getUserPic(); chosen.isData()) {
+            shown = kit::Image::decode(chosen.dataValue());
+        } else {
+            address = MyUserDefault::standardUserDefaults().getUserIconUrl();
+            shown = namedImage("touxiang2");
+        }
     }
-    avatarView_->setClipsToBounds(true);
-    contentView()->addSubview(avatarView_);
+    SDWebCacheCategory::setImageWithURL(*avatarView_, address, SDWebCacheCategory::RefreshCache::No,
+                                        SDWebCacheCategory::NeedSetViewContentMode::No,
+                                        SDWebCacheCategory::NeedBgColor::No, shown);
 }
 
-void MessageCell::layOutTextAndBubble(double avatarTop)
+void MessageCell::layOutTextAndBubble(const Measure& measured)
 {
     const bool fromUser = msg_.isFromUser();
-    textLabel_ = kit::Label::create();
-    textLabel_->setFont(kit::Font::systemFont(kTextFontSize));
+    const double avatarTop = measured.avatarTop;
+    const kit::Size size = measured.text;
     textLabel_->setTextColor(fromUser ? kUserTextColor : kOperatorTextColor);
-    textLabel_->setNumberOfLines(0);
-    textLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
+    textLabel_->setNumberOfLines(measured.wide ? 0 : 1);
     textLabel_->setText(msg_.shownText());
-    const kit::Size wrapped = fittedSize(*textLabel_, kTextWrapWidth);
     const double textTop = avatarTop + kTextGapPoints;
-
+    const double left = fromUser ? kUserTextRight - size.width : kOperatorTextLeft;
     kit::Rect bubble;
-    kit::Rect text;
-    if (wrapped.height >= kTallTextPoints) {
-        const double left = fromUser ? kUserTextRight - wrapped.width : kOperatorTextLeft;
-        text = {left, textTop, wrapped.width, wrapped.height};
+    if (measured.wide) {
         bubble = {fromUser ? kWideUserBubbleX : left - kOperatorBubbleLeadPoints, avatarTop, kWideBubbleWidth,
-                  wrapped.height + kWideBubbleExtraHeight};
+                  size.height + kWideBubbleExtraHeight};
     } else {
-        textLabel_->setNumberOfLines(1);
-        const kit::Size line = fittedSize(*textLabel_, std::numeric_limits<double>::max());
-        const double left = fromUser ? kUserTextRight - line.width : kOperatorTextLeft;
-        text = {left, textTop, line.width, line.height};
         bubble = {left - (fromUser ? kUserBubbleLeadPoints : kOperatorBubbleLeadPoints), avatarTop,
-                  line.width + kOneLineBubbleExtraWidth, kOneLineBubbleHeight};
+                  size.width + kOneLineBubbleExtraWidth, kOneLineBubbleHeight};
     }
-    bubbleView_ = kit::ImageView::create(bubble);
+    bubbleView_->setFrame(bubble);
     bubbleView_->setImage(bubbleImage(fromUser));
-    bubbleView_->setUserInteractionEnabled(true);
-    contentView()->addSubview(bubbleView_);
-    textLabel_->setFrame(text);
-    contentView()->addSubview(textLabel_);
-    height_ = bubble.height() > kOneLineBubbleHeight ? bubble.maxY() : avatarView_->frame().maxY();
+    textLabel_->setFrame({left, textTop, size.width, size.height});
 }
 
 void MessageCell::listenForLongPress()

@@ -17,7 +17,10 @@
 // wide as its text; a longer one in a 267-point bubble. The bubble pictures
 // stretch between fixed caps, so their corners and tail keep their shape.
 // A long press on the bubble tells the delegate the message's id and the
-// row. Cells are not reused: each row gets a new one, laid out once.
+// row. Cells are reused, one identifier for the ask row and one for
+// messages: a message cell builds its views once and lays them out again
+// for each message it is given. heightFor() gives a message row's height
+// from the message alone, measured as the cell measures it.
 class MessageCell : public kit::TableViewCell {
 public:
     static constexpr double kAskRowHeight = 50;
@@ -49,7 +52,13 @@ public:
     static constexpr kit::Color kAskGreenHighlighted = kit::Color::rgb(139, 183, 76);
     static constexpr const char* kAskTitle = "我要提问";
 
-    static std::shared_ptr<MessageCell> create();
+    enum class Kind { Ask, Message };
+    static constexpr const char* kAskIdentifier = "MessageAskCell";
+    static constexpr const char* kMessageIdentifier = "MessageCell";
+
+    static std::shared_ptr<MessageCell> create(Kind kind);
+    // getMessageCellHeight() of a cell given `message` and `isOneDay`.
+    static double heightFor(const SysMessage& message, bool isOneDay);
 
     MessageCell(Token token, std::string reuseIdentifier);
 
@@ -73,9 +82,12 @@ public:
     const std::shared_ptr<kit::Button>& askButton() const { return askButton_; }
 
 private:
-    double layOutDate();
+    struct Measure;
+    static Measure measure(const SysMessage& message, bool isOneDay);
+    void buildMessageViews();
+    void layOutDate(const Measure& measured);
     void layOutAvatar(double top);
-    void layOutTextAndBubble(double avatarTop);
+    void layOutTextAndBubble(const Measure& measured);
     void listenForLongPress();
 
     std::weak_ptr<MessageCellDelegate> mcDelegate_;

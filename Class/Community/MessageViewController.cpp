@@ -13,6 +13,8 @@
 #include "UI/Screen.h"
 #include "Wire/MyCenterUI.h"
 
+#include <vector>
+
 namespace {
 
 std::shared_ptr<const kit::Image> namedImage(const char* name)
@@ -225,12 +227,17 @@ int MessageViewController::tableViewNumberOfRowsInSection(kit::TableView&, int)
     return list_.rowCount();
 }
 
-std::shared_ptr<MessageCell> MessageViewController::messageCell(int row)
+std::shared_ptr<MessageCell> MessageViewController::messageCell(kit::TableView& table, int row)
 {
-    auto cell = MessageCell::create();
+    const bool askRow = row == MessageList::kAskRow;
+    const MessageCell::Kind kind = askRow ? MessageCell::Kind::Ask : MessageCell::Kind::Message;
+    auto cell = std::dynamic_pointer_cast<MessageCell>(table.dequeueReusableCellWithIdentifier(
+        askRow ? MessageCell::kAskIdentifier : MessageCell::kMessageIdentifier));
+    if (!cell)
+        cell = MessageCell::create(kind);
     cell->setTag(row);
     cell->setMcDelegate(self());
-    if (row == MessageList::kAskRow) {
+    if (askRow) {
         cell->initAskRow();
         return cell;
     }
@@ -240,17 +247,17 @@ std::shared_ptr<MessageCell> MessageViewController::messageCell(int row)
     return cell;
 }
 
-std::shared_ptr<kit::TableViewCell> MessageViewController::tableViewCellForRowAtIndexPath(kit::TableView&,
+std::shared_ptr<kit::TableViewCell> MessageViewController::tableViewCellForRowAtIndexPath(kit::TableView& table,
                                                                                           const kit::IndexPath& indexPath)
 {
-    return messageCell(indexPath.row());
+    return messageCell(table, indexPath.row());
 }
 
 double MessageViewController::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
     if (indexPath.row() == MessageList::kAskRow)
         return MessageCell::kAskRowHeight;
-    return messageCell(indexPath.row())->getMessageCellHeight();
+    return MessageCell::heightFor(list_.messageAtRow(indexPath.row()), list_.isOneDay(indexPath.row()));
 }
 
 // --- Asking -------------------------------------------------------------

@@ -94,7 +94,7 @@ private:
     std::shared_ptr<MessageViewController> self();
     void initWithObjects();
     void loadViews();
-    std::shared_ptr<MessageCell> messageCell(int row);
+    std::shared_ptr<MessageCell> messageCell(kit::TableView& table, int row);
     void send(const MessageList::Ticket& ticket);
     void takePage(const MessageList::Ticket& ticket, const std::optional<MyCenterUI::MessagesPage>& page);
     void listFailed(const MessageList::Ticket& ticket, const kit::Error& error);

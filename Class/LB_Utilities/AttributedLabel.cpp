@@ -103,5 +103,5 @@ void AttributedLabel::drawRect(kit::GraphicsContext& context, const kit::Rect&)
     if (attString_.isEmpty()) {
         return;
     }
-    context.drawStyledText(spans(), bounds());
+    keptLayout_.draw(context, spans(), bounds());
 }

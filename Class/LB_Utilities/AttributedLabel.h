@@ -3,6 +3,7 @@
 #include "Graphics/Color.h"
 #include "Graphics/Font.h"
 #include "Graphics/Geometry.h"
+#include "Graphics/KeptStyledTextLayout.h"
 #include "Graphics/StyledTextLayout.h"
 #include "UI/AttributedText.h"
 #include "UI/Label.h"
@@ -17,7 +18,8 @@
 // lines below the first that do not fit in the height are left out. setText() replaces
 // attString by a plain copy of the text, after which ranges of it can be
 // coloured, given another font or underlined. Ranges count UTF-16 units, as
-// the platform counts text.
+// the platform counts text. The label keeps its layout between frames
+// (KeptStyledTextLayout): drawing unchanged text again lays nothing out.
 class AttributedLabel : public kit::Label {
 public:
     // The height the measuring frame is laid out in.
@@ -54,4 +56,5 @@ private:
     std::vector<kit::StyledSpan> spans() const;
 
     kit::AttributedText attString_;
+    kit::KeptStyledTextLayout keptLayout_;
 };

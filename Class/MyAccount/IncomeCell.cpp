@@ -1,5 +1,6 @@
 #include "MyAccount/IncomeCell.h"
 
+#include "Graphics/TextFitting.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/ScreenMetrics.h"
 
@@ -14,9 +15,24 @@ constexpr double kFirstTimeHeight = 12;
 constexpr int kAnyNumberOfLines = -1;
 constexpr int kOneLine = 1;
 
+constexpr double kUnlimited = std::numeric_limits<double>::max();
+
 double messageWidth()
 {
     return ScreenMetrics::screenWidth() - IncomeCell::kMessageWidthInsetPoints;
+}
+
+// The message wrapped over as many lines as it needs, as its label shows it.
+kit::Size messageSize(const std::string& message)
+{
+    return kit::TextFitting::size(message, kit::Font::systemFont(IncomeCell::kMessageFontSize),
+                                  {messageWidth(), kUnlimited}, kit::LineBreakMode::WordWrap, kAnyNumberOfLines);
+}
+
+kit::Size timeSize(const std::string& time)
+{
+    return kit::TextFitting::size(time, kit::Font::systemFont(IncomeCell::kTimeFontSize), {kUnlimited, kUnlimited},
+                                  kit::LineBreakMode::TruncateTail, kOneLine);
 }
 
 }
@@ -75,7 +91,7 @@ void IncomeCell::placeMessage()
 {
     commentLab_->setText(userlog_.message());
     const kit::Rect frame = commentLab_->frame();
-    const kit::Size fitted = commentLab_->sizeThatFits({messageWidth(), std::numeric_limits<double>::max()});
+    const kit::Size fitted = messageSize(userlog_.message());
     commentLab_->setFrame({frame.minX(), frame.minY(), messageWidth(), fitted.height});
 }
 
@@ -91,8 +107,7 @@ void IncomeCell::placeAmount()
 void IncomeCell::placeTime()
 {
     timeLab_->setText(userlog_.time());
-    const kit::Size fitted =
-        timeLab_->sizeThatFits({std::numeric_limits<double>::max(), std::numeric_limits<double>::max()});
+    const kit::Size fitted = timeSize(userlog_.time());
     timeLab_->setFrame({timeLab_->frame().minX(), commentLab_->frame().maxY() + kTimeGapPoints, fitted.width,
                         fitted.height});
 }
@@ -101,6 +116,12 @@ void IncomeCell::placeRule()
 {
     const kit::Rect frame = separentLabel_->frame();
     separentLabel_->setFrame({frame.minX(), timeLab_->frame().maxY() + kRuleGapPoints, frame.width(), frame.height()});
+}
+
+double IncomeCell::heightFor(const UserLog& userlog)
+{
+    return kMessageTopPoints + messageSize(userlog.message()).height + kTimeGapPoints + timeSize(userlog.time()).height +
+           kBottomPoints;
 }
 
 double IncomeCell::getIncomeCellHeight() const

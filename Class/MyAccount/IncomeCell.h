@@ -18,8 +18,9 @@
 // entry, never the one it showed before.
 //
 // The lists fill a cell (setUserlog(), then initIncomeCell()) for every
-// row they show and for every height they are asked, and read the height
-// of the entry last filled from getIncomeCellHeight(). Main thread only.
+// row they show; heightFor() gives a row's height from its entry alone,
+// measured as the filled cell's labels measure it, so asking for heights
+// builds no cell. Main thread only.
 class IncomeCell : public kit::TableViewCell {
 public:
     static constexpr double kMarginPoints = 7;
@@ -51,6 +52,8 @@ public:
     void initIncomeCell();
     // The bottom of the time text + kBottomPoints, for the entry last filled.
     double getIncomeCellHeight() const;
+    // getIncomeCellHeight() of a cell filled with `userlog`.
+    static double heightFor(const UserLog& userlog);
 
     void setSelected(bool selected, kit::Animated animated = kit::Animated::No) override;
 

@@ -197,5 +197,5 @@ std::shared_ptr<kit::TableViewCell> UserLogTable::tableViewCellForRowAtIndexPath
 
 double UserLogTable::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return cellFor(indexPath.row())->getIncomeCellHeight();
+    return IncomeCell::heightFor(UserLog::initWithDictionary(list_.entryAtRow(indexPath.row())));
 }

@@ -182,20 +182,28 @@ void RewardListViewController::pageReplied(const std::optional<AwardUI::RecordPa
         return;
     page_ = curPage_ + 1;
     if (!allLogs_) {
-        allLogs_ = orders;
+        allLogs_ = readOrders(orders);
         stopWaiting();
         tableView0_->reloadData();
         return;
     }
     std::vector<kit::IndexPath> rows;
-    tableView0_->beginUpdates();
-    for (std::size_t index = 0; index < orders.size(); ++index) {
+    for (auto& goods : readOrders(orders)) {
         rows.push_back(kit::IndexPath::indexPathForRowInSection(int(allLogs_->size()), 0));
-        allLogs_->append(orders[index]);
+        allLogs_->push_back(std::move(goods));
     }
     tableView0_->insertRowsAtIndexPaths(rows, kit::TableViewRowAnimation::None);
-    tableView0_->endUpdates();
     stopWaiting();
+}
+
+RewardListViewController::Orders RewardListViewController::readOrders(const kit::Value& orders)
+{
+    Orders read;
+    read.reserve(orders.size());
+    for (std::size_t index = 0; index < orders.size(); ++index) {
+        read.push_back(RewardGoods::initRewardGoodsByDic(orders[index]));
+    }
+    return read;
 }
 
 void RewardListViewController::pageTimedOut()
@@ -262,17 +270,17 @@ double RewardListViewController::tableViewHeightForRowAtIndexPath(kit::TableView
 {
     if (!allLogs_)
         return RewardListCell::kRowHeight;
-    return RewardListCell::heightForType(RewardGoods::initRewardGoodsByDic((*allLogs_)[indexPath.row()])->goodsType());
+    return RewardListCell::heightForType((*allLogs_)[static_cast<std::size_t>(indexPath.row())]->goodsType());
 }
 
 std::shared_ptr<kit::TableViewCell> RewardListViewController::tableViewCellForRowAtIndexPath(
-    kit::TableView& /*tableView*/, const kit::IndexPath& indexPath)
+    kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
-    // Every row gets a freshly built cell; record rows are few and their
-    // layouts differ by type and status.
-    auto cell = RewardListCell::create(kCellIdentifier);
+    auto cell = std::dynamic_pointer_cast<RewardListCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    if (!cell)
+        cell = RewardListCell::create(kCellIdentifier);
     if (allLogs_) {
-        cell->setGoods(RewardGoods::initRewardGoodsByDic((*allLogs_)[indexPath.row()]));
+        cell->setGoods((*allLogs_)[static_cast<std::size_t>(indexPath.row())]);
         cell->initCellContent();
     }
     return cell;

@@ -3,6 +3,7 @@
 #include "Foundation/Value.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
+#include "PrizeExchange/RewardGoods.h"
 #include "UI/AlertView.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/TableView.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class HeadToolBar;
 class MScrollVIew;
@@ -20,8 +22,9 @@ class TablePullToLoadingView;
 class ViewTip;
 
 // The exchange records "兑奖记录": the user's orders, page by page as
-// GetAwardRecord returns them, one RewardListCell a row, built afresh from
-// the order's dictionary (RewardGoods) for every row. A user without orders
+// GetAwardRecord returns them, each order read once into a RewardGoods, one
+// RewardListCell a row, cells reused as rows scroll off, heights from the
+// order's type alone. A user without orders
 // sees the placeholder "您还没有兑换任何奖品". The next page is asked for when
 // the user lifts the finger more than kOverPullPoints past the end of the
 // list. Time-outs send the page twice more, then show the shared network
@@ -68,8 +71,10 @@ public:
     const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
     const std::shared_ptr<kit::TableView>& tableView0() const { return tableView0_; }
     const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
+    using Orders = std::vector<std::shared_ptr<RewardGoods>>;
+
     // The orders received so far; nothing before the first page.
-    const std::optional<kit::Value>& allLogs() const { return allLogs_; }
+    const std::optional<Orders>& allLogs() const { return allLogs_; }
 
     int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
@@ -85,6 +90,7 @@ private:
     void buildList();
     void scheduleFirstRequest();
     void pageReplied(const std::optional<AwardUI::RecordPage>& page);
+    static Orders readOrders(const kit::Value& orders);
     void pageTimedOut();
     void stopWaiting();
     void onClickBackBtn();
@@ -94,7 +100,7 @@ private:
     std::shared_ptr<kit::TableView> tableView0_;
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> tipView_;
-    std::optional<kit::Value> allLogs_;
+    std::optional<Orders> allLogs_;
     int page_ = 1;
     int curPage_ = 0;
     int maxPage_ = 0;

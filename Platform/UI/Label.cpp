@@ -2,6 +2,7 @@
 
 #include "Graphics/BitmapContext.h"
 #include "Graphics/PangoTextLayout.h"
+#include "Graphics/TextFitting.h"
 #include "Graphics/TextLayoutCache.h"
 #include "Graphics/TextMeasurer.h"
 
@@ -11,9 +12,6 @@
 namespace kit {
 
 namespace {
-
-// Wide enough for any line: "no width limit" for the measurer.
-constexpr double kUnlimitedWidth = 1e7;
 
 // One run of an attributed line, laid out in its font without a width.
 TextLayoutCache::Box oneLineBox(const Font& font)
@@ -119,9 +117,7 @@ Size Label::sizeThatFits(Size size) const
     if (!attributedText_.isEmpty()) {
         return roundedUp(attributedSize(numberOfLines_));
     }
-    const auto measurer = TextMeasurer::current();
-    const double width = numberOfLines_ == 1 || size.width <= 0 ? kUnlimitedWidth : size.width;
-    return roundedUp(measurer->sizeOfText(text_, font_, width, lineBreakMode_, numberOfLines_));
+    return TextFitting::size(text_, font_, size, lineBreakMode_, numberOfLines_);
 }
 
 int Label::visibleLines(double height) const

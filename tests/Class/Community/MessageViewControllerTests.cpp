@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,7 +147,7 @@ TEST_F(MessageViewControllerTest, MessagesShowAsBubblesWithDateLinesOnlyForANewD
 
     const auto answer = cellAt(centre, 2);
     ASSERT_TRUE(answer);
-    EXPECT_FALSE(answer->dateLabel()) << "the same day as the row above";
+    EXPECT_TRUE(!answer->dateLabel() || answer->dateLabel()->isHidden()) << "the same day as the row above";
     EXPECT_DOUBLE_EQ(answer->avatarView()->frame().minY(), 27);
     EXPECT_DOUBLE_EQ(answer->avatarView()->frame().minX(), 7);
     EXPECT_DOUBLE_EQ(answer->bubbleView()->frame().height(), 37);
@@ -155,6 +157,86 @@ TEST_F(MessageViewControllerTest, MessagesShowAsBubblesWithDateLinesOnlyForANewD
     ASSERT_TRUE(older && older->dateLabel());
     EXPECT_DOUBLE_EQ(older->bubbleView()->frame().width(), 267);
     EXPECT_DOUBLE_EQ(older->getMessageCellHeight(), older->bubbleView()->frame().maxY());
+}
+
+TEST_F(MessageViewControllerTest, ALongListReusesAFewCellsEachShowingItsOwnMessageAtItsMeasuredHeight)
+{
+    constexpr int kMessages = 80;
+    std::string messages = "[";
+    for (int id = 1; id <= kMessages; ++id) {
+        const std::string text = id % 4 == 0 ? "第" + std::to_string(id) + "条：请问实物奖品一般几天能送到？我已经等了一个星期了"
+                                             : "第" + std::to_string(id) + "条";
+        messages += (id > 1 ? "," : "") + entry(id, now - id * 20000LL, id % 2 == 0 ? 2 : 1, text);
+    }
+    service.reply(kModule, kList, messagesReply(1, 1, messages + "]"));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    const auto& table = centre->messageTable();
+    ASSERT_EQ(table->numberOfRowsInSection(0), kMessages + 1) << "the ask row and the messages";
+
+    std::set<std::shared_ptr<kit::TableViewCell>> made;
+    std::size_t mostVisible = 0;
+    for (double y = 0; y <= table->maximumContentOffset().y; y += table->bounds().size.height / 2) {
+        table->setContentOffset({0, y});
+        window->layoutIfNeeded();
+        for (const kit::IndexPath& shown : table->indexPathsForVisibleRows()) {
+            const auto cell = cellAt(centre, shown.row());
+            ASSERT_TRUE(cell);
+            made.insert(cell);
+            if (shown.row() == 0) {
+                EXPECT_TRUE(cell->askButton());
+                continue;
+            }
+            EXPECT_TRUE(cell->textLabel()->text().starts_with("第" + std::to_string(shown.row()) + "条"))
+                << cell->textLabel()->text() << " in row " << shown.row();
+            EXPECT_DOUBLE_EQ(cell->frame().height(), cell->getMessageCellHeight()) << "row " << shown.row();
+        }
+        mostVisible = std::max(mostVisible, table->indexPathsForVisibleRows().size());
+    }
+    EXPECT_LE(made.size(), mostVisible + 4);
+}
+
+TEST_F(MessageViewControllerTest, AFurtherPageIsAddedAtTheEndKeepingTheRowsAbove)
+{
+    std::string first = "[";
+    for (int id = 1; id <= 30; ++id)
+        first += (id > 1 ? "," : "") + entry(id, now - id * 2LL, 1, "第" + std::to_string(id) + "条");
+    service.reply(kModule, kList, messagesReply(1, 2, first + "]"));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    const auto& table = centre->messageTable();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 31);
+
+    table->setContentOffset({0, table->maximumContentOffset().y});
+    window->layoutIfNeeded();
+    const auto lastRow = kit::IndexPath::indexPathForRowInSection(30, 0);
+    const auto lastCell = table->cellForRowAtIndexPath(lastRow);
+    const kit::Rect lastRect = table->rectForRowAtIndexPath(lastRow);
+    ASSERT_TRUE(lastCell);
+    service.reply(kModule, kList,
+                  messagesReply(2, 2, "[" + entry(31, now - 62LL, 2, "第31条") + "," +
+                                          entry(32, now - 400 * 86400LL, 1, "第32条") + "]"));
+    centre->scrollViewDidEndDecelerating(*table);
+    ASSERT_TRUE(waitForRequests(kModule, kList, 2));
+    EXPECT_EQ(lastParams(kModule, kList)["PageNum"], kit::Value(2));
+    ASSERT_TRUE(env.runUntil([&] { return table->numberOfRowsInSection(0) == 33; }));
+    ASSERT_EQ(table->lastUpdates().size(), 1u);
+    EXPECT_EQ(table->lastUpdates()[0].kind, kit::TableView::RowUpdate::Kind::Insert);
+    EXPECT_EQ(table->lastUpdates()[0].indexPaths,
+              (std::vector<kit::IndexPath>{kit::IndexPath::indexPathForRowInSection(31, 0),
+                                           kit::IndexPath::indexPathForRowInSection(32, 0)}));
+    EXPECT_EQ(table->cellForRowAtIndexPath(lastRow), lastCell) << "the rows above keep their cells";
+    EXPECT_EQ(table->rectForRowAtIndexPath(lastRow), lastRect);
+    table->setContentOffset({0, table->maximumContentOffset().y});
+    window->layoutIfNeeded();
+    const auto sameDay = cellAt(centre, 31);
+    const auto newDay = cellAt(centre, 32);
+    ASSERT_TRUE(sameDay && newDay);
+    EXPECT_EQ(sameDay->textLabel()->text(), "第31条");
+    EXPECT_TRUE(!sameDay->dateLabel() || sameDay->dateLabel()->isHidden()) << "the same day as the row above";
+    EXPECT_FALSE(newDay->dateLabel()->isHidden());
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(32, 0)).height(),
+                     newDay->getMessageCellHeight());
 }
 
 TEST_F(MessageViewControllerTest, TwoDeletesBeforeEitherReplyRemoveTheirOwnMessages)
@@ -242,7 +324,8 @@ TEST_F(MessageViewControllerTest, AQuestionJustAskedComesOnTopWithTodaysDate)
     EXPECT_EQ(asked->textLabel()->text(), "多久到账");
     EXPECT_EQ(asked->msg().msgId(), 32);
     EXPECT_DOUBLE_EQ(asked->avatarView()->frame().minX(), 276);
-    EXPECT_FALSE(cellAt(centre, 2)->dateLabel()) << "the welcome is of today too";
+    const auto welcome = cellAt(centre, 2);
+    EXPECT_TRUE(!welcome->dateLabel() || welcome->dateLabel()->isHidden()) << "the welcome is of today too";
 }
 
 TEST_F(MessageViewControllerTest, PagingAfterAQuestionWasAskedShowsEveryMessageOnce)

@@ -77,3 +77,26 @@ TEST_F(IncomeCellTest, AReusedCellTakesTheColourOfItsOwnEntry)
 }
 
 }
+
+TEST(IncomeCellHeightTest, TheHeightFunctionGivesTheFilledCellsHeight)
+{
+    kit::ScopedTimeZone zone{kit::ScopedTimeZone::kBeijing};
+    kit::UITestEnvironment env;
+    const long long now = static_cast<long long>(kit::Clock::now());
+    const std::vector<std::string> messages = {
+        "签到奖励",
+        "",
+        "第一行\n第二行\n第三行",
+        std::string(90, 'x') + " " + std::string(90, 'y'),
+        "完成任务「每日答题」获得金豆，再接再厉，明天继续来答题吧，连续七天还有额外奖励",
+    };
+    const auto cell = IncomeCell::create("allCell");
+    for (const std::string& message : messages) {
+        for (const long long time : {now, now - 3 * 86400}) {
+            const UserLog log = UserLog::initWithDictionary(UserLogReplies::entry(1, message, "+30", time));
+            cell->setUserlog(log);
+            cell->initIncomeCell();
+            EXPECT_DOUBLE_EQ(IncomeCell::heightFor(log), cell->getIncomeCellHeight()) << message;
+        }
+    }
+}

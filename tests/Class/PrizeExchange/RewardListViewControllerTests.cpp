@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -279,4 +281,45 @@ TEST_F(RewardListViewControllerTest, LeftBeforeItsFirstPageItLeavesNoAnimationAn
     EXPECT_FALSE(kit::AlertView::visibleAlert());
     EXPECT_EQ(service.requestsFor(kModule, kRecords).size(), 1u);
 }
+}
+
+TEST_F(RewardListViewControllerTest, ALongListReusesAFewCellsAndEachRowShowsItsOwnOrder)
+{
+    constexpr int kOrders = 90;
+    std::vector<kit::Value> orders;
+    for (int order = 1; order <= kOrders; ++order) {
+        switch (order % 3) {
+        case 0:
+            orders.push_back(AwardReplies::record({.type = 2, .order = order, .phone = "13800138000"}));
+            break;
+        case 1:
+            orders.push_back(AwardReplies::record({.type = 5, .order = order, .status = 1, .card = "1234", .code = "99"}));
+            break;
+        default:
+            orders.push_back(AwardReplies::record({.type = 3, .order = order, .status = 1, .code = "GIFT"}));
+            break;
+        }
+    }
+    const auto records = open(AwardReplies::recordPage({.orders = orders}));
+    ASSERT_TRUE(waitForPage(records, 1));
+    const auto& table = records->tableView0();
+    ASSERT_EQ(table->numberOfRowsInSection(0), kOrders);
+
+    std::set<std::shared_ptr<kit::TableViewCell>> made;
+    std::size_t mostVisible = 0;
+    for (double y = 0; y <= table->maximumContentOffset().y; y += table->bounds().size.height / 2) {
+        table->setContentOffset({0, y});
+        window->layoutIfNeeded();
+        for (const kit::IndexPath& shown : table->indexPathsForVisibleRows()) {
+            const auto cell = std::dynamic_pointer_cast<RewardListCell>(table->cellForRowAtIndexPath(shown));
+            ASSERT_TRUE(cell);
+            made.insert(cell);
+            const int order = shown.row() + 1;
+            EXPECT_EQ(cell->fouLB()->text(), "兑换单号 : " + std::to_string(order));
+            EXPECT_EQ(cell->frame().height(), RewardListCell::heightForType(order % 3 == 0 ? 2 : order % 3 == 1 ? 5 : 3));
+            EXPECT_EQ(cell->state2()->isHidden(), order % 3 != 1) << "only a card shows a second line";
+        }
+        mostVisible = std::max(mostVisible, table->indexPathsForVisibleRows().size());
+    }
+    EXPECT_LE(made.size(), mostVisible + 4);
 }
