@@ -6,9 +6,9 @@
 // which carry only "Token_time", keep their own rule: a different text with
 // the same number is a new upload with its own id.
 
-#include "ServiceHarness.h"
-
 #include "BoardClient.h"
+
+#include "ServiceHarness.h"
 #include "TestPictures.h"
 #include "domain/BeanLedger.h"
 #include "domain/Crypto.h"
