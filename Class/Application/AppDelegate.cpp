@@ -18,6 +18,7 @@
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/md5Code.h"
 #include "LB_Utilities/nowTime.h"
+#include "PrizeExchange/OrderPayment.h"
 #include "Services/Analytics.h"
 #include "Services/PushChannel.h"
 #include "Services/SocialSharing.h"
@@ -401,6 +402,7 @@ void AppDelegate::stopLoadingIfAwaitedBy(std::uint64_t login)
 void AppDelegate::loginSucceeded(const kit::Value& body)
 {
     storeSession(body);
+    OrderPayment::resumePending();
     runUpdateCheck();
     requestToSendLastTime();
     registRemoteNotification();

@@ -418,7 +418,9 @@ void CommentViewController::requestCreatShow()
         toast(kNeedsPrizePhoto, "laba.png");
         return;
     }
-    const int token = static_cast<int>(kit::Random::next() / kTokenDivisor);
+    if (!sendToken_)
+        sendToken_ = static_cast<int>(kit::Random::next() / kTokenDivisor);
+    const int token = *sendToken_;
     const ComposerUpload::Photos photos = slots_.jpegPhotos();
     const ServiceRequest request = kind_ == ComposerKind::Question ? MyCenterUI::submitQuestion(typed, token, photos)
                                    : kind_ == ComposerKind::Comment
@@ -446,6 +448,8 @@ void CommentViewController::finishUpload(const ComposerUpload::Reply& reply, con
 {
     sending_ = false;
     LoadingView::showLoadingView().actViewStopAnimation();
+    if (reply.outcome != ComposerUpload::Outcome::Unreadable)
+        sendToken_.reset();
     switch (reply.outcome) {
     case ComposerUpload::Outcome::Accepted:
         handAccepted(reply.body, typedText);

@@ -185,6 +185,10 @@ private:
     int sheetSlot_ = 0;
     std::optional<kit::Rect> keyboardEndFrame_;
     bool sending_ = false;
+    // The "Token_time" of the text being sent: kept over a send whose answer
+    // never came, so that the service stores the same text once when the
+    // user sends it again; drawn anew once the service has answered.
+    std::optional<int> sendToken_;
     std::shared_ptr<const void> keyboardObserver_;
 
     std::shared_ptr<HeadToolBar> headBar_;

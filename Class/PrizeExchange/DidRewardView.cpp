@@ -1,7 +1,5 @@
 #include "PrizeExchange/DidRewardView.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/LoadingView.h"
@@ -9,22 +7,23 @@
 #include "PrizeExchange/GoodsModel.h"
 #include "UI/Screen.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <map>
 
 namespace {
 
 constexpr const char* kCancelTitle = "取消";
 constexpr const char* kConfirmTitle = "确定";
-constexpr const char* kPaidText = "恭喜您兑换成功";
-constexpr const char* kTimedOutText = "连接超时，请稍后再试";
 // Told when a prize's kind is none the exchange knows: nothing can be
 // ordered for it.
 constexpr const char* kUnknownPrizeText = "报告金主,奖品下架";
-constexpr const char* kPaidImage = "icon_yes.png";
-constexpr const char* kBeanImage = "tipBean.png";
 constexpr const char* kRefusalImage = "laba.png";
+constexpr double kNoteWidthPoints = 240;
+constexpr double kNoteHeightPoints = 44;
+// Below the loading animation, which sits at the centre of the screen.
+constexpr double kNoteBelowCentrePoints = 50;
+constexpr double kNoteFontSize = 13;
+constexpr double kNoteCornerRadius = 6;
+constexpr double kNoteBackgroundAlpha = 0.75;
 
 std::shared_ptr<const kit::Image> image(const char* name)
 {
@@ -37,7 +36,7 @@ std::string inQuotationMarks(const std::string& label)
     return "“" + label + "”";
 }
 
-std::string cost(long long beans)
+std::string costText(long long beans)
 {
     return "-" + std::to_string(beans);
 }
@@ -66,22 +65,6 @@ std::shared_ptr<DidRewardView> DidRewardView::create(const kit::Rect& frame)
 DidRewardView::DidRewardView(Token token, const kit::Rect& frame)
     : View(token, frame)
 {
-}
-
-std::optional<std::string> DidRewardView::refusalText(int code)
-{
-    static const std::map<int, std::string> texts = {
-        {AwardUI::kNotEnoughBeansCode, "报告金主,金豆不足"},
-        {AwardUI::kOutOfStockCode, "报告金主,库存不足"},
-        {AwardUI::kLimitReachedCode, "报告金主,奖品限兑"},
-        {AwardUI::kWithdrawnCode, "报告金主,奖品下架"},
-        {AwardUI::kOrderNotMadeCode, "报告金主,生成订单失败"},
-        {AwardUI::kLedgerNotWrittenCode, "报告金主,生成消费记录失败"},
-    };
-    const auto text = texts.find(code);
-    if (text == texts.end())
-        return std::nullopt;
-    return text->second;
 }
 
 std::optional<ServiceRequest> DidRewardView::orderRequest() const
@@ -120,7 +103,7 @@ bool DidRewardView::makeMessage()
     if (isAdress_) {
         const int beans = goods_ ? goods_->needBean() : 0;
         const std::string introduce = goods_ ? goods_->introduce() : std::string();
-        showCoin_ = cost(beans);
+        cost_ = beans;
         message_ = "奖品名称：" + introduce + "\n收货人：" + name_ + "\n邮寄地址：" + area_ + adress_ + "\n手机号码：" +
                    phoneNumber_;
         return true;
@@ -131,17 +114,17 @@ bool DidRewardView::makeMessage()
         // has no order that could be sent.
         if (!isPrizeOrderType(rewardType_))
             return false;
-        showCoin_ = cost(needBean_);
+        cost_ = needBean_;
         message_ = "您确认用" + std::to_string(needBean_) + "金豆兑换“" + goodsName_ + "”奖品么？";
         return true;
     }
     switch (type_) {
     case kQQCoinsKind:
-        showCoin_ = cost(static_cast<long long>(std::atoi(getCoins_.c_str())) * arg0_);
+        cost_ = static_cast<long long>(std::atoi(getCoins_.c_str())) * arg0_;
         message_ = "兑换" + inQuotationMarks(chargeStyle_) + "\nQQ号：" + QNumber_;
         return true;
     case kRechargeKind:
-        showCoin_ = cost(arg0_);
+        cost_ = arg0_;
         message_ = isRecharge_ ? "兑换" + inQuotationMarks(chargeStyle_) + "\n" + rechargeType_ + "号：" + phoneNumber_
                                : "兑换" + inQuotationMarks(chargeStyle_) + "\n手机号：" + phoneNumber_;
         return true;
@@ -167,6 +150,7 @@ void DidRewardView::setBasicView()
         end();
         return;
     }
+    showCoin_ = costText(cost_);
     const auto me = std::static_pointer_cast<DidRewardView>(shared_from_this());
     alert_ = kit::AlertView::create(kAlertTitle, message_, std::weak_ptr<kit::AlertViewDelegate>(me), kCancelTitle,
                                     {kConfirmTitle});
@@ -194,55 +178,43 @@ void DidRewardView::requestToSendInfo()
     }
     LoadingView::showLoadingView().actViewStartAnimation();
     const auto me = std::static_pointer_cast<DidRewardView>(shared_from_this());
-    request->sendReadInBackground(
-        &AwardUI::readPayOrder, [me](const AwardUI::OrderAnswer& answer) { me->orderAnswered(answer); },
-        [me](const kit::Error& error) {
-            if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
-                me->orderTimedOut();
-            }
-        });
+    OrderPayment::start(*request, cost_, [me](const OrderPayment::Progress& progress) { me->orderProgressed(progress); });
 }
 
-void DidRewardView::orderAnswered(const AwardUI::OrderAnswer& answer)
+void DidRewardView::orderProgressed(const OrderPayment::Progress& progress)
 {
+    using State = OrderPayment::State;
     if (ended_)
         return;
-    LoadingView::showLoadingView().actViewStopAnimation();
-    switch (answer.outcome) {
-    case AwardUI::OrderOutcome::Paid:
-        orderPaid();
+    if (progress.state == State::Sending)
         return;
-    case AwardUI::OrderOutcome::Refused:
-        if (const auto text = refusalText(answer.code)) {
-            StatusBar::showTipMessageWithStatus(*text, image(kRefusalImage));
-        }
-        end();
-        return;
-    case AwardUI::OrderOutcome::Unknown:
-        end();
+    if (progress.state == State::Unsure) {
+        showUnsureNote();
         return;
     }
-}
-
-void DidRewardView::orderPaid()
-{
-    StatusBar::showTipMessageWithStatus(kPaidText, image(kPaidImage), showCoin_, image(kBeanImage));
-    MyUserDefault& settings = MyUserDefault::standardUserDefaults();
-    const long long spent = std::llabs(std::atoll(showCoin_.c_str()));
-    const long long balance = settings.getUserBeanNum().longLongValue();
-    settings.setUserBeanNum(static_cast<long>(std::max(0LL, balance - spent)));
-    end();
-    kit::NotificationCenter::defaultCenter().post(kChangeUserBeanNotification);
-    kit::NotificationCenter::defaultCenter().post(kPopViewNotification);
-}
-
-void DidRewardView::orderTimedOut()
-{
-    if (ended_)
-        return;
     LoadingView::showLoadingView().actViewStopAnimation();
-    StatusBar::showTipMessageWithStatus(kTimedOutText, image(kRefusalImage));
+    OrderPayment::tell(progress);
     end();
+    if (progress.state == State::Paid)
+        kit::NotificationCenter::defaultCenter().post(kPopViewNotification);
+}
+
+void DidRewardView::showUnsureNote()
+{
+    if (unsureNote_)
+        return;
+    const kit::Rect area = bounds();
+    unsureNote_ = kit::Label::create({area.midX() - kNoteWidthPoints / 2, area.midY() + kNoteBelowCentrePoints,
+                                      kNoteWidthPoints, kNoteHeightPoints});
+    unsureNote_->setText(kUnsureText);
+    unsureNote_->setNumberOfLines(2);
+    unsureNote_->setFont(kit::Font::systemFont(kNoteFontSize));
+    unsureNote_->setTextColor(kit::Color::white());
+    unsureNote_->setTextAlignment(kit::TextAlignment::Center);
+    unsureNote_->setBackgroundColor(kit::Color::withWhite(0, kNoteBackgroundAlpha));
+    unsureNote_->setCornerRadius(kNoteCornerRadius);
+    unsureNote_->setClipsToBounds(true);
+    addSubview(unsureNote_);
 }
 
 void DidRewardView::end()

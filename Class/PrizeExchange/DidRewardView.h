@@ -1,8 +1,9 @@
 #pragma once
 
+#include "PrizeExchange/OrderPayment.h"
 #include "UI/AlertView.h"
+#include "UI/Label.h"
 #include "UI/View.h"
-#include "Wire/AwardUI.h"
 #include "Wire/ServiceRequest.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class GoodsModel;
 // with the frame of its whole view, fills in the facts of the order and
 // presents it on its view: the view covers the screen (it has no content of
 // its own) while a platform alert "兑换确认" says what is exchanged. "确定"
-// sends the order (AwardUI PayOrder), "取消" ends it without sending.
+// hands the order to an OrderPayment, "取消" ends it without sending.
 //
 // The kind of confirmation: the address (isAdress, goods by post, order type
 // 4); a prize (type 1, 3 or 5, order type 3 or 5); QQ coins (type
@@ -24,17 +25,19 @@ class GoodsModel;
 // without an account, a prize of an unknown type) is refused with a toast and
 // nothing is sent.
 //
-// A paid order shows the beans spent, lowers the stored balance by the cost
-// (never below 0) and posts "changeUserBean", then "popview". A refusal shows
-// the reason of its code. The view goes away on every outcome — cancel,
-// paid, refused, a reply it cannot read, a time-out (which is not sent
-// again) — so the screen beneath is never left covered. One view places at
-// most one order. While its order is under way, the request holds the view.
-// Main thread only.
+// From "确定" until the outcome the loading animation shows, and while the
+// payment cannot tell whether the order went through the view says so
+// (kUnsureText) over the screen it still covers. The outcome is told as
+// OrderPayment tells it (the beans the service charged, a refusal's reason,
+// or that the order is still being checked) and the view goes; a paid order
+// then posts "popview". The balance and "changeUserBean" are the payment's.
+// One view places at most one order. While its order is under way, the
+// payment holds the view. Main thread only.
 class DidRewardView : public kit::View, public kit::AlertViewDelegate {
 public:
     static constexpr const char* kAlertTitle = "兑换确认";
-    static constexpr const char* kChangeUserBeanNotification = "changeUserBean";
+    static constexpr const char* kChangeUserBeanNotification = OrderPayment::kChangeUserBeanNotification;
+    static constexpr const char* kUnsureText = "网络不畅，正在确认兑换结果，请勿重复兑换";
     static constexpr const char* kPopViewNotification = "popview";
     static constexpr int kQQCoinsKind = 101;
     static constexpr int kRechargeKind = 102;
@@ -100,18 +103,14 @@ public:
     // The PayOrder request of this order; nothing when it cannot be sent.
     std::optional<ServiceRequest> orderRequest() const;
 
-    // The toast of a refusal's code; nothing for a code without one.
-    static std::optional<std::string> refusalText(int code);
-
     void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
 
 private:
     // Makes message_ and showCoin_ for the kind; false when the kind has none.
     bool makeMessage();
     void requestToSendInfo();
-    void orderAnswered(const AwardUI::OrderAnswer& answer);
-    void orderPaid();
-    void orderTimedOut();
+    void orderProgressed(const OrderPayment::Progress& progress);
+    void showUnsureNote();
     void end();
 
     bool isAdress_ = false;
@@ -136,6 +135,8 @@ private:
     std::shared_ptr<kit::AlertView> alert_;
     std::string message_;
     std::string showCoin_;
+    long long cost_ = 0;
+    std::shared_ptr<kit::Label> unsureNote_;
     bool answered_ = false;
     bool ended_ = false;
 };

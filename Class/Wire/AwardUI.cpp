@@ -27,6 +27,13 @@ ServiceRequest payOrder(kit::Value request)
     return ServiceRequest::json(AwardUI::kModule, "PayOrder", std::move(request));
 }
 
+std::optional<long long> wholeNumber(const kit::Value& field)
+{
+    if (!field.isNumber())
+        return std::nullopt;
+    return field.longLongValue();
+}
+
 kit::Value listOrEmpty(const kit::Value& field)
 {
     return field.isList() ? field : kit::Value::list();
@@ -135,12 +142,22 @@ ServiceRequest AwardUI::payOrderForTransfer(OrderType orderType, const std::stri
     return payOrder(std::move(request));
 }
 
+ServiceRequest AwardUI::payOrderAgain(kit::Value dictionary)
+{
+    return payOrder(std::move(dictionary));
+}
+
 AwardUI::OrderAnswer AwardUI::readPayOrder(const ServiceReply& reply)
 {
-    if (reply.succeeded())
-        return {.outcome = OrderOutcome::Paid, .code = 0};
+    if (reply.succeeded()) {
+        const kit::Value body = reply.body();
+        return {.outcome = OrderOutcome::Paid,
+                .code = 0,
+                .needBean = wholeNumber(body["NeedBean"]),
+                .bean = wholeNumber(body["Bean"])};
+    }
     if (reply.failed())
-        return {.outcome = OrderOutcome::Refused, .code = reply.messageCode()};
+        return {.outcome = OrderOutcome::Refused, .code = reply.messageCode(), .needBean = {}, .bean = {}};
     return {};
 }
 

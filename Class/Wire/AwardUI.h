@@ -90,6 +90,10 @@ public:
     // Types 6 and 7: {"sid", "Type", "account": text, "Num": yuan as a number}.
     static ServiceRequest payOrderForTransfer(OrderType orderType, const std::string& account, int yuan);
 
+    // PayOrder with a dictionary one of the builders above made, sent again
+    // as it is (its request token included, see RequestToken).
+    static ServiceRequest payOrderAgain(kit::Value dictionary);
+
     // How an order ended: paid (flag 1), refused with a code (flag 2), or
     // anything else, a reply that says neither.
     enum class OrderOutcome { Paid, Refused, Unknown };
@@ -97,6 +101,11 @@ public:
         OrderOutcome outcome = OrderOutcome::Unknown;
         // The refusal's code ("message"); 0 unless refused.
         int code = 0;
+        // What a paid order cost ("NeedBean") and the balance after it
+        // ("Bean"), as the service counted them; nothing when the body lacks
+        // them or they are not numbers.
+        std::optional<long long> needBean;
+        std::optional<long long> bean;
     };
     static OrderAnswer readPayOrder(const ServiceReply& reply);
 

@@ -103,6 +103,20 @@ void TouchDriver::fling(Point from, Point to)
     drag(from, to, kFlingSteps, kFlingSeconds);
 }
 
+namespace {
+
+// Lets time pass until `window` has no animation in flight, within a bound.
+void waitForPresentation(TouchDriver& driver, const std::shared_ptr<Window>& window)
+{
+    constexpr double kStepSeconds = 0.05;
+    constexpr int kMostSteps = 40;
+    for (int step = 0; window && window->isAnimating() && step < kMostSteps; ++step) {
+        driver.wait(kStepSeconds);
+    }
+}
+
+}
+
 bool TouchDriver::tapAlertButton(const std::string& title)
 {
     screen_.layoutIfNeeded();
@@ -110,6 +124,9 @@ bool TouchDriver::tapAlertButton(const std::string& title)
     if (!button) {
         return false;
     }
+    // A person reads an alert before answering it; while it is presented
+    // (fading in) an alert takes no touch.
+    waitForPresentation(*this, button->window());
     tap(button);
     return true;
 }
@@ -143,9 +160,16 @@ bool TouchDriver::pressBackspace()
 
 namespace {
 
+// Whether the view will take touches once its animations in flight end: an
+// alert's buttons are found while the alert is still being presented.
+bool takesTouchesWhenPresented(const View& view)
+{
+    return view.isUserInteractionEnabled() && !view.isHidden() && view.alpha() >= View::kMinimumHitAlpha;
+}
+
 std::shared_ptr<Button> findButton(const std::shared_ptr<View>& view, const std::string& title)
 {
-    if (!view->takesTouches()) {
+    if (!takesTouchesWhenPresented(*view)) {
         return nullptr;
     }
     if (auto button = std::dynamic_pointer_cast<Button>(view); button && button->currentTitle() == title) {

@@ -22,7 +22,7 @@ void AlertChrome::fadeIn(const std::shared_ptr<Window>& window)
 {
     Animation::performWithoutAnimation([&] { window->setAlpha(0); });
     window->setHidden(false);
-    Animation::animate(kFadeSeconds, 0, AnimationOptions::AllowUserInteraction, [&] { window->setAlpha(1); }, {});
+    Animation::animate(kFadeSeconds, 0, AnimationOptions::None, [&] { window->setAlpha(1); }, {});
 }
 
 void AlertChrome::fadeOut(const std::shared_ptr<Window>& window, bool animated, std::function<void()> done)

@@ -10,8 +10,9 @@
 
 // What alerts and action sheets share: an alert-level window over the whole
 // screen whose dimmed background is the backdrop, fading in and out, and
-// the panel's buttons. The window takes touches as soon as it shows, also
-// while it fades in.
+// the panel's buttons. The window takes no touch while it fades in, as a
+// control presented under a finger takes none of that finger's clicks: the
+// second click of a double-click that opened it never reaches its buttons.
 namespace kit {
 
 class AlertChrome {

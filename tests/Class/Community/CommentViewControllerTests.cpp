@@ -245,6 +245,28 @@ TEST_F(CommentViewControllerTest, RefusalsAndFailuresKeepTheScreenWithItsText)
     EXPECT_TRUE(opener->items.empty());
 }
 
+TEST_F(CommentViewControllerTest, ASendWhoseAnswerNeverCameGoesAgainUnderTheSameToken)
+{
+    const auto composer = open(ComposerKind::Question);
+    touch.typeText("话费多久到账");
+    service.replyNotJSON("MyCenterUI", "SubmitQuestion", "<html>busy</html>");
+    service.replyDroppingConnection("MyCenterUI", "SubmitQuestion");
+    service.reply("MyCenterUI", "SubmitQuestion", R"({"flag":1,"message":"ok","body":{"Msg":{"Id":77}}})");
+    for (std::size_t sent = 1; sent <= 3; ++sent) {
+        StatusBar::sharedView()->dismiss();
+        send(composer);
+        ASSERT_TRUE(waitForRequests("MyCenterUI", "SubmitQuestion", sent));
+        ASSERT_TRUE(waitUntilAnswered(composer));
+    }
+    std::vector<int> tokens;
+    for (const auto& request : uploads("MyCenterUI", "SubmitQuestion"))
+        tokens.push_back(readUpload(request.body).parameters["Token_time"].intValue());
+    ASSERT_EQ(tokens.size(), 3u);
+    EXPECT_EQ(tokens[1], tokens[0]) << "a send after an unreadable answer is the same action";
+    EXPECT_EQ(tokens[2], tokens[0]) << "a send after a lost connection is the same action";
+    EXPECT_EQ(toast(), "提问成功");
+}
+
 TEST_F(CommentViewControllerTest, TextChecksComeBeforeAnyUpload)
 {
     const auto composer = open(ComposerKind::ShowOffPost);

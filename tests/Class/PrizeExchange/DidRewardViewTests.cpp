@@ -2,9 +2,11 @@
 
 #include "Application/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/Random.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
 #include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/OrderPayment.h"
 #include "UI/AlertView.h"
 #include "UI/ViewController.h"
 #include "support/Application/ScreenTest.h"
@@ -23,6 +25,15 @@ namespace {
 
 constexpr const char* kModule = "AwardUI";
 constexpr const char* kMethod = "PayOrder";
+// The token every order of these tests is named by: kit::Random gives 42.
+constexpr const char* kToken = "0000002a0000002a0000002a0000002a";
+constexpr double kTimeOutSeconds = 10;
+
+// A paid order as the service answers it: the order, its cost and the balance after it.
+std::string paid(long long needBean, long long bean)
+{
+    return ServiceReplies::success(kit::Value::fromJson({{"Order", 7}, {"NeedBean", needBean}, {"Bean", bean}}));
+}
 
 std::shared_ptr<GoodsModel> prize(int awardId, int type, int needBean)
 {
@@ -72,6 +83,21 @@ protected:
         return requests.empty() ? std::string() : requests.front().body;
     }
 
+    // The order's cost and the balance after it, as the service would count them.
+    std::string paidFromStoredBalance(long long cost) const
+    {
+        return paid(cost, settings.getUserBeanNum().longLongValue() - cost);
+    }
+
+    std::vector<std::string> tokensSent() const
+    {
+        std::vector<std::string> tokens;
+        for (const kit::Value& params : service.paramsFor(kModule, kMethod))
+            tokens.push_back(params["RequestToken"].stringValue());
+        return tokens;
+    }
+
+    kit::Random::SourceGuard fixedTokens = kit::Random::setSourceForTesting([] { return 42u; });
     MyUserDefault& settings = MyUserDefault::standardUserDefaults();
     std::shared_ptr<kit::ViewController> screen = kit::ViewController::create();
     std::shared_ptr<kit::NavigationController> navigation = show(screen);
@@ -100,7 +126,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setArg0(100);
              view.setChargeStyle("10Q币");
          },
-         "兑换“10Q币”\nQQ号：10001", "-1000", R"(PARAM={"Num":10,"QQ":"10001","Type":1,"sid":"5f1c0b6e2d9a4e87"})",
+         "兑换“10Q币”\nQQ号：10001", "-1000", R"(PARAM={"Num":10,"QQ":"10001","RequestToken":"0000002a0000002a0000002a0000002a","Type":1,"sid":"5f1c0b6e2d9a4e87"})",
          9000},
         {"phone credit",
          [](DidRewardView& view) {
@@ -112,7 +138,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setArg0(2100);
          },
          "兑换“20元话费”\n手机号：13800138000", "-2100",
-         R"(PARAM={"Num":20,"Phone":"13800138000","Type":2,"sid":"5f1c0b6e2d9a4e87"})", 7900},
+         R"(PARAM={"Num":20,"Phone":"13800138000","RequestToken":"0000002a0000002a0000002a0000002a","Type":2,"sid":"5f1c0b6e2d9a4e87"})", 7900},
         {"gift code",
          [](DidRewardView& view) {
              view.setType(1);
@@ -121,7 +147,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setNeedBean(500);
              view.setGoodsName("礼品");
          },
-         "您确认用500金豆兑换“礼品”奖品么？", "-500", R"(PARAM={"AwardId":12,"Type":3,"sid":"5f1c0b6e2d9a4e87"})",
+         "您确认用500金豆兑换“礼品”奖品么？", "-500", R"(PARAM={"AwardId":12,"RequestToken":"0000002a0000002a0000002a0000002a","Type":3,"sid":"5f1c0b6e2d9a4e87"})",
          9500},
         {"goods by post",
          [](DidRewardView& view) {
@@ -134,7 +160,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
          },
          "奖品名称：礼品\n收货人：张三\n邮寄地址：北京市 北京市 东城区东华门大街1号\n手机号码：13800138000", "-3000",
          R"(PARAM={"Address":"东华门大街1号","Area":"北京市 北京市 东城区","AwardId":"14","Name":"张三",)"
-         R"("Phone":"13800138000","Type":"4","sid":"5f1c0b6e2d9a4e87"})",
+         R"("Phone":"13800138000","RequestToken":"0000002a0000002a0000002a0000002a","Type":"4","sid":"5f1c0b6e2d9a4e87"})",
          7000},
         {"card",
          [](DidRewardView& view) {
@@ -144,7 +170,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setNeedBean(800);
              view.setGoodsName("礼品");
          },
-         "您确认用800金豆兑换“礼品”奖品么？", "-800", R"(PARAM={"AwardId":15,"Type":5,"sid":"5f1c0b6e2d9a4e87"})",
+         "您确认用800金豆兑换“礼品”奖品么？", "-800", R"(PARAM={"AwardId":15,"RequestToken":"0000002a0000002a0000002a0000002a","Type":5,"sid":"5f1c0b6e2d9a4e87"})",
          9200},
         {"Alipay",
          [](DidRewardView& view) {
@@ -158,7 +184,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setArg0(5200);
          },
          "兑换“50元”\n支付宝号：a.b@example.com", "-5200",
-         R"(PARAM={"Num":50,"Type":6,"account":"a.b@example.com","sid":"5f1c0b6e2d9a4e87"})", 4800},
+         R"(PARAM={"Num":50,"RequestToken":"0000002a0000002a0000002a0000002a","Type":6,"account":"a.b@example.com","sid":"5f1c0b6e2d9a4e87"})", 4800},
         {"Tenpay",
          [](DidRewardView& view) {
              view.setType(DidRewardView::kRechargeKind);
@@ -171,14 +197,14 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setArg0(10000);
          },
          "兑换“100元”\n财付通号：123456", "-10000",
-         R"(PARAM={"Num":100,"Type":7,"account":"123456","sid":"5f1c0b6e2d9a4e87"})", 0},
+         R"(PARAM={"Num":100,"RequestToken":"0000002a0000002a0000002a0000002a","Type":7,"account":"123456","sid":"5f1c0b6e2d9a4e87"})", 0},
     };
     std::size_t sent = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
         settings.setUserBeanNum(10000);
         posted.clear();
-        service.reply(kModule, kMethod, ServiceReplies::success());
+        service.reply(kModule, kMethod, paid(10000 - row.balanceAfter, row.balanceAfter));
 
         const auto confirmation = present(row.fill);
         ASSERT_TRUE(alertShowing("兑换确认", row.message));
@@ -247,9 +273,10 @@ TEST_F(DidRewardViewTest, CancelSendsNothingAndUncoversTheScreen)
     EXPECT_FALSE(kit::AlertView::visibleAlert());
 }
 
-TEST_F(DidRewardViewTest, ATimeOutIsToldOnceUncoversTheScreenAndIsNotSentAgain)
+TEST_F(DidRewardViewTest, AReplyHeldPastTheTimeOutIsAskedForAgainUnderTheSameTokenAndThePaidResultShows)
 {
-    const auto hold = service.replyHeld(kModule, kMethod, ServiceReplies::success());
+    const auto late = service.replyHeld(kModule, kMethod, paid(800, 9200));
+    service.reply(kModule, kMethod, paid(800, 9200));
     const auto confirmation = present([](DidRewardView& view) {
         view.setType(3);
         view.setRewardType(5);
@@ -259,34 +286,117 @@ TEST_F(DidRewardViewTest, ATimeOutIsToldOnceUncoversTheScreenAndIsNotSentAgain)
     ASSERT_TRUE(tapAlertButton("确定"));
     ASSERT_TRUE(waitForRequests(kModule, kMethod));
 
-    env.fastForwardBy(10);
+    env.fastForwardBy(kTimeOutSeconds);
+    EXPECT_FALSE(toastShows("连接超时，请稍后再试")) << "no invitation to pay again while the order may have gone through";
+    EXPECT_EQ(confirmation->superview(), screen->view()) << "the screen stays covered until the outcome is known";
+    EXPECT_NE(labelShowing(DidRewardView::kUnsureText), nullptr) << "the user hears that the outcome is being checked";
+    EXPECT_NE(LoadingView::showLoadingView().animationView(), nullptr) << "the money screen never sits idle";
+    EXPECT_EQ(OrderPayment::pendingOrders().size(), 1u) << "kept until its outcome is known";
 
-    EXPECT_TRUE(toastShows("连接超时，请稍后再试"));
-    EXPECT_EQ(confirmation->superview(), nullptr);
+    env.fastForwardBy(OrderPayment::kResendDelaySeconds);
+    ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
+    env.runUntilIdle();
+    EXPECT_EQ(tokensSent(), (std::vector<std::string>{kToken, kToken})) << "the resend is the same action";
+    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+    EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "-800");
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 9200);
+    EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}));
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
-    hold->release();
+    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
+
+    late->release();
     env.fastForwardBy(3);
     env.runUntilIdle();
-    EXPECT_EQ(service.requestsFor(kModule, kMethod).size(), 1u);
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 10000);
-    EXPECT_TRUE(posted.empty()) << "a late reply after the time-out changes nothing";
+    EXPECT_EQ(posted.size(), 2u) << "the late first reply changes nothing";
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 9200);
 }
 
-TEST_F(DidRewardViewTest, AReplyThatSaysNeitherPaidNorRefusedUncoversTheScreen)
+TEST_F(DidRewardViewTest, AnOrderWhoseRepliesNeverComeStaysPendingAndTheNextLaunchFindsItPaid)
 {
-    for (const char* reply : {R"({"flag":0})", "<html>busy</html>"}) {
-        SCOPED_TRACE(reply);
-        service.reply(kModule, kMethod, reply);
-        const auto confirmation = present([](DidRewardView& view) {
-            view.setType(1);
-            view.setRewardType(3);
-            view.setGoods(prize(12, 1, 500));
-        });
-        ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
-        EXPECT_FALSE(StatusBar::sharedView()->isShowing());
-        EXPECT_TRUE(posted.empty());
-        env.fastForwardBy(1);
-    }
+    for (int send = 0; send < OrderPayment::kMostSends; ++send)
+        service.replyHeld(kModule, kMethod, paid(800, 9200));
+    const auto confirmation = present([](DidRewardView& view) {
+        view.setType(3);
+        view.setRewardType(5);
+        view.setGoods(prize(15, 3, 800));
+        view.setNeedBean(800);
+    });
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(waitForRequests(kModule, kMethod));
+    // Three sends, three time-outs.
+    env.fastForwardBy(kTimeOutSeconds);
+    env.fastForwardBy(OrderPayment::kResendDelaySeconds);
+    ASSERT_TRUE(waitForRequests(kModule, kMethod, 2));
+    env.fastForwardBy(kTimeOutSeconds);
+    env.fastForwardBy(OrderPayment::kResendDelaySeconds);
+    ASSERT_TRUE(waitForRequests(kModule, kMethod, 3));
+    EXPECT_EQ(confirmation->superview(), screen->view());
+    env.fastForwardBy(kTimeOutSeconds);
+    ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
+
+    EXPECT_EQ(tokensSent(), (std::vector<std::string>{kToken, kToken, kToken}));
+    EXPECT_TRUE(toastShows("兑换结果确认中，请勿重复兑换"));
+    EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 10000);
+    EXPECT_TRUE(posted.empty());
+    ASSERT_EQ(OrderPayment::pendingOrders().size(), 1u) << "the order waits for the next launch";
+    service.releaseAll();
+    env.fastForwardBy(3);
+
+    // The next launch asks again under the same token and learns that the order was paid.
+    service.reply(kModule, kMethod, paid(800, 9200));
+    settings.setSid("sid-of-the-next-launch");
+    OrderPayment::resumePending();
+    ASSERT_TRUE(env.runUntil([&] { return OrderPayment::pendingOrders().isNothing(); }));
+    env.runUntilIdle();
+    const kit::Value resent = service.paramsFor(kModule, kMethod).back();
+    EXPECT_EQ(resent["RequestToken"].stringValue(), kToken);
+    EXPECT_EQ(resent["AwardId"].intValue(), 15);
+    EXPECT_EQ(resent["sid"].stringValue(), "sid-of-the-next-launch");
+    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 9200);
+    EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean"})) << "no screen is asked to pop at launch";
+}
+
+TEST_F(DidRewardViewTest, ARefusalAfterATimeOutIsToldAndCostsNothing)
+{
+    service.replyHeld(kModule, kMethod, paid(800, 9200));
+    service.reply(kModule, kMethod, ServiceReplies::failure(-20006002));
+    const auto confirmation = present([](DidRewardView& view) {
+        view.setType(3);
+        view.setRewardType(5);
+        view.setGoods(prize(15, 3, 800));
+        view.setNeedBean(800);
+    });
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(waitForRequests(kModule, kMethod));
+    env.fastForwardBy(kTimeOutSeconds + OrderPayment::kResendDelaySeconds);
+    ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
+    env.runUntilIdle();
+
+    EXPECT_TRUE(toastShows("报告金主,金豆不足"));
+    EXPECT_EQ(tokensSent(), (std::vector<std::string>{kToken, kToken}));
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 10000);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
+    service.releaseAll();
+}
+
+TEST_F(DidRewardViewTest, TheToastAndTheBalanceAreTheServicesWhenThePriceChangedUnderAnOpenForm)
+{
+    service.reply(kModule, kMethod, paid(150, 9850));
+    const auto confirmation = present([](DidRewardView& view) {
+        view.setType(1);
+        view.setRewardType(3);
+        view.setGoods(prize(12, 1, 100));
+        view.setNeedBean(100);
+    });
+    EXPECT_EQ(confirmation->showCoin(), "-100");
+    ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
+
+    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+    EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "-150");
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 9850);
 }
 
 TEST_F(DidRewardViewTest, AnOrderThatCannotBeSentIsRefusedBeforeAnyQuestion)

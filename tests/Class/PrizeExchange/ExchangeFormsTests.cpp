@@ -124,7 +124,10 @@ TEST_F(ExchangeFormsTest, EachFormPlacesItsOrderWithTheExactKeysAndKeepsTheEntry
         ASSERT_TRUE(alertShowing("兑换确认", row.message));
         ASSERT_TRUE(tapAlertButton("确定"));
         ASSERT_TRUE(waitForRequests(kModule, kOrder, ++orders));
-        EXPECT_EQ(lastParams(kModule, kOrder).jsonText(), row.order);
+        kit::Value order = lastParams(kModule, kOrder);
+        EXPECT_EQ(order["RequestToken"].stringValue().size(), 32u) << "an order names its action";
+        order.remove("RequestToken");
+        EXPECT_EQ(order.jsonText(), row.order);
         EXPECT_TRUE(env.runUntil([&] { return row.kept().stringValue() == row.entry; }));
         // The records open on top, to return to the prize tab's root.
         EXPECT_TRUE(std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController()));

@@ -176,7 +176,9 @@ TEST_F(PostGoodsControllerTest, TheOrderCarriesTheRegionWithoutCommasAndTheAddre
     type(form->fourField(), "13800138000");
 
     ASSERT_TRUE(orderAndPay(form));
-    const kit::Value sent = lastParams("AwardUI", "PayOrder");
+    kit::Value sent = lastParams("AwardUI", "PayOrder");
+    EXPECT_EQ(sent["RequestToken"].stringValue().size(), 32u) << "an order names its action";
+    sent.remove("RequestToken");
     EXPECT_EQ(sent.jsonText(), R"({"Address":"中山路1号","Area":"江苏省徐州市鼓楼区","AwardId":"21","Name":"张三",)"
                                R"("Phone":"13800138000","Type":"4","sid":"5f1c0b6e2d9a4e87"})");
 

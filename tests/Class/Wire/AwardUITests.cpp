@@ -152,6 +152,21 @@ TEST_F(AwardUITest, AnOrderIsPaidRefusedWithItsCodeOrUnknown)
     }
 }
 
+TEST_F(AwardUITest, APaidOrderCarriesTheServicesCostAndBalanceWhenItTellsThem)
+{
+    const auto told = AwardUI::readPayOrder(ServiceReply::parse(R"({"flag":1,"body":{"Order":7,"NeedBean":150,"Bean":9850}})"));
+    EXPECT_EQ(told.outcome, AwardUI::OrderOutcome::Paid);
+    EXPECT_EQ(told.needBean, 150);
+    EXPECT_EQ(told.bean, 9850);
+    for (const char* reply : {R"({"flag":1})", R"({"flag":1,"body":{"NeedBean":"150","Bean":null}})"}) {
+        SCOPED_TRACE(reply);
+        const auto untold = AwardUI::readPayOrder(ServiceReply::parse(reply));
+        EXPECT_EQ(untold.outcome, AwardUI::OrderOutcome::Paid);
+        EXPECT_FALSE(untold.needBean);
+        EXPECT_FALSE(untold.bean);
+    }
+}
+
 TEST_F(AwardUITest, PricesAreFourIntegersAndTheResidueWhenSent)
 {
     const auto full =

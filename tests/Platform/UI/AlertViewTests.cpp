@@ -3,6 +3,7 @@
 #include "Testing/TouchDriver.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/ActionSheet.h"
+#include "UI/AlertChrome.h"
 #include "UI/Button.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
@@ -82,6 +83,8 @@ TEST_F(AlertViewTest, ButtonIndexesAndTheTappedIndexReachTheDelegate)
     const Rect panel = alert->panel()->frame();
     EXPECT_DOUBLE_EQ(panel.midX(), 160);
     EXPECT_DOUBLE_EQ(panel.midY(), 284);
+    EXPECT_NE(Screen::main().hitTest({5, 5}), alert->window()) << "no touch while it is presented";
+    env.fastForwardBy(AlertChrome::kFadeSeconds);
     EXPECT_EQ(Screen::main().hitTest({5, 5}), alert->window());
 
     ASSERT_TRUE(touch.tapAlertButton("设置"));
@@ -106,6 +109,23 @@ TEST_F(AlertViewTest, TwoButtonsSitSideBySideWithCancelOnTheLeft)
     EXPECT_LT(cancel->frame().minX(), other->frame().minX());
     touch.tapAlertButton("取消");
     EXPECT_EQ(log.front(), "clicked 1:0");
+}
+
+TEST_F(AlertViewTest, AClickArrivingWhileTheAlertIsPresentedNeverReachesItsButtons)
+{
+    auto alert = makeAlert(5);
+    alert->show();
+    const auto button = TouchDriver::findAlertButton("点击刷新");
+    ASSERT_TRUE(button);
+
+    // The second click of the double-click that opened it.
+    touch.tap(button);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(alert->isVisible());
+
+    touch.wait(AlertChrome::kFadeSeconds);
+    touch.tap(button);
+    EXPECT_EQ(log.front(), "clicked 5:1");
 }
 
 TEST_F(AlertViewTest, ProgrammaticDismissDoesNotClick)

@@ -7,8 +7,9 @@
 // loads the tab with no alert at all, and the alert's button loads it later;
 // the prize tab's page does the same; a limit check that meets no service
 // lets the exchange button be tapped again, and an order that meets none is
-// not sent again (the balance at the service moves once, for the order that
-// went through); the question composer and a post's reply box keep the text
+// asked for again under its own token until the user is told that its
+// outcome is still being checked, never invited to pay again (the balance at
+// the service moves once, for the order that went through); the question composer and a post's reply box keep the text
 // for another try, and what is sent later reaches the service once.
 //
 // Time is virtual: each request's time-out (kRequestTimeoutSeconds) is read
@@ -73,7 +74,7 @@ constexpr int kAttemptsBeforeTheAlert = 1 + TimeoutRetry::kRetriesBeforeGivingUp
 constexpr double kTabRefreshSeconds = 31;
 constexpr const char* kDisclaimerOk = "好的，我知道了";
 constexpr const char* kConfirmOrder = "确定";
-constexpr const char* kOrderTimedOut = "连接超时，请稍后再试";
+constexpr const char* kOrderStillPending = "兑换结果确认中，请勿重复兑换";
 constexpr const char* kQuestion = "请问兑换的话费多久到账？谢谢客服！";
 
 bool showsNetworkAlert()
@@ -329,11 +330,14 @@ TEST_F(NetworkJourneyTest, ThePrizeTabSendsItsPageAgainAndAnOrderThatMetNoServic
     EXPECT_FALSE(ShownViews::alert(DidRewardView::kAlertTitle));
     ASSERT_TRUE(service.start());
 
-    // The order itself meets no service: a time-out, not sent again.
+    // The order itself meets no service: asked for again, then told to be still under check.
     ASSERT_NO_FATAL_FAILURE(askToOrder(run));
     service.stop();
     ASSERT_TRUE(run.clickAlertButton(kConfirmOrder));
-    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::toast(kOrderTimedOut); })) << "no time-out toast";
+    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::label(DidRewardView::kUnsureText) != nullptr; }))
+        << "the user is not told that the outcome is being checked";
+    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::toast(kOrderStillPending); })) << "no word of the unknown outcome";
+    EXPECT_FALSE(ShownViews::toast("连接超时，请稍后再试"));
     EXPECT_EQ(serviceUser(service, user)["beans"], before["beans"]);
     EXPECT_NE(topScreen<GoodsDetailsController>(run), nullptr) << "the detail did not stay for another try";
 

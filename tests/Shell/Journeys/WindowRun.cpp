@@ -89,8 +89,13 @@ void WindowRun::settle()
 
 void WindowRun::click(const std::shared_ptr<kit::View>& view)
 {
-    ASSERT_NE(view, nullptr);
     settle();
+    clickAtOnce(view);
+}
+
+void WindowRun::clickAtOnce(const std::shared_ptr<kit::View>& view)
+{
+    ASSERT_NE(view, nullptr);
     const kit::Rect bounds = view->bounds();
     clickAt(view->convertPointToScreen({bounds.midX(), bounds.midY()}));
 }

@@ -51,6 +51,10 @@ public:
     void click(const std::shared_ptr<kit::View>& view);
     // A click at a screen point, once the screen is still.
     void clickAt(kit::Point point);
+    // A click at the centre of `view` at once, without waiting for the
+    // screen to be still: the second click of a double-click, which may
+    // arrive while what the first click opened is still being presented.
+    void clickAtOnce(const std::shared_ptr<kit::View>& view);
     // A click on the front-most label or button showing `text`; false when
     // none shows it within the wait.
     [[nodiscard]] bool clickShowing(const std::string& text);
