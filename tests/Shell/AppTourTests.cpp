@@ -188,8 +188,9 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
             return nullptr;
         }
         const int ordinal = std::stoi(path.filename().string().substr(0, 2));
-        if (previous != 0)
+        if (previous != 0) {
             EXPECT_EQ(ordinal, previous + 1) << name;
+        }
         previous = ordinal;
         return kit::Image::fromFile(path);
     };
@@ -283,8 +284,9 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         ASSERT_NE(picture, nullptr) << out.str();
         EXPECT_EQ(picture->pixelHeight(), 1136);
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange)) << "no panel dims the top bar";
-        if (std::string(stop) != "activity-detail")
+        if (std::string(stop) != "activity-detail") {
             EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
+        }
     }
     // Share-to-earn: the list under its orange top bar, then the share sheet
     // over it, the screen dimmed behind the sheet's light panel.
