@@ -188,8 +188,9 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
             return nullptr;
         }
         const int ordinal = std::stoi(path.filename().string().substr(0, 2));
-        if (previous != 0)
+        if (previous != 0) {
             EXPECT_EQ(ordinal, previous + 1) << name;
+        }
         previous = ordinal;
         return kit::Image::fromFile(path);
     };
@@ -283,8 +284,9 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         ASSERT_NE(picture, nullptr) << out.str();
         EXPECT_EQ(picture->pixelHeight(), 1136);
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange)) << "no panel dims the top bar";
-        if (std::string(stop) != "activity-detail")
+        if (std::string(stop) != "activity-detail") {
             EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
+        }
     }
     // Share-to-earn: the list under its orange top bar, then the share sheet
     // over it, the screen dimmed behind the sheet's light panel.
@@ -302,7 +304,8 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     // album keeps it; the upload screen, its sample picture, the screenshot
     // picker, the slot filled with the tour's screenshot of the task hall
     // and the alert leaving asks for; the QQ coins and Alipay forms with the
-    // service's prices, each amount in its form's colour; the photo library
+    // service's prices, each amount in its form's colour, each followed by
+    // the confirmation its exchange button asks for; the photo library
     // and camera pickers; the network alert over the dimmed screen; and an
     // offer wall's notice over the dimmed task hall, then the wall itself.
     constexpr kit::Color kDimmedOrange = kit::Color::rgb(153, 102, 15);
@@ -324,7 +327,9 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
              RemainingShot{"upload-screen-picked", {320, 470}, kOrange},
              RemainingShot{"upload-leave-alert", {20, 40}, kDimmedOrange},
              RemainingShot{"qq-coins-form", {40, 190}, ExchangeQViewController::kCoinColor},
+             RemainingShot{"qq-coins-confirmation", {100, 640}, kAlertPanel},
              RemainingShot{"alipay-form", {40, 190}, ExchangePViewController::kAlipayColor},
+             RemainingShot{"alipay-confirmation", {100, 640}, kAlertPanel},
              RemainingShot{"photo-library-picker", {80, 370}, kSky},
              RemainingShot{"camera-picker", {320, 400}, kSky},
              RemainingShot{"network-alert", {320, 520}, kAlertPanel},

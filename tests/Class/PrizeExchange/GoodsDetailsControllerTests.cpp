@@ -75,6 +75,11 @@ TEST(GoodsDetailsLimitTest, TheStockLine)
 // The prize tab's navigation with a prize's detail pushed from the list.
 class GoodsDetailsControllerTest : public ScreenTest {
 protected:
+    explicit GoodsDetailsControllerTest(kit::UITestEnvironment::Metrics metrics = kit::UITestEnvironment::Metrics::Fixed)
+        : ScreenTest(Profile::iPhone5, metrics)
+    {
+    }
+
     bool prepare()
     {
         signIn();
@@ -132,7 +137,13 @@ TEST_F(GoodsDetailsControllerTest, TheListShowsTheListFieldsAndAPushTheDetailFie
     EXPECT_TRUE(labelShowing("50元京东卡")) << "the short description stands in for the detail";
 }
 
-TEST_F(GoodsDetailsControllerTest, ThePriceShowsInItsColoursThoughItsLineIsTallerThanItsLabel)
+// The page as the program lays it out: sized with the fonts it draws with.
+class GoodsDetailsPixelsTest : public GoodsDetailsControllerTest {
+protected:
+    GoodsDetailsPixelsTest() : GoodsDetailsControllerTest(kit::UITestEnvironment::Metrics::Pango) {}
+};
+
+TEST_F(GoodsDetailsPixelsTest, ThePriceShowsInItsColoursThoughItsLineIsTallerThanItsLabel)
 {
     open({.awardId = 12, .introduce = "50元京东卡", .needBean = 800, .stock = 7, .limit = 3});
     const auto price = labelShowing("价格:800");

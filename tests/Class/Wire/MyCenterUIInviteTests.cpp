@@ -74,8 +74,9 @@ TEST_F(MyCenterUIInviteTest, TheLinkComesOnlyFromAFirstMethodThatHasOne)
         SCOPED_TRACE(row.reply);
         const auto info = MyCenterUI::readGetInviteInfo(ServiceReply::parse(row.reply));
         ASSERT_EQ(info.has_value(), row.read);
-        if (info)
+        if (info) {
             EXPECT_EQ(info->codeUrl, row.codeUrl);
+        }
     }
 }
 
