@@ -153,8 +153,8 @@ Reply changePic(const Request& request, ServiceContext& context)
     std::string icon;
     const auto beans = context.database->write([&](SQLite::Database& connection) {
         return ProfileChanges::changeAvatar(connection, request.session->userId, pictures.front(),
-            [&icon](std::int64_t imageId, ImageFormat format) {
-                icon = WebSite::uploadAddress(imageId, format);
+            [&icon, &connection](std::int64_t imageId, ImageFormat format) {
+                icon = WebSite::uploadAddress(connection, imageId, format, UploadReader::Anyone);
                 return icon;
             },
             now);
