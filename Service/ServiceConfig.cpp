@@ -64,8 +64,16 @@ ServiceConfig ServiceConfig::fromEnvironment()
         config.idleDeadline = *seconds;
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_MAX_CONNECTIONS"))
         config.maxConnections = *count;
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_CONNECTIONS_PER_ADDRESS"))
+        config.connectionsPerAddress = *count;
+    if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_BODY_BUDGET_BYTES"))
+        config.bodyBudgetBytes = *bytes;
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_WORKER_THREADS"))
         config.workerThreads = *count;
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_NEW_ACCOUNTS_PER_HOUR"))
+        config.newAccountsPerHour = *count;
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_PICTURE_THREADS"))
+        config.pictureThreads = *count;
     return config;
 }
 

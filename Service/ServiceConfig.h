@@ -32,7 +32,11 @@ struct ServiceConfig {
     static constexpr std::chrono::seconds kDefaultRequestDeadline { 10 };
     static constexpr std::chrono::seconds kDefaultIdleDeadline { 30 };
     static constexpr std::size_t kDefaultMaxConnections = 4096;
+    static constexpr std::size_t kDefaultConnectionsPerAddress = 1024;
+    static constexpr std::size_t kDefaultBodyBudgetBytes = 256 * 1024 * 1024;
     static constexpr std::size_t kDefaultWorkerThreads = 8;
+    static constexpr std::size_t kDefaultPictureThreads = 2;
+    static constexpr std::size_t kDefaultNewAccountsPerHour = 100;
 
     // The constant the client mixes into the login signature. Never printed.
     std::string signKey = kDefaultSignKey;
@@ -49,9 +53,20 @@ struct ServiceConfig {
     std::chrono::milliseconds idleDeadline = kDefaultIdleDeadline;
     // Connections beyond this many are accepted and closed at once.
     std::size_t maxConnections = kDefaultMaxConnections;
+    // One client address's share of them; beyond it, its new connections
+    // are closed at once as well.
+    std::size_t connectionsPerAddress = kDefaultConnectionsPerAddress;
+    // What the large request bodies in flight may announce between them
+    // (see BodyBudget); a request beyond it is refused with HTTP 503.
+    std::size_t bodyBudgetBytes = kDefaultBodyBudgetBytes;
     // The threads that run the handlers; reading and writing run elsewhere.
     std::size_t workerThreads = kDefaultWorkerThreads;
+    // The threads that run uploads (multipart requests), apart from the others.
+    std::size_t pictureThreads = kDefaultPictureThreads;
     ParseLimits parseLimits;
+    // The new accounts (logins of unknown devices) one client address may
+    // create in any hour.
+    std::size_t newAccountsPerHour = kDefaultNewAccountsPerHour;
     // The folders the web site serves: the demo pictures (rendered at build
     // time) at /demo/, and the service's own pages.
     std::filesystem::path pictureDirectory = defaultPictureDirectory();
@@ -66,7 +81,9 @@ struct ServiceConfig {
     // ZOMARVIK_SIGN_KEY, ZOMARVIK_SIGN_IN_KEY, ZOMARVIK_SESSION_SECONDS,
     // ZOMARVIK_MAX_BODY_BYTES, ZOMARVIK_MAX_IMAGE_BYTES,
     // ZOMARVIK_REQUEST_SECONDS, ZOMARVIK_IDLE_SECONDS,
-    // ZOMARVIK_MAX_CONNECTIONS and ZOMARVIK_WORKER_THREADS; unset, empty or
+    // ZOMARVIK_MAX_CONNECTIONS, ZOMARVIK_CONNECTIONS_PER_ADDRESS,
+    // ZOMARVIK_BODY_BUDGET_BYTES, ZOMARVIK_WORKER_THREADS,
+    // ZOMARVIK_PICTURE_THREADS and ZOMARVIK_NEW_ACCOUNTS_PER_HOUR; unset, empty or
     // unreadable values keep the defaults.
     static ServiceConfig fromEnvironment();
     static std::int64_t systemClock();

@@ -1,11 +1,13 @@
 #pragma once
 
 // What a request handler works with: the database, the configuration (with
-// its clock) and the service's own address, which the server sets once it
+// its clock), the count of new accounts by address and the service's own
+// address, which the server sets once it
 // listens, before any request arrives. One context lives as long as the
 // server that owns it.
 
 #include "ServiceConfig.h"
+#include "domain/NewAccountQuota.h"
 #include "http/SiteAddress.h"
 #include "store/Database.h"
 
@@ -18,6 +20,8 @@ struct ServiceContext {
     std::shared_ptr<Database> database;
     ServiceConfig config;
     SiteAddress site;
+    // The new accounts each client address created in the last hour.
+    std::shared_ptr<NewAccountQuota> newAccounts = std::make_shared<NewAccountQuota>();
 
     std::int64_t now() const { return config.clock(); }
 };

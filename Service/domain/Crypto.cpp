@@ -26,18 +26,28 @@ std::string toHex(const unsigned char* bytes, std::size_t count)
     return text;
 }
 
-}
-
-std::string Crypto::md5Hex(std::string_view bytes)
+std::string digestHex(const EVP_MD* algorithm, std::string_view bytes)
 {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest {};
     unsigned int length = 0;
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1
+    if (!context || EVP_DigestInit_ex(context.get(), algorithm, nullptr) != 1
         || EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1
         || EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1)
-        throw std::runtime_error("MD5 digest failed");
+        throw std::runtime_error("digest failed");
     return toHex(digest.data(), length);
+}
+
+}
+
+std::string Crypto::md5Hex(std::string_view bytes)
+{
+    return digestHex(EVP_md5(), bytes);
+}
+
+std::string Crypto::sha256Hex(std::string_view bytes)
+{
+    return digestHex(EVP_sha256(), bytes);
 }
 
 std::string Crypto::randomHex(std::size_t byteCount)

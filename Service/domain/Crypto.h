@@ -1,7 +1,7 @@
 #pragma once
 
 // The few cryptographic helpers the service needs, over OpenSSL: the MD5
-// digest the client signs with, random identifiers for sessions, uniform
+// digest the client signs with, SHA-256 for the names of uploads, random identifiers for sessions, uniform
 // random numbers for the games' draws, and a comparison of signatures that
 // takes the same time whatever the texts hold.
 
@@ -16,6 +16,8 @@ class Crypto {
 public:
     // MD5 (RFC 1321) of the bytes as 32 lower-case hexadecimal digits.
     static std::string md5Hex(std::string_view bytes);
+    // SHA-256 of the bytes as 64 lower-case hexadecimal digits.
+    static std::string sha256Hex(std::string_view bytes);
 
     // `byteCount` bytes from OpenSSL's generator as lower-case hexadecimal.
     static std::string randomHex(std::size_t byteCount);

@@ -12,7 +12,8 @@ namespace service {
 nlohmann::json PostPictures::of(SQLite::Database& connection, std::int64_t postId, const SiteAddress& site)
 {
     SQLite::Statement query(connection,
-        "SELECT images.id, images.format, images.bytes FROM post_images JOIN images ON images.id = post_images.image_id "
+        "SELECT images.id, images.format, images.bytes, posts.hidden = 0 AND posts.kind IN ('show', 'comment') "
+        "FROM post_images JOIN images ON images.id = post_images.image_id JOIN posts ON posts.id = post_images.post_id "
         "WHERE post_images.post_id = ? ORDER BY post_images.position");
     query.bind(1, postId);
     auto pictures = nlohmann::json::array();
@@ -21,8 +22,10 @@ nlohmann::json PostPictures::of(SQLite::Database& connection, std::int64_t postI
         const auto blob = query.getColumn(2);
         const auto size = PictureSize::orZero(
             std::string_view(static_cast<const char*>(blob.getBlob()), static_cast<std::size_t>(blob.getBytes())));
-        pictures.push_back(
-            entry(site.absolute(WebSite::uploadAddress(query.getColumn(0).getInt64(), format)), size.width, size.height));
+        // A post no one but its author may see shows the author's addresses.
+        const auto reader = query.getColumn(3).getInt() != 0 ? UploadReader::Anyone : UploadReader::Owner;
+        const auto address = WebSite::uploadAddress(connection, query.getColumn(0).getInt64(), format, reader);
+        pictures.push_back(entry(site.absolute(address), size.width, size.height));
     }
     return pictures;
 }

@@ -2,7 +2,9 @@
 
 // The photos a post was sent with, as replies list them: one {"Url",
 // "Width", "Height"} each, in the order of the upload. The address is the
-// one at which the web site serves the stored picture, made absolute, and
+// one at which the web site serves the stored picture, made absolute: the
+// one for anyone when the post is public, else its author's (only the author
+// is shown a post that is not public); and
 // the size is read from the stored bytes (see PictureSize). Runs on a
 // connection the caller holds.
 

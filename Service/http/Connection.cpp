@@ -81,26 +81,25 @@ bool expectsContinue(const HttpRequest& request)
 
 }
 
-void Connection::serve(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment)
+void Connection::serve(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
+    std::unique_ptr<ConnectionShares::Admission> admission)
 {
-    std::make_shared<Connection>(std::move(socket), std::move(environment))->awaitRequest();
+    std::make_shared<Connection>(std::move(socket), std::move(environment), std::move(admission))->awaitRequest();
 }
 
-Connection::Connection(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment)
+Connection::Connection(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
+    std::unique_ptr<ConnectionShares::Admission> admission)
     : m_environment(std::move(environment))
+    , m_admission(std::move(admission))
     , m_stream(std::move(socket))
     , m_requestTimer(m_stream.get_executor())
 {
-    ++m_environment->openConnections;
+    beast::error_code ignored;
+    m_clientAddress = m_stream.socket().remote_endpoint(ignored).address();
     m_stream.socket().set_option(asio::ip::tcp::no_delay(true));
     // A write from a worker must never wait on the client; what does not fit
     // at once is left to an asynchronous write on the strand.
     m_stream.socket().non_blocking(true);
-}
-
-Connection::~Connection()
-{
-    --m_environment->openConnections;
 }
 
 void Connection::awaitRequest()
@@ -147,6 +146,10 @@ void Connection::onHeader(beast::error_code error, std::size_t)
         refuse(refusal->status, refusal->code);
         return;
     }
+    if (!reserveBody()) {
+        refuse(http::status::service_unavailable, ErrorCode::ServiceBusy);
+        return;
+    }
     if (!expectsContinue(m_parser->get())) {
         readBody();
         return;
@@ -158,6 +161,19 @@ void Connection::onHeader(beast::error_code error, std::size_t)
             else
                 self->readBody();
         });
+}
+
+bool Connection::reserveBody()
+{
+    const auto announced = m_parser->content_length();
+    const std::size_t bytes = announced ? static_cast<std::size_t>(*announced)
+        : m_parser->chunked()           ? m_environment->maxBodyBytes
+                                        : 0;
+    auto reservation = m_environment->bodyBudget->reserve(bytes);
+    if (!reservation)
+        return false;
+    m_bodyReservation = std::move(*reservation);
+    return true;
 }
 
 void Connection::readBody()
@@ -215,15 +231,17 @@ void Connection::onRequestDeadline(std::uint64_t requestNumber)
 void Connection::handOver()
 {
     m_phase = Phase::Handling;
-    asio::post(m_environment->workers,
-        [self = shared_from_this(), request = m_parser->release()] { self->answer(request); });
+    auto request = m_parser->release();
+    const bool pictures = m_environment->carriesPictures && m_environment->carriesPictures(request);
+    asio::post(pictures ? m_environment->pictureWorkers : m_environment->workers,
+        [self = shared_from_this(), request = std::move(request)] { self->answer(request); });
 }
 
 // On a worker. The strand has nothing pending until the post at the end, so
 // the stream is this thread's alone.
 void Connection::answer(const HttpRequest& request)
 {
-    m_response = m_environment->responder(request);
+    m_response = m_environment->responder(request, m_clientAddress);
     m_serializer.emplace(*m_response);
     beast::error_code error;
     writeWhatFits(error);
@@ -239,6 +257,7 @@ void Connection::writeWhatFits(beast::error_code& error)
 void Connection::afterAnswer(beast::error_code error)
 {
     m_phase = Phase::Writing;
+    m_bodyReservation.reset();
     if (error == asio::error::would_block) {
         // A client that does not read its reply is given as long as a request.
         m_stream.expires_after(m_environment->requestDeadline);
@@ -275,6 +294,9 @@ void Connection::refuse(http::status status, ErrorCode code)
 {
     m_requestTimer.cancel();
     unsigned version = m_parser && m_parser->is_header_done() ? m_parser->get().version() : 11;
+    // What arrived of the body is not needed any more.
+    m_parser.reset();
+    m_bodyReservation.reset();
     HttpResponse response { status, version };
     response.set(http::field::content_type, kReplyContentType);
     response.body() = Reply::failure(code).text();

@@ -14,14 +14,18 @@
 //    within the request deadline, however slowly they trickle in; a late
 //    request is answered 408;
 //  - a body may not grow past the body limit, whatever its framing
-//    (Content-Length or chunked), and it is never content-decoded.
+//    (Content-Length or chunked), and it is never content-decoded;
+//  - a large body must find room in the server's BodyBudget before it is
+//    read; without room the request is refused with 503 at once.
 // A request the connection refuses (late, too large, content-coded,
 // malformed framing) gets a failure reply in the service's envelope with a
 // fitting status, and the connection closes after it. The connection lives
-// as long as one of its operations is pending; the open count of its
-// environment counts it from construction to destruction.
+// as long as one of its operations is pending, and holds its admission among
+// the server's open connections (ConnectionShares) as long.
 
 #include "http/ArrivedBody.h"
+#include "http/BodyBudget.h"
+#include "http/ConnectionShares.h"
 #include "http/ErrorCode.h"
 
 #include <boost/asio/any_io_executor.hpp>
@@ -34,7 +38,6 @@
 #include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/string_body.hpp>
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -53,19 +56,26 @@ struct ConnectionEnvironment {
     std::size_t maxBodyBytes = 0;
     std::chrono::milliseconds requestDeadline {};
     std::chrono::milliseconds idleDeadline {};
-    std::function<HttpResponse(const HttpRequest&)> responder;
+    // Answers a request from a client address.
+    std::function<HttpResponse(const HttpRequest&, const boost::asio::ip::address&)> responder;
     boost::asio::any_io_executor workers;
-    std::atomic<std::size_t> openConnections { 0 };
+    // Requests that carry pictures run on a pool of their own, so that
+    // decoding pictures never takes every worker.
+    boost::asio::any_io_executor pictureWorkers;
+    std::function<bool(const HttpRequest&)> carriesPictures;
+    std::shared_ptr<ConnectionShares> shares;
+    std::shared_ptr<BodyBudget> bodyBudget;
 };
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Serves `socket` (whose executor should be a strand) until the client
     // leaves or a deadline passes.
-    static void serve(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment);
+    static void serve(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
+        std::unique_ptr<ConnectionShares::Admission> admission);
 
-    Connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment);
-    ~Connection();
+    Connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
+        std::unique_ptr<ConnectionShares::Admission> admission);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -76,6 +86,7 @@ private:
     void onFirstBytes(boost::beast::error_code error, std::size_t count);
     void readHeader();
     void onHeader(boost::beast::error_code error, std::size_t count);
+    bool reserveBody();
     void readBody();
     void onBody(boost::beast::error_code error, std::size_t count);
     void onReadFailure(boost::beast::error_code error);
@@ -92,7 +103,11 @@ private:
     void drain(std::size_t discarded);
 
     std::shared_ptr<ConnectionEnvironment> m_environment;
+    std::unique_ptr<ConnectionShares::Admission> m_admission;
+    // The body's room in the budget, held until its request is answered.
+    std::shared_ptr<BodyBudget::Reservation> m_bodyReservation;
     boost::beast::tcp_stream m_stream;
+    boost::asio::ip::address m_clientAddress;
     boost::beast::flat_buffer m_buffer;
     boost::asio::steady_timer m_requestTimer;
     std::optional<boost::beast::http::request_parser<ArrivedBody>> m_parser;

@@ -29,17 +29,28 @@ std::optional<ErrorCode> Dispatcher::checkSession(
     return std::nullopt;
 }
 
+void Dispatcher::limitText(const std::string& module, const std::string& method, const std::string& key, std::size_t mostBytes)
+{
+    m_textLimits[{ module, method }].emplace_back(key, mostBytes);
+}
+
 bool Dispatcher::knowsModule(const std::string& module) const
 {
     auto candidate = m_routes.lower_bound({ module, std::string() });
     return candidate != m_routes.end() && candidate->first.first == module;
 }
 
-Reply Dispatcher::dispatch(Request& request, ServiceContext& context) const
+Reply Dispatcher::dispatch(Request& request, ServiceContext& context, const Admission& admit) const
 {
     auto route = m_routes.find({ request.module, request.method });
     if (route == m_routes.end())
         return Reply::failure(knowsModule(request.module) ? ErrorCode::UnknownMethod : ErrorCode::UnknownModule);
+    if (auto limits = m_textLimits.find({ request.module, request.method }); limits != m_textLimits.end()) {
+        for (const auto& [key, mostBytes] : limits->second) {
+            if (request.params().text(key).value_or("").size() > mostBytes)
+                return Reply::failure(ErrorCode::MalformedRequest);
+        }
+    }
 
     try {
         const auto& found = route->second;
@@ -47,11 +58,15 @@ Reply Dispatcher::dispatch(Request& request, ServiceContext& context) const
             return context.database->read([&](SQLite::Database& connection) {
                 if (auto refusal = checkSession(found, request, context, connection))
                     return Reply::failure(*refusal);
+                if (auto refusal = admit ? admit(request) : std::nullopt)
+                    return Reply::failure(*refusal);
                 return found.readHandler(request, context, connection);
             });
         }
         auto refusal = context.database->read(
             [&](SQLite::Database& connection) { return checkSession(found, request, context, connection); });
+        if (!refusal && admit)
+            refusal = admit(request);
         if (refusal)
             return Reply::failure(*refusal);
         return found.handler(request, context);

@@ -58,6 +58,12 @@ enum class ErrorCode : int {
     // The stored pictures fill the storage the operator allows
     // ("picture_storage_bytes").
     PictureStorageFull = -1044,
+    // The request bodies in flight take the memory the service allows them
+    // (HTTP 503); the client may try again shortly.
+    ServiceBusy = -1050,
+    // The client's address has created the new accounts it may in the last
+    // hour; known devices still log in.
+    TooManyNewAccounts = -1051,
 
     // The prize exchange's refusals of an order, in the range the client
     // knows and tells the user about.

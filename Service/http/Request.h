@@ -2,7 +2,7 @@
 
 // One request as the handlers see it: the module and method from the
 // address, the request dictionary, the images of an upload and, once the
-// dispatcher has checked "sid", the session.
+// dispatcher has checked "sid", the session; and the client's address.
 
 #include "domain/Session.h"
 #include "http/Params.h"
@@ -37,6 +37,8 @@ struct Request {
     std::string method;
     RequestBody body;
     std::optional<Session> session;
+    // The address the request came from, as text ("127.0.0.1").
+    std::string clientAddress;
 
     const Params& params() const { return body.params; }
 };

@@ -1,6 +1,5 @@
 #include "http/RequestParser.h"
 
-#include "http/MultipartBody.h"
 #include "store/PictureIntake.h"
 
 #include <algorithm>
@@ -139,51 +138,95 @@ ParseResult RequestParser::parseEnvelope(std::string_view body) const
 
 ParseResult RequestParser::parseUpload(std::string_view contentType, std::string_view body) const
 {
+    auto begun = beginUpload(contentType, body);
+    if (auto* refusal = std::get_if<ErrorCode>(&begun))
+        return *refusal;
+    auto& upload = std::get<UploadInProgress>(begun);
+    Request request { {}, {}, RequestBody { upload.params(), {} }, Session {} };
+    if (auto refusal = finishUpload(upload, request))
+        return *refusal;
+    return std::move(request.body);
+}
+
+std::variant<UploadInProgress, ErrorCode> RequestParser::beginUpload(std::string_view contentType, std::string_view body) const
+{
     auto boundary = MultipartBody::boundaryFromContentType(contentType);
     if (!boundary)
         return ErrorCode::BadUpload;
-    auto multipart = MultipartBody::parse(body, *boundary);
-    if (!multipart)
-        return ErrorCode::BadUpload;
-
-    nlohmann::json dictionary;
-    nlohmann::json fields = nlohmann::json::object();
-    std::vector<UploadedImage> images;
-    for (const auto& part : multipart->parts()) {
-        if (isImagePart(part)) {
-            if (part.content.empty())
-                continue;
-            if (part.content.size() > m_limits.maxImageBytes)
-                return ErrorCode::BodyTooLarge;
-            if (images.size() == m_limits.maxImageCount)
-                return ErrorCode::BadUpload;
-            auto accepted = PictureIntake::accept(imageIndex(part.name(), static_cast<int>(images.size())), part.content);
-            if (const auto* refusal = std::get_if<ErrorCode>(&accepted))
-                return *refusal;
-            images.push_back(std::move(std::get<UploadedImage>(accepted)));
-        } else if (part.name() == kParamPartName) {
-            if (paramPartBytes(part) > m_limits.maxEnvelopeBytes)
-                return ErrorCode::BodyTooLarge;
-            auto parsed = dictionaryOfParamPart(part, m_limits.maxNesting);
-            if (!parsed)
-                return ErrorCode::MalformedRequest;
-            dictionary = std::move(*parsed);
-        } else if (!part.name().empty()) {
-            fields[part.name()] = part.content;
-        }
+    UploadInProgress upload { MultipartBody(body, *boundary, m_limits.multipart), nlohmann::json(), nlohmann::json::object(), {} };
+    while (auto part = upload.reader.next()) {
+        if (auto refusal = take(upload, *part))
+            return *refusal;
+        if (part->name() == kParamPartName && !isImagePart(*part))
+            return upload;
     }
+    if (upload.reader.failed())
+        return ErrorCode::BadUpload;
+    return upload;
+}
 
+std::optional<ErrorCode> RequestParser::finishUpload(UploadInProgress& upload, Request& request) const
+{
+    while (auto part = upload.reader.next()) {
+        if (auto refusal = take(upload, *part))
+            return refusal;
+    }
+    if (upload.reader.failed())
+        return ErrorCode::BadUpload;
+    request.body.params = upload.params();
+    if (upload.pictures.empty())
+        return std::nullopt;
+    if (!request.session)
+        return ErrorCode::SessionInvalid;
+    PictureBudget budget { m_limits.maxPicturePixels, m_limits.maxJpegScans };
+    for (const auto& [index, bytes] : upload.pictures) {
+        auto accepted = PictureIntake::accept(index, bytes, budget);
+        if (const auto* refusal = std::get_if<ErrorCode>(&accepted))
+            return *refusal;
+        request.body.images.push_back(std::move(std::get<UploadedImage>(accepted)));
+    }
+    return std::nullopt;
+}
+
+std::optional<ErrorCode> RequestParser::take(UploadInProgress& upload, const MultipartPart& part) const
+{
+    if (isImagePart(part)) {
+        if (part.content.empty())
+            return std::nullopt;
+        if (part.content.size() > m_limits.maxImageBytes)
+            return ErrorCode::BodyTooLarge;
+        if (upload.pictures.size() == m_limits.maxImageCount)
+            return ErrorCode::BadUpload;
+        upload.pictures.emplace_back(imageIndex(part.name(), static_cast<int>(upload.pictures.size())), part.content);
+    } else if (part.name() == kParamPartName) {
+        if (paramPartBytes(part) > m_limits.maxEnvelopeBytes)
+            return ErrorCode::BodyTooLarge;
+        auto parsed = dictionaryOfParamPart(part, m_limits.maxNesting);
+        if (!parsed)
+            return ErrorCode::MalformedRequest;
+        upload.dictionary = std::move(*parsed);
+    } else if (!part.name().empty()) {
+        if (part.content.size() > m_limits.maxEnvelopeBytes)
+            return ErrorCode::BodyTooLarge;
+        upload.fields[part.name()] = std::string(part.content);
+    }
+    return std::nullopt;
+}
+
+Params UploadInProgress::params() const
+{
     // A standard form may send its values as separate fields; the "PARAM"
     // dictionary wins where both name a key.
+    nlohmann::json merged = dictionary;
     if (!fields.empty()) {
-        if (!dictionary.is_object())
-            dictionary = nlohmann::json::object();
-        for (auto& [key, value] : fields.items()) {
-            if (!dictionary.contains(key))
-                dictionary[key] = value;
+        if (!merged.is_object())
+            merged = nlohmann::json::object();
+        for (const auto& [key, value] : fields.items()) {
+            if (!merged.contains(key))
+                merged[key] = value;
         }
     }
-    return RequestBody { Params(std::move(dictionary)), std::move(images) };
+    return Params(std::move(merged));
 }
 
 }

@@ -7,13 +7,28 @@
 // upload is a multipart body (see MultipartBody) whose "PARAM" part carries
 // the dictionary and whose file parts carry PNG or JPEG pictures. Every
 // refusal is an ErrorCode; parsing never throws.
+//
+// An upload is read in two steps, so that nothing but its parameters is
+// read before the request's session is known: beginUpload() reads the parts
+// up to and including "PARAM" (or to the end when there is none) and
+// decodes nothing; finishUpload() reads the rest and decodes the pictures
+// within the request's PictureBudget, and only for a request with a session.
 
 #include "http/ErrorCode.h"
+#include "http/MultipartBody.h"
 #include "http/Request.h"
+#include "store/JpegCodec.h"
+#include "store/PictureIntake.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace service {
 
@@ -24,9 +39,29 @@ struct ParseLimits {
     std::size_t maxNesting = 32;
     std::size_t maxImageBytes = 4 * 1024 * 1024;
     std::size_t maxImageCount = 9;
+    // What one request's pictures may cost to decode.
+    std::int64_t maxPicturePixels = PictureBudget::kDefaultPixels;
+    int maxJpegScans = JpegCodec::kDefaultMostScans;
+    // The header of the "PARAM" part may carry a whole plain body.
+    MultipartLimits multipart;
 };
 
 using ParseResult = std::variant<RequestBody, ErrorCode>;
+
+// An upload read up to its parameters. It views the body, which must
+// outlive it.
+struct UploadInProgress {
+    MultipartBody reader;
+    // The "PARAM" dictionary (null until read) and the separate fields.
+    nlohmann::json dictionary;
+    nlohmann::json fields = nlohmann::json::object();
+    // Pictures as they arrived, by their position: not decoded yet.
+    std::vector<std::pair<int, std::string_view>> pictures;
+
+    // The dictionary with the fields read so far; the dictionary wins where
+    // both name a key.
+    Params params() const;
+};
 
 class RequestParser {
 public:
@@ -38,9 +73,18 @@ public:
 
     ParseResult parse(std::string_view contentType, std::string_view body) const;
     ParseResult parseEnvelope(std::string_view body) const;
+    // Both steps of an upload at once, for a request with a session.
     ParseResult parseUpload(std::string_view contentType, std::string_view body) const;
 
+    std::variant<UploadInProgress, ErrorCode> beginUpload(std::string_view contentType, std::string_view body) const;
+    // Reads the rest of the upload into `request`'s parameters and images;
+    // pictures are refused (SessionInvalid) when the request has no session.
+    std::optional<ErrorCode> finishUpload(UploadInProgress& upload, Request& request) const;
+
 private:
+    // Takes one part into the upload; the failure to answer when it is refused.
+    std::optional<ErrorCode> take(UploadInProgress& upload, const MultipartPart& part) const;
+
     ParseLimits m_limits;
 };
 

@@ -1,6 +1,7 @@
 #include "http/Server.h"
 
 #include "modules/Modules.h"
+#include "store/UploadNames.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/strand.hpp>
@@ -44,16 +45,25 @@ Server::Server(std::shared_ptr<Database> database, ServiceConfig config)
     , m_site(m_context)
     , m_parser(m_context.config.parseLimits)
     , m_workers(m_context.config.workerThreads)
+    , m_pictureWorkers(m_context.config.pictureThreads)
     , m_acceptor(asio::make_strand(m_io))
     , m_acceptRetryTimer(m_acceptor.get_executor())
     , m_environment(std::make_shared<ConnectionEnvironment>())
 {
     Modules::registerAll(m_dispatcher);
+    m_context.database->write([](SQLite::Database& connection) { UploadNames::ensureKey(connection); });
     m_environment->maxBodyBytes = m_context.config.maxBodyBytes;
     m_environment->requestDeadline = m_context.config.requestDeadline;
     m_environment->idleDeadline = m_context.config.idleDeadline;
-    m_environment->responder = [this](const HttpRequest& request) { return respond(request); };
+    m_environment->responder
+        = [this](const HttpRequest& request, const asio::ip::address& client) { return respond(request, client); };
     m_environment->workers = m_workers.get_executor();
+    m_environment->shares = std::make_shared<ConnectionShares>(
+        m_context.config.maxConnections, m_context.config.connectionsPerAddress);
+    m_environment->bodyBudget = std::make_shared<BodyBudget>(m_context.config.bodyBudgetBytes);
+    m_environment->pictureWorkers = m_pictureWorkers.get_executor();
+    m_environment->carriesPictures
+        = [](const HttpRequest& request) { return RequestParser::isUpload(viewOf(request[http::field::content_type])); };
 }
 
 Server::~Server()
@@ -112,11 +122,14 @@ void Server::onAccept(beast::error_code error, tcp::socket socket)
         });
         return;
     }
-    if (m_environment->openConnections.load() >= m_context.config.maxConnections) {
+    beast::error_code addressError;
+    const auto remote = socket.remote_endpoint(addressError);
+    auto admission = addressError ? nullptr : m_environment->shares->admit(remote.address());
+    if (!admission) {
         beast::error_code ignored;
         socket.close(ignored);
     } else {
-        Connection::serve(std::move(socket), m_environment);
+        Connection::serve(std::move(socket), m_environment, std::move(admission));
     }
     accept();
 }
@@ -132,12 +145,14 @@ void Server::stop()
     // Handlers already running finish; those still queued are dropped with
     // their connections.
     m_workers.stop();
+    m_pictureWorkers.stop();
     m_workers.join();
+    m_pictureWorkers.join();
     beast::error_code ignored;
     m_acceptor.close(ignored);
 }
 
-HttpResponse Server::respond(const HttpRequest& request)
+HttpResponse Server::respond(const HttpRequest& request, const asio::ip::address& client)
 {
     RequestTarget target(viewOf(request.target()));
     if (target.path() != kEndpointPath || WebSite::isAdminPage(target)) {
@@ -149,7 +164,7 @@ HttpResponse Server::respond(const HttpRequest& request)
             return envelope(request, http::status::internal_server_error, Reply::failure(ErrorCode::InternalError));
         }
     }
-    auto [status, reply] = replyTo(request, target);
+    auto [status, reply] = replyTo(request, target, client);
     return envelope(request, status, std::move(reply));
 }
 
@@ -165,7 +180,8 @@ HttpResponse Server::envelope(const HttpRequest& request, http::status status, R
     return response;
 }
 
-std::pair<http::status, Reply> Server::replyTo(const HttpRequest& request, const RequestTarget& target)
+std::pair<http::status, Reply> Server::replyTo(
+    const HttpRequest& request, const RequestTarget& target, const asio::ip::address& client)
 {
     if (target.path() != kEndpointPath || WebSite::isAdminPage(target))
         return { http::status::not_found, Reply::failure(ErrorCode::MalformedRequest) };
@@ -175,17 +191,28 @@ std::pair<http::status, Reply> Server::replyTo(const HttpRequest& request, const
     auto method = target.parameter("m");
     if (target.parameter("d") != kApiVersion || !module || !method)
         return { http::status::ok, Reply::failure(ErrorCode::MalformedRequest) };
-    return { http::status::ok, handle(*module, *method, viewOf(request[http::field::content_type]), request.body()) };
+    Request call { *module, *method, {}, std::nullopt, client.to_string() };
+    return { http::status::ok, handle(std::move(call), viewOf(request[http::field::content_type]), request.body()) };
 }
 
-Reply Server::handle(const std::string& module, const std::string& method, std::string_view contentType,
-    std::string_view body)
+Reply Server::handle(Request request, std::string_view contentType, std::string_view body)
 {
-    auto parsed = m_parser.parse(contentType, body);
-    if (auto* error = std::get_if<ErrorCode>(&parsed))
+    if (!RequestParser::isUpload(contentType)) {
+        auto parsed = m_parser.parseEnvelope(body);
+        if (auto* error = std::get_if<ErrorCode>(&parsed))
+            return Reply::failure(*error);
+        request.body = std::move(std::get<RequestBody>(parsed));
+        return m_dispatcher.dispatch(request, m_context);
+    }
+    // The session is checked from the upload's parameters before the rest
+    // of it is read and any picture decoded.
+    auto begun = m_parser.beginUpload(contentType, body);
+    if (auto* error = std::get_if<ErrorCode>(&begun))
         return Reply::failure(*error);
-    Request request { module, method, std::move(std::get<RequestBody>(parsed)), std::nullopt };
-    return m_dispatcher.dispatch(request, m_context);
+    auto& upload = std::get<UploadInProgress>(begun);
+    request.body = RequestBody { upload.params(), {} };
+    return m_dispatcher.dispatch(
+        request, m_context, [&](Request& admitted) { return m_parser.finishUpload(upload, admitted); });
 }
 
 }

@@ -10,9 +10,11 @@
 // Connections are served by a few I/O threads, each connection on a strand
 // of its own and with deadlines and a body limit that no client can stretch
 // (see Connection); handlers run on a separate worker pool, so slow clients
-// never hold a worker. Connections beyond the configured cap are accepted
-// and closed at once. Every refusal a client can see is a failure reply in
-// the envelope, with a fitting HTTP status.
+// never hold a worker, and uploads on a small pool of their own, so pictures
+// never take every worker. Connections beyond the configured cap, or beyond
+// one client address's share of it, are accepted and closed at once. Every
+// refusal a client can see is a failure reply in the envelope, with a
+// fitting HTTP status.
 //
 // start() binds and begins serving; port 0 takes a free port, which port()
 // then gives. stop() (or the destructor) ends serving and waits for running
@@ -63,11 +65,11 @@ private:
     void listen(int port, const std::string& host);
     void accept();
     void onAccept(boost::beast::error_code error, boost::asio::ip::tcp::socket socket);
-    HttpResponse respond(const HttpRequest& request);
+    HttpResponse respond(const HttpRequest& request, const boost::asio::ip::address& client);
     static HttpResponse envelope(const HttpRequest& request, boost::beast::http::status status, Reply reply);
-    std::pair<boost::beast::http::status, Reply> replyTo(const HttpRequest& request, const RequestTarget& target);
-    Reply handle(const std::string& module, const std::string& method, std::string_view contentType,
-        std::string_view body);
+    std::pair<boost::beast::http::status, Reply> replyTo(
+        const HttpRequest& request, const RequestTarget& target, const boost::asio::ip::address& client);
+    Reply handle(Request request, std::string_view contentType, std::string_view body);
 
     ServiceContext m_context;
     Dispatcher m_dispatcher;
@@ -76,6 +78,7 @@ private:
     // Declared before what runs on them, so that they outlive it.
     boost::asio::io_context m_io;
     boost::asio::thread_pool m_workers;
+    boost::asio::thread_pool m_pictureWorkers;
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_acceptRetryTimer;
     std::shared_ptr<ConnectionEnvironment> m_environment;

@@ -3,7 +3,10 @@
 // What the service serves over plain GET besides its web-service endpoint:
 //
 //   /demo/<path>              the demo pictures shipped with the seed (PNG, JPEG)
-//   /uploads/<id>.png|.jpg    a picture a client uploaded, by its id and format
+//   /uploads/<name>.png|.jpg  a picture a client uploaded, by a name that
+//                             cannot be guessed (see UploadNames) and its
+//                             format: to anyone while the picture is public,
+//                             at its owner's name always
 //   /<name>.html              the service's own web pages (the featured
 //                             advertisement page, later the guide and rating pages)
 //   /index.php?d=admin&c=page&m=detail&id=<n>
@@ -31,6 +34,9 @@
 #include "http/RequestTarget.h"
 #include "http/StaticFolder.h"
 #include "store/ImageFormat.h"
+#include "store/UploadNames.h"
+
+#include <SQLiteCpp/Database.h>
 
 #include <cstdint>
 #include <optional>
@@ -59,8 +65,10 @@ public:
     // web-service endpoint), which the site answers and not the web service.
     static bool isAdminPage(const RequestTarget& target);
 
-    // The address, relative to the service, at which an uploaded picture is served.
-    static std::string uploadAddress(std::int64_t imageId, ImageFormat format);
+    // The address, relative to the service, at which an uploaded picture is
+    // served to `reader`.
+    static std::string uploadAddress(
+        SQLite::Database& connection, std::int64_t imageId, ImageFormat format, UploadReader reader);
 
 private:
     std::optional<HttpResponse> picture(const HttpRequest& request, std::string_view path) const;

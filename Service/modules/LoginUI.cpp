@@ -175,6 +175,8 @@ Reply login(const Request& request, ServiceContext& context)
     return context.database->write([&](SQLite::Database& connection) {
         auto user = findUser(connection, *key);
         if (!user) {
+            if (!context.newAccounts->take(request.clientAddress, now, context.config.newAccountsPerHour))
+                return Reply::failure(ErrorCode::TooManyNewAccounts);
             user = createUser(connection, *key, now);
             creditWelcomeBeans(connection, user->id, now);
         }

@@ -6,6 +6,7 @@
 #include "modules/MyCenterUI.h"
 #include "modules/OtherUI.h"
 #include "modules/QuenmoorUI.h"
+#include "modules/StoredTextLimits.h"
 
 namespace service {
 
@@ -18,6 +19,8 @@ void Modules::registerAll(Dispatcher& dispatcher)
 
     AwardUI::registerIn(dispatcher);
     MyCenterUI::registerIn(dispatcher);
+
+    StoredTextLimits::registerIn(dispatcher);
 }
 
 }

@@ -160,8 +160,8 @@ Reply changePic(const Request& request, ServiceContext& context)
     return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         std::string icon;
         const auto beans = ProfileChanges::changeAvatar(connection, request.session->userId, pictures.front(),
-            [&icon](std::int64_t imageId, ImageFormat format) {
-                icon = WebSite::uploadAddress(imageId, format);
+            [&icon, &connection](std::int64_t imageId, ImageFormat format) {
+                icon = WebSite::uploadAddress(connection, imageId, format, UploadReader::Anyone);
                 return icon;
             },
             now);

@@ -30,6 +30,20 @@ void keepQuiet(j_common_ptr)
 {
 }
 
+// Called by libjpeg as it reads; ends the decoding (through error_exit) once
+// the picture's scans pass the limit.
+struct ScanLimit {
+    jpeg_progress_mgr manager {};
+    int mostScans = 0;
+};
+
+void checkScans(j_common_ptr common)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > reinterpret_cast<ScanLimit*>(info->progress)->mostScans)
+        common->err->error_exit(common);
+}
+
 jpeg_error_mgr* installed(JumpingErrors& errors)
 {
     jpeg_error_mgr* manager = jpeg_std_error(&errors.manager);
@@ -40,16 +54,20 @@ jpeg_error_mgr* installed(JumpingErrors& errors)
 
 // Fills `picture`; false when the bytes are not a whole JPEG picture, with
 // `tooLarge` set when its header claims more than the bounds.
-bool decodeInto(std::string_view bytes, const PixelBounds& bounds, DecodedPicture& picture, bool& tooLarge)
+bool decodeInto(std::string_view bytes, const PixelBounds& bounds, int mostScans, DecodedPicture& picture, bool& tooLarge)
 {
     jpeg_decompress_struct info {};
     JumpingErrors errors;
+    ScanLimit scanLimit;
+    scanLimit.manager.progress_monitor = checkScans;
+    scanLimit.mostScans = mostScans;
     info.err = installed(errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &scanLimit.manager;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     picture.size = { static_cast<int>(info.image_width), static_cast<int>(info.image_height) };
@@ -104,11 +122,11 @@ bool encodeInto(const DecodedPicture& picture, unsigned char*& buffer, unsigned 
 
 }
 
-std::variant<DecodedPicture, PictureFault> JpegCodec::decode(std::string_view bytes, const PixelBounds& bounds)
+std::variant<DecodedPicture, PictureFault> JpegCodec::decode(std::string_view bytes, const PixelBounds& bounds, int mostScans)
 {
     DecodedPicture picture;
     bool tooLarge = false;
-    if (!decodeInto(bytes, bounds, picture, tooLarge))
+    if (!decodeInto(bytes, bounds, mostScans, picture, tooLarge))
         return tooLarge ? PictureFault::TooLarge : PictureFault::Unreadable;
     return picture;
 }

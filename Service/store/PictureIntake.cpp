@@ -1,7 +1,8 @@
 #include "store/PictureIntake.h"
 
-#include "store/JpegCodec.h"
 #include "store/PngCodec.h"
+
+#include <algorithm>
 
 namespace service {
 
@@ -14,15 +15,18 @@ ErrorCode codeOf(PictureFault fault)
 
 }
 
-std::variant<UploadedImage, ErrorCode> PictureIntake::accept(int index, std::string_view bytes)
+std::variant<UploadedImage, ErrorCode> PictureIntake::accept(int index, std::string_view bytes, PictureBudget& budget)
 {
     const auto format = sniffImageFormat(bytes);
     if (format == ImageFormat::Unknown)
         return ErrorCode::BadUpload;
-    auto decoded = format == ImageFormat::Png ? PngCodec::decode(bytes, kBounds) : JpegCodec::decode(bytes, kBounds);
+    const PixelBounds bounds { kBounds.mostSidePixels, std::min(kBounds.mostPixels, budget.pixelsLeft) };
+    auto decoded = format == ImageFormat::Png ? PngCodec::decode(bytes, bounds)
+                                              : JpegCodec::decode(bytes, bounds, budget.mostScans);
     if (const auto* fault = std::get_if<PictureFault>(&decoded))
         return codeOf(*fault);
     const auto& picture = std::get<DecodedPicture>(decoded);
+    budget.pixelsLeft -= static_cast<std::int64_t>(picture.size.width) * picture.size.height;
     UploadedImage image;
     image.index = index;
     image.format = format;

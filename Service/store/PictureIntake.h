@@ -9,15 +9,30 @@
 // bad upload; one whose header claims more pixels than the bounds is too
 // large. The rules of each upload (screen sizes for screenshots, a smaller
 // side for photos) then read the pixel size it keeps.
+//
+// The work of decoding is bounded per request by a PictureBudget: the
+// pictures of one request decode at most its pixels between them (a picture
+// that would pass them is too large), and a progressive JPEG at most its
+// scans (a picture of more is a bad upload).
 
 #include "http/ErrorCode.h"
 #include "http/Request.h"
 #include "store/DecodedPicture.h"
+#include "store/JpegCodec.h"
 
+#include <cstdint>
 #include <string_view>
 #include <variant>
 
 namespace service {
+
+struct PictureBudget {
+    // The pixels of nine screenshots of the largest phone screen.
+    static constexpr std::int64_t kDefaultPixels = 9LL * 1290 * 2796;
+
+    std::int64_t pixelsLeft = kDefaultPixels;
+    int mostScans = JpegCodec::kDefaultMostScans;
+};
 
 class PictureIntake {
 public:
@@ -25,7 +40,8 @@ public:
     // of a tablet's (2048 × 2732).
     static constexpr PixelBounds kBounds { 2796, 2048LL * 2732 };
 
-    static std::variant<UploadedImage, ErrorCode> accept(int index, std::string_view bytes);
+    // Takes the picture's pixels from `budget`.
+    static std::variant<UploadedImage, ErrorCode> accept(int index, std::string_view bytes, PictureBudget& budget);
 };
 
 }

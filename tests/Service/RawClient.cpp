@@ -42,16 +42,26 @@ std::optional<std::size_t> wholeReplyLength(const std::string& bytes)
     return length;
 }
 
+bool boundTo(int descriptor, const std::string& sourceAddress)
+{
+    if (sourceAddress.empty())
+        return true;
+    sockaddr_in source {};
+    source.sin_family = AF_INET;
+    return ::inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr) == 1
+        && ::bind(descriptor, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0;
 }
 
-RawClient::RawClient(int port)
+}
+
+RawClient::RawClient(int port, const std::string& sourceAddress)
     : m_descriptor(::socket(AF_INET, SOCK_STREAM, 0))
 {
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (m_descriptor < 0 || ::connect(m_descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (m_descriptor < 0 || !boundTo(m_descriptor, sourceAddress) || ::connect(m_descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         if (m_descriptor >= 0)
             ::close(m_descriptor);
         throw std::runtime_error("cannot connect to the service");

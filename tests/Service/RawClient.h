@@ -16,8 +16,12 @@ class RawClient {
 public:
     static constexpr std::chrono::seconds kSafetyTimeout { 15 };
 
-    // Throws std::runtime_error when the service cannot be reached.
-    explicit RawClient(int port);
+    // The loopback address a client other than the usual one comes from.
+    static constexpr const char* kOtherLoopbackAddress = "127.0.0.2";
+
+    // Connects from `sourceAddress` (a loopback address; the system's choice
+    // when empty). Throws std::runtime_error when the service cannot be reached.
+    explicit RawClient(int port, const std::string& sourceAddress = {});
     ~RawClient();
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;

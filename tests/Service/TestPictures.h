@@ -2,7 +2,9 @@
 
 // Pictures for upload tests, made with the service's own encoders: a
 // pattern of the given size whose neighbouring pixels differ, as PNG or JPEG
-// bytes, and the header of a PNG without its picture.
+// bytes, and the header of a PNG without its picture; and the pictures of
+// decoding bombs: a blank PNG (all zero, a few KiB for millions of pixels)
+// and a progressive grey JPEG of one scan per bit of every coefficient.
 
 #include "store/DecodedPicture.h"
 
@@ -16,6 +18,10 @@ public:
     static service::DecodedPicture pattern(int width, int height, int channels = 3);
     static std::string png(int width, int height);
     static std::string jpeg(int width, int height);
+    static std::string blankPng(int width, int height);
+    // kScanBombScans scans; a decoder walks the whole picture for each.
+    static constexpr int kScanBombScans = 64 * 11;
+    static std::string scanBombJpeg(int width, int height);
     // The PNG signature and a well-formed header chunk claiming the size,
     // and nothing after it.
     static std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height);

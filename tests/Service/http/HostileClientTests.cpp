@@ -2,9 +2,10 @@
 // trickle their headers, sit idle or stall mid-body must neither hold up a
 // normal client nor outlive their deadlines; oversized and content-coded
 // bodies are refused without the service's memory growing; malformed framing
-// is refused and ends the connection. The server runs in real time on its
-// own threads; the waits here are the attacks' own pacing and the deadlines
-// they run into.
+// is refused and ends the connection; large bodies beyond the service's
+// budget are refused at once, and one address cannot take every connection.
+// The server runs in real time on its own threads; the waits here are the
+// attacks' own pacing and the deadlines they run into.
 
 #include "RawClient.h"
 #include "ServiceHarness.h"
@@ -133,19 +134,83 @@ TEST(HostileClients, IdleConnectionsDoNotHoldUpOthers)
 TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemory)
 {
     constexpr std::size_t kStallers = 50;
+    constexpr std::size_t kAnnouncedBytes = 16000000;
     ServiceHarness harness;
     harness.config().requestDeadline = kShortDeadline;
+    // Room for every staller: what is measured is the memory they take, not
+    // the budget that would turn most of them away.
+    harness.config().bodyBudgetBytes = kStallers * kAnnouncedBytes;
     harness.start();
+    const std::string stalledBody = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+        + std::to_string(kAnnouncedBytes) + "\r\n\r\nPARAM={\"a\"";
+    auto stall = [&] {
+        auto stallers = connect(harness.port(), kStallers);
+        for (auto& client : stallers)
+            client->send(stalledBody);
+        return stallers;
+    };
+    // A first round warms what the service's threads allocate from (the
+    // allocator's arenas), so that the second measures the bodies alone.
+    auto warming = stall();
+    expectRefusedAndClosed(warming, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
     timeOfANormalRequest(harness);
     auto mappedBefore = mappedBytes();
 
-    auto stallers = connect(harness.port(), kStallers);
-    for (auto& client : stallers)
-        client->send("POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 16000000\r\n\r\nPARAM={\"a\"");
+    auto stallers = stall();
 
     EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
     EXPECT_LT(mappedBytes(), mappedBefore + kMemoryGrowthBound);
     expectRefusedAndClosed(stallers, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+}
+
+TEST(HostileClients, LargeBodiesBeyondTheBudgetAreRefusedAtOnceAndSmallOnesServed)
+{
+    constexpr std::size_t kAnnouncedBytes = kMiB;
+    constexpr std::size_t kAdmitted = 2;
+    ServiceHarness harness;
+    harness.config().requestDeadline = kShortDeadline;
+    harness.config().bodyBudgetBytes = kAdmitted * kAnnouncedBytes;
+    harness.start();
+    const std::string largeHead = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+        + std::to_string(kAnnouncedBytes) + "\r\n\r\nPARAM={";
+
+    auto admitted = connect(harness.port(), kAdmitted);
+    for (auto& client : admitted)
+        client->send(largeHead);
+    EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
+    auto beyond = connect(harness.port(), 1);
+    beyond.front()->send(largeHead);
+
+    expectRefusedAndClosed(beyond, kPromptAnswer, 503, ErrorCode::ServiceBusy);
+    expectRefusedAndClosed(admitted, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+    // Their room is given back with their refusal.
+    auto after = connect(harness.port(), 1);
+    after.front()->send(largeHead);
+    expectRefusedAndClosed(after, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+}
+
+TEST(HostileClients, OneAddressTakesOnlyItsShareOfTheConnections)
+{
+    // More than the whole cap, from one address, all idle.
+    constexpr std::size_t kIdlers = 4100;
+    ServiceHarness harness;
+    harness.start();
+    auto idlers = connect(harness.port(), kIdlers);
+
+    RawClient other(harness.port(), RawClient::kOtherLoopbackAddress);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(other.send(kSceneRequest));
+    auto replies = repliesIn(other.receiveReply());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kPromptAnswer);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].json()["message"], static_cast<int>(ErrorCode::SessionInvalid));
+    // The address's own first connections are still served; those past its
+    // share were closed at once.
+    ASSERT_TRUE(idlers.front()->send(kSceneRequest));
+    EXPECT_EQ(repliesIn(idlers.front()->receiveReply()).at(0).status, 200);
+    auto closed = idlers.back()->bytesUntilClosed(kPromptAnswer);
+    ASSERT_TRUE(closed) << "still open";
+    EXPECT_EQ(*closed, "");
 }
 
 TEST(HostileClients, KeepAliveConnectionServesRequestsUntilItSitsIdle)
@@ -173,6 +238,7 @@ TEST(HostileClients, ConnectionsBeyondTheCapAreClosedAtOnce)
     constexpr std::size_t kCap = 4;
     ServiceHarness harness;
     harness.config().maxConnections = kCap;
+    harness.config().connectionsPerAddress = kCap;
     harness.start();
     auto admitted = connect(harness.port(), kCap);
 

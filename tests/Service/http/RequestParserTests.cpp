@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -80,14 +81,14 @@ TEST(MultipartBody, ClientFormAndStandardFormGiveTheSameParts)
     for (const auto& body : { client, standard }) {
         auto parsed = MultipartBody::parse(body, "B0");
         ASSERT_TRUE(parsed) << body;
-        ASSERT_EQ(parsed->parts().size(), 2u) << body;
-        EXPECT_EQ(parsed->parts()[0].name(), "PARAM");
-        EXPECT_EQ(parsed->parts()[0].content, "{}");
-        EXPECT_EQ(parsed->parts()[1].name(), "userfile_0");
-        EXPECT_TRUE(parsed->parts()[1].hasFilename());
-        EXPECT_EQ(parsed->parts()[1].content, "AB\nCD");
+        ASSERT_EQ((*parsed).size(), 2u) << body;
+        EXPECT_EQ((*parsed)[0].name(), "PARAM");
+        EXPECT_EQ((*parsed)[0].content, "{}");
+        EXPECT_EQ((*parsed)[1].name(), "userfile_0");
+        EXPECT_TRUE((*parsed)[1].hasFilename());
+        EXPECT_EQ((*parsed)[1].content, "AB\nCD");
     }
-    EXPECT_EQ(MultipartBody::parse(client, "B0")->parts()[0].disposition.at("value"), "{\"Text\":\"it's; ok\"}");
+    EXPECT_EQ(MultipartBody::parse(client, "B0")->at(0).disposition.at("value"), "{\"Text\":\"it's; ok\"}");
 }
 
 TEST(MultipartBody, RefusesWhatItCannotRead)
@@ -163,6 +164,69 @@ TEST(RequestParser, ThePlainBodysNestingAndSizeLimitsHoldForTheParamPartToo)
                 EXPECT_EQ(std::get<ErrorCode>(*result), std::get<ErrorCode>(test.outcome)) << test.name;
             }
         }
+    }
+}
+
+TEST(MultipartBody, HeadersAreReadInLinearTimeWithinTheirLimits)
+{
+    service::MultipartLimits limits;
+    // Within the header limit: once quadratic, now one pass.
+    const std::string semicolons(limits.maxHeaderBytes - 64, ';');
+    const std::string quotes = "form-data;name='PARAM';value='" + std::string(limits.maxHeaderBytes - 64, '\'');
+    struct Case {
+        const char* name;
+        std::string disposition;
+        bool accepted;
+    };
+    const std::vector<Case> cases {
+        { "semicolons", "form-data" + semicolons + "name='PARAM'", true },
+        { "quotes", quotes, true },
+        { "header past its limit", "form-data;name='PARAM';x='" + std::string(limits.maxHeaderBytes, 'x') + "'", false },
+        { "too many attributes", "form-data" + std::string(limits.maxAttributes + 1, ';') + [] {
+              std::string many;
+              for (int index = 0; index < 17; ++index)
+                  many += ";a" + std::to_string(index) + "=1";
+              return many;
+          }(), false },
+    };
+    for (const auto& test : cases) {
+        const auto body = "--B0\nContent-Disposition:" + test.disposition + "\n\n{}\n--B0--\n";
+        EXPECT_EQ(MultipartBody::parse(body, "B0").has_value(), test.accepted) << test.name;
+    }
+
+    std::string manyParts;
+    for (std::size_t index = 0; index <= limits.maxParts; ++index)
+        manyParts += "--B0\nContent-Disposition:form-data;name='f" + std::to_string(index) + "'\n\nx\n";
+    EXPECT_TRUE(MultipartBody::parse(manyParts.substr(0, manyParts.rfind("--B0")) + "--B0--\n", "B0"));
+    EXPECT_FALSE(MultipartBody::parse(manyParts + "--B0--\n", "B0"));
+}
+
+TEST(RequestParser, AnUploadIsReadUpToItsParametersFirstAndItsPicturesOnlyWithASession)
+{
+    const std::string picture = "\n--B0\nContent-Disposition:form-data;name='userfile_0';filename='a.jpg'\n\n"
+        + std::string("\xFF\xD8\xFF", 3) + "not a picture\n--B0--\n";
+    const std::string body = "\n--B0\nContent-Disposition:form-data;name='PARAM';value='{\"sid\":\"s\"}'\n\n{}\n--B0\n" + picture;
+    RequestParser parser;
+
+    auto begun = parser.beginUpload("multipart/form-data;boundary=B0", body + "--B0\nno colon here\n\n");
+    ASSERT_TRUE(std::holds_alternative<service::UploadInProgress>(begun));
+    auto& upload = std::get<service::UploadInProgress>(begun);
+    EXPECT_EQ(upload.params().text("sid"), "s");
+    EXPECT_TRUE(upload.pictures.empty());
+
+    struct Case {
+        const char* name;
+        std::optional<service::Session> session;
+        ErrorCode refusal;
+    };
+    const std::vector<Case> cases {
+        { "without a session", std::nullopt, ErrorCode::SessionInvalid },
+        { "with a session", service::Session { "s", 1 }, ErrorCode::BadUpload },
+    };
+    for (const auto& test : cases) {
+        auto again = std::get<service::UploadInProgress>(parser.beginUpload("multipart/form-data;boundary=B0", body));
+        service::Request request { "M", "m", RequestBody { again.params(), {} }, test.session };
+        EXPECT_EQ(parser.finishUpload(again, request), test.refusal) << test.name;
     }
 }
 

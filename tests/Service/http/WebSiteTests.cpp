@@ -224,20 +224,33 @@ TEST_F(WebSiteTest, NothingOutsideTheFoldersIsRead)
     EXPECT_EQ(get(harness.port(), "/ad.html").status, 200);
 }
 
-TEST_F(WebSiteTest, AnUploadIsServedAtTheAddressOfItsFormatOnly)
+TEST_F(WebSiteTest, AnUploadIsServedAtItsOwnersAddressOfItsFormatOnly)
 {
     harness.start();
     auto imageId = harness.database()->write([](SQLite::Database& connection) {
         return service::ImageStore::save(connection, std::nullopt,
             service::UploadedImage { 0, service::ImageFormat::Png, kPngBytes, {}, 0 }, ServiceHarness::kStartTime);
     });
-    auto address = service::WebSite::uploadAddress(imageId, service::ImageFormat::Png);
+    auto addressFor = [&](service::ImageFormat format, service::UploadReader reader) {
+        return harness.database()->read([&](SQLite::Database& connection) {
+            return service::WebSite::uploadAddress(connection, imageId, format, reader);
+        });
+    };
+    auto address = addressFor(service::ImageFormat::Png, service::UploadReader::Owner);
     auto picture = get(harness.port(), address);
     ASSERT_EQ(picture.status, 200) << address;
     EXPECT_EQ(picture.header("content-type"), "image/png");
     EXPECT_EQ(picture.body, kPngBytes);
     EXPECT_EQ(get(harness.port(), address, { "If-None-Match: " + picture.header("etag") }).status, 304);
-    EXPECT_EQ(get(harness.port(), "/uploads/" + std::to_string(imageId) + ".jpg").status, 404);
+    // A picture of no post and no avatar is no one's but its owner's.
+    const std::vector<std::string> refused {
+        addressFor(service::ImageFormat::Jpeg, service::UploadReader::Owner),
+        addressFor(service::ImageFormat::Png, service::UploadReader::Anyone),
+        "/uploads/" + std::to_string(imageId) + ".png",
+        "/uploads/" + std::to_string(imageId) + ".jpg",
+    };
+    for (const auto& target : refused)
+        EXPECT_EQ(get(harness.port(), target).status, 404) << target;
 }
 
 TEST_F(WebSiteTest, PagesAreHtmlAndOnlyReadOverGet)

@@ -127,7 +127,9 @@ TEST_F(WireTest, ClientUploadWithTwoImagesParsesBackToTheSameBytes)
 {
     auto png = pngWithNearDelimiters();
     auto jpeg = jpegWithNearDelimiters();
-    std::string paramJson = R"({"sid":"s-1","Tid":"7","Listorder":"2"})";
+    // Pictures are decoded for a request with a session only.
+    const auto sid = harness.login(Device {})["sid"].get<std::string>();
+    std::string paramJson = nlohmann::json({ { "sid", sid }, { "Tid", "7" }, { "Listorder", "2" } }).dump();
     auto body = clientUploadBody(paramJson, paramJson, { { 0, png }, { 2, jpeg } });
 
     auto reply = harness.post("EchoUI", "Echo", body, kUploadType).json();
@@ -150,7 +152,8 @@ TEST_F(WireTest, ClientUploadWithTwoImagesParsesBackToTheSameBytes)
 TEST_F(WireTest, StandardMultipartIsAcceptedToo)
 {
     auto jpeg = jpegWithNearDelimiters();
-    std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"PARAM\"\r\n\r\n{\"sid\":\"s-2\"}\r\n"
+    const auto sid = harness.login(Device {})["sid"].get<std::string>();
+    std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"PARAM\"\r\n\r\n{\"sid\":\"" + sid + "\"}\r\n"
                        "--XyZ\r\nContent-Disposition: form-data; name=\"userfile_0\"; filename=\"a.jpg\"\r\n"
                        "Content-Type: image/jpeg\r\n\r\n"
         + jpeg + "\r\n--XyZ--\r\n";
@@ -158,7 +161,7 @@ TEST_F(WireTest, StandardMultipartIsAcceptedToo)
     auto reply = harness.post("EchoUI", "Echo", body, "multipart/form-data; boundary=\"XyZ\"").json();
 
     ASSERT_EQ(reply["flag"], 1) << reply.dump();
-    EXPECT_EQ(reply["body"]["params"]["sid"], "s-2");
+    EXPECT_EQ(reply["body"]["params"]["sid"], sid);
     ASSERT_EQ(reply["body"]["images"].size(), 1u);
 }
 
@@ -194,7 +197,7 @@ TEST(WireRefusal, BadRequestsGetAClearCodeAndNeverACrash)
         { "multipart without boundary", endpoint("EchoUI", "Echo"), "--x\r\n\r\nPARAM={}\r\n--x--\r\n",
             "multipart/form-data", 200, -1001 },
         { "picture over the limit", endpoint("EchoUI", "Echo"), clientUploadBody("{}", "{}", { { 0, bigPicture } }), kUploadType, 200, -1008 },
-        { "not a picture", endpoint("EchoUI", "Echo"), clientUploadBody("{}", "{}", { { 0, gif } }), kUploadType, 200, -1010 },
+        { "a picture without a session", endpoint("EchoUI", "Echo"), clientUploadBody("{}", "{}", { { 0, gif } }), kUploadType, 200, -1003 },
         { "multipart without delimiter", endpoint("EchoUI", "Echo"), "PARAM={}", kUploadType, 200, -1010 },
     };
     for (const auto& test : cases) {

@@ -2,11 +2,13 @@
 // list and its deletes, the common questions, activity comments and show-off
 // posts, with their photos and their tokens against double sending.
 
+#include "RawClient.h"
 #include "ServiceHarness.h"
 #include "TestPictures.h"
 
 #include "domain/CommunityPhotos.h"
 #include "http/ErrorCode.h"
+#include "http/WebSite.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -107,6 +109,26 @@ TEST_F(CommunityTest, AQuestionWithTwoPhotosIsStoredWithBothAndListedFirst)
     EXPECT_EQ(first["Msg"], "[图片][图片]话费多久到账？\\n急");
     EXPECT_EQ(first["Type"], 2);
     EXPECT_EQ(first["Time"], ServiceHarness::kStartTime);
+}
+
+TEST_F(CommunityTest, AQuestionsPhotoIsServedToNoOneButItsOwner)
+{
+    ASSERT_EQ(ask("截图看不清", 4343, { { 0, jpeg(320, 240) } })["flag"], 1);
+    const auto imageId = count("SELECT image_id FROM message_images");
+    auto addressFor = [&](service::UploadReader reader) {
+        return harness.database()->read([&](SQLite::Database& connection) {
+            return service::WebSite::uploadAddress(connection, imageId, service::ImageFormat::Jpeg, reader);
+        });
+    };
+    auto statusOf = [&](const std::string& target) {
+        service_test::RawClient client(harness.port());
+        client.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        return service_test::repliesIn(client.receiveAll()).at(0).status;
+    };
+
+    EXPECT_EQ(statusOf(addressFor(service::UploadReader::Owner)), 200);
+    for (const auto& guess : { addressFor(service::UploadReader::Anyone), "/uploads/" + std::to_string(imageId) + ".jpg" })
+        EXPECT_EQ(statusOf(guess), 404) << guess;
 }
 
 TEST_F(CommunityTest, AResendWithTheSameTokenIsStoredOnceAndGetsTheFirstReply)

@@ -10,6 +10,7 @@
 #include "domain/PostReplies.h"
 #include "domain/ShowOffBoard.h"
 #include "http/ErrorCode.h"
+#include "http/WebSite.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -276,6 +277,41 @@ TEST_F(ShowOffBoardTest, APostIsApprovedOnceAndThenShowsOnTheSquareWithItsReward
     EXPECT_EQ(top["Pic"][0]["Width"], 306);
     EXPECT_EQ(top["Pic"][0]["Height"], 200);
     EXPECT_EQ(reader->reply(postId, "恭喜！")["flag"], 1);
+}
+
+TEST_F(ShowOffBoardTest, APostsPictureIsServedToItsAuthorAloneUntilTheApproval)
+{
+    const BoardClient author(harness, deviceOf("board-author"));
+    const auto postId = writePost(author, "新到的耳机，先晒为敬", 320, 240);
+    const auto site = "http://127.0.0.1:" + std::to_string(harness.port());
+    const auto ownUrl = author.ownList()["body"]["Shines"][0]["Pic"][0]["Url"].get<std::string>();
+    ASSERT_EQ(ownUrl.rfind(site + "/uploads/", 0), 0u) << ownUrl;
+    const auto imageId = harness.database()->read([&](SQLite::Database& connection) {
+        SQLite::Statement query(connection, "SELECT image_id FROM post_images WHERE post_id = ?");
+        query.bind(1, postId);
+        query.executeStep();
+        return query.getColumn(0).getInt64();
+    });
+    const auto anyonesAddress = harness.database()->read([&](SQLite::Database& connection) {
+        return service::WebSite::uploadAddress(connection, imageId, service::ImageFormat::Jpeg, service::UploadReader::Anyone);
+    });
+    const std::vector<std::string> guesses {
+        anyonesAddress,
+        "/uploads/" + std::to_string(imageId) + ".jpg",
+        "/uploads/" + std::to_string(imageId) + "-" + std::string(32, '0') + ".jpg",
+    };
+
+    EXPECT_TRUE(fetched(harness.port(), ownUrl.substr(site.size()))) << "the author sees the post's picture";
+    EXPECT_EQ(reader->post(postId)["message"], static_cast<int>(ErrorCode::UnknownPost));
+    for (const auto& guess : guesses)
+        EXPECT_FALSE(fetched(harness.port(), guess)) << guess << " before the approval";
+
+    ASSERT_EQ(harness.admin().run({ "approve-post", std::to_string(postId), "alone" }).exitCode, 0);
+    const auto squareUrl = reader->post(postId)["body"]["Shines"]["Pic"][0]["Url"].get<std::string>();
+    EXPECT_EQ(squareUrl, site + anyonesAddress);
+    EXPECT_TRUE(fetched(harness.port(), anyonesAddress)) << "everyone sees an approved post's picture";
+    EXPECT_TRUE(fetched(harness.port(), ownUrl.substr(site.size()))) << "the author's address keeps working";
+    EXPECT_FALSE(fetched(harness.port(), guesses[1]));
 }
 
 TEST_F(ShowOffBoardTest, ARejectedPostStaysWithItsAuthorAndGivesTheChanceBack)

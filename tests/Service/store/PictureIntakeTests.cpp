@@ -1,6 +1,7 @@
 // Every uploaded picture is decoded whole before it is accepted and kept
 // re-encoded: forged pictures are refused, a real one keeps its pixels and
-// what is stored is bounded by its pixels, not by what was sent.
+// what is stored is bounded by its pixels, not by what was sent; the work of
+// decoding is bounded by the request's budget of pixels and scans.
 
 #include "store/PictureIntake.h"
 
@@ -58,7 +59,8 @@ TEST(PictureIntake, ForgedPicturesAreRefused)
         { "a script alone", kScript, ErrorCode::BadUpload },
     };
     for (const auto& test : cases) {
-        const auto accepted = PictureIntake::accept(0, test.bytes);
+        service::PictureBudget budget;
+        const auto accepted = PictureIntake::accept(0, test.bytes, budget);
         ASSERT_TRUE(std::holds_alternative<ErrorCode>(accepted)) << test.name;
         EXPECT_EQ(std::get<ErrorCode>(accepted), test.code) << test.name;
     }
@@ -68,7 +70,8 @@ TEST(PictureIntake, APngKeepsEveryPixelAndItsTransparency)
 {
     for (int channels : { 3, 4 }) {
         const auto original = TestPictures::pattern(300, 200, channels);
-        const auto accepted = PictureIntake::accept(2, service::PngCodec::encode(original));
+        service::PictureBudget budget;
+        const auto accepted = PictureIntake::accept(2, service::PngCodec::encode(original), budget);
         ASSERT_TRUE(std::holds_alternative<UploadedImage>(accepted)) << channels;
         const auto& image = std::get<UploadedImage>(accepted);
         EXPECT_EQ(image.index, 2);
@@ -86,13 +89,51 @@ TEST(PictureIntake, WhatIsKeptIsBoundedByThePixelsNotByWhatWasSent)
 {
     const std::string appended(512 * 1024, '\x5A');
     for (const auto& sent : { TestPictures::png(320, 480) + appended, TestPictures::jpeg(320, 480) + appended }) {
-        const auto accepted = PictureIntake::accept(0, sent);
+        service::PictureBudget budget;
+        const auto accepted = PictureIntake::accept(0, sent, budget);
         ASSERT_TRUE(std::holds_alternative<UploadedImage>(accepted));
         const auto& image = std::get<UploadedImage>(accepted);
         EXPECT_EQ(image.receivedBytes, sent.size());
         EXPECT_LT(image.bytes.size(), sent.size() - appended.size() + appended.size() / 8);
         EXPECT_EQ(image.bytes.find(appended.substr(0, 64)), std::string::npos);
     }
+}
+
+TEST(PictureIntake, AProgressivePictureOfTooManyScansIsRefused)
+{
+    const auto bomb = TestPictures::scanBombJpeg(256, 256);
+    struct Case {
+        const char* name;
+        int mostScans;
+        bool accepted;
+    };
+    const std::vector<Case> cases {
+        { "the default limit", service::JpegCodec::kDefaultMostScans, false },
+        { "a limit of every scan it has", TestPictures::kScanBombScans, true },
+    };
+    for (const auto& test : cases) {
+        service::PictureBudget budget;
+        budget.mostScans = test.mostScans;
+        const auto accepted = PictureIntake::accept(0, bomb, budget);
+        EXPECT_EQ(std::holds_alternative<UploadedImage>(accepted), test.accepted) << test.name;
+        if (!test.accepted)
+            EXPECT_EQ(std::get<ErrorCode>(accepted), ErrorCode::BadUpload) << test.name;
+    }
+}
+
+TEST(PictureIntake, ThePicturesOfOneRequestShareItsBudgetOfPixels)
+{
+    constexpr int kWidth = 2048;
+    constexpr int kHeight = 2732;
+    const auto blank = TestPictures::blankPng(kWidth, kHeight);
+    service::PictureBudget budget;
+    const auto fitting = budget.pixelsLeft / (static_cast<std::int64_t>(kWidth) * kHeight);
+    for (std::int64_t index = 0; index < fitting; ++index)
+        ASSERT_TRUE(std::holds_alternative<UploadedImage>(PictureIntake::accept(0, blank, budget))) << index;
+    const auto beyond = PictureIntake::accept(0, blank, budget);
+    ASSERT_TRUE(std::holds_alternative<ErrorCode>(beyond));
+    EXPECT_EQ(std::get<ErrorCode>(beyond), ErrorCode::PictureTooLarge);
+    EXPECT_LT(fitting, 9);
 }
 
 }

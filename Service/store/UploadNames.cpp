@@ -1,0 +1,67 @@
+#include "store/UploadNames.h"
+
+#include "domain/Crypto.h"
+#include "store/PreparedStatement.h"
+#include "store/Settings.h"
+
+#include <stdexcept>
+
+namespace service {
+
+namespace {
+
+constexpr const char* kKeySetting = "upload_name_key";
+constexpr std::size_t kKeyBytes = 32;
+// 128 bits of the digest.
+constexpr std::size_t kDigestDigits = 32;
+
+std::string digestFor(SQLite::Database& connection, std::int64_t imageId, UploadReader reader)
+{
+    const auto key = Settings::text(connection, kKeySetting);
+    if (key.empty())
+        throw std::runtime_error("the upload names' key is missing");
+    const char* readerName = reader == UploadReader::Owner ? "owner" : "anyone";
+    return Crypto::sha256Hex(key + ":" + readerName + ":" + std::to_string(imageId)).substr(0, kDigestDigits);
+}
+
+}
+
+void UploadNames::ensureKey(SQLite::Database& connection)
+{
+    PreparedStatement insert(connection, "INSERT OR IGNORE INTO settings (key, value) VALUES (?, ?)");
+    insert->bind(1, kKeySetting);
+    insert->bind(2, Crypto::randomHex(kKeyBytes));
+    insert->exec();
+}
+
+std::string UploadNames::name(SQLite::Database& connection, std::int64_t imageId, UploadReader reader)
+{
+    return std::to_string(imageId) + "-" + digestFor(connection, imageId, reader);
+}
+
+std::optional<UploadReader> UploadNames::readerOf(SQLite::Database& connection, std::int64_t imageId, std::string_view digest)
+{
+    for (auto reader : { UploadReader::Owner, UploadReader::Anyone }) {
+        if (Crypto::equalInConstantTime(digest, digestFor(connection, imageId, reader)))
+            return reader;
+    }
+    return std::nullopt;
+}
+
+bool UploadNames::isPublic(SQLite::Database& connection, std::int64_t imageId, const std::string& address)
+{
+    PreparedStatement query(connection,
+        "SELECT EXISTS (SELECT 1 FROM post_images JOIN posts ON posts.id = post_images.post_id "
+        "WHERE post_images.image_id = ? AND posts.hidden = 0 AND posts.kind IN ('show', 'comment'))");
+    query->bind(1, imageId);
+    return (query->executeStep() && query->getColumn(0).getInt() != 0) || isAvatar(connection, address);
+}
+
+bool UploadNames::isAvatar(SQLite::Database& connection, const std::string& address)
+{
+    PreparedStatement query(connection, "SELECT EXISTS (SELECT 1 FROM users WHERE icon_url = ?)");
+    query->bind(1, address);
+    return query->executeStep() && query->getColumn(0).getInt() != 0;
+}
+
+}

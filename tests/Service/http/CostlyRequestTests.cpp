@@ -1,0 +1,132 @@
+// Requests that would cost the service far more than their bytes, sent by
+// clients with and without a session: malformed upload headers, picture
+// bombs, floods of connections. Each is refused within a stated budget while
+// a normal client's task list keeps being served within a second, and the
+// service's memory stays within a stated bound. The server runs in real time
+// on its own threads; the attacks run on threads of the test.
+
+#include "RawClient.h"
+#include "ServiceHarness.h"
+#include "TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using service::ErrorCode;
+using service_test::ServiceHarness;
+using service_test::TestPictures;
+
+constexpr auto kPromptAnswer = 1s;
+constexpr std::size_t kMiB = 1024 * 1024;
+// As many attackers as the service has workers.
+constexpr std::size_t kAttackers = service::ServiceConfig::kDefaultWorkerThreads;
+// What the service's resident memory may grow by under an attack (the
+// sanitizers' quarantine of freed memory included).
+constexpr std::size_t kResidentGrowthBound = 384 * kMiB;
+
+std::size_t residentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:"))
+            return std::stoul(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+class CostlyRequests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        harness.start();
+        sid = harness.login(service_test::Device {})["sid"].get<std::string>();
+    }
+
+    // A normal client's first page of tasks, timed.
+    std::chrono::steady_clock::duration timeOfTheTaskList() const
+    {
+        const auto started = std::chrono::steady_clock::now();
+        const auto reply = harness.postParams("QuenmoorUI", "GetApps1", { { "sid", sid }, { "PageNum", "1" }, { "Join", "0" } }).json();
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(reply.value("flag", 0), 1) << reply.dump();
+        return took;
+    }
+
+    json uploadQuestion(const std::string& asSid, const std::vector<std::pair<int, std::string>>& pictures) const
+    {
+        json params { { "sid", asSid }, { "Opinion", "a question" }, { "Token_time", 1 } };
+        const auto body = service_test::clientUploadBody(params.dump(), params.dump(), pictures);
+        return harness.post("MyCenterUI", "SubmitQuestion", body, service_test::kClientUploadType).json();
+    }
+
+    // Runs `attack` on kAttackers threads; while they run, the task list is
+    // asked for and must come within kPromptAnswer each time; the resident
+    // memory must stay within its bound.
+    void underAttack(const std::function<void()>& attack)
+    {
+        const auto residentBefore = residentBytes();
+        std::vector<std::thread> attackers;
+        for (std::size_t index = 0; index < kAttackers; ++index)
+            attackers.emplace_back(attack);
+        for (int probe = 0; probe < 3; ++probe)
+            EXPECT_LT(timeOfTheTaskList(), kPromptAnswer) << "probe " << probe;
+        for (auto& attacker : attackers)
+            attacker.join();
+        EXPECT_LT(residentBytes(), residentBefore + kResidentGrowthBound);
+        EXPECT_LT(timeOfTheTaskList(), kPromptAnswer);
+    }
+
+    ServiceHarness harness;
+    std::string sid;
+};
+
+TEST_F(CostlyRequests, UploadHeadersOfMegabytesAreRefusedUnread)
+{
+    const std::vector<std::pair<const char*, std::string>> dispositions {
+        { "semicolons", "form-data" + std::string(3 * kMiB, ';') + "name='PARAM'" },
+        { "quotes", "form-data;name='PARAM';value='" + std::string(3 * kMiB, '\'') },
+        { "attributes", [] {
+              std::string many = "form-data";
+              while (many.size() < 3 * kMiB)
+                  many += ";a" + std::to_string(many.size()) + "=1";
+              return many;
+          }() },
+    };
+    for (const auto& [name, disposition] : dispositions) {
+        const auto body = "--" + std::string(service_test::kClientUploadBoundary) + "\nContent-Disposition:" + disposition
+            + "\n\n{}\n--" + service_test::kClientUploadBoundary + "--\n";
+        underAttack([&] {
+            const auto reply = harness.post("MyCenterUI", "SubmitQuestion", body, service_test::kClientUploadType).json();
+            EXPECT_EQ(reply.value("message", 0), static_cast<int>(ErrorCode::BadUpload)) << name;
+        });
+    }
+}
+
+TEST_F(CostlyRequests, AnUploadWithoutASessionIsAnsweredFromItsParametersAlone)
+{
+    // What follows the parameters is neither read nor decoded: a bomb and a
+    // part no reader could take.
+    const auto bomb = TestPictures::scanBombJpeg(1024, 1024);
+    json params { { "sid", "" }, { "Opinion", "a question" } };
+    const auto body = service_test::clientUploadBody(params.dump(), params.dump(), { { 0, bomb }, { 1, bomb } })
+        + "--" + service_test::kClientUploadBoundary + "\nno header here\n";
+    underAttack([&] {
+        const auto reply = harness.post("MyCenterUI", "SubmitQuestion", body, service_test::kClientUploadType).json();
+        EXPECT_EQ(reply.value("message", 0), static_cast<int>(ErrorCode::SessionInvalid)) << reply.dump();
+    });
+    EXPECT_EQ(harness.countRows("images"), 0);
+}
+
+}
