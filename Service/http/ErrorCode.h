@@ -42,7 +42,7 @@ enum class ErrorCode : int {
     // A request token the user sent before with other content: the token
     // names one action, so the second content is neither done nor answered
     // with the first one's outcome.
-    RequestTokenReused = -1050,
+    RequestTokenReused = -1052,
     // No message of the user's list has the id given.
     UnknownMessage = -1031,
     // The user has no shipped prize left to show off.
