@@ -77,6 +77,7 @@ bool AsynURLConnection::sendMultipart(const std::string& url, const std::string&
 
 std::shared_ptr<kit::URLConnection> AsynURLConnection::makeConnection(kit::URLRequest request)
 {
+    request.setMaxResponseBytes(kMaxReplyBytes);
     auto connection = kit::URLConnection::create(request, shared_from_this());
     if (!connection)
         return nullptr;

@@ -5,6 +5,7 @@
 #include "Foundation/Value.h"
 #include "Net/URLConnection.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,7 +23,9 @@
 // at the time-out (at once, too, when the host refused the connection, since
 // no reply can come), and a reply that completes after the time-out still
 // reaches the success block. The HTTP status is not looked at: any complete
-// reply is a success. Its connection is served in both loop modes.
+// reply is a success. A reply longer than kMaxReplyBytes is a failure with
+// the network layer's DataLengthExceedsMaximum as soon as it passes them.
+// Its connection is served in both loop modes.
 //
 // A multipart request has no such timer: it fails only with the network
 // layer's own error, after 10 seconds without progress whatever time-out the
@@ -40,6 +43,9 @@ public:
     static constexpr const char* kTimeoutErrorDomain = "连接超时";
     static constexpr int kTimeoutErrorCode = 300;
     static constexpr double kMultipartTimeoutSeconds = 10.0;
+    // The largest reply of the web service the client reads; a larger one
+    // fails as URLError::DataLengthExceedsMaximum, never filling the memory.
+    static constexpr std::size_t kMaxReplyBytes = 4 * 1024 * 1024;
 
     // Posts "PARAM=" and the JSON text of `dataDic` ("PARAM=(null)" for
     // nothing) to `url`. Nothing when no connection could be made for the URL.

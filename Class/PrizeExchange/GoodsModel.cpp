@@ -24,5 +24,8 @@ std::shared_ptr<GoodsModel> GoodsModel::initGoodsModelByDictionary(const kit::Va
 
 int GoodsModel::orderType() const
 {
-    return type_ + AwardUI::kPrizeOrderTypeOffset;
+    int orderType = 0;
+    if (__builtin_add_overflow(type_, AwardUI::kPrizeOrderTypeOffset, &orderType))
+        return kNoOrderType;
+    return orderType;
 }

@@ -53,6 +53,10 @@ public:
     const std::string& introduce() const { return introduce_; }
     void setIntroduce(std::string introduce) { introduce_ = std::move(introduce); }
 
+    // What orderType() gives for a prize type too large to have one; the
+    // service knows no such order type and refuses it.
+    static constexpr int kNoOrderType = 0;
+
     // The order type of this prize: its type plus 2.
     int orderType() const;
 

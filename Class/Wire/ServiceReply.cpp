@@ -1,5 +1,7 @@
 #include "Wire/ServiceReply.h"
 
+#include <limits>
+
 ServiceReply::ServiceReply(kit::Value value)
     : value_(std::move(value))
 {
@@ -22,7 +24,10 @@ std::optional<int> ServiceReply::optionalInteger(const kit::Value& field)
 {
     if (!present(field))
         return std::nullopt;
-    return field.intValue();
+    const long long value = field.longLongValue();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
 }
 
 std::string ServiceReply::text(const kit::Value& field)

@@ -13,7 +13,8 @@
 //
 // The field reads are the ones every module's readers share: an integer is a
 // number or a numeric text (null and missing read 0, or nothing where the
-// caller must tell them apart), a text is a text or the digits of a number,
+// caller must tell them apart; so does a number beyond an int, which is
+// never wrapped into one), a text is a text or the digits of a number,
 // and null counts as missing.
 class ServiceReply {
 public:
@@ -42,7 +43,7 @@ public:
 
     // The reading rules for fields of a reply.
     static bool present(const kit::Value& field) { return !field.isNothing() && !field.isNull(); }
-    static int integer(const kit::Value& field) { return field.intValue(); }
+    static int integer(const kit::Value& field) { return optionalInteger(field).value_or(0); }
     static std::optional<int> optionalInteger(const kit::Value& field);
     static std::string text(const kit::Value& field);
     static std::optional<std::string> optionalText(const kit::Value& field);

@@ -124,7 +124,7 @@ void URLConnection::start()
     if (!loop_)
         loop_ = &RunLoop::main();
     deliveryMode_ = servedMode();
-    const TransferEngine::Limits limits{realIdleInterval(request_.timeoutInterval()), kMaxResponseBytes};
+    const TransferEngine::Limits limits{realIdleInterval(request_.timeoutInterval()), request_.maxResponseBytes()};
     transferId_ = TransferEngine::shared().start(request_, limits, std::make_shared<Relay>(shared_from_this()));
 }
 

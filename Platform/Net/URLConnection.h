@@ -22,14 +22,13 @@
 // has to hold a connection to keep it going.
 //
 // The request's time-out interval is an idle interval. Responses larger than
-// kMaxResponseBytes fail with URLError::DataLengthExceedsMaximum. The events
+// the request's maxResponseBytes() fail with URLError::DataLengthExceedsMaximum
+// once they pass it. The events
 // are documented with TransferEngine and URLConnectionDelegate.
 namespace kit {
 
 class URLConnection : public std::enable_shared_from_this<URLConnection> {
 public:
-    static constexpr std::size_t kMaxResponseBytes = 64 * 1024 * 1024;
-
     // Makes a connection without starting it; nothing when the request's URL
     // is not an http or https URL.
     static std::shared_ptr<URLConnection> create(URLRequest request, std::shared_ptr<URLConnectionDelegate> delegate);

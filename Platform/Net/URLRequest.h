@@ -2,12 +2,15 @@
 
 #include "Foundation/Value.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
-// What to load: the URL, the method, the header fields, the body bytes and a
-// time-out interval. The interval is an idle interval, as on the platform: the
+// What to load: the URL, the method, the header fields, the body bytes, a
+// time-out interval and the most bytes the response body may have (a larger
+// one fails the load with URLError::DataLengthExceedsMaximum as soon as it
+// passes them). The interval is an idle interval, as on the platform: the
 // load fails when nothing has moved for that long (connecting included), not
 // when the whole transfer takes longer. Header field names compare without
 // regard to case; setting a field again replaces it.
@@ -16,6 +19,7 @@ namespace kit {
 class URLRequest {
 public:
     static constexpr double kDefaultTimeoutSeconds = 60.0;
+    static constexpr std::size_t kDefaultMaxResponseBytes = 64 * 1024 * 1024;
 
     explicit URLRequest(std::string url, double timeoutIntervalSeconds = kDefaultTimeoutSeconds);
 
@@ -31,6 +35,9 @@ public:
     double timeoutInterval() const { return timeoutInterval_; }
     void setTimeoutInterval(double seconds) { timeoutInterval_ = seconds; }
 
+    std::size_t maxResponseBytes() const { return maxResponseBytes_; }
+    void setMaxResponseBytes(std::size_t bytes) { maxResponseBytes_ = bytes; }
+
     // Sets (or, with an empty value, removes) a header field.
     void setValueForHTTPHeaderField(const std::string& value, const std::string& field);
     std::string valueForHTTPHeaderField(const std::string& field) const;
@@ -41,6 +48,7 @@ private:
     std::string httpMethod_ = "GET";
     Bytes httpBody_;
     double timeoutInterval_;
+    std::size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
     std::vector<std::pair<std::string, std::string>> headers_;
 };
 

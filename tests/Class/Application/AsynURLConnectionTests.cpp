@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -292,6 +293,20 @@ TEST_F(AsynURLConnectionTest, ClientAndWhatItsBlocksHoldGoAwayWhenTheRequestHasE
 
     ASSERT_TRUE(env.runUntil([&] { return watchedScreen.expired(); }));
     EXPECT_TRUE(client.expired());
+}
+
+TEST_F(AsynURLConnectionTest, AReplyLongerThanTheLimitFailsInsteadOfFillingTheMemory)
+{
+    const std::string huge = R"({"flag":1,"body":{"Text":")" + std::string(AsynURLConnection::kMaxReplyBytes, 'x') + "\"}}";
+    server.reply("ActivityUI", "GetActList", huge);
+    server.reply("LoginUI", "Login", kReply);
+
+    sendJSON(server.urlFor("ActivityUI", "GetActList"));
+    sendJSON(server.urlFor("LoginUI", "Login"));
+    waitForCalls(2);
+
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "fail " + std::to_string(kit::URLError::DataLengthExceedsMaximum)), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("success ") + kReply), 1);
 }
 
 }

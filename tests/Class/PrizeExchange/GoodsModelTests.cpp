@@ -57,4 +57,24 @@ TEST(GoodsModelTest, MissingNullAndTextFiguresByTheReadingRules)
     }
 }
 
+TEST(GoodsModelTest, APrizeTypeTooLargeForAnOrderTypeHasNone)
+{
+    struct Row {
+        int type;
+        int orderType;
+    };
+    const std::vector<Row> rows = {
+        {3, 5},
+        {2147483645, 2147483647},
+        {2147483646, GoodsModel::kNoOrderType},
+        {2147483647, GoodsModel::kNoOrderType},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.type);
+        GoodsModel goods;
+        goods.setType(row.type);
+        EXPECT_EQ(goods.orderType(), row.orderType);
+    }
+}
+
 }

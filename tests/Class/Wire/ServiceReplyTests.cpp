@@ -82,6 +82,10 @@ TEST(ServiceReplyTest, FieldsReadByTheSharedRules)
         {R"({"v":null})", false, 0, std::nullopt, "", std::nullopt},
         {R"({})", false, 0, std::nullopt, "", std::nullopt},
         {R"({"v":{"a":1}})", true, 0, 0, "", std::nullopt},
+        {R"({"v":2147483647})", true, 2147483647, 2147483647, "2147483647", "2147483647"},
+        {R"({"v":4294967297})", true, 0, std::nullopt, "4294967297", "4294967297"},
+        {R"({"v":"-99999999999"})", true, 0, std::nullopt, "-99999999999", "-99999999999"},
+        {R"({"v":1e300})", true, 0, std::nullopt, "1e+300", "1e+300"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.field);
