@@ -39,6 +39,10 @@ namespace {
 
 class AppTourTest : public ShellTest {
 protected:
+    // The program lays its text out with the fonts it draws with; the tour
+    // looks at the labels' pixels, so it runs as the program does.
+    AppTourTest() : ShellTest(kit::UITestEnvironment::Metrics::Pango) {}
+
     void SetUp() override
     {
         ShellTest::SetUp();
@@ -381,7 +385,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(20, 40), shot.bar));
         EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
     }
-    EXPECT_EQ(shotPath("update-prompt").filename().string().substr(0, 2), "60");
+    EXPECT_EQ(shotPath("update-prompt").filename().string().substr(0, 2), "62");
     // The focused nickname field, its name typed, above the keyboard's area.
     const auto focused = shotNamed("focused-field");
     ASSERT_NE(focused, nullptr);
