@@ -142,7 +142,7 @@ ParseResult RequestParser::parseUpload(std::string_view contentType, std::string
     if (auto* refusal = std::get_if<ErrorCode>(&begun))
         return *refusal;
     auto& upload = std::get<UploadInProgress>(begun);
-    Request request { {}, {}, RequestBody { upload.params(), {} }, Session {} };
+    Request request { {}, {}, RequestBody { upload.params(), {} }, Session {}, {} };
     if (auto refusal = finishUpload(upload, request))
         return *refusal;
     return std::move(request.body);

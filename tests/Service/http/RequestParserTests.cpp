@@ -225,7 +225,7 @@ TEST(RequestParser, AnUploadIsReadUpToItsParametersFirstAndItsPicturesOnlyWithAS
     };
     for (const auto& test : cases) {
         auto again = std::get<service::UploadInProgress>(parser.beginUpload("multipart/form-data;boundary=B0", body));
-        service::Request request { "M", "m", RequestBody { again.params(), {} }, test.session };
+        service::Request request { "M", "m", RequestBody { again.params(), {} }, test.session, {} };
         EXPECT_EQ(parser.finishUpload(again, request), test.refusal) << test.name;
     }
 }
