@@ -82,7 +82,7 @@ public:
 
     json call(const ReadCase& read, const ScaleUser& user, json params)
     {
-        service::Request request { read.module, read.method, {}, std::nullopt };
+        service::Request request { read.module, read.method, {}, std::nullopt, {} };
         params["sid"] = user.sid;
         request.body.params = service::Params(std::move(params));
         return json::parse(m_dispatcher.dispatch(request, m_context).text());
@@ -93,7 +93,7 @@ public:
         std::vector<double> times;
         for (int run = 0; run < kRuns; ++run) {
             const auto start = Clock::now();
-            auto request = service::Request { read.module, read.method, {}, std::nullopt };
+            auto request = service::Request { read.module, read.method, {}, std::nullopt, {} };
             auto withSid = params;
             withSid["sid"] = user.sid;
             request.body.params = service::Params(std::move(withSid));

@@ -110,8 +110,9 @@ TEST(HostileClients, TrickledHeadersNeitherHoldUpOthersNorOutliveTheDeadline)
         std::this_thread::sleep_for(1s);
         for (auto& client : tricklers)
             client->send(kSceneRequest.substr(static_cast<std::size_t>(second), 1));
-        if (second == 1)
+        if (second == 1) {
             EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
+        }
     }
 
     expectRefusedAndClosed(tricklers, kDeadlineSlack, 408, ErrorCode::RequestTimeout);

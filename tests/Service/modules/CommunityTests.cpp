@@ -286,8 +286,9 @@ TEST_F(CommunityTest, PagesAfterTheLastShownMessageListEveryMessageOnceWhileTheL
             listed.push_back(message["Id"].get<std::int64_t>());
         if (page == 1)
             ask("新来的问题", 100);
-        if (page == 2)
+        if (page == 2) {
             ASSERT_EQ(call("MyCenterUI", "GetMyMsg", { { "Mid", listed.front() }, { "Type", "del" } })["flag"], 1);
+        }
         reply = call("MyCenterUI", "GetMyMsg", { { "PageNum", page + 1 }, { "Type", "all" }, { "LastMid", listed.back() } })["body"];
         EXPECT_EQ(reply["MaxPage"], 3);
     }

@@ -123,8 +123,9 @@ TEST_F(InviteTest, ASharedInvitationIsRecordedAndPaysNothing)
         test.params["sid"] = sid;
         auto reply = harness.postParams("MyCenterUI", "SetInviteShare", test.params).json();
         EXPECT_EQ(reply["flag"], test.accepted ? 1 : 2) << test.params;
-        if (!test.accepted)
+        if (!test.accepted) {
             EXPECT_EQ(reply["message"], static_cast<int>(ErrorCode::MissingParameter));
+        }
     }
     EXPECT_EQ(harness.countRows("invite_shares"), 3);
     EXPECT_EQ(harness.postParams("MyCenterUI", "GetUserInfo", { { "sid", sid }, { "Id", "0" } }).json()["body"]["Bean"],

@@ -116,8 +116,9 @@ TEST(PictureIntake, AProgressivePictureOfTooManyScansIsRefused)
         budget.mostScans = test.mostScans;
         const auto accepted = PictureIntake::accept(0, bomb, budget);
         EXPECT_EQ(std::holds_alternative<UploadedImage>(accepted), test.accepted) << test.name;
-        if (!test.accepted)
+        if (!test.accepted) {
             EXPECT_EQ(std::get<ErrorCode>(accepted), ErrorCode::BadUpload) << test.name;
+        }
     }
 }
 
