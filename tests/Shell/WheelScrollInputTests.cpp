@@ -123,9 +123,13 @@ protected:
     {
         signIn();
         MyUserDefault::standardUserDefaults().setIsShowDutyView(1);
+        const kit::Size pointSize = kit::Screen::main().bounds().size;
+        transform.setWindowSize(pointSize, pointSize);
     }
 
-    WheelScrollInput input{kit::Screen::main(), 1};
+    // A window of the screen's point size: the wheel's position is in points.
+    WindowTransform transform{kit::Screen::main().bounds().size, kit::Screen::main().scale()};
+    WheelScrollInput input{kit::Screen::main(), transform};
 };
 
 TEST_F(WheelPagingTest, WheelingAPagedListToItsEndAsksForItsNextPage)
