@@ -17,7 +17,7 @@
 namespace {
 
 constexpr double kSmallFontSize = 10;
-constexpr double kTextFontSize = 14;
+constexpr double kCommentFontSize = 14;
 constexpr double kNameTop = 15;
 constexpr double kTimeGapBelowName = 6;
 constexpr kit::Size kAvatarSize{CommentCell2::kAvatarPoints, CommentCell2::kAvatarPoints};
@@ -65,7 +65,7 @@ void CommentCell2::build()
 {
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
     connentLab_ = MarvikLabel::create({kTextLeft, kTextTop, columnWidth(), 0}, std::string(),
-                                      kit::Font::systemFont(kTextFontSize), kTextColor, kit::TextAlignment::Left, 0);
+                                      kit::Font::systemFont(kCommentFontSize), kTextColor, kit::TextAlignment::Left, 0);
     lineView_ = kit::View::create({0, 0, ScreenMetrics::screenWidth(), kLineHeight});
     lineView_->setBackgroundColor(kLineColor);
 
