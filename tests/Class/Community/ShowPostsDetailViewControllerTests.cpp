@@ -133,7 +133,7 @@ TEST_F(ShowPostsDetailViewControllerTest, PagingShowsEachReplyOnceThoughAPageTim
     const auto resent = service.replyHeld("ActivityUI", kDetail, detailReply({8, 9, 10}, 3, 2));
     const kit::Rect list = screen->tableView()->convertRectTo(screen->tableView()->bounds(), nullptr);
     for (int fling = 0; fling < 4 && service.requestsFor("ActivityUI", kDetail).size() < 2; ++fling) {
-        touch.fling({list.midX(), list.maxY() - 30}, {list.midX(), list.minY() + 30});
+        touch.fling({list.midX(), list.midY()}, {list.midX(), list.minY() + 10});
         touch.wait(2);
     }
     ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, 2));
