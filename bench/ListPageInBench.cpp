@@ -35,6 +35,7 @@
 #include "UI/TableView.h"
 #include "UI/Window.h"
 #include "support/Application/SharedInstances.h"
+#include "support/HeapBytes.h"
 #include "support/ScriptedServer.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/UserLogReplies.h"
@@ -45,16 +46,10 @@
 #include <cstddef>
 #include <ctime>
 #include <functional>
-#include <malloc.h>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's count of the bytes its allocator has handed out.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
@@ -67,17 +62,6 @@ double threadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// The bytes allocated on the heap now: the sanitizer's allocator's count in
-// a sanitized build (which replaces glibc's), else glibc's.
-std::size_t heapBytes()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
 }
 
 // One list screen on an iPhone 5 window, signed in, against the scripted

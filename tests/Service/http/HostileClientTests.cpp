@@ -9,6 +9,7 @@
 
 #include "RawClient.h"
 #include "ServiceHarness.h"
+#include "support/HeapBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -87,13 +88,6 @@ std::size_t residentBytes()
     return memoryOfThisProcess("VmRSS");
 }
 
-// Address space taken, touched or not: what reserving a body's announced
-// length would grow.
-std::size_t mappedBytes()
-{
-    return memoryOfThisProcess("VmSize");
-}
-
 TEST(HostileClients, TrickledHeadersNeitherHoldUpOthersNorOutliveTheDeadline)
 {
     constexpr std::size_t kTricklers = 64;
@@ -150,17 +144,15 @@ TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemo
             client->send(stalledBody);
         return stallers;
     };
-    // A first round warms what the service's threads allocate from (the
-    // allocator's arenas), so that the second measures the bodies alone.
-    auto warming = stall();
-    expectRefusedAndClosed(warming, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
-    timeOfANormalRequest(harness);
-    auto mappedBefore = mappedBytes();
+    // What the heap hands out, not the address space: reserving a body's
+    // announced length takes it from the heap whether or not it is touched,
+    // while the arenas a thread's first allocation maps are not the bodies'.
+    auto heapBefore = heapBytes();
 
     auto stallers = stall();
 
     EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
-    EXPECT_LT(mappedBytes(), mappedBefore + kMemoryGrowthBound);
+    EXPECT_LT(heapBytes(), heapBefore + kMemoryGrowthBound);
     expectRefusedAndClosed(stallers, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
 }
 
