@@ -34,6 +34,9 @@ constexpr std::size_t kAttackers = service::ServiceConfig::kDefaultWorkerThreads
 // What the service's resident memory may grow by under an attack (the
 // sanitizers' quarantine of freed memory included).
 constexpr std::size_t kResidentGrowthBound = 384 * kMiB;
+// How long a signed-in client waits for the refusal of a picture bomb, the
+// other attackers' bombs queued before it on the service's picture threads.
+constexpr auto kBombRefusal = 20s;
 
 std::size_t residentBytes()
 {
@@ -129,4 +132,30 @@ TEST_F(CostlyRequests, AnUploadWithoutASessionIsAnsweredFromItsParametersAlone)
     EXPECT_EQ(harness.countRows("images"), 0);
 }
 
+TEST_F(CostlyRequests, PictureBombsFromASignedInClientAreRefusedWithinTheirBudget)
+{
+    // A progressive picture of hundreds of scans, and blank pictures of far
+    // more pixels than a question may keep: a few KiB each on the wire.
+    struct Bomb {
+        const char* name;
+        std::vector<std::pair<int, std::string>> pictures;
+        ErrorCode refusal;
+    };
+    const auto blank = TestPictures::blankPng(4096, 4096);
+    const std::vector<Bomb> bombs {
+        { "scans", { { 0, TestPictures::scanBombJpeg(1024, 1024) } }, ErrorCode::BadUpload },
+        { "pixels", { { 0, blank }, { 1, blank }, { 2, blank } }, ErrorCode::PictureTooLarge },
+    };
+    for (const auto& bomb : bombs) {
+        underAttack([&] {
+            const auto started = std::chrono::steady_clock::now();
+            const auto reply = uploadQuestion(sid, bomb.pictures);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, kBombRefusal) << bomb.name;
+            EXPECT_EQ(reply.value("message", 0), static_cast<int>(bomb.refusal)) << bomb.name << reply.dump();
+        });
+    }
+    EXPECT_EQ(harness.countRows("images"), 0);
 }
+
+}
+
