@@ -54,13 +54,18 @@ bool UploadNames::isPublic(SQLite::Database& connection, std::int64_t imageId, c
         "SELECT EXISTS (SELECT 1 FROM post_images JOIN posts ON posts.id = post_images.post_id "
         "WHERE post_images.image_id = ? AND posts.hidden = 0 AND posts.kind IN ('show', 'comment'))");
     query->bind(1, imageId);
-    return (query->executeStep() && query->getColumn(0).getInt() != 0) || isAvatar(connection, address);
+    return (query->executeStep() && query->getColumn(0).getInt() != 0) || isAvatar(connection, imageId, address);
 }
 
-bool UploadNames::isAvatar(SQLite::Database& connection, const std::string& address)
+bool UploadNames::isAvatar(SQLite::Database& connection, std::int64_t imageId, const std::string& address)
 {
-    PreparedStatement query(connection, "SELECT EXISTS (SELECT 1 FROM users WHERE icon_url = ?)");
-    query->bind(1, address);
+    // An avatar is its owner's: found by the picture's key, not by reading
+    // every user's address.
+    PreparedStatement query(connection,
+        "SELECT EXISTS (SELECT 1 FROM images JOIN users ON users.id = images.user_id "
+        "WHERE images.id = ? AND users.icon_url = ?)");
+    query->bind(1, imageId);
+    query->bind(2, address);
     return query->executeStep() && query->getColumn(0).getInt() != 0;
 }
 

@@ -29,7 +29,7 @@ public:
     // Whether anyone may see the picture now: a public post's photo, or the
     // avatar at `address`.
     static bool isPublic(SQLite::Database& connection, std::int64_t imageId, const std::string& address);
-    static bool isAvatar(SQLite::Database& connection, const std::string& address);
+    static bool isAvatar(SQLite::Database& connection, std::int64_t imageId, const std::string& address);
 };
 
 }
