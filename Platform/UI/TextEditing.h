@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/TextField.h"
+#include "UI/EditableText.h"
 
 #include <optional>
 #include <string>

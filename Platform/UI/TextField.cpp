@@ -3,8 +3,6 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Text.h"
 #include "Graphics/TextMeasurer.h"
-#include "UI/Keyboard.h"
-#include "UI/TextEditing.h"
 #include "UI/Touch.h"
 #include "UI/Window.h"
 
@@ -23,12 +21,12 @@ std::shared_ptr<TextField> TextField::create(const Rect& frame)
 {
     auto field = std::make_shared<TextField>(Token{}, frame);
     field->addSubview(field->label_);
-    field->addSubview(field->caret_);
+    field->addSubview(field->caret());
     return field;
 }
 
 TextField::TextField(Token token, const Rect& frame)
-    : Control(token, frame), label_(Label::create()), caret_(TextCaret::create())
+    : Control(token, frame), label_(Label::create())
 {
     label_->setFont(Font::systemFont(kDefaultFontSize));
     label_->setUserInteractionEnabled(false);
@@ -37,7 +35,7 @@ TextField::TextField(Token token, const Rect& frame)
 
 void TextField::setText(std::string text)
 {
-    text_ = std::move(text);
+    storeText(std::move(text));
     updateDisplay();
 }
 
@@ -84,79 +82,50 @@ void TextField::setBorderStyle(TextBorderStyle style)
     setNeedsLayout();
 }
 
-bool TextField::becomeFirstResponder()
+bool TextField::editingMayBegin()
 {
-    if (editing_) {
-        return true;
-    }
-    const auto ownWindow = window();
-    if (!ownWindow || !isEnabled()) {
-        return false;
-    }
-    const auto self = std::static_pointer_cast<TextField>(shared_from_this());
-    if (const auto watcher = delegate(); watcher && !watcher->textFieldShouldBeginEditing(*this)) {
-        return false;
-    }
-    if (!Keyboard::shared().takeFocus(self, ownWindow)) {
-        return false;
-    }
-    editing_ = true;
-    caret_->show();
+    const auto watcher = delegate();
+    return isEnabled() && (!watcher || watcher->textFieldShouldBeginEditing(*this));
+}
+
+void TextField::editingDidBegin()
+{
     placeCaret();
     if (const auto watcher = delegate()) {
         watcher->textFieldDidBeginEditing(*this);
     }
     sendActionsForControlEvents(ControlEvents::EditingDidBegin);
-    if (editing_) {
-        Keyboard::shared().inputBegan();
-    }
-    return editing_;
 }
 
-bool TextField::resignFirstResponder()
+bool TextField::editingMayEnd()
 {
-    return endEditing(false);
+    const auto watcher = delegate();
+    return !watcher || watcher->textFieldShouldEndEditing(*this);
 }
 
-bool TextField::endEditing(bool force)
+void TextField::editingDidEnd()
 {
-    if (!editing_) {
-        return true;
-    }
-    if (const auto watcher = delegate(); !force && watcher && !watcher->textFieldShouldEndEditing(*this)) {
-        return false;
-    }
-    finishEditing();
-    return true;
-}
-
-void TextField::finishEditing()
-{
-    const auto self = shared_from_this();
-    editing_ = false;
-    caret_->hide();
     if (const auto watcher = delegate()) {
         watcher->textFieldDidEndEditing(*this);
     }
     sendActionsForControlEvents(ControlEvents::EditingDidEnd);
-    Keyboard::shared().inputEnded(*this);
 }
 
-void TextField::insertText(const std::string& text)
+bool TextField::changeMayBeMade(TextRange range, const std::string& replacement)
 {
-    replace(TextEditing::end(text_), text);
+    const auto watcher = delegate();
+    return !watcher || watcher->textFieldShouldChangeCharactersInRangeReplacementString(*this, range, replacement);
 }
 
-void TextField::deleteBackward()
+void TextField::changeWasMade()
 {
-    if (const auto last = TextEditing::lastCharacter(text_)) {
-        replace(*last, "");
-    }
+    sendActionsForControlEvents(ControlEvents::EditingChanged);
+    NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
 }
 
 void TextField::returnKeyPressed()
 {
-    if (!editing_) {
+    if (!isEditing()) {
         return;
     }
     const auto self = shared_from_this();
@@ -164,25 +133,6 @@ void TextField::returnKeyPressed()
     if (!watcher || watcher->textFieldShouldReturn(*this)) {
         sendActionsForControlEvents(ControlEvents::EditingDidEndOnExit);
     }
-}
-
-void TextField::replace(TextRange range, const std::string& replacement)
-{
-    if (!editing_) {
-        return;
-    }
-    auto edited = TextEditing::replacing(text_, range, replacement);
-    if (!edited) {
-        return;
-    }
-    const auto self = shared_from_this();
-    if (const auto watcher = delegate();
-        watcher && !watcher->textFieldShouldChangeCharactersInRangeReplacementString(*this, range, replacement)) {
-        return;
-    }
-    setText(std::move(*edited));
-    sendActionsForControlEvents(ControlEvents::EditingChanged);
-    NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
 }
 
 void TextField::touchesEnded(const Touches& touches)
@@ -197,9 +147,7 @@ void TextField::touchesEnded(const Touches& touches)
 void TextField::willMoveToWindow(const std::shared_ptr<Window>& newWindow)
 {
     Control::willMoveToWindow(newWindow);
-    if (editing_ && newWindow != window()) {
-        endEditing(true);
-    }
+    windowWillChange(newWindow);
 }
 
 void TextField::layoutSubviews()
@@ -213,7 +161,7 @@ void TextField::placeCaret()
 {
     const Rect box = label_->frame();
     const double textWidth =
-        text_.empty() ? 0 : std::min(box.width(), TextMeasurer::current()->sizeOfLine(displayedText(), font()).width);
+        text().empty() ? 0 : std::min(box.width(), TextMeasurer::current()->sizeOfLine(displayedText(), font()).width);
     double x = box.minX() + textWidth;
     if (textAlignment() == TextAlignment::Center) {
         x = box.midX() + textWidth / 2;
@@ -221,13 +169,13 @@ void TextField::placeCaret()
         x = box.maxX();
     }
     const double height = std::min(font().lineHeight(), bounds().height());
-    caret_->moveTo(std::clamp(x, 0.0, std::max(0.0, bounds().width() - TextCaret::kWidthPoints)),
+    caret()->moveTo(std::clamp(x, 0.0, std::max(0.0, bounds().width() - TextCaret::kWidthPoints)),
                    (bounds().height() - height) / 2, height);
 }
 
 void TextField::updateDisplay()
 {
-    if (text_.empty()) {
+    if (text().empty()) {
         label_->setText(placeholder_);
         label_->setTextColor(kPlaceholderColor);
         placeCaret();
@@ -235,12 +183,12 @@ void TextField::updateDisplay()
     }
     if (secure_) {
         std::string bullets;
-        for (std::size_t count = Text::graphemeClusters(text_).size(); count > 0; --count) {
+        for (std::size_t count = Text::graphemeClusters(text()).size(); count > 0; --count) {
             bullets += kBullet;
         }
         label_->setText(bullets);
     } else {
-        label_->setText(text_);
+        label_->setText(text());
     }
     label_->setTextColor(textColor_);
     placeCaret();

@@ -3,9 +3,8 @@
 #include "Graphics/Font.h"
 #include "Graphics/TextStyle.h"
 #include "UI/Control.h"
+#include "UI/EditableText.h"
 #include "UI/Label.h"
-#include "UI/TextCaret.h"
-#include "UI/TextInput.h"
 
 #include <cstddef>
 #include <memory>
@@ -42,14 +41,6 @@ class TextField;
 
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 
-// A part of a text in UTF-16 code units, as the platform counts.
-struct TextRange {
-    std::size_t location = 0;
-    std::size_t length = 0;
-
-    constexpr bool operator==(const TextRange&) const = default;
-};
-
 class TextFieldDelegate {
 public:
     virtual ~TextFieldDelegate() = default;
@@ -65,7 +56,7 @@ public:
     virtual bool textFieldShouldReturn(TextField& /*field*/) { return true; }
 };
 
-class TextField : public Control, public TextInput {
+class TextField : public Control, public EditableText {
 public:
     static constexpr double kDefaultFontSize = 17;
     static constexpr double kRoundedRectInsetPoints = 7;
@@ -76,8 +67,7 @@ public:
 
     TextField(Token token, const Rect& frame);
 
-    const std::string& text() const { return text_; }
-    void setText(std::string text);
+    void setText(std::string text) override;
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder);
     const Font& font() const { return label_->font(); }
@@ -100,35 +90,29 @@ public:
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    bool isEditing() const { return editing_; }
-    bool isFirstResponder() const { return editing_; }
-    // False when the field is in no window, disabled, or the delegate (or
-    // the window's current first responder) refused.
-    bool becomeFirstResponder();
-    bool resignFirstResponder();
-
     // What the field shows now: the text, its bullets, or the placeholder.
     const std::string& displayedText() const { return label_->text(); }
-    const std::shared_ptr<TextCaret>& caret() const { return caret_; }
 
     // TextInput.
     std::shared_ptr<View> inputView() override { return shared_from_this(); }
-    void insertText(const std::string& text) override;
-    void deleteBackward() override;
     void returnKeyPressed() override;
-    bool endEditing(bool force) override;
 
     void touchesEnded(const Touches& touches) override;
     void willMoveToWindow(const std::shared_ptr<Window>& newWindow) override;
     void layoutSubviews() override;
 
 private:
-    void replace(TextRange range, const std::string& replacement);
-    void finishEditing();
+    // EditableText: a disabled field is not edited.
+    bool editingMayBegin() override;
+    void editingDidBegin() override;
+    bool editingMayEnd() override;
+    void editingDidEnd() override;
+    bool changeMayBeMade(TextRange range, const std::string& replacement) override;
+    void changeWasMade() override;
+
     void updateDisplay();
     void placeCaret();
 
-    std::string text_;
     std::string placeholder_;
     Color textColor_ = Color::black();
     bool secure_ = false;
@@ -136,9 +120,7 @@ private:
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     std::weak_ptr<TextFieldDelegate> delegate_;
-    bool editing_ = false;
     std::shared_ptr<Label> label_;
-    std::shared_ptr<TextCaret> caret_;
 };
 
 }

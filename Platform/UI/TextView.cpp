@@ -3,8 +3,6 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Text.h"
 #include "Graphics/TextMeasurer.h"
-#include "UI/Keyboard.h"
-#include "UI/TextEditing.h"
 #include "UI/Touch.h"
 #include "UI/Window.h"
 
@@ -30,13 +28,13 @@ std::shared_ptr<TextView> TextView::create(const Rect& frame)
 {
     auto view = std::make_shared<TextView>(Token{}, frame);
     view->addSubview(view->label_);
-    view->addSubview(view->caret_);
+    view->addSubview(view->caret());
     view->relayoutText();
     return view;
 }
 
 TextView::TextView(Token token, const Rect& frame)
-    : ScrollView(token, frame), label_(Label::create()), measurer_(Label::create()), caret_(TextCaret::create())
+    : ScrollView(token, frame), label_(Label::create()), measurer_(Label::create())
 {
     measurer_->setNumberOfLines(0);
     label_->setFont(Font::systemFont(kDefaultFontSize));
@@ -47,7 +45,7 @@ TextView::TextView(Token token, const Rect& frame)
 
 void TextView::setText(std::string text)
 {
-    text_ = std::move(text);
+    storeText(std::move(text));
     if (relayoutText()) {
         if (const auto watcher = delegate()) {
             watcher->textViewDidChangeContentHeight(*this, contentSize().height);
@@ -68,10 +66,10 @@ double TextView::wrapWidth() const
 
 std::string TextView::measuredText() const
 {
-    if (text_.empty() || text_.ends_with(kLineFeed)) {
-        return text_ + kEmptyLineStandIn;
+    if (text().empty() || text().ends_with(kLineFeed)) {
+        return text() + kEmptyLineStandIn;
     }
-    return text_;
+    return text();
 }
 
 bool TextView::relayoutText()
@@ -79,13 +77,13 @@ bool TextView::relayoutText()
     measurer_->setFont(label_->font());
     measurer_->setText(measuredText());
     const Size textSize = measurer_->sizeThatFits({wrapWidth(), std::numeric_limits<double>::max()});
-    label_->setText(text_);
+    label_->setText(text());
     label_->setFrame({kLinePaddingPoints, kTextInsetPoints, wrapWidth(), textSize.height});
     const double height = textSize.height + 2 * kTextInsetPoints;
     const bool changed = height != contentSize().height;
     setContentSize({bounds().width(), height});
-    const Rect caret = caretRect();
-    caret_->moveTo(caret.minX(), caret.minY(), caret.height());
+    const Rect insertionPoint = caretRect();
+    caret()->moveTo(insertionPoint.minX(), insertionPoint.minY(), insertionPoint.height());
     return changed;
 }
 
@@ -99,9 +97,9 @@ Rect TextView::caretRect() const
 
 double TextView::lastLineWidth() const
 {
-    const std::string_view text = text_;
-    const std::size_t lineFeed = text.rfind(kLineFeed);
-    const std::string_view paragraph = lineFeed == std::string_view::npos ? text : text.substr(lineFeed + 1);
+    const std::string_view whole = text();
+    const std::size_t lineFeed = whole.rfind(kLineFeed);
+    const std::string_view paragraph = lineFeed == std::string_view::npos ? whole : whole.substr(lineFeed + 1);
     if (paragraph.empty()) {
         return 0;
     }
@@ -145,97 +143,49 @@ void TextView::layoutSubviews()
     }
 }
 
-bool TextView::becomeFirstResponder()
+bool TextView::editingMayBegin()
 {
-    if (editing_) {
-        return true;
-    }
-    const auto ownWindow = window();
-    if (!ownWindow) {
-        return false;
-    }
-    const auto self = std::dynamic_pointer_cast<TextView>(shared_from_this());
-    if (const auto watcher = delegate(); watcher && !watcher->textViewShouldBeginEditing(*this)) {
-        return false;
-    }
-    if (!Keyboard::shared().takeFocus(self, ownWindow)) {
-        return false;
-    }
-    editing_ = true;
-    caret_->show();
+    const auto watcher = delegate();
+    return !watcher || watcher->textViewShouldBeginEditing(*this);
+}
+
+void TextView::editingDidBegin()
+{
     if (const auto watcher = delegate()) {
         watcher->textViewDidBeginEditing(*this);
     }
-    if (editing_) {
-        Keyboard::shared().inputBegan();
-    }
-    return editing_;
 }
 
-bool TextView::resignFirstResponder()
+bool TextView::editingMayEnd()
 {
-    return endEditing(false);
+    const auto watcher = delegate();
+    return !watcher || watcher->textViewShouldEndEditing(*this);
 }
 
-bool TextView::endEditing(bool force)
+void TextView::editingDidEnd()
 {
-    if (!editing_) {
-        return true;
-    }
-    if (const auto watcher = delegate(); !force && watcher && !watcher->textViewShouldEndEditing(*this)) {
-        return false;
-    }
-    finishEditing();
-    return true;
-}
-
-void TextView::finishEditing()
-{
-    const auto self = shared_from_this();
-    editing_ = false;
-    caret_->hide();
     if (const auto watcher = delegate()) {
         watcher->textViewDidEndEditing(*this);
     }
-    Keyboard::shared().inputEnded(*this);
 }
 
-void TextView::insertText(const std::string& text)
+bool TextView::changeMayBeMade(TextRange range, const std::string& replacement)
 {
-    replace(TextEditing::end(text_), text);
+    const auto watcher = delegate();
+    return !watcher || watcher->textViewShouldChangeTextInRangeReplacementText(*this, range, replacement);
 }
 
-void TextView::deleteBackward()
+void TextView::changeWasMade()
 {
-    if (const auto last = TextEditing::lastCharacter(text_)) {
-        replace(*last, "");
+    if (const auto watcher = delegate()) {
+        watcher->textViewDidChange(*this);
     }
+    NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
 }
 
 void TextView::returnKeyPressed()
 {
     insertText(kLineFeed);
-}
-
-void TextView::replace(TextRange range, const std::string& replacement)
-{
-    if (!editing_) {
-        return;
-    }
-    auto edited = TextEditing::replacing(text_, range, replacement);
-    if (!edited) {
-        return;
-    }
-    const auto self = shared_from_this();
-    if (const auto watcher = delegate();
-        watcher && !watcher->textViewShouldChangeTextInRangeReplacementText(*this, range, replacement)) {
-        return;
-    }
-    setText(std::move(*edited));
-    if (const auto watcher = delegate()) {
-        watcher->textViewDidChange(*this);
-    }
-    NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
 }
 
 void TextView::touchesEnded(const Touches& touches)
@@ -249,9 +199,7 @@ void TextView::touchesEnded(const Touches& touches)
 void TextView::willMoveToWindow(const std::shared_ptr<Window>& newWindow)
 {
     ScrollView::willMoveToWindow(newWindow);
-    if (editing_ && newWindow != window()) {
-        endEditing(true);
-    }
+    windowWillChange(newWindow);
 }
 
 }

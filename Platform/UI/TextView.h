@@ -1,11 +1,9 @@
 #pragma once
 
 #include "Graphics/Font.h"
+#include "UI/EditableText.h"
 #include "UI/Label.h"
 #include "UI/ScrollView.h"
-#include "UI/TextCaret.h"
-#include "UI/TextField.h"
-#include "UI/TextInput.h"
 
 #include <memory>
 #include <string>
@@ -50,7 +48,7 @@ public:
     virtual void textViewDidChangeContentHeight(TextView& /*view*/, double /*height*/) {}
 };
 
-class TextView : public ScrollView, public TextInput {
+class TextView : public ScrollView, public EditableText {
 public:
     static constexpr double kDefaultFontSize = 12;
     // The platform's text container inset above and below the text, and the
@@ -63,8 +61,7 @@ public:
 
     TextView(Token token, const Rect& frame);
 
-    const std::string& text() const { return text_; }
-    void setText(std::string text);
+    void setText(std::string text) override;
     const Font& font() const { return label_->font(); }
     void setFont(const Font& font);
     const Color& textColor() const { return label_->textColor(); }
@@ -75,29 +72,26 @@ public:
     std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    bool isEditing() const { return editing_; }
-    bool isFirstResponder() const { return editing_; }
-    bool becomeFirstResponder();
-    bool resignFirstResponder();
-
     // The caret, after the last character, in content coordinates.
     Rect caretRect() const;
-    const std::shared_ptr<TextCaret>& caret() const { return caret_; }
 
     // TextInput.
     std::shared_ptr<View> inputView() override { return shared_from_this(); }
-    void insertText(const std::string& text) override;
-    void deleteBackward() override;
     void returnKeyPressed() override;
-    bool endEditing(bool force) override;
 
     void layoutSubviews() override;
     void touchesEnded(const Touches& touches) override;
     void willMoveToWindow(const std::shared_ptr<Window>& newWindow) override;
 
 private:
-    void replace(TextRange range, const std::string& replacement);
-    void finishEditing();
+    // EditableText.
+    bool editingMayBegin() override;
+    void editingDidBegin() override;
+    bool editingMayEnd() override;
+    void editingDidEnd() override;
+    bool changeMayBeMade(TextRange range, const std::string& replacement) override;
+    void changeWasMade() override;
+
     // Lays the text out again; true when the content's height changed.
     bool relayoutText();
     double wrapWidth() const;
@@ -106,14 +100,11 @@ private:
     // How wide the last wrapped line of the text is.
     double lastLineWidth() const;
 
-    std::string text_;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     std::weak_ptr<TextViewDelegate> delegate_;
-    bool editing_ = false;
     std::shared_ptr<Label> label_;
     // Never shown: measures the text with the empty last line it may have.
     std::shared_ptr<Label> measurer_;
-    std::shared_ptr<TextCaret> caret_;
 };
 
 }
