@@ -5,7 +5,6 @@
 #include "Foundation/RunLoop.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/ColorChangeTo.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikButton.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
@@ -262,25 +261,25 @@ void GuessViewController::addTipView()
 
 void GuessViewController::stopLoading()
 {
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 void GuessViewController::requestToGetGuessMessage()
 {
     if (isFrist_) {
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
         isFrist_ = false;
     }
     auto screen = self();
     ActivityUI::getGuessGoldInfo().sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readGuessGoldInfo(reply); },
-        [screen](const std::optional<ActivityUI::GuessInfo>& info) {
+        requests_.guard([screen](const std::optional<ActivityUI::GuessInfo>& info) {
             screen->timeOutCount_ = 0;
             screen->stopLoading();
             if (info && !screen->tornDown_)
                 screen->showInfo(*info);
-        },
-        [screen](const kit::Error& error) { screen->infoFailed(error); });
+        }),
+        requests_.guard([screen](const kit::Error& error) { screen->infoFailed(error); }));
 }
 
 void GuessViewController::infoFailed(const kit::Error& error)
@@ -489,13 +488,13 @@ void GuessViewController::betsAction()
 
 void GuessViewController::requestToBets(int digit)
 {
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     betInFlight_ = digit;
     const int generation = ++betGeneration_;
     auto screen = self();
     ActivityUI::joinGuessGold(digit).sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinGuessGold(reply); },
-        [screen, digit, generation](const std::optional<ActivityUI::BetOutcome>& outcome) {
+        requests_.guard([screen, digit, generation](const std::optional<ActivityUI::BetOutcome>& outcome) {
             screen->stopLoading();
             if (generation == screen->betGeneration_)
                 screen->betInFlight_.reset();
@@ -505,13 +504,13 @@ void GuessViewController::requestToBets(int digit)
                 screen->showBetAccepted(digit);
             else
                 screen->showBetRefused();
-        },
-        [screen, generation](const kit::Error&) {
+        }),
+        requests_.guard([screen, generation](const kit::Error&) {
             if (generation != screen->betGeneration_ || !screen->betInFlight_)
                 return;
             screen->betInFlight_.reset();
             screen->betFailed();
-        });
+        }));
 }
 
 void GuessViewController::showBetAccepted(int digit)
@@ -551,6 +550,12 @@ void GuessViewController::onClickBackBtn(kit::Control& sender)
         return;
     if (const auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
+}
+
+void GuessViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (!parent)
+        requests_.end();
 }
 
 void GuessViewController::viewDidDisappear(bool)

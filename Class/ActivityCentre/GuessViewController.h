@@ -7,6 +7,7 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/UniversalTip.h"
 #include "UI/Button.h"
 #include "UI/ImageView.h"
@@ -36,8 +37,9 @@
 // animation stops on every outcome.
 //
 // Made anew by its opener and pushed on the root navigation controller; it
-// tears its views down when it disappears, after which late replies change
-// nothing. Main thread.
+// tears its views down when it disappears, and its requests end when it
+// leaves the navigation controller: a late reply then changes nothing,
+// shows no toast and stops no loading animation but its own. Main thread.
 class GuessViewController : public kit::ViewController {
 public:
     static constexpr const char* kTitle = "乐透竞猜";
@@ -66,6 +68,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
 
     void onClickBackBtn(kit::Control& sender);
     void chooseNumAction(kit::Control& sender);
@@ -142,4 +145,5 @@ private:
     // (an error, then its time-out) acts once.
     int betGeneration_ = 0;
     bool tornDown_ = false;
+    ScreenRequests requests_;
 };

@@ -3,7 +3,6 @@
 #include "Foundation/Random.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/ColorChangeTo.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikButton.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
@@ -155,24 +154,24 @@ void ScratchViewController::addTipView()
 
 void ScratchViewController::stopLoading()
 {
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 void ScratchViewController::requestToGetScratch()
 {
     if (isFrist_) {
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
         isFrist_ = false;
     }
     auto screen = self();
     ActivityUI::getScratchInfo().sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readScratchInfo(reply); },
-        [screen](const std::optional<ActivityUI::ScratchInfo>& info) {
+        requests_.guard([screen](const std::optional<ActivityUI::ScratchInfo>& info) {
             screen->stopLoading();
             if (info && !screen->tornDown_)
                 screen->showInfo(*info);
-        },
-        [screen](const kit::Error&) { screen->stopLoading(); });
+        }),
+        requests_.guard([screen](const kit::Error&) { screen->stopLoading(); }));
 }
 
 void ScratchViewController::showInfo(const ActivityUI::ScratchInfo& info)
@@ -230,7 +229,7 @@ void ScratchViewController::requestToCommitScratchResult()
     auto screen = self();
     ActivityUI::joinScratch(claimToken_).sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinScratch(reply); },
-        [screen](const std::optional<ActivityUI::ScratchClaim>& claim) {
+        requests_.guard([screen](const std::optional<ActivityUI::ScratchClaim>& claim) {
             screen->stopLoading();
             if (screen->tornDown_)
                 return;
@@ -239,11 +238,11 @@ void ScratchViewController::requestToCommitScratchResult()
             // A refused claim leaves the card claimable: the service has not
             // paid it, and it pays a card once whatever reaches it.
             screen->isUploadScratching_ = false;
-        },
-        [screen](const kit::Error&) {
+        }),
+        requests_.guard([screen](const kit::Error&) {
             screen->stopLoading();
             screen->isUploadScratching_ = false;
-        });
+        }));
 }
 
 void ScratchViewController::showClaim(const ActivityUI::ScratchClaim& claim)
@@ -301,6 +300,12 @@ void ScratchViewController::onClickBackBtn(kit::Control& sender)
         return;
     if (const auto navigation = navigationController())
         navigation->popViewControllerAnimated(true);
+}
+
+void ScratchViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (!parent)
+        requests_.end();
 }
 
 void ScratchViewController::viewDidDisappear(bool)

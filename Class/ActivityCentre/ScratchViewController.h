@@ -8,6 +8,7 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/UniversalTip.h"
 #include "UI/Button.h"
 #include "UI/ViewController.h"
@@ -28,8 +29,9 @@
 // loading animation stops on every outcome.
 //
 // Made anew by its opener and pushed on the root navigation controller; it
-// tears its views down when it disappears, after which late replies change
-// nothing. Main thread.
+// tears its views down when it disappears, and its requests end when it
+// leaves the navigation controller: a late reply then changes nothing,
+// shows no toast and stops no loading animation but its own. Main thread.
 class ScratchViewController : public kit::ViewController, public ScratchImageViewDelegate {
 public:
     static constexpr const char* kTitle = "刮刮乐";
@@ -48,6 +50,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
 
     void onClickBackBtn(kit::Control& sender);
     void mdScratchImageView(ScratchImageView& view, float maskingProgress) override;
@@ -93,4 +96,5 @@ private:
     bool isFrist_ = true;
     bool tornDown_ = false;
     int claimToken_ = 0;
+    ScreenRequests requests_;
 };

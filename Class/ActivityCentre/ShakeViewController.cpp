@@ -4,7 +4,6 @@
 #include "Foundation/Random.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Font.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "UI/NavigationController.h"
@@ -135,22 +134,22 @@ void ShakeViewController::addScrollContent()
 
 void ShakeViewController::stopLoading()
 {
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 void ShakeViewController::requestToUserYaoYiYao()
 {
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     auto screen = self();
     ActivityUI::getYaoInfo().sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readYaoInfo(reply); },
-        [screen](const std::optional<ActivityUI::YaoInfo>& info) {
+        requests_.guard([screen](const std::optional<ActivityUI::YaoInfo>& info) {
             screen->timeoutCount_ = 0;
             screen->stopLoading();
             if (info && !screen->tornDown_)
                 screen->showInfo(*info);
-        },
-        [screen](const kit::Error& error) { screen->infoFailed(error); });
+        }),
+        requests_.guard([screen](const kit::Error& error) { screen->infoFailed(error); }));
 }
 
 void ShakeViewController::infoFailed(const kit::Error& error)
@@ -240,18 +239,18 @@ void ShakeViewController::requestToYaoYiYao()
     auto screen = self();
     ActivityUI::joinYaoyao(*drawToken_).sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinYaoyao(reply); },
-        [screen, generation](const std::optional<ActivityUI::YaoDraw>& draw) {
+        requests_.guard([screen, generation](const std::optional<ActivityUI::YaoDraw>& draw) {
             screen->stopLoading();
             if (screen->tornDown_ || generation != screen->drawGeneration_ || !screen->drawInFlight_)
                 return;
             screen->showDraw(draw);
-        },
-        [screen, generation](const kit::Error& error) {
+        }),
+        requests_.guard([screen, generation](const kit::Error& error) {
             screen->stopLoading();
             if (screen->tornDown_ || generation != screen->drawGeneration_ || !screen->drawInFlight_)
                 return;
             screen->drawFailed(error);
-        });
+        }));
 }
 
 void ShakeViewController::showDraw(const std::optional<ActivityUI::YaoDraw>& draw)
@@ -370,6 +369,12 @@ void ShakeViewController::didReceiveMemoryWarning()
 {
     // The watch costs little and is the screen's only input: it keeps
     // running, so the screen never turns deaf while it shows.
+}
+
+void ShakeViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (!parent)
+        requests_.end();
 }
 
 void ShakeViewController::viewDidDisappear(bool)

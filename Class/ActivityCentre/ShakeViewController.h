@@ -7,6 +7,7 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/UniversalTip.h"
 #include "UI/ImageView.h"
 #include "UI/ViewController.h"
@@ -32,8 +33,9 @@
 // outcome.
 //
 // Made anew by its opener and pushed on the root navigation controller; it
-// tears its views down when it disappears, after which late replies change
-// nothing. Main thread.
+// tears its views down when it disappears, and its requests end when it
+// leaves the navigation controller: a late reply then changes nothing,
+// shows no toast and stops no loading animation but its own. Main thread.
 class ShakeViewController : public kit::ViewController {
 public:
     static constexpr const char* kTitle = "摇一摇抽奖";
@@ -56,6 +58,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
     void didReceiveMemoryWarning() override;
 
     void onClickBackBtn(kit::Control& sender);
@@ -113,4 +116,5 @@ private:
     // Counts draws sent, so that the late failure of an answered draw changes nothing.
     int drawGeneration_ = 0;
     bool drawInFlight_ = false;
+    ScreenRequests requests_;
 };

@@ -2,45 +2,41 @@
 
 #include <string>
 
-void ShareList::restart()
+namespace {
+
+std::optional<long long> entryId(const kit::Value& entry)
 {
-    page_ = kFirstPage;
-    localRow_ = 0;
+    const kit::Value& id = entry["ShareId"];
+    if (id.isNothing() || id.isNull())
+        return std::nullopt;
+    return id.intValue();
 }
 
-ShareList::PageChange ShareList::applyPage(const ActivityUI::SharePage& page)
-{
-    maxPage_ = page.maxPage;
-    if (page.shares.empty())
-        return {};
-    if (page_ == kFirstPage)
-        entries_ = page.shares;
-    else
-        entries_.insert(entries_.end(), page.shares.begin(), page.shares.end());
+}
 
-    PageChange change;
-    if (shownRows_ == 0 || localRow_ == 0) {
-        change = {RowChange::Reload, 0};
-    } else {
-        change = {RowChange::InsertAtEnd, shownRows_};
+ShareList::ShareList()
+    : pages_(entryId)
+{
+}
+
+std::optional<kit::RowChanges> ShareList::applyPage(const Ticket& ticket, const ActivityUI::SharePage& page)
+{
+    if (page.shares.empty()) {
+        if (pages_.failed(ticket))
+            return kit::RowChanges{};
+        return std::nullopt;
     }
-    shownRows_ = static_cast<int>(entries_.size());
-    ++page_;
-    temporaryLocalPageNumner_ = page_;
-    localRow_ = shownRows_;
-    return change;
+    return pages_.apply(ticket, {.items = page.shares, .maxPage = page.maxPage});
 }
 
 void ShareList::setPraiseCount(int row, int count)
 {
-    if (hasRow(row))
-        entries_[static_cast<std::size_t>(row)].set("PraiseNum", std::to_string(count));
+    if (kit::Value* entry = pages_.at(row))
+        entry->set("PraiseNum", std::to_string(count));
 }
 
 void ShareList::markPraised(const kit::Value& entryId)
 {
-    for (auto& entry : entries_) {
-        if (entry["ShareId"] == entryId)
-            entry.set("IsPra", "1");
-    }
+    if (const auto index = pages_.indexOf(entryId.intValue()))
+        pages_.at(*index)->set("IsPra", "1");
 }

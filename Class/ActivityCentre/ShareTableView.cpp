@@ -100,49 +100,59 @@ void ShareTableView::initObjects()
 void ShareTableView::loadFirstPage()
 {
     list_.restart();
-    timeouts_.reset();
     sendRequestForShare();
 }
 
 void ShareTableView::sendRequestForShare()
 {
+    send(list_.requestPage());
+}
+
+void ShareTableView::send(const ShareList::Ticket& ticket)
+{
     setIsRequesting(true);
     if (list_.isEmpty())
         startLoading();
     const auto list = self();
-    ActivityUI::getShareReward(list_.page())
+    ActivityUI::getShareReward(ticket.page)
         .sendReadInBackground(
             &ActivityUI::readShareReward,
-            [list](const std::optional<ActivityUI::SharePage>& page) { list->takePage(page); },
-            [list](const kit::Error& error) { list->pageFailed(error); });
+            [list, ticket](const std::optional<ActivityUI::SharePage>& page) { list->takePage(ticket, page); },
+            [list, ticket](const kit::Error& error) { list->pageFailed(ticket, error); });
 }
 
-void ShareTableView::takePage(const std::optional<ActivityUI::SharePage>& page)
+void ShareTableView::takePage(const ShareList::Ticket& ticket, const std::optional<ActivityUI::SharePage>& page)
 {
-    timeouts_.reset();
-    if (page) {
-        const ShareList::PageChange change = list_.applyPage(*page);
-        if (change.change == ShareList::RowChange::Reload) {
-            reloadData();
-        } else if (change.change == ShareList::RowChange::InsertAtEnd) {
-            std::vector<kit::IndexPath> rows;
-            for (int row = change.firstNewRow; row < list_.rowCount(); ++row)
-                rows.push_back(rowPath(row));
-            insertRowsAtIndexPaths(rows, kit::TableViewRowAnimation::Fade);
-        }
-    }
-    endRequest();
-}
-
-void ShareTableView::pageFailed(const kit::Error& error)
-{
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode && timeouts_.shouldRetryAfterTimeout()) {
-        sendRequestForShare();
+    if (!page) {
+        if (list_.failed(ticket))
+            endRequest();
         return;
     }
+    const auto changes = list_.applyPage(ticket, *page);
+    if (!changes)
+        return;
+    apply(*changes, kit::TableViewRowAnimation::Fade);
     endRequest();
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode)
+}
+
+void ShareTableView::pageFailed(const ShareList::Ticket& ticket, const kit::Error& error)
+{
+    // A transport error ends what shows; its time-out follows at its time.
+    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
+        endRequest();
+        return;
+    }
+    switch (list_.timedOut(ticket)) {
+    case ShareList::AfterTimeout::Ignore:
+        return;
+    case ShareList::AfterTimeout::SendAgain:
+        send(list_.again(ticket));
+        return;
+    case ShareList::AfterTimeout::GiveUp:
+        endRequest();
         NetPrompt::showUnlessShowing(self(), NetPrompt::kScreenRequestTag);
+        return;
+    }
 }
 
 void ShareTableView::endRequest()

@@ -5,7 +5,6 @@
 #include "Foundation/Error.h"
 #include "LB_Utilities/ReloadableListView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "Services/ShareContent.h"
 #include "Services/SocialSharing.h"
 #include "UI/AlertView.h"
@@ -92,8 +91,9 @@ private:
     std::shared_ptr<ShareTableView> self();
     void build();
     void loadFirstPage();
-    void takePage(const std::optional<ActivityUI::SharePage>& page);
-    void pageFailed(const kit::Error& error);
+    void send(const ShareList::Ticket& ticket);
+    void takePage(const ShareList::Ticket& ticket, const std::optional<ActivityUI::SharePage>& page);
+    void pageFailed(const ShareList::Ticket& ticket, const kit::Error& error);
     void endRequest();
     std::shared_ptr<ShareCell> filledCell(int row);
     void openShareSheet(int row);
@@ -104,7 +104,6 @@ private:
     std::shared_ptr<kit::ViewController> container() const;
 
     ShareList list_;
-    TimeoutRetry timeouts_;
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<kit::Button> markBtn_;
     std::shared_ptr<kit::AlertView> tipAlert_;

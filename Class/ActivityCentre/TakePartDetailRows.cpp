@@ -1,60 +1,53 @@
 #include "ActivityCentre/TakePartDetailRows.h"
 
-std::optional<TakePartDetailRows::RowChanges> TakePartDetailRows::applyPage(int askedPage,
-                                                                           const ActivityUI::ActivityDetailPage& page)
+#include "Wire/ServiceReply.h"
+
+namespace {
+
+// A comment without an id of the service's cannot be told from another.
+std::optional<long long> commentId(const Comment& comment)
 {
-    timeouts_.reset();
-    if (askedPage != pageNum_)
+    const int id = ServiceReply::integer(comment.comment_id());
+    if (id <= 0)
         return std::nullopt;
-    maxPage_ = page.maxPage;
+    return id;
+}
+
+}
+
+TakePartDetailRows::TakePartDetailRows()
+    : comments_(commentId)
+{
+}
+
+std::optional<kit::RowChanges> TakePartDetailRows::applyPage(const Ticket& ticket,
+                                                              const ActivityUI::ActivityDetailPage& page)
+{
     std::vector<Comment> comments;
     for (const kit::Value& entry : page.comments)
         comments.push_back(Comment::initCommentWithDic(entry));
-
-    RowChanges changes;
-    if (askedPage == kFirstPage || commentAry_.empty()) {
-        if (askedPage == kFirstPage) {
-            detail_ = TakePartDetail(page.activityId, page.content, page.pictures);
-            commentAry_ = std::move(comments);
-        } else {
-            commentAry_.insert(commentAry_.end(), comments.begin(), comments.end());
-        }
-        changes.reloadsTable = true;
-    } else {
-        for (auto& comment : comments) {
-            commentAry_.push_back(std::move(comment));
-            changes.insertedRows.push_back(static_cast<int>(commentAry_.size()));
-        }
-    }
-    ++pageNum_;
-    return changes;
+    const bool showedTipRow = showsTipRow();
+    const auto changes = comments_.apply(ticket, {.items = std::move(comments), .maxPage = page.maxPage});
+    if (!changes)
+        return std::nullopt;
+    if (ticket.page == Comments::kFirstPage)
+        detail_ = TakePartDetail(page.activityId, page.content, page.pictures);
+    // The tip row gives way to the comments that came.
+    if (changes->reloadsTable || showedTipRow)
+        return kit::RowChanges::reload();
+    return changes->shiftedBy(kFirstCommentRow);
 }
 
-TakePartDetailRows::AfterTimeout TakePartDetailRows::timedOut()
+kit::RowChanges TakePartDetailRows::addComment(Comment comment)
 {
-    return timeouts_.shouldRetryAfterTimeout() ? AfterTimeout::SendAgain : AfterTimeout::GiveUp;
-}
-
-TakePartDetailRows::RowChanges TakePartDetailRows::addComment(Comment comment)
-{
-    const bool wasEmpty = commentAry_.empty();
-    commentAry_.insert(commentAry_.begin(), std::move(comment));
-    RowChanges changes;
-    if (wasEmpty)
-        changes.reloadedRows.push_back(kFirstCommentRow);
-    else
-        changes.insertedRows.push_back(kFirstCommentRow);
+    const bool showedTipRow = showsTipRow();
+    const auto changes = comments_.insertFront(std::move(comment)).shiftedBy(kFirstCommentRow);
+    if (showedTipRow)
+        return {.reloads = {kit::IndexPath::indexPathForRowInSection(kFirstCommentRow, 0)}};
     return changes;
 }
 
 int TakePartDetailRows::rowCount() const
 {
-    return kFirstCommentRow + (commentAry_.empty() ? 1 : static_cast<int>(commentAry_.size()));
-}
-
-const Comment* TakePartDetailRows::commentAtRow(int row) const
-{
-    if (row < kFirstCommentRow || std::size_t(row - kFirstCommentRow) >= commentAry_.size())
-        return nullptr;
-    return &commentAry_[std::size_t(row - kFirstCommentRow)];
+    return kFirstCommentRow + (showsTipRow() ? 1 : comments_.size());
 }

@@ -30,14 +30,6 @@ kit::IndexPath rowPath(int row)
     return kit::IndexPath::indexPathForRowInSection(row, 0);
 }
 
-std::vector<kit::IndexPath> rowPaths(const std::vector<int>& rows)
-{
-    std::vector<kit::IndexPath> paths;
-    for (const int row : rows)
-        paths.push_back(rowPath(row));
-    return paths;
-}
-
 }
 
 std::shared_ptr<TakePartDetailViewController> TakePartDetailViewController::create()
@@ -117,53 +109,53 @@ void TakePartDetailViewController::onClickBackBtn(kit::Control& sender)
 void TakePartDetailViewController::requestToGetTakePartDetail(const kit::Value& activityId)
 {
     takePartId_ = activityId;
-    const int page = rows_.pageToRequest();
-    const auto screen = self();
-    ActivityUI::getActDetail(activityId, page)
-        .sendReadInBackground(
-            &ActivityUI::readGetActDetail,
-            requests_.guard([screen, page](const std::optional<ActivityUI::ActivityDetailPage>& reply) {
-                screen->takePage(page, reply);
-            }),
-            requests_.guard([screen](const kit::Error& error) { screen->requestFailed(error); }));
+    send(rows_.requestPage());
 }
 
-void TakePartDetailViewController::takePage(int askedPage, const std::optional<ActivityUI::ActivityDetailPage>& page)
+void TakePartDetailViewController::send(const TakePartDetailRows::Ticket& ticket)
+{
+    const auto screen = self();
+    ActivityUI::getActDetail(takePartId_, ticket.page)
+        .sendReadInBackground(
+            &ActivityUI::readGetActDetail,
+            requests_.guard([screen, ticket](const std::optional<ActivityUI::ActivityDetailPage>& reply) {
+                screen->takePage(ticket, reply);
+            }),
+            requests_.guard([screen, ticket](const kit::Error& error) { screen->requestFailed(ticket, error); }));
+}
+
+void TakePartDetailViewController::takePage(const TakePartDetailRows::Ticket& ticket,
+                                            const std::optional<ActivityUI::ActivityDetailPage>& page)
 {
     if (!page) {
-        rows_.replyRefused();
-        stopLoading();
+        if (rows_.failed(ticket))
+            stopLoading();
         return;
     }
-    const auto changes = rows_.applyPage(askedPage, *page);
+    const auto changes = rows_.applyPage(ticket, *page);
     if (!changes)
         return;
     if (tableView_) {
         tableView_->setHidden(false);
-        applyChanges(*changes);
+        tableView_->apply(*changes, kit::TableViewRowAnimation::Fade);
     }
     stopLoading();
 }
 
-void TakePartDetailViewController::applyChanges(const TakePartDetailRows::RowChanges& changes)
-{
-    if (changes.reloadsTable) {
-        tableView_->reloadData();
-        return;
-    }
-    if (!changes.insertedRows.empty())
-        tableView_->insertRowsAtIndexPaths(rowPaths(changes.insertedRows), kit::TableViewRowAnimation::Fade);
-}
-
-void TakePartDetailViewController::requestFailed(const kit::Error& error)
+void TakePartDetailViewController::requestFailed(const TakePartDetailRows::Ticket& ticket, const kit::Error& error)
 {
     if (error.code() != AsynURLConnection::kTimeoutErrorCode)
         return;
-    if (rows_.timedOut() == TakePartDetailRows::AfterTimeout::SendAgain) {
-        requestToGetTakePartDetail(takePartId_);
+    switch (rows_.timedOut(ticket)) {
+    case TakePartDetailRows::AfterTimeout::Ignore:
+        return;
+    case TakePartDetailRows::AfterTimeout::SendAgain:
+        send(rows_.again(ticket));
+        return;
+    case TakePartDetailRows::AfterTimeout::GiveUp:
+        stopLoading();
         return;
     }
-    stopLoading();
 }
 
 void TakePartDetailViewController::stopLoading()
@@ -274,10 +266,8 @@ void TakePartDetailViewController::insertNewComment(const kit::Value& item)
     const auto changes = rows_.addComment(Comment::initCommentWithDic(item));
     if (!tableView_)
         return;
-    if (!changes.reloadedRows.empty())
-        tableView_->reloadRowsAtIndexPaths(rowPaths(changes.reloadedRows), kit::TableViewRowAnimation::Automatic);
-    if (!changes.insertedRows.empty())
-        tableView_->insertRowsAtIndexPaths(rowPaths(changes.insertedRows), kit::TableViewRowAnimation::Top);
+    tableView_->apply(changes, changes.insertions.empty() ? kit::TableViewRowAnimation::Automatic
+                                                          : kit::TableViewRowAnimation::Top);
     if (rows_.comments().size() <= 1)
         scrollFirstCommentToMiddle();
 }

@@ -91,9 +91,9 @@ public:
 private:
     std::shared_ptr<TakePartDetailViewController> self();
     void initWithTableFrame(const kit::Rect& frame);
-    void takePage(int askedPage, const std::optional<ActivityUI::ActivityDetailPage>& page);
-    void applyChanges(const TakePartDetailRows::RowChanges& changes);
-    void requestFailed(const kit::Error& error);
+    void send(const TakePartDetailRows::Ticket& ticket);
+    void takePage(const TakePartDetailRows::Ticket& ticket, const std::optional<ActivityUI::ActivityDetailPage>& page);
+    void requestFailed(const TakePartDetailRows::Ticket& ticket, const kit::Error& error);
     void stopLoading();
     void insertNewComment(const kit::Value& item);
     void scrollFirstCommentToMiddle();

@@ -1,26 +1,9 @@
 #include "ActivityCentre/TakePartTableView.h"
 
 #include "ActivityCentre/TakePartCell.h"
-#include "ActivityCentre/TakePartDetailViewController.h"
-#include "Application/AsynURLConnection.h"
-#include "Foundation/Error.h"
-#include "LB_Utilities/LoadingView.h"
 #include "UI/IndexPath.h"
-#include "UI/NavigationController.h"
-#include "UI/Screen.h"
-#include "UI/Window.h"
 
 #include <string>
-
-namespace {
-
-std::shared_ptr<kit::NavigationController> rootNavigation()
-{
-    const auto window = kit::Screen::main().keyWindow();
-    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
-}
-
-}
 
 std::shared_ptr<TakePartTableView> TakePartTableView::create(const kit::Rect& frame)
 {
@@ -41,6 +24,7 @@ void TakePartTableView::build()
     setDataSource(self());
     setDelegate(self());
     setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    feed_ = TakePartFeed::create(std::weak_ptr<TakePartFeedDelegate>(self()));
     loadFromFirstPage();
     footer_ = TablePullToLoadingView::create();
     footer_->setHidden(true);
@@ -56,59 +40,22 @@ void TakePartTableView::initObjects()
 
 void TakePartTableView::loadFromFirstPage()
 {
-    list_.startFromFirstPage();
-    requestToGetTakePart();
+    setIsRequesting(true);
+    feed_->loadFromFirstPage();
 }
 
 void TakePartTableView::requestToGetTakePart()
 {
-    send(list_.requestPage());
-}
-
-void TakePartTableView::send(const TakePartList::Ticket& ticket)
-{
     setIsRequesting(true);
-    const auto list = self();
-    ActivityUI::getActList(ticket.page)
-        .sendReadInBackground(
-            &ActivityUI::readGetActList,
-            [list, ticket](const std::optional<ActivityUI::ActivityListPage>& reply) { list->takePage(ticket, reply); },
-            [list, ticket](const kit::Error& error) { list->requestFailed(ticket, error); });
+    feed_->requestPage();
 }
 
-void TakePartTableView::takePage(const TakePartList::Ticket& ticket,
-                                 const std::optional<ActivityUI::ActivityListPage>& page)
+void TakePartTableView::takePartFeedChangedRows(const kit::RowChanges& changes)
 {
-    if (!page) {
-        if (list_.replyRefused(ticket))
-            finishRequest();
-        return;
-    }
-    const auto changes = list_.applyPage(ticket, *page);
-    if (!changes)
-        return;
-    apply(*changes, kit::TableViewRowAnimation::Fade);
-    finishRequest();
+    apply(changes, kit::TableViewRowAnimation::Fade);
 }
 
-void TakePartTableView::requestFailed(const TakePartList::Ticket& ticket, const kit::Error& error)
-{
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
-        return;
-    switch (list_.timedOut(ticket)) {
-    case TakePartList::AfterTimeout::Ignore:
-        return;
-    case TakePartList::AfterTimeout::SendAgain:
-        send(list_.again(ticket));
-        return;
-    case TakePartList::AfterTimeout::GiveUp:
-        finishRequest();
-        LoadingView::showLoadingView().actViewStopAnimation();
-        return;
-    }
-}
-
-void TakePartTableView::finishRequest()
+void TakePartTableView::takePartFeedEndedRequest()
 {
     setIsRequesting(false);
     footer_->setHidden(true);
@@ -118,7 +65,7 @@ void TakePartTableView::finishRequest()
 
 int TakePartTableView::tableViewNumberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(list_.shownRows().size());
+    return static_cast<int>(feed_->list().shownRows().size());
 }
 
 std::shared_ptr<kit::TableViewCell> TakePartTableView::tableViewCellForRowAtIndexPath(kit::TableView& tableView,
@@ -128,7 +75,7 @@ std::shared_ptr<kit::TableViewCell> TakePartTableView::tableViewCellForRowAtInde
         tableView.dequeueReusableCellWithIdentifier(TakePartCell::kReuseIdentifier));
     if (!cell)
         cell = TakePartCell::create();
-    const TakePart& activity = list_.shownRows().at(std::size_t(indexPath.row()));
+    const TakePart& activity = feed_->list().shownRows().at(std::size_t(indexPath.row()));
     cell->setTakePartCellContent(activity.takePart_title(), activity.takePart_image(),
                                  std::to_string(activity.takePart_commentCount()));
     return cell;
@@ -142,32 +89,18 @@ double TakePartTableView::tableViewHeightForRowAtIndexPath(kit::TableView&, cons
 void TakePartTableView::tableViewDidSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, kit::Animated::Yes);
-    const auto& rows = list_.shownRows();
-    if (std::size_t(indexPath.row()) >= rows.size())
-        return;
-    auto navigation = nc_.lock();
-    if (!navigation) {
-        navigation = rootNavigation();
-        nc_ = navigation;
-    }
-    if (!navigation)
-        return;
-    navigation->pushViewController(
-        TakePartDetailViewController::initWithTakePartId(std::to_string(rows[std::size_t(indexPath.row())].takePart_id())),
-        true);
+    feed_->openActivity(indexPath.row());
 }
 
 // --- Paging --------------------------------------------------------------------
 
 void TakePartTableView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
 {
-    if (&scrollView != this || contentOffset().y < 0 || !list_.hasNextPage() || !footer_->isHidden())
+    if (&scrollView != this || contentOffset().y < 0 || !footer_->isHidden())
         return;
-    if (isAtEnd()) {
+    if (isAtEnd() && feed_->restedAtEnd()) {
+        setIsRequesting(true);
         footer_->setHidden(false);
-        requestToGetTakePart();
-    } else {
-        footer_->setHidden(true);
     }
 }
 

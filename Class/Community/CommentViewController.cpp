@@ -11,7 +11,6 @@
 #include "Foundation/Random.h"
 #include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/IsEmply.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikButton.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
@@ -427,19 +426,19 @@ void CommentViewController::requestCreatShow()
                                        ? ActivityUI::postCommit(topicId_, typed, token, photos)
                                        : ActivityUI::postShowOrder(typed, token, photos);
     sending_ = true;
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     const auto screen = self();
     const auto connection = request.sendReadInBackground(
         &ComposerUpload::read,
-        [screen, typed](const ComposerUpload::Reply& reply) { screen->finishUpload(reply, typed); },
-        [screen](const kit::Error&) {
+        requests_.guard([screen, typed](const ComposerUpload::Reply& reply) { screen->finishUpload(reply, typed); }),
+        requests_.guard([screen](const kit::Error&) {
             screen->sending_ = false;
-            LoadingView::showLoadingView().actViewStopAnimation();
+            screen->requests_.stopWaiting();
             screen->toast(kSendFailed, "icon_no.png");
-        });
+        }));
     if (!connection) {
         sending_ = false;
-        LoadingView::showLoadingView().actViewStopAnimation();
+        requests_.stopWaiting();
         toast(kSendFailed, "icon_no.png");
     }
 }
@@ -447,7 +446,7 @@ void CommentViewController::requestCreatShow()
 void CommentViewController::finishUpload(const ComposerUpload::Reply& reply, const std::string& typedText)
 {
     sending_ = false;
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     if (reply.outcome != ComposerUpload::Outcome::Unreadable)
         sendToken_.reset();
     switch (reply.outcome) {
@@ -583,6 +582,7 @@ void CommentViewController::alertViewClickedButtonAtIndex(kit::AlertView&, int b
 
 void CommentViewController::popViewController()
 {
+    requests_.end();
     closeKeyboard();
     dismissViewController(true);
 }

@@ -8,6 +8,7 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MScrollVIewDelegate.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/UniversalTip.h"
 #include "UI/ActionSheet.h"
 #include "UI/AlertView.h"
@@ -51,7 +52,9 @@
 // photo taken with the camera is also saved, full size, to the album.
 //
 // The screen holds its delegate strongly, as the opener expects; the blocks
-// of a request hold the screen until the reply. Main thread only.
+// of a request hold the screen until the reply. Once the screen has closed,
+// a reply that still comes shows no toast, stops no loading animation but
+// its own and hands nothing to the delegate. Main thread only.
 class CommentViewController : public kit::ViewController,
                               public kit::TextViewDelegate,
                               public kit::ActionSheetDelegate,
@@ -199,4 +202,5 @@ private:
     std::array<std::shared_ptr<kit::Button>, PhotoSlots::kSlotCount> photoButtons_;
     std::shared_ptr<kit::Button> sendButton_;
     std::shared_ptr<UniversalTip> tip_;
+    ScreenRequests requests_;
 };

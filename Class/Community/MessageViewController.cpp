@@ -5,7 +5,6 @@
 #include "Application/NetPrompt.h"
 #include "Community/CommentViewController.h"
 #include "Foundation/Dispatch.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "UI/IndexPath.h"
@@ -98,9 +97,15 @@ void MessageViewController::viewWillAppear(bool)
     insertStoredQuestion();
 }
 
+void MessageViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (!parent)
+        requests_.end();
+}
+
 void MessageViewController::viewWillDisappear(bool)
 {
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 void MessageViewController::onClickBackBtn()
@@ -114,7 +119,7 @@ void MessageViewController::onClickBackBtn()
 void MessageViewController::requestToGetMyMessage()
 {
     if (isFirstRequest_) {
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
         isFirstRequest_ = false;
     }
     send(list_.requestPage());
@@ -131,8 +136,10 @@ void MessageViewController::send(const MessageList::Ticket& ticket)
     MyCenterUI::getMyMsg(ticket.page, ticket.after)
         .sendReadInBackground(
             &MyCenterUI::readGetMyMsg,
-            [screen, ticket](const std::optional<MyCenterUI::MessagesPage>& page) { screen->takePage(ticket, page); },
-            [screen, ticket](const kit::Error& error) { screen->listFailed(ticket, error); });
+            requests_.guard([screen, ticket](const std::optional<MyCenterUI::MessagesPage>& page) {
+                screen->takePage(ticket, page);
+            }),
+            requests_.guard([screen, ticket](const kit::Error& error) { screen->listFailed(ticket, error); }));
 }
 
 void MessageViewController::takePage(const MessageList::Ticket& ticket,
@@ -173,14 +180,14 @@ void MessageViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert,
     if (alert.tag() != NetPrompt::kScreenRequestTag)
         return;
     NetPrompt::resetNetAlertNil();
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     requestToGetMyMessage();
 }
 
 void MessageViewController::stopLoading()
 {
     footer_->setHidden(true);
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 void MessageViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
@@ -298,7 +305,7 @@ void MessageViewController::actionSheetClickedButtonAtIndex(kit::ActionSheet& sh
 
 void MessageViewController::onClickDeleteBtn(int messageId)
 {
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     requestToDeleteMyMessage(messageId);
 }
 
@@ -307,13 +314,13 @@ void MessageViewController::requestToDeleteMyMessage(int messageId)
     const auto screen = self();
     MyCenterUI::deleteMyMsg(messageId).sendReadInBackground(
         &MyCenterUI::readDeleteConfirmed,
-        [screen, messageId](bool confirmed) { screen->deleteAnswered(messageId, confirmed); },
-        [screen, messageId](const kit::Error& error) { screen->deleteFailed(messageId, error); });
+        requests_.guard([screen, messageId](bool confirmed) { screen->deleteAnswered(messageId, confirmed); }),
+        requests_.guard([screen, messageId](const kit::Error& error) { screen->deleteFailed(messageId, error); }));
 }
 
 void MessageViewController::deleteAnswered(int messageId, bool confirmed)
 {
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     if (!confirmed)
         return;
     const auto changes = list_.removeMessage(messageId);
@@ -333,5 +340,5 @@ void MessageViewController::deleteFailed(int messageId, const kit::Error& error)
         requestToDeleteMyMessage(messageId);
         return;
     }
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }

@@ -7,6 +7,7 @@
 #include "Foundation/Error.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MarvikScrollView.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/ViewTip.h"
@@ -36,6 +37,8 @@
 // second delete sent before the first came back still removes the right
 // rows. Time-outs of either request follow the shared rule: two resends,
 // then (for the list) the shared network alert, whose button asks again.
+// Leaving the screen ends its requests: a late reply changes nothing and
+// shows no toast, alert or loading animation.
 //
 // Main thread only.
 class MessageViewController : public kit::ViewController,
@@ -70,6 +73,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
 
     void requestToGetMyMessage();
     // Asks for the newest messages again, keeping the pages shown.
@@ -117,4 +121,5 @@ private:
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> placeholder_;
     std::shared_ptr<QuestTable> questTable_;
+    ScreenRequests requests_;
 };

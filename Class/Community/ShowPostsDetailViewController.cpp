@@ -10,7 +10,6 @@
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/IsEmply.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
@@ -39,11 +38,6 @@ std::shared_ptr<kit::NavigationController> rootNavigation()
 {
     const auto window = kit::Screen::main().keyWindow();
     return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
-}
-
-LoadingView& loading()
-{
-    return LoadingView::showLoadingView();
 }
 
 }
@@ -169,9 +163,15 @@ void ShowPostsDetailViewController::hideKeyboardOnTap()
     kit::GestureRecognizer::addToView(tap, tableView_);
 }
 
+void ShowPostsDetailViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (!parent)
+        requests_.end();
+}
+
 void ShowPostsDetailViewController::viewWillDisappear(bool)
 {
-    loading().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 // --- The post and its replies ------------------------------------------------
@@ -179,7 +179,7 @@ void ShowPostsDetailViewController::viewWillDisappear(bool)
 void ShowPostsDetailViewController::requestToGetShowPostsDetail(int postId)
 {
     if (isFrist_) {
-        loading().actViewStartAnimation();
+        requests_.startWaiting();
         isFrist_ = false;
     }
     sendDetailRequest(pages_.requestPage(postId));
@@ -193,10 +193,10 @@ void ShowPostsDetailViewController::sendDetailRequest(const ShowPostsDetailPages
             [pageNum = ticket.pageNum()](const ServiceReply& reply) {
                 return ShowPostsDetailPages::readPage(reply, pageNum);
             },
-            [screen, ticket](const std::optional<ShowPostsDetailPages::Page>& page) {
+            requests_.guard([screen, ticket](const std::optional<ShowPostsDetailPages::Page>& page) {
                 screen->takePage(ticket, page);
-            },
-            [screen, ticket](const kit::Error& error) { screen->failDetail(ticket, error); });
+            }),
+            requests_.guard([screen, ticket](const kit::Error& error) { screen->failDetail(ticket, error); }));
 }
 
 void ShowPostsDetailViewController::takePage(const ShowPostsDetailPages::Ticket& ticket,
@@ -207,12 +207,12 @@ void ShowPostsDetailViewController::takePage(const ShowPostsDetailPages::Ticket&
     const auto changes = page ? pages_.applyPage(ticket, *page) : std::nullopt;
     if (!changes) {
         if (!pages_.isRequesting())
-            loading().actViewStopAnimation();
+            requests_.stopWaiting();
         return;
     }
     if (tableView_)
         tableView_->setHidden(false);
-    loading().actViewStopAnimation();
+    requests_.stopWaiting();
     apply(*changes, kit::TableViewRowAnimation::Fade);
     if (footer_)
         footer_->setHidden(true);
@@ -237,7 +237,7 @@ void ShowPostsDetailViewController::failDetail(const ShowPostsDetailPages::Ticke
     }
     // However the page failed, the footer goes, so that a later scroll may
     // ask for it again.
-    loading().actViewStopAnimation();
+    requests_.stopWaiting();
     if (footer_)
         footer_->setHidden(true);
 }
@@ -434,7 +434,7 @@ void ShowPostsDetailViewController::requestToSendComment(const std::string& text
     sending_ = true;
     if (containView_)
         containView_->showTextState(sending_);
-    loading().actViewStartAnimation();
+    requests_.startWaiting();
     sendReply(text, postId(), std::make_shared<bool>(false));
 }
 
@@ -446,12 +446,12 @@ void ShowPostsDetailViewController::sendReply(const std::string& text, int postI
     ActivityUI::postOrderReplay(text, postId)
         .sendReadInBackground(
             &ActivityUI::readOrderReplay,
-            [screen, text, replyShown](const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
+            requests_.guard([screen, text, replyShown](const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
                 screen->takeReplyReceipt(text, receipt, replyShown);
-            },
-            [screen, text, postId, attemptEnded, replyShown](const kit::Error& error) {
+            }),
+            requests_.guard([screen, text, postId, attemptEnded, replyShown](const kit::Error& error) {
                 screen->failReply(text, postId, error, attemptEnded, replyShown);
-            });
+            }));
 }
 
 void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
@@ -465,7 +465,7 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
         return;
     *replyShown = true;
     if (!receipt) {
-        loading().actViewStopAnimation();
+        requests_.stopWaiting();
         endSending();
         return;
     }
@@ -478,7 +478,7 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
     if (containView_)
         containView_->textView()->setText("");
     toastSent(receipt->beans);
-    loading().actViewStopAnimation();
+    requests_.stopWaiting();
     endSending();
 }
 
@@ -497,7 +497,7 @@ void ShowPostsDetailViewController::failReply(const std::string& text, int postI
         return;
     }
     // Given up: the text stays in the box for another try.
-    loading().actViewStopAnimation();
+    requests_.stopWaiting();
     endSending();
 }
 

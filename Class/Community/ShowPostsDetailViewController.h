@@ -7,6 +7,7 @@
 #include "Foundation/Value.h"
 #include "Graphics/Geometry.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "UI/TableView.h"
@@ -40,7 +41,9 @@
 // The unsent text is kept per post (ShowPostsReplyDrafts) when the user
 // leaves with the back button.
 //
-// A request in flight holds the screen until its reply. Main thread only.
+// A request in flight holds the screen until its reply; once the screen has
+// left the navigation controller a reply or time-out changes nothing, shows
+// no toast and stops no loading animation but its own. Main thread only.
 class ShowPostsDetailViewController : public kit::ViewController,
                                       public kit::TableViewDataSource,
                                       public kit::TableViewDelegate,
@@ -87,6 +90,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
     ~ShowPostsDetailViewController() override;
 
     // TableViewDataSource and TableViewDelegate.
@@ -142,4 +146,5 @@ private:
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<ShowPostsReplyBox> containView_;
     std::shared_ptr<TablePullToLoadingView> footer_;
+    ScreenRequests requests_;
 };

@@ -260,9 +260,12 @@ void InforViewController::sendNick(const std::string& nickname)
         [](const ServiceReply& reply) { return MyCenterUI::readSetNick(reply); },
         [me, nickname](const MyCenterUI::NickReply& reply) {
             using Outcome = MyCenterUI::NickReply::Outcome;
+            if (reply.outcome == Outcome::Set)
+                settings().setUserNickname(kit::Value(nickname));
+            if (!me->requests_.isOpen())
+                return;
             if (reply.outcome == Outcome::Set) {
                 toastWithBeans(kNameSet, "laba.png", reply.beans);
-                settings().setUserNickname(kit::Value(nickname));
                 if (const auto navigation = me->navigationController())
                     navigation->popViewControllerAnimated(true);
             } else if (reply.outcome == Outcome::Refused) {
@@ -336,13 +339,22 @@ void InforViewController::sendSaveInforRequest(std::shared_ptr<const kit::Image>
 void InforViewController::avatarReplied(const std::shared_ptr<const kit::Image>& picture, std::optional<int> beans)
 {
     isUploading_ = false;
+    if (beans)
+        settings().setUserPic(kit::Value(picture->pngData()));
+    if (!requests_.isOpen())
+        return;
     if (!beans) {
         toast(kAvatarFailed, "icon_no.png");
         return;
     }
     headImage_->setImage(picture);
     toastWithBeans(kAvatarChanged, "icon_yes.png", *beans);
-    settings().setUserPic(kit::Value(picture->pngData()));
+}
+
+void InforViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (!parent)
+        requests_.end();
 }
 
 void InforViewController::goBackClicked(kit::Control&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Graphics/Image.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "UI/ActionSheet.h"
 #include "UI/ImagePickerController.h"
 #include "UI/ViewController.h"
@@ -34,7 +35,8 @@ class TextField;
 // ("userPic"), which the account tab shows from then on. The gift toasts show
 // beans only when the reply says some were given. While an upload is under
 // way a second picture is not sent. The screen reads the User it is handed
-// and never writes it.
+// and never writes it. A reply that comes after the screen has left is still
+// kept in the settings store, but shows no toast and pops nothing.
 //
 // The account tab creates one for each visit. Main thread only.
 class InforViewController : public kit::ViewController,
@@ -58,6 +60,7 @@ public:
     void setUser(std::shared_ptr<User> user) { user_ = std::move(user); }
 
     void viewDidLoad() override;
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
 
     const std::shared_ptr<kit::ImageView>& headImage() const { return headImage_; }
     const std::shared_ptr<kit::Button>& changeImageButton() const { return changeImageButton_; }
@@ -98,4 +101,5 @@ private:
     std::shared_ptr<kit::Button> claimButton_;
     std::shared_ptr<kit::Label> nameLabel_;
     bool isUploading_ = false;
+    ScreenRequests requests_;
 };

@@ -133,8 +133,7 @@ void ExchangeFormViewController::requestPrices()
 void ExchangeFormViewController::askPricesAgain()
 {
     if (!priceRequest_->isUnderWay()) {
-        LoadingView::showLoadingView().actViewStartAnimation();
-        requestPrices();
+        priceRequest_->sendWaiting();
     }
 }
 
@@ -142,6 +141,13 @@ void ExchangeFormViewController::pricesArrived(const AwardUI::Prices& prices)
 {
     keepPrices(prices);
     loadUniversalTip();
+}
+
+void ExchangeFormViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
+{
+    if (!parent && priceRequest_) {
+        priceRequest_->end();
+    }
 }
 
 void ExchangeFormViewController::onClickBackBtn(kit::Control& sender)

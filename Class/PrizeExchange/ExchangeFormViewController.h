@@ -28,7 +28,8 @@
 // request, rules and order.
 //
 // The form observes "hidAllKeyBoard" and "popview" from viewDidLoad until it
-// is destroyed. Main thread only.
+// is destroyed. Leaving the navigation controller ends its price request: a
+// late reply or time-out shows nothing. Main thread only.
 class ExchangeFormViewController : public kit::ViewController,
                                    public kit::TextFieldDelegate,
                                    public MScrollVIewDelegate,
@@ -49,6 +50,7 @@ public:
     ~ExchangeFormViewController() override;
 
     void viewDidLoad() override;
+    void willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent) override;
 
     // The back button (tag 1) and "立即兑换" (the form's exchange tag).
     void onClickBackBtn(kit::Control& sender);

@@ -2,7 +2,6 @@
 
 #include "Application/MyUserDefault.h"
 #include "Application/NetPrompt.h"
-#include "LB_Utilities/LoadingView.h"
 
 std::shared_ptr<ExchangePriceRequest> ExchangePriceRequest::create(ServiceRequest request, PricesBlock pricesArrived)
 {
@@ -18,23 +17,25 @@ void ExchangePriceRequest::send()
 {
     if (isFrist_) {
         isFrist_ = false;
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
     }
     underWay_ = true;
     const auto me = shared_from_this();
     request_.sendReadInBackground(&AwardUI::readGetAwardFullInfoByType,
-                                  [me](const std::optional<AwardUI::Prices>& prices) { me->replied(prices); },
-                                  [me](const kit::Error& error) {
+                                  requests_.guard([me](const std::optional<AwardUI::Prices>& prices) {
+                                      me->replied(prices);
+                                  }),
+                                  requests_.guard([me](const kit::Error& error) {
                                       if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
                                           me->timedOut();
                                       }
-                                  });
+                                  }));
 }
 
 void ExchangePriceRequest::replied(const std::optional<AwardUI::Prices>& prices)
 {
     underWay_ = false;
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     retry_.reset();
     if (!prices) {
         return;
@@ -54,7 +55,7 @@ void ExchangePriceRequest::timedOut()
         return;
     }
     underWay_ = false;
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kScreenRequestTag);
 }
 
@@ -65,6 +66,20 @@ void ExchangePriceRequest::alertViewClickedButtonAtIndex(kit::AlertView& alert, 
     }
     alert.dismissWithClickedButtonIndex(0, false);
     NetPrompt::resetNetAlertNil();
-    LoadingView::showLoadingView().actViewStartAnimation();
+    sendWaiting();
+}
+
+void ExchangePriceRequest::sendWaiting()
+{
+    if (!requests_.isOpen()) {
+        return;
+    }
+    requests_.startWaiting();
     send();
+}
+
+void ExchangePriceRequest::end()
+{
+    underWay_ = false;
+    requests_.end();
 }

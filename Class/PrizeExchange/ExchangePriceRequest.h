@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application/AsynURLConnection.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "UI/AlertView.h"
 #include "Wire/AwardUI.h"
@@ -17,9 +18,12 @@
 // button sends again with the animation. Other transport errors are let go
 // (the animation keeps running, as the form's own always did).
 //
-// The form owns the request object; each connection under way holds it
-// strongly until its reply, and it tells the form only through the block it
-// was given, which holds the form weakly. Main thread only.
+// The form owns the request object and end()s it when it leaves: from then
+// on a reply, a time-out or the network alert's button changes nothing,
+// shows nothing and stops no loading animation but the one this request
+// started. Each connection under way holds the object strongly until its
+// reply, and it tells the form only through the block it was given, which
+// holds the form weakly. Main thread only.
 class ExchangePriceRequest : public kit::AlertViewDelegate,
                              public std::enable_shared_from_this<ExchangePriceRequest> {
 public:
@@ -30,6 +34,10 @@ public:
     ExchangePriceRequest(ServiceRequest request, PricesBlock pricesArrived);
 
     void send();
+    // Sends with the loading animation showing until the reply.
+    void sendWaiting();
+    // The form left: whatever still comes for the request is let go.
+    void end();
     // A request is sent and its reply (or its last time-out) has not come yet.
     bool isUnderWay() const { return underWay_; }
     int timeOutCount() const { return retry_.count(); }
@@ -45,4 +53,5 @@ private:
     TimeoutRetry retry_;
     bool isFrist_ = true;
     bool underWay_ = false;
+    ScreenRequests requests_;
 };

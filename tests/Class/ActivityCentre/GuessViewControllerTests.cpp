@@ -307,13 +307,16 @@ TEST_F(GuessViewControllerTest, ABetThatTimedOutIsNotSentAgainButTheInfoTellsWhe
     EXPECT_FALSE(toastShows("投注失败"));
     EXPECT_FALSE(loadingShows());
 
-    // The late reply stops the loading animation: started here, its end
-    // tells that the reply has been applied.
+    // The late reply's blocks hold the screen until it has been handled; it
+    // leaves alone an animation this screen did not start.
     LoadingView::showLoadingView().actViewStartAnimation();
+    const long heldByTheBet = screen.use_count();
     held->release();
-    ASSERT_TRUE(env.runUntil([&] { return !loadingShows(); }));
+    ASSERT_TRUE(env.runUntil([&] { return screen.use_count() < heldByTheBet; }));
+    EXPECT_TRUE(loadingShows());
     EXPECT_EQ(service.requestsFor("ActivityUI", "JoinGuessGold").size(), 1u);
     EXPECT_EQ(screen->joinNumLab()->text(), "13人参与") << "the late acceptance counts nobody twice";
+    LoadingView::showLoadingView().actViewStopAnimation();
 }
 
 TEST_F(GuessViewControllerTest, AnInfoWithTheUsersBetShowsItMarkedAndEverythingDisabled)

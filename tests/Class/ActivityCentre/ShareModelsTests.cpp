@@ -8,6 +8,7 @@
 #include "Testing/ScopedTimeZone.h"
 #include "Testing/TemporaryDirectory.h"
 #include "Testing/TemporaryStores.h"
+#include "UI/IndexPath.h"
 
 #include <gtest/gtest.h>
 
@@ -189,43 +190,93 @@ TEST_F(ShareModelsTest, EachPlatformGetsItsOwnContent)
     EXPECT_EQ(ShareSheetBuilder::sinaImage(onWeb), "http://x/p.png");
 }
 
-TEST_F(ShareModelsTest, PagesReplaceOrAppendRows)
+ActivityUI::SharePage sharePage(int maxPage, const std::vector<int>& ids)
 {
-    auto page = [](int maxPage, std::vector<int> ids) {
-        ActivityUI::SharePage reply{.maxPage = maxPage, .shares = {}};
-        for (int id : ids)
-            reply.shares.push_back(json(R"({"ShareId":)" + std::to_string(id) + "}"));
-        return reply;
+    ActivityUI::SharePage reply{.maxPage = maxPage, .shares = {}};
+    for (int id : ids)
+        reply.shares.push_back(json(R"({"ShareId":)" + std::to_string(id) + "}"));
+    return reply;
+}
+
+std::vector<int> shownIds(const ShareList& list)
+{
+    std::vector<int> ids;
+    for (const auto& entry : list.entries())
+        ids.push_back(entry["ShareId"].intValue());
+    return ids;
+}
+
+kit::IndexPath row(int index)
+{
+    return kit::IndexPath::indexPathForRowInSection(index, 0);
+}
+
+TEST_F(ShareModelsTest, PagesReplaceOrAppendRowsEachEntryOnce)
+{
+    // Each step reloads, or applies a reply to a new request, to the request
+    // taken last, or to the one before a reload; then checks rows and paging.
+    enum class Step { Reload, Apply, ApplyAgain, ApplyStale };
+    struct Row {
+        const char* what;
+        Step step;
+        int maxPage;
+        std::vector<int> ids;
+        bool taken;
+        bool reloadsTable;
+        std::vector<kit::IndexPath> inserted;
+        std::vector<int> shown;
+        int nextPage;
+        bool hasNextPage;
+    };
+    const std::vector<Row> rows = {
+        {"page 1 of 3", Step::Apply, 3, {1, 2}, true, true, {}, {1, 2}, 2, true},
+        {"page 2 adds rows at the end", Step::Apply, 3, {3, 4}, true, false, {row(2), row(3)}, {1, 2, 3, 4}, 3, true},
+        {"a late reply to page 2 adds nothing", Step::ApplyAgain, 3, {3, 4}, false, false, {}, {1, 2, 3, 4}, 3, true},
+        {"a reply without entries ends its request only", Step::Apply, 3, {}, true, false, {}, {1, 2, 3, 4}, 3, true},
+        {"page 3 with an entry shown already adds only the new one", Step::Apply, 3, {4, 5}, true, false, {row(4)},
+         {1, 2, 3, 4, 5}, 4, false},
+        {"the reload keeps the rows until its page", Step::Reload, 0, {}, false, false, {}, {1, 2, 3, 4, 5}, 1, false},
+        {"a page asked for before the reload is stale", Step::ApplyStale, 3, {6}, false, false, {}, {1, 2, 3, 4, 5}, 1,
+         false},
+        {"page 1 again replaces them all", Step::Apply, 1, {9}, true, true, {}, {9}, 2, false},
     };
     ShareList list;
-    EXPECT_FALSE(list.hasNextPage());
-    auto change = list.applyPage(page(3, {1, 2}));
-    EXPECT_EQ(change.change, ShareList::RowChange::Reload);
-    EXPECT_EQ(list.page(), 2);
-    EXPECT_TRUE(list.hasNextPage());
+    std::optional<ShareList::Ticket> lastTaken;
+    std::optional<ShareList::Ticket> beforeReload;
+    for (const Row& step : rows) {
+        SCOPED_TRACE(step.what);
+        if (step.step == Step::Reload) {
+            beforeReload = list.requestPage();
+            list.restart();
+        } else {
+            const auto ticket = step.step == Step::ApplyAgain   ? *lastTaken
+                                : step.step == Step::ApplyStale ? *beforeReload
+                                                                : list.requestPage();
+            const auto changes = list.applyPage(ticket, sharePage(step.maxPage, step.ids));
+            ASSERT_EQ(changes.has_value(), step.taken);
+            if (changes) {
+                lastTaken = ticket;
+                EXPECT_EQ(changes->reloadsTable, step.reloadsTable);
+                EXPECT_EQ(changes->insertions, step.inserted);
+                EXPECT_FALSE(list.isRequesting());
+            }
+        }
+        EXPECT_EQ(shownIds(list), step.shown);
+        EXPECT_EQ(list.page(), step.nextPage);
+        EXPECT_EQ(list.hasNextPage(), step.hasNextPage);
+    }
+}
 
-    change = list.applyPage(page(3, {3, 4}));
-    EXPECT_EQ(change.change, ShareList::RowChange::InsertAtEnd);
-    EXPECT_EQ(change.firstNewRow, 2);
-    EXPECT_EQ(list.rowCount(), 4);
-
-    change = list.applyPage(page(3, {}));
-    EXPECT_EQ(change.change, ShareList::RowChange::None) << "a reply without entries changes nothing";
-    EXPECT_EQ(list.page(), 3);
-    EXPECT_EQ(list.rowCount(), 4);
-
-    list.restart();
-    EXPECT_EQ(list.rowCount(), 4) << "the rows stay until page 1 comes";
-    change = list.applyPage(page(1, {9}));
-    EXPECT_EQ(change.change, ShareList::RowChange::Reload);
-    EXPECT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(list.entryAtRow(0)["ShareId"], kit::Value(9));
-    EXPECT_FALSE(list.hasNextPage()) << "page 2 is beyond MaxPage 1";
-
-    list.setPraiseCount(0, 8);
-    list.markPraised(kit::Value(9));
-    EXPECT_EQ(list.entryAtRow(0)["PraiseNum"], kit::Value("8"));
-    EXPECT_EQ(list.entryAtRow(0)["IsPra"], kit::Value("1"));
+TEST_F(ShareModelsTest, APraiseChangesItsEntry)
+{
+    ShareList list;
+    ASSERT_TRUE(list.applyPage(list.requestPage(), sharePage(1, {9, 10})));
+    list.setPraiseCount(1, 8);
+    list.markPraised(kit::Value(10));
+    EXPECT_EQ(list.entryAtRow(1)["PraiseNum"], kit::Value("8"));
+    EXPECT_EQ(list.entryAtRow(1)["IsPra"], kit::Value("1"));
+    EXPECT_TRUE(list.entryAtRow(0)["IsPra"].isNothing());
+    EXPECT_FALSE(list.hasRow(2));
 }
 
 TEST_F(ShareModelsTest, ATaskReadsItsFields)

@@ -180,6 +180,51 @@ TEST_F(ShareTableViewTest, TheEndOfTheRowsAsksForTheNextPageUntilMaxPage)
     EXPECT_EQ(list->numberOfRowsInSection(0), 1);
 }
 
+TEST_F(ShareTableViewTest, ALateOrStalePageShowsEachEntryOnce)
+{
+    service.reply(kModule, kPage, pageReply(3, entries(1, 5)));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    env.runUntilIdle();
+    auto toTheEnd = [&] {
+        list->setContentOffset({0, list->contentSize().height - list->bounds().height()});
+        list->scrollViewDidEndDecelerating(*list);
+    };
+
+    // Page 2 times out and goes again; the resend's reply is taken, the
+    // first request's late reply adds nothing.
+    const auto late = service.replyHeld(kModule, kPage, pageReply(3, entries(6, 2)));
+    toTheEnd();
+    ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
+    service.reply(kModule, kPage, pageReply(3, entries(6, 2)));
+    env.fastForwardBy(10);
+    ASSERT_TRUE(waitForPage(list, 3));
+    EXPECT_EQ(service.paramsFor(kModule, kPage)[2]["PageNum"], kit::Value(2));
+    EXPECT_EQ(list->numberOfRowsInSection(0), 7);
+    late->release();
+    env.runUntil([&] { return list->numberOfRowsInSection(0) != 7; }, 0.3);
+    EXPECT_EQ(list->numberOfRowsInSection(0), 7) << "the late reply of page 2";
+
+    // A page asked for before a reload is stale once page 1 is asked for again.
+    env.runUntilIdle();
+    const auto stale = service.replyHeld(kModule, kPage, pageReply(3, entries(8, 2)));
+    toTheEnd();
+    ASSERT_TRUE(waitForRequests(kModule, kPage, 4));
+    EXPECT_EQ(service.paramsFor(kModule, kPage)[3]["PageNum"], kit::Value(3));
+    service.reply(kModule, kPage, pageReply(3, entries(1, 3)));
+    list->initObjects();
+    ASSERT_TRUE(waitForPage(list, 5));
+    EXPECT_EQ(list->numberOfRowsInSection(0), 3);
+    stale->release();
+    env.runUntil([&] { return list->numberOfRowsInSection(0) != 3; }, 0.3);
+    EXPECT_EQ(list->numberOfRowsInSection(0), 3) << "the reply of page 3 asked for before the reload";
+    std::vector<int> ids;
+    for (const auto& entry : list->allShares())
+        ids.push_back(entry["ShareId"].intValue());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(list->isRequesting());
+}
+
 TEST_F(ShareTableViewTest, EveryOutcomeOfThePageRequestClearsTheRequestFlag)
 {
     enum class Kind { Json, NotJson, Dropped };

@@ -1,5 +1,6 @@
 #include "ActivityCentre/TakePartDetailRows.h"
 
+#include "UI/IndexPath.h"
 #include "support/Wire/ActivityCentreReplies.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +43,16 @@ std::vector<std::string> shownTexts(const TakePartDetailRows& rows)
     return texts;
 }
 
+kit::IndexPath row(int index)
+{
+    return kit::IndexPath::indexPathForRowInSection(index, 0);
+}
+
 TEST(TakePartDetailRowsTest, AnActivityWithoutCommentsShowsTheTipRowAndNeverPages)
 {
     TakePartDetailRows rows;
     EXPECT_FALSE(rows.hasDetail());
-    const auto changes = rows.applyPage(1, page(3, 0, 1));
+    const auto changes = rows.applyPage(rows.requestPage(), page(3, 0, 1));
     ASSERT_TRUE(changes);
     EXPECT_TRUE(changes->reloadsTable);
     EXPECT_TRUE(rows.hasDetail());
@@ -58,56 +64,69 @@ TEST(TakePartDetailRowsTest, AnActivityWithoutCommentsShowsTheTipRowAndNeverPage
 
     // The first comment written replaces the tip row in place.
     const auto added = rows.addComment(Comment::initCommentWithDic(newComment("第一")));
-    EXPECT_EQ(added.reloadedRows, std::vector<int>{1});
-    EXPECT_TRUE(added.insertedRows.empty());
+    EXPECT_EQ(added.reloads, std::vector<kit::IndexPath>{row(1)});
+    EXPECT_TRUE(added.insertions.empty());
     EXPECT_EQ(rows.rowCount(), 2);
     ASSERT_NE(rows.commentAtRow(1), nullptr);
     EXPECT_EQ(rows.commentAtRow(1)->comment_content(), kit::Value("第一"));
 }
 
-TEST(TakePartDetailRowsTest, LaterPagesGoBelowEveryRowShownTheNewCommentIncluded)
+TEST(TakePartDetailRowsTest, LaterPagesGoBelowEveryRowShownEachCommentOnce)
 {
     TakePartDetailRows rows;
-    ASSERT_TRUE(rows.applyPage(1, page(2, 2, 1)));
+    ASSERT_TRUE(rows.applyPage(rows.requestPage(), page(3, 2, 1)));
     EXPECT_EQ(rows.rowCount(), 3);
     EXPECT_TRUE(rows.hasNextPage());
 
     const auto added = rows.addComment(Comment::initCommentWithDic(newComment("新的")));
-    EXPECT_EQ(added.insertedRows, std::vector<int>{1});
+    EXPECT_EQ(added.insertions, std::vector<kit::IndexPath>{row(1)});
     EXPECT_EQ(shownTexts(rows), (std::vector<std::string>{"新的", "评论 1", "评论 2"}));
 
-    const auto second = rows.applyPage(2, page(2, 2, 3));
+    // Page 2 times out and is sent again; the resend's reply is taken.
+    const auto first = rows.requestPage();
+    EXPECT_EQ(first.page, 2);
+    EXPECT_EQ(rows.timedOut(first), TakePartDetailRows::AfterTimeout::SendAgain);
+    const auto resend = rows.again(first);
+    const auto second = rows.applyPage(resend, page(3, 2, 2));
     ASSERT_TRUE(second);
     EXPECT_FALSE(second->reloadsTable);
-    EXPECT_EQ(second->insertedRows, (std::vector<int>{4, 5}));
-    EXPECT_EQ(shownTexts(rows), (std::vector<std::string>{"新的", "评论 1", "评论 2", "评论 3", "评论 4"}));
-    EXPECT_FALSE(rows.hasNextPage());
+    EXPECT_EQ(second->insertions, (std::vector<kit::IndexPath>{row(4)})) << "comment 2 shows already";
+    EXPECT_EQ(shownTexts(rows), (std::vector<std::string>{"新的", "评论 1", "评论 2", "评论 3"}));
 
-    EXPECT_FALSE(rows.applyPage(2, page(2, 2, 3))) << "a late reply of page 2 adds nothing";
-    EXPECT_EQ(rows.rowCount(), 6);
+    EXPECT_FALSE(rows.applyPage(first, page(3, 2, 2))) << "the late reply of the first request";
+    EXPECT_EQ(rows.rowCount(), 5);
 }
 
 TEST(TakePartDetailRowsTest, PageOneReplacesTheActivityAndItsComments)
 {
     TakePartDetailRows rows;
-    ASSERT_TRUE(rows.applyPage(1, page(1, 3, 1)));
+    const auto first = rows.requestPage();
+    ASSERT_TRUE(rows.applyPage(first, page(1, 3, 1)));
     EXPECT_EQ(rows.pageToRequest(), 2);
-    EXPECT_FALSE(rows.applyPage(1, page(1, 1, 8))) << "page 1 was applied already";
+    EXPECT_FALSE(rows.applyPage(first, page(1, 1, 8))) << "page 1 was applied already";
     EXPECT_EQ(rows.comments().size(), 3u);
+    EXPECT_FALSE(rows.hasNextPage());
 }
 
 TEST(TakePartDetailRowsTest, TimeOutsSendAgainTwiceThenGiveUp)
 {
     using After = TakePartDetailRows::AfterTimeout;
     TakePartDetailRows rows;
-    EXPECT_EQ(rows.timedOut(), After::SendAgain);
-    EXPECT_EQ(rows.timedOut(), After::SendAgain);
-    EXPECT_EQ(rows.timedOut(), After::GiveUp);
-    EXPECT_EQ(rows.timedOut(), After::SendAgain);
-    rows.replyRefused();
-    EXPECT_EQ(rows.timedOut(), After::SendAgain);
-    EXPECT_EQ(rows.timedOut(), After::SendAgain);
-    EXPECT_EQ(rows.timedOut(), After::GiveUp);
+    auto ticket = rows.requestPage();
+    EXPECT_EQ(rows.timedOut(ticket), After::SendAgain);
+    ticket = rows.again(ticket);
+    EXPECT_EQ(rows.timedOut(ticket), After::SendAgain);
+    ticket = rows.again(ticket);
+    EXPECT_EQ(rows.timedOut(ticket), After::GiveUp);
+    EXPECT_EQ(rows.timedOut(ticket), After::Ignore) << "given up";
+    ticket = rows.requestPage();
+    EXPECT_EQ(rows.timedOut(ticket), After::SendAgain);
+    EXPECT_TRUE(rows.failed(rows.again(ticket)));
+    ticket = rows.requestPage();
+    EXPECT_EQ(rows.timedOut(ticket), After::SendAgain) << "a refusal starts the count again";
+    ticket = rows.again(ticket);
+    EXPECT_EQ(rows.timedOut(ticket), After::SendAgain);
+    EXPECT_EQ(rows.timedOut(rows.again(ticket)), After::GiveUp);
 }
 
 }

@@ -152,6 +152,31 @@ TEST_F(TakePartDetailViewControllerTest, ALaterPageComesBelowTheCommentJustWritt
     EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 12);
 }
 
+TEST_F(TakePartDetailViewControllerTest, ALatePageAfterItsResendShowsEachCommentOnce)
+{
+    service.reply(kModule, kDetail,
+                  ActivityCentreReplies::activityDetail({.maxPage = 3, .comments = ActivityCentreReplies::comments(8)}));
+    const auto detail = open();
+    ASSERT_TRUE(waitForPage(detail));
+
+    const auto late = service.replyHeld(
+        kModule, kDetail, ActivityCentreReplies::activityDetail({.maxPage = 3, .comments = ActivityCentreReplies::comments(2, 9)}));
+    scrollToTheEnd(detail);
+    scrollToTheEnd(detail);
+    ASSERT_TRUE(waitForRequests(kModule, kDetail, 2));
+    service.reply(kModule, kDetail,
+                  ActivityCentreReplies::activityDetail({.maxPage = 3, .comments = ActivityCentreReplies::comments(2, 9)}));
+    env.fastForwardBy(kTimeOutSeconds);
+    ASSERT_TRUE(waitForPage(detail, 3));
+    EXPECT_EQ(service.paramsFor(kModule, kDetail).back()["PageNum"], kit::Value("2"));
+    ASSERT_EQ(detail->rows().comments().size(), 10u);
+    late->release();
+    env.runUntil([&] { return detail->rows().comments().size() != 10; }, 0.3);
+    EXPECT_EQ(detail->rows().comments().size(), 10u) << "the late reply of the first request";
+    EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 11);
+    EXPECT_EQ(detail->rows().pageToRequest(), 3);
+}
+
 TEST_F(TakePartDetailViewControllerTest, TheLoadingAnimationStopsOnEveryOutcome)
 {
     struct Row {

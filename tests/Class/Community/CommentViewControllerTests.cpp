@@ -337,6 +337,37 @@ TEST_F(CommentViewControllerTest, LeavingWithAPhotoOrTextAsksFirst)
     EXPECT_FALSE(isOpen(blank)) << "nothing typed or picked: it closes at once";
 }
 
+TEST_F(CommentViewControllerTest, ClosedWhileItsSendIsHeldItShowsNothingForTheAnswer)
+{
+    const auto hold = service.replyHeld("ActivityUI", "PostCommit",
+                                        R"({"flag":1,"message":"ok","body":{"id":"501","Msg":{"message":5}}})");
+    std::weak_ptr<CommentViewController> gone;
+    {
+        const auto composer = open(ComposerKind::Comment);
+        touch.typeText("活动很好玩");
+        send(composer);
+        ASSERT_TRUE(waitForRequests("ActivityUI", "PostCommit"));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+        touch.tap(composer->headBar()->leftBtn());
+        ASSERT_TRUE(tapAlertButton("放弃"));
+        touch.wait(1);
+        EXPECT_FALSE(isOpen(composer));
+        gone = composer;
+    }
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+
+    // The screen now on top waits for something of its own.
+    LoadingView::showLoadingView().actViewStartAnimation();
+    hold->release();
+    ASSERT_TRUE(env.runUntil([&] { return gone.expired(); }, 20)) << "the answer ends the request";
+    env.runUntilIdle();
+    EXPECT_EQ(toast(), "");
+    EXPECT_TRUE(opener->items.empty());
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the opener's animation goes on";
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
 TEST_F(CommentViewControllerTest, TheBlockFollowsTheTextAndStaysAboveTheKeyboardAndItsCandidateBar)
 {
     const auto composer = open(ComposerKind::Comment);

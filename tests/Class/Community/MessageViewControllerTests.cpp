@@ -443,4 +443,32 @@ TEST_F(MessageViewControllerTest, TheCommonQuestionsAreAskedForOnceWhenTheirTabF
     EXPECT_EQ(service.requestsFor(kModule, "CommonQuestion").size(), 1u);
 }
 
+TEST_F(MessageViewControllerTest, LeftBeforeItsFirstPageItLeavesNoAnimationAndNoAlert)
+{
+    const auto hold = service.replyHeld(kModule, kList, messagesReply(1, 1, messagesFrom(3, 1, 1700000000)));
+    std::weak_ptr<MessageViewController> gone;
+    {
+        const auto centre = open();
+        ASSERT_TRUE(waitForRequests(kModule, kList));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+        touch.tap(centre->headBar()->leftBtn());
+        touch.wait(1);
+        gone = centre;
+    }
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+
+    // The screen now on top waits for something of its own; the time-outs
+    // of the screen left send nothing again and show no alert.
+    LoadingView::showLoadingView().actViewStartAnimation();
+    env.fastForwardBy(30);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    hold->release();
+    ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the reply ends the request";
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_EQ(service.requestsFor(kModule, kList).size(), 1u);
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
 }

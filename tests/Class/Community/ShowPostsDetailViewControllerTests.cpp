@@ -144,12 +144,16 @@ TEST_F(ShowPostsDetailViewControllerTest, PagingShowsEachReplyOnceThoughAPageTim
 
     late->release();
     ASSERT_TRUE(env.runUntil([&] { return screen->pages().replyCount() == 10; }));
-    // The resend's reply comes too: it stops the loading animation, as a
-    // reply does once no request is under way, and adds nothing.
+    // The resend's reply comes too (its blocks hold the screen until it has
+    // been handled): it adds nothing and leaves alone an animation this
+    // screen did not start.
     LoadingView::showLoadingView().actViewStartAnimation();
+    const long heldByTheResend = screen.use_count();
     resent->release();
-    ASSERT_TRUE(env.runUntil([&] { return !LoadingView::showLoadingView().animationView(); }));
+    ASSERT_TRUE(env.runUntil([&] { return screen.use_count() < heldByTheResend; }));
     touch.wait(1);
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+    LoadingView::showLoadingView().actViewStopAnimation();
     EXPECT_EQ(screen->pages().replyCount(), 10);
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 11);
     EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(10)->comment_id()), "10");
@@ -316,6 +320,58 @@ TEST_F(ShowPostsDetailViewControllerTest, TheUnsentTextIsKeptPerPost)
     const auto again = open(3);
     EXPECT_EQ(again->replyBox()->textView()->text(), "草稿");
     EXPECT_TRUE(again->replyBox()->messageLab()->isHidden());
+}
+
+// Left by its back button while the first page or a sent reply waits: the
+// late answer shows no toast, stops no other screen's loading animation and
+// changes nothing of the screen left.
+TEST_F(ShowPostsDetailViewControllerTest, LeftWhileARequestIsHeldItShowsNothingForIt)
+{
+    enum class Held { FirstPage, SentReply };
+    for (const Held held : {Held::FirstPage, Held::SentReply}) {
+        SCOPED_TRACE(held == Held::FirstPage ? "the first page" : "a sent reply");
+        const auto root = kit::ViewController::create();
+        navigation = show(root);
+        const char* method = held == Held::FirstPage ? "GetShowOrderDetail" : "PostOrderReplay";
+        const std::size_t asked = service.requestsFor("ActivityUI", method).size() + 1;
+        std::shared_ptr<ScriptedServer::Hold> hold;
+        if (held == Held::FirstPage)
+            hold = service.replyHeld("ActivityUI", method, detailReply({1}));
+        else
+            service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1}));
+        std::weak_ptr<ShowPostsDetailViewController> gone;
+        {
+            const auto screen = ShowPostsDetailViewController::initWithDetail(postWithStatus(3));
+            navigation->pushViewController(screen, false);
+            touch.wait(1);
+            if (held == Held::SentReply) {
+                ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+                hold = service.replyHeld("ActivityUI", method,
+                                         R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":5}}})");
+                typeReply(screen, "真好看");
+                touch.tap(screen->replyBox()->sendBtn());
+            }
+            ASSERT_TRUE(waitForRequests("ActivityUI", method, asked));
+            EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+            touch.tap(screen->headBar()->leftBtn());
+            touch.wait(1);
+            ASSERT_EQ(navigation->topViewController(), root);
+            gone = screen;
+        }
+        EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+
+        // The screen now on top waits for something of its own.
+        LoadingView::showLoadingView().actViewStartAnimation();
+        env.fastForwardBy(3 * ServiceRequest::kTimeOutSeconds);
+        EXPECT_EQ(service.requestsFor("ActivityUI", method).size(), asked) << "a time-out sends nothing again";
+        hold->release();
+        ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the answer ends the request";
+        env.runUntilIdle();
+        EXPECT_EQ(toast(), "");
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+        EXPECT_EQ(navigation->topViewController(), root);
+        LoadingView::showLoadingView().actViewStopAnimation();
+    }
 }
 
 }

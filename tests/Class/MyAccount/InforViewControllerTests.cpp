@@ -300,5 +300,36 @@ TEST_F(InforViewControllerTest, ASecondPictureWhileTheFirstGoesUpIsNotSent)
     EXPECT_FALSE(screen->isUploading());
 }
 
+// Left while the nickname or the avatar is on its way: what the service
+// confirmed is kept, but no toast shows and nothing more is popped.
+TEST_F(InforViewControllerTest, AReplyAfterTheScreenLeftIsKeptButShowsNothing)
+{
+    kit::PhotoLibrary::shared().savedPhotosAlbum()->addAsset(
+        kit::PhotoAsset::withImage(photo(60, 40, kit::Color::green()), "PNG", 1));
+    for (const char* method : {"SetNick", "ChangePic"}) {
+        SCOPED_TRACE(method);
+        const auto hold = service.replyHeld("MyCenterUI", method, R"({"flag":1,"message":20,"body":{}})");
+        std::weak_ptr<InforViewController> gone;
+        {
+            const auto screen = open(R"({"NickName":"","Icon":"http://127.0.0.1/a.jpg","GiftGold":20})");
+            if (std::string(method) == "SetNick")
+                claimWith(screen, "一二三");
+            else
+                pickFromAlbum(screen);
+            ASSERT_TRUE(waitForRequests("MyCenterUI", method));
+            navigation->popViewControllerAnimated(true);
+            touch.wait(1);
+            gone = screen;
+        }
+        ASSERT_EQ(navigation->viewControllers().size(), 1u);
+        hold->release();
+        ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the reply ends the request";
+        env.runUntilIdle();
+        EXPECT_EQ(toast(), "");
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    }
+    EXPECT_EQ(settings().getUserNickname(), "一二三");
+    EXPECT_FALSE(settings().getUserPic().isNothing());
 }
 
+}

@@ -6,6 +6,7 @@
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/RewardListViewController.h"
+#include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
@@ -275,6 +276,33 @@ TEST_F(ExchangeFormsTest, TheThirdTimeOutInARowShowsTheNetworkAlertWhoseButtonAs
     }
     ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, kPrices) == 0; }));
     env.fastForwardBy(1);
+}
+
+TEST_F(ExchangeFormsTest, AFormLeftWhileItsPricesAreHeldShowsNothingForThem)
+{
+    for (const Form form : {Form::PhoneCredit, Form::QQCoins}) {
+        SCOPED_TRACE(form == Form::QQCoins ? "QQ coins" : "phone credit");
+        const std::size_t asked = service.requestsFor(kModule, kPrices).size() + 1;
+        const auto hold = service.replyHeld(kModule, kPrices, AwardReplies::prices({100, 200, 300, 500}, 5000));
+        open(form);
+        ASSERT_TRUE(waitForRequests(kModule, kPrices, asked));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+        navigation->popViewControllerAnimated(false);
+        env.runUntilIdle();
+        EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+
+        // The screen now on top waits for something of its own.
+        LoadingView::showLoadingView().actViewStartAnimation();
+        env.fastForwardBy(3 * 10);
+        EXPECT_EQ(service.requestsFor(kModule, kPrices).size(), asked) << "a time-out sends nothing again";
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        hold->release();
+        env.runUntil([] { return !LoadingView::showLoadingView().animationView(); }, 0.5);
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the late reply stops no other animation";
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
+        LoadingView::showLoadingView().actViewStopAnimation();
+    }
 }
 
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ActivityCentre/TakePartFeedDelegate.h"
+#include "ActivityCentre/TakePartList.h"
+#include "Wire/ActivityUI.h"
+
+#include <memory>
+#include <optional>
+
+namespace kit {
+class Error;
+}
+
+// Loads the daily activities from ActivityUI/GetActList and decides what
+// the list that draws them does: which page to ask for, what a reply, a
+// refusal or a time-out changes, and which screen a chosen activity opens.
+// The pages go through TakePartList, so a reply counts only for the request
+// under way; the first two time-outs in a row send the request again, the
+// third gives up and stops the shared loading animation.
+//
+// The list owns its feed and hears from it through a weak delegate; a
+// request's blocks keep the feed until the reply. Main thread only.
+class TakePartFeed : public std::enable_shared_from_this<TakePartFeed> {
+public:
+    static std::shared_ptr<TakePartFeed> create(std::weak_ptr<TakePartFeedDelegate> delegate);
+    explicit TakePartFeed(std::weak_ptr<TakePartFeedDelegate> delegate);
+
+    // Starts again from page 1 and asks for it; the rows stay until it comes.
+    void loadFromFirstPage();
+    // Asks for the next page.
+    void requestPage();
+    // The list rested at its end: asks for the next page while the pages
+    // are not all in; true when it asked.
+    bool restedAtEnd();
+    // Opens the detail of the activity of `row` on the root navigation
+    // controller; nothing for a row past the end.
+    void openActivity(int row);
+
+    const TakePartList& list() const { return list_; }
+
+private:
+    void send(const TakePartList::Ticket& ticket);
+    void takePage(const TakePartList::Ticket& ticket, const std::optional<ActivityUI::ActivityListPage>& page);
+    void requestFailed(const TakePartList::Ticket& ticket, const kit::Error& error);
+    void endRequest() const;
+
+    std::weak_ptr<TakePartFeedDelegate> delegate_;
+    TakePartList list_;
+};
