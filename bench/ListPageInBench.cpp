@@ -7,7 +7,11 @@
 // the table shows the new rows, so it holds the reply's reading, the list's
 // merge, the table's update and the cells of the rows that come on screen;
 // the service's answer on its own thread costs the main thread nothing. The
-// target: a page-in at 10,000 rows within 2× of one at 100.
+// target: a page-in at 10,000 rows within 2× of one at 100. Each iteration's
+// new page brings rows never shown before, as a real next page does: the
+// sizes of texts measured are kept in a cache of a few thousand, which the
+// small list's earlier iterations would otherwise fill with the very rows
+// of the page timed, and the large list's first page overflows.
 //
 // Beside the time, each reports:
 //   cells_made       the distinct cells the screen made while its list was
@@ -337,6 +341,7 @@ void pageIn(benchmark::State& state, const ListScreen& screen)
     double heapPerRow = 0;
     int cellsMade = 0;
     int visibleRows = 0;
+    int round = 0;
     for (auto _ : state) {
         ListScene scene;
         const std::size_t heapBefore = heapBytes();
@@ -349,7 +354,7 @@ void pageIn(benchmark::State& state, const ListScreen& screen)
         heapPerRow = static_cast<double>(heapBytes() - std::min(heapBytes(), heapBefore)) / loaded;
         scene.scrollToEnd(*table);
 
-        scene.service.reply(screen.module, screen.method, screen.reply(2, loaded, kPageRows));
+        scene.service.reply(screen.module, screen.method, screen.reply(2, loaded + round++ * kPageRows, kPageRows));
         const double start = threadSeconds();
         screen.endScroll(*table);
         const bool shown = scene.waitForRows(*table, loaded + kPageRows);

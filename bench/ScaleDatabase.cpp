@@ -25,6 +25,12 @@ public:
     Generator(SQLite::Database& connection, std::int64_t now)
         : m_connection(connection)
         , m_now(now)
+        , m_order(connection,
+              "INSERT INTO orders (user_id, order_type, product_name, amount, beans_spent, account, phone, status, "
+              "created_at) VALUES (?, ?, '十元话费', 10, 1000, '12345678', '13800000000', ?, ?)")
+        , m_message(connection, "INSERT INTO messages (user_id, sender, content, is_read, created_at) VALUES (?, ?, ?, ?, ?)")
+        , m_reply(connection,
+              "INSERT INTO replies (post_id, user_id, content, beans, created_at) VALUES (?, ?, '恭喜恭喜！', 0, ?)")
     {
     }
 
@@ -125,31 +131,26 @@ private:
     {
         static constexpr int kTypes[] = { 1, 2, 6, 7 };
         static constexpr const char* kStatuses[] = { "pending", "delivered", "delivered", "cancelled" };
-        SQLite::Statement order(m_connection,
-            "INSERT INTO orders (user_id, order_type, product_name, amount, beans_spent, account, phone, status, "
-            "created_at) VALUES (?, ?, '十元话费', 10, 1000, '12345678', '13800000000', ?, ?)");
         for (std::int64_t index = 0; index < orders; ++index) {
-            order.bind(1, userId);
-            order.bind(2, kTypes[random(std::size(kTypes))]);
-            order.bind(3, kStatuses[random(std::size(kStatuses))]);
-            order.bind(4, pastTime());
-            order.exec();
-            order.reset();
+            m_order.bind(1, userId);
+            m_order.bind(2, kTypes[random(std::size(kTypes))]);
+            m_order.bind(3, kStatuses[random(std::size(kStatuses))]);
+            m_order.bind(4, pastTime());
+            m_order.exec();
+            m_order.reset();
         }
     }
 
     void addMessages(std::int64_t userId, std::int64_t messages)
     {
-        SQLite::Statement message(m_connection,
-            "INSERT INTO messages (user_id, sender, content, is_read, created_at) VALUES (?, ?, ?, ?, ?)");
         for (std::int64_t index = 0; index < messages; ++index) {
-            message.bind(1, userId);
-            message.bind(2, index % 2 == 0 ? "operator" : "user");
-            message.bind(3, "您好，您的问题已经收到，我们会尽快处理。第" + std::to_string(index) + "条");
-            message.bind(4, index % kUnreadEvery == 0 ? 0 : 1);
-            message.bind(5, pastTime());
-            message.exec();
-            message.reset();
+            m_message.bind(1, userId);
+            m_message.bind(2, index % 2 == 0 ? "operator" : "user");
+            m_message.bind(3, "您好，您的问题已经收到，我们会尽快处理。第" + std::to_string(index) + "条");
+            m_message.bind(4, index % kUnreadEvery == 0 ? 0 : 1);
+            m_message.bind(5, pastTime());
+            m_message.exec();
+            m_message.reset();
         }
     }
 
@@ -189,20 +190,23 @@ private:
 
     void addReplies(std::int64_t postId, std::int64_t replies, std::int64_t lastUser)
     {
-        SQLite::Statement reply(m_connection,
-            "INSERT INTO replies (post_id, user_id, content, beans, created_at) VALUES (?, ?, '恭喜恭喜！', 0, ?)");
         for (std::int64_t index = 0; index < replies; ++index) {
-            reply.bind(1, postId);
-            reply.bind(2, randomUser(lastUser));
-            reply.bind(3, pastTime());
-            reply.exec();
-            reply.reset();
+            m_reply.bind(1, postId);
+            m_reply.bind(2, randomUser(lastUser));
+            m_reply.bind(3, pastTime());
+            m_reply.exec();
+            m_reply.reset();
         }
     }
 
     SQLite::Database& m_connection;
     std::int64_t m_now;
     std::int64_t m_firstUser = 0;
+    // The statements written once for each row of the lists spread over
+    // many users, prepared once.
+    SQLite::Statement m_order;
+    SQLite::Statement m_message;
+    SQLite::Statement m_reply;
     std::mt19937_64 m_random { 20261214 };
 };
 

@@ -15,6 +15,7 @@
 #include "http/Dispatcher.h"
 #include "modules/Modules.h"
 #include "store/Seeder.h"
+#include "store/UploadNames.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <benchmark/benchmark.h>
@@ -146,6 +147,8 @@ std::shared_ptr<service::Database> seeded(const std::filesystem::path& path)
     // One reader, so that the trace sees every read.
     auto database = service::Database::open(path.string(), 1);
     service::Seeder::seedOnce(*database, service::SeedKind::Demo, service::Seeder::defaultDirectory(), kNow);
+    // The key the service makes at its start, which names the posts' pictures.
+    database->write([](SQLite::Database& connection) { service::UploadNames::ensureKey(connection); });
     return database;
 }
 

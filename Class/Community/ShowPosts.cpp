@@ -26,6 +26,11 @@ void ShowPosts::insertShinesDic(const kit::Value& shine)
         showPosts_shinesAry_.insert(showPosts_shinesAry_.begin(), UserShowPosts::initWithUserShowPosts(shine));
 }
 
+void ShowPosts::appendPosts(Posts::const_iterator first, Posts::const_iterator last)
+{
+    showPosts_shinesAry_.insert(showPosts_shinesAry_.end(), first, last);
+}
+
 std::shared_ptr<const ShowPosts> ShowPosts::copy() const
 {
     return mutableCopy();

@@ -29,6 +29,8 @@ public:
     void insertShinesAry(const kit::Value& shinesAry);
     // Puts one post in front of those held.
     void insertShinesDic(const kit::Value& shine);
+    // Appends posts already built (a later page), in order, after those held.
+    void appendPosts(Posts::const_iterator first, Posts::const_iterator last);
 
     std::shared_ptr<const ShowPosts> copy() const;
     std::shared_ptr<ShowPosts> mutableCopy() const;

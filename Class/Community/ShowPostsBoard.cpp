@@ -1,6 +1,7 @@
 #include "Community/ShowPostsBoard.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -80,7 +81,7 @@ std::optional<ShowPostsBoard::RowChanges> ShowPostsBoard::applyPage(const Ticket
     showGoldOne_ = page.reply.gold1;
     showGoldTwo_ = page.reply.gold2;
     if (!firstPage) {
-        showPagedPosts();
+        showAppendedPosts(rows->insertions.size());
         return withTip(rows->shiftedBy(kSpacerRows), Tip::Keep);
     }
     loadedList() = page.posts;
@@ -95,6 +96,16 @@ void ShowPostsBoard::showPagedPosts()
         loaded->setShowPosts_shinesAry(posts_.items());
     if (const auto shown = shownList())
         shown->setShowPosts_shinesAry(posts_.items());
+}
+
+void ShowPostsBoard::showAppendedPosts(std::size_t count)
+{
+    const auto& posts = posts_.items();
+    const auto first = posts.end() - static_cast<std::ptrdiff_t>(count);
+    if (const auto& loaded = loadedList())
+        loaded->appendPosts(first, posts.end());
+    if (const auto shown = shownList())
+        shown->appendPosts(first, posts.end());
 }
 
 void ShowPostsBoard::replaceShown()

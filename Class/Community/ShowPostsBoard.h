@@ -7,6 +7,7 @@
 #include "UI/RowChanges.h"
 #include "Wire/ActivityUI.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +128,9 @@ private:
     std::shared_ptr<ShowPosts>& loadedList();
     // Both copies of the list shown hold the posts the paged list holds.
     void showPagedPosts();
+    // Both copies of the list shown take the last `count` posts the paged
+    // list took (a later page), without copying the posts held before.
+    void showAppendedPosts(std::size_t count);
 
     int currentId_ = kSquare;
     int showGoldOne_ = 0;

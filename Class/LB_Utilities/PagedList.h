@@ -31,6 +31,8 @@
 // the end, the items whose key is not held yet, so an item never shows twice
 // when the list moved down underneath between two pages. An item without a
 // key (keyOf gives nothing) cannot be told from another and is always kept.
+// The keys held are kept in a set beside the items, so a page costs its own
+// items, not the items held; an item's key must not change while it is held.
 // requestRefresh() asks page 1 again without losing the pages loaded: its
 // new items go on top, the ones held are updated in place, and paging goes
 // on where it was.
@@ -97,6 +99,7 @@ public:
     {
         restart();
         items_.clear();
+        held_.clear();
         return kit::RowChanges::reload();
     }
 
@@ -182,6 +185,8 @@ public:
     Item* at(int index) { return inRange(index) ? &items_[std::size_t(index)] : nullptr; }
     std::optional<int> indexOf(Key key) const
     {
+        if (!held_.contains(key))
+            return std::nullopt;
         for (std::size_t index = 0; index < items_.size(); ++index) {
             if (keyOf_(items_[index]) == key)
                 return static_cast<int>(index);
@@ -198,6 +203,7 @@ public:
             if (const auto held = indexOf(*key))
                 changes = remove(*key).value_or(kit::RowChanges{});
         }
+        takeKey(held_, item);
         items_.insert(items_.begin(), std::move(item));
         changes.insertions.push_back(row(0));
         return changes;
@@ -209,6 +215,7 @@ public:
         if (!index)
             return std::nullopt;
         items_.erase(items_.begin() + *index);
+        held_.erase(key);
         return kit::RowChanges{.deletions = {row(*index)}};
     }
 
@@ -237,19 +244,18 @@ private:
     kit::RowChanges replace(std::vector<Item> items)
     {
         items_.clear();
-        std::set<Key> held;
+        held_.clear();
         for (Item& item : items) {
-            if (takeKey(held, item))
+            if (takeKey(held_, item))
                 items_.push_back(std::move(item));
         }
         return kit::RowChanges::reload();
     }
     kit::RowChanges append(std::vector<Item> items)
     {
-        std::set<Key> held = heldKeys();
         kit::RowChanges changes;
         for (Item& item : items) {
-            if (!takeKey(held, item))
+            if (!takeKey(held_, item))
                 continue;
             changes.insertions.push_back(row(size()));
             items_.push_back(std::move(item));
@@ -270,6 +276,7 @@ private:
                 items_[std::size_t(*held)] = std::move(item);
                 changes.reloads.push_back(row(*held));
             } else {
+                takeKey(held_, item);
                 fresh.push_back(std::move(item));
             }
         }
@@ -279,15 +286,6 @@ private:
         return changes;
     }
 
-    std::set<Key> heldKeys() const
-    {
-        std::set<Key> held;
-        for (const Item& item : items_) {
-            if (const auto key = keyOf_(item))
-                held.insert(*key);
-        }
-        return held;
-    }
     // Notes the item's key; false when it was noted already.
     bool takeKey(std::set<Key>& held, const Item& item) const
     {
@@ -297,6 +295,8 @@ private:
 
     KeyOf keyOf_;
     std::vector<Item> items_;
+    // The keys of the items held.
+    std::set<Key> held_;
     int generation_ = 0;
     int lastSerial_ = 0;
     // The serial of the last refresh taken: an earlier one brings nothing new.

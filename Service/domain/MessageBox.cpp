@@ -6,6 +6,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -64,14 +65,49 @@ std::optional<ListPosition> positionOf(SQLite::Database& connection, std::int64_
     return ListPosition { query.getColumn(0).getInt64(), messageId };
 }
 
-// The listed messages of one owner (the user's own, or everyone's), as one
-// side of the list's union: each side is read in list order from its index.
+enum class ReadFrom { Newest, Oldest };
+
+// Which stretch of the list a page read takes: `count` messages after
+// stepping over `skipped` of them, counted from one end of the list.
+struct ListStretch {
+    ReadFrom from = ReadFrom::Newest;
+    std::int64_t skipped = 0;
+    std::int64_t count = 0;
+};
+
+// A page found by its number is read from the nearer end of the list, so
+// that the last pages, like the first, step over a page or two and not the
+// whole list; the kept count of the list tells where its end is.
+ListStretch stretchOf(std::int64_t offset, std::int64_t total, std::int64_t perPage)
+{
+    if (offset >= total)
+        return { ReadFrom::Newest, offset, perPage };
+    const auto fromOldest = total - offset - perPage;
+    if (fromOldest >= offset)
+        return { ReadFrom::Newest, offset, perPage };
+    return { ReadFrom::Oldest, std::max<std::int64_t>(0, fromOldest), std::min(perPage, total - offset) };
+}
+
+// The ids of the listed messages of one owner (the user's own, or
+// everyone's), as one side of the list's union: each side is read in list
+// order from its index, which holds all it needs.
 std::string listedOf(const char* owner)
 {
-    return std::string("SELECT messages.id AS id, messages.sender, messages.content, messages.created_at AS created_at, "
-                       "(SELECT COUNT(*) FROM message_images WHERE message_images.message_id = messages.id) "
-                       "FROM messages WHERE ")
-        + owner + " AND (messages.created_at, messages.id) < (:time, :id) AND " + kHiddenCheck;
+    return std::string("SELECT messages.id AS id, messages.created_at AS created_at FROM messages WHERE ") + owner
+        + " AND (messages.created_at, messages.id) < (:time, :id) AND " + kHiddenCheck;
+}
+
+// A stretch of the list, in list order: the stretch's ids are found in the
+// indexes first, then only its own messages are read.
+std::string stretchQuery(ReadFrom from)
+{
+    const char* direction = from == ReadFrom::Newest ? "DESC" : "ASC";
+    return "WITH stretch AS MATERIALIZED (" + listedOf("messages.user_id = :user") + " UNION ALL "
+        + listedOf("messages.user_id IS NULL") + " ORDER BY created_at " + direction + ", id " + direction
+        + " LIMIT :limit OFFSET :offset) "
+          "SELECT messages.id, messages.sender, messages.content, messages.created_at, "
+          "(SELECT COUNT(*) FROM message_images WHERE message_images.message_id = messages.id) "
+          "FROM stretch JOIN messages ON messages.id = stretch.id ORDER BY stretch.created_at DESC, stretch.id DESC";
 }
 
 }
@@ -110,14 +146,14 @@ nlohmann::json MessageBox::page(SQLite::Database& connection, std::int64_t userI
     reply["Msg"] = nlohmann::json::array();
     if (!start)
         return reply;
-    SQLite::Statement query(connection,
-        listedOf("messages.user_id = :user") + " UNION ALL " + listedOf("messages.user_id IS NULL")
-            + " ORDER BY created_at DESC, id DESC LIMIT :limit OFFSET :offset");
+    const auto stretch = olderThan ? ListStretch { ReadFrom::Newest, 0, kMessagesPerPage }
+                                   : stretchOf(Paging::offsetOf(page, kMessagesPerPage), total, kMessagesPerPage);
+    SQLite::Statement query(connection, stretchQuery(stretch.from));
     query.bind(":user", userId);
     query.bind(":time", start->createdAt);
     query.bind(":id", start->id);
-    query.bind(":limit", kMessagesPerPage);
-    query.bind(":offset", olderThan ? 0 : Paging::offsetOf(page, kMessagesPerPage));
+    query.bind(":limit", stretch.count);
+    query.bind(":offset", stretch.skipped);
     auto& messages = reply["Msg"];
     while (query.executeStep()) {
         std::string shown;

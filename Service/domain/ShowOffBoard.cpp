@@ -73,14 +73,24 @@ nlohmann::json postOf(SQLite::Database& connection, SQLite::Statement& row, cons
     };
 }
 
+// The index that holds a list's posts in its order, with all a page needs to find them.
+std::string indexOf(const ShowOffListQuery& query)
+{
+    return query.authorId == 0 ? "INDEXED BY posts_on_board" : "INDEXED BY posts_by_user";
+}
+
+// The page's posts are found first by their ids alone, read from the index
+// of the list's order, so that the posts before the page cost an index step
+// each and no read of their rows; only the page's own posts are then read.
 nlohmann::json postsOf(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
 {
     // The square shows a post from the moment it was approved.
-    const char* order = query.authorId == 0 ? "COALESCE(posts.reviewed_at, posts.created_at) DESC, posts.id DESC"
-                                            : "posts.id DESC";
+    const std::string order = query.authorId == 0 ? "posts.shown_at DESC, posts.id DESC" : "posts.id DESC";
     SQLite::Statement rows(connection,
-        std::string("SELECT ") + kPostColumns + kStatusColumn + " FROM posts JOIN users ON users.id = posts.user_id WHERE "
-            + listCondition(query, shownFor(query)) + " ORDER BY " + order + " LIMIT :limit OFFSET :offset");
+        "WITH page AS MATERIALIZED (SELECT posts.id FROM posts " + indexOf(query) + " WHERE "
+            + listCondition(query, shownFor(query))
+            + " ORDER BY " + order + " LIMIT :limit OFFSET :offset) SELECT " + kPostColumns + kStatusColumn
+            + " FROM page JOIN posts ON posts.id = page.id JOIN users ON users.id = posts.user_id ORDER BY " + order);
     bindAuthor(rows, query);
     rows.bind(":limit", ShowOffBoard::kPostsPerPage);
     rows.bind(":offset", Paging::offsetOf(query.page, ShowOffBoard::kPostsPerPage));

@@ -885,8 +885,26 @@ CREATE TABLE request_tokens (
 CREATE INDEX request_tokens_by_age ON request_tokens (kept_until);
 )sql";
 
+// Version 15: a post keeps the time from which it shows on the board
+// ("shown_at": its approval, or its writing when it was never reviewed) in a
+// column of its own, kept by triggers, so that the board's index holds
+// everything a page needs to find its posts: the posts before a deep page
+// are stepped over in the index without reading their rows.
+constexpr const char* kVersion15 = R"sql(
+ALTER TABLE posts ADD COLUMN shown_at INTEGER NOT NULL DEFAULT 0;
+UPDATE posts SET shown_at = COALESCE(reviewed_at, created_at);
+DROP INDEX posts_on_board;
+CREATE INDEX posts_on_board ON posts (kind, hidden, shown_at, id);
+CREATE TRIGGER posts_shown_at_written AFTER INSERT ON posts BEGIN
+    UPDATE posts SET shown_at = COALESCE(NEW.reviewed_at, NEW.created_at) WHERE id = NEW.id;
+END;
+CREATE TRIGGER posts_shown_at_changed AFTER UPDATE OF reviewed_at, created_at ON posts BEGIN
+    UPDATE posts SET shown_at = COALESCE(NEW.reviewed_at, NEW.created_at) WHERE id = NEW.id;
+END;
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
-    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14 };
+    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14, kVersion15 };
 
 }
 

@@ -152,6 +152,12 @@ TEST(PagedListTest, EveryItemShowsOnceWhenTheListMovesBetweenPages)
              list.remove(8);
          },
          {9, 7, 6, 5, 4, 3, 2, 1}},
+        {"an item taken out here only and sent again on a later page, by offset", Service::Paging::Offset,
+         [](Service& service, List& list) {
+             service.items.insert(service.items.begin(), 10);
+             list.remove(7);
+         },
+         {9, 8, 7, 6, 5, 4, 3, 2, 1}},
         {"the item paged last deleted, by cursor", Service::Paging::Cursor,
          [](Service& service, List&) { std::erase(service.items, 7); },
          {9, 8, 7, 6, 5, 4, 3, 2, 1}},
@@ -230,6 +236,8 @@ TEST(PagedListTest, ARefreshPutsNewItemsOnTopUpdatesHeldOnesAndKeepsThePagesLoad
     const auto next = list.requestPage();
     EXPECT_EQ(next.page, 3) << "paging goes on where it was";
     EXPECT_EQ(next.after, 4);
+    list.apply(next, {.items = {10, 3}, .maxPage = 4, .currentPage = 3});
+    EXPECT_EQ(list.items(), (std::vector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3})) << "an item the refresh brought is held";
 }
 
 TEST(PagedListTest, ItemsWithoutKeyAreKeptAndLocalItemsGoOnTopOnce)

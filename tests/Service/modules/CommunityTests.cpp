@@ -301,6 +301,39 @@ TEST_F(CommunityTest, PagesAfterTheLastShownMessageListEveryMessageOnceWhileTheL
         json::array());
 }
 
+TEST_F(CommunityTest, PagesByNumberAloneListEveryMessageOnceInTheListsOrderToTheLastPage)
+{
+    // Questions two by two in the same second, so that the list's order has ties to break.
+    for (int token = 1; token <= 23; ++token) {
+        ask("问题" + std::to_string(token), token);
+        if (token % 2 == 0)
+            harness.advanceClock(60);
+    }
+    const auto first = messages(1)["body"]["Msg"];
+    ASSERT_EQ(call("MyCenterUI", "GetMyMsg", { { "Mid", first[3]["Id"] }, { "Type", "del" } })["flag"], 1);
+    const auto systemId = count("SELECT MIN(id) FROM messages WHERE user_id IS NULL");
+    ASSERT_EQ(call("MyCenterUI", "GetMyMsg", { { "Mid", systemId }, { "Type", "del" } })["flag"], 1);
+
+    std::vector<std::int64_t> expected;
+    auto reply = messages(1)["body"];
+    for (int page = 1; !reply["Msg"].empty(); ++page) {
+        for (const auto& message : reply["Msg"])
+            expected.push_back(message["Id"].get<std::int64_t>());
+        reply = call("MyCenterUI", "GetMyMsg", { { "PageNum", page + 1 }, { "Type", "all" }, { "LastMid", expected.back() } })["body"];
+    }
+    ASSERT_EQ(expected.size(), 23u) << "23 questions and 2 system messages, less one of each deleted";
+
+    std::vector<std::int64_t> listed;
+    for (int page = 1; page <= 4; ++page) {
+        const auto body = messages(page)["body"];
+        EXPECT_EQ(body["MaxPage"], 3);
+        EXPECT_EQ(body["Msg"].size(), std::vector<std::size_t>({ 10, 10, 3, 0 })[std::size_t(page - 1)]) << "page " << page;
+        for (const auto& message : body["Msg"])
+            listed.push_back(message["Id"].get<std::int64_t>());
+    }
+    EXPECT_EQ(listed, expected) << "the pages read from the list's far end hold the same messages in the same order";
+}
+
 TEST_F(CommunityTest, TheDemoHasCommonQuestionsAndMessagesOfSeveralDaysAndYears)
 {
     const auto questions = call("MyCenterUI", "CommonQuestion", json::object());

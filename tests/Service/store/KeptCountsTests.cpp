@@ -1,7 +1,7 @@
-// The counts the database keeps with its writes agree with counting the rows,
-// whether the rows were there before the counts began (an older database
-// brought up to date) or written afterwards in any way: inserts, reviews,
-// deliveries, deletes of messages and whole accounts.
+// The counts (and the posts' board times) the database keeps with its writes
+// agree with counting the rows, whether the rows were there before they began
+// to be kept (an older database brought up to date) or written afterwards in
+// any way: inserts, reviews, deliveries, deletes of messages and whole accounts.
 
 #include "domain/KeptCounts.h"
 #include "store/Schema.h"
@@ -13,7 +13,9 @@
 
 namespace {
 
+// The versions before the counts and before the posts' board times were kept.
 constexpr int kVersionBeforeCounts = 12;
+constexpr int kVersionBeforeBoardTimes = 14;
 
 // Three users, their beans, orders (goods sent by post among them), show-off
 // posts under review, refused and approved, replies, messages of each owner
@@ -65,6 +67,7 @@ SELECT
         WHERE name = 'board_posts')
     + (SELECT total <> (SELECT COUNT(*) FROM messages WHERE user_id IS NULL) FROM list_totals
         WHERE name = 'system_messages')
+    + (SELECT COUNT(*) FROM posts WHERE shown_at <> COALESCE(reviewed_at, created_at))
 )sql";
 
 std::int64_t disagreements(SQLite::Database& connection)
@@ -79,14 +82,18 @@ protected:
     SQLite::Database connection { ":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE };
 };
 
-TEST_F(KeptCountsTest, AnOlderDatabaseBroughtUpToDateCountsWhatItHeld)
+class OlderDatabaseTest : public KeptCountsTest, public ::testing::WithParamInterface<int> { };
+
+TEST_P(OlderDatabaseTest, BroughtUpToDateCountsWhatItHeld)
 {
-    service::Schema::migrateTo(connection, kVersionBeforeCounts);
+    service::Schema::migrateTo(connection, GetParam());
     connection.exec(kActivity);
     service::Schema::migrate(connection);
     EXPECT_EQ(disagreements(connection), 0);
     EXPECT_EQ(service::KeptCounts::of(connection, 1, service::UserCount::ShowChances), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(KeptCountsTest, OlderDatabaseTest, ::testing::Values(kVersionBeforeCounts, kVersionBeforeBoardTimes));
 
 TEST_F(KeptCountsTest, WritesOfEveryKindKeepTheCountsEqualToTheRows)
 {
