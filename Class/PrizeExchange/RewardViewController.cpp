@@ -83,6 +83,27 @@ void RewardViewController::observeNotifications()
             strong->changeUserBean();
         }
     });
+    center.addObserver(weak, MoneyMoved::kNotification, [weak](const kit::Notification& notification) {
+        if (const auto strong = weak.lock()) {
+            strong->moneyMoved(MoneyMoved::changeOf(notification));
+        }
+    });
+}
+
+void RewardViewController::moneyMoved(const MoneyMoved::Change& change)
+{
+    if (change.balance) {
+        settings().setUserBeanNum(static_cast<long>(*change.balance));
+        showBalance(*change.balance);
+    } else if (change.beansMoved && !isRequestingWithGold_ && isViewLoaded()) {
+        requestForUserBeans();
+    }
+    // An order took a prize's stock: the prizes are read again from page 1,
+    // whose reply replaces them (before the screen's first load, that load
+    // reads them).
+    if (change.ordersChanged && isViewLoaded()) {
+        initWithObjects();
+    }
 }
 
 // --- Building ---------------------------------------------------------------------

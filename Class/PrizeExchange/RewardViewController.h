@@ -10,6 +10,7 @@
 #include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
 #include "Wire/AwardUI.h"
+#include "Wire/MoneyMoved.h"
 #include "Wire/MyCenterUI.h"
 
 #include <memory>
@@ -53,8 +54,12 @@ class TablePullToLoadingView;
 // "IsNeedReload" 1: on its next appearance the screen asks for page 1 with
 // its next page request.
 //
-// The screen observes "PushReward" and "changeUserBean" from its creation
-// until it is destroyed. Main thread only.
+// Money moved elsewhere (MoneyMoved): a balance a reply told is stored and
+// shown; beans moved without one make the tab ask for the balance; a paid
+// order reloads the prizes from page 1, so that their stock is the service's.
+//
+// The screen observes "PushReward", "changeUserBean" and MoneyMoved from its
+// creation until it is destroyed. Main thread only.
 class RewardViewController : public kit::ViewController,
                              public kit::TableViewDataSource,
                              public kit::TableViewDelegate,
@@ -122,6 +127,7 @@ private:
     void onClicked(kit::Control& sender);
     void getPushRewardGoods(const kit::Value& payload);
     void changeUserBean();
+    void moneyMoved(const MoneyMoved::Change& change);
     void send(const RewardGoodsList::Ticket& ticket);
     void pageReplied(const RewardGoodsList::Ticket& ticket, const std::optional<AwardUI::AwardPage>& page);
     void pageTimedOut(const RewardGoodsList::Ticket& ticket);

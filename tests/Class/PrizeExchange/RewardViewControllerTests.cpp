@@ -14,6 +14,8 @@
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/TableView.h"
+#include "Wire/AwardUI.h"
+#include "Wire/MyCenterUI.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -302,6 +304,28 @@ TEST_F(RewardViewControllerTest, AListLeftEmptyByAFailedPageAsksForPageOneWhenAP
     ASSERT_TRUE(waitForPage(2));
     EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
     EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(RewardViewControllerTest, AnOrderPaidAnywhereShowsTheServicesBalanceAndReadsThePrizesStockAgain)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = 820})));
+    ASSERT_EQ(balanceShown(), "820");
+
+    service.reply(kModule, "PayOrder", R"({"flag":1,"body":{"Order":9,"NeedBean":200,"Bean":620}})");
+    service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = 620}));
+    AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).send([](const kit::Bytes&) {}, [](const kit::Error&) {});
+    ASSERT_TRUE(waitForPage(2)) << "the prizes were not read again";
+    EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
+    EXPECT_EQ(balanceShown(), "620");
+    EXPECT_EQ(settings.getUserBeanNum().intValue(), 620);
+
+    // A balance told by another screen's reply is shown; nothing is asked.
+    service.reply("MyCenterUI", "GetUserInfo", R"({"flag":1,"body":{"Bean":1620}})");
+    bool replied = false;
+    MyCenterUI::getUserInfo().send([&replied](const kit::Bytes&) { replied = true; }, [](const kit::Error&) {});
+    ASSERT_TRUE(env.runUntil([&] { return replied; }));
+    EXPECT_EQ(balanceShown(), "1620");
+    EXPECT_EQ(service.requestsFor(kModule, kPage).size(), 2u);
 }
 
 TEST_F(RewardViewControllerTest, TheDisclaimerShowsOnTheFirstAppearanceOnlyAndFromTheTopBar)
