@@ -2,6 +2,18 @@
 
 #include "Application/JSNsstring.h"
 #include "Foundation/RunLoop.h"
+#include "Net/URLError.h"
+
+namespace {
+
+// The transport's error for a connection the host refused: nothing listens
+// at the address, so no reply can come.
+bool isRefusedConnection(const kit::Error& error)
+{
+    return error.domain() == kit::URLError::kDomain && error.code() == kit::URLError::CannotConnectToHost;
+}
+
+}
 
 std::shared_ptr<AsynURLConnection> AsynURLConnection::requestWithURL(const std::string& url, const kit::Value& dataDic,
                                                                      long timeOut, SuccessBlock success, FailBlock fail)
@@ -112,6 +124,11 @@ void AsynURLConnection::connectionDidFinishLoading(kit::URLConnection&)
 void AsynURLConnection::connectionDidFailWithError(kit::URLConnection&, const kit::Error& error)
 {
     reportFailure(error);
+    // A refused connection brings no reply: the time-out is reported at
+    // once, so that the caller's time-out rule runs without waiting its
+    // seconds out.
+    if (timer_ && isRefusedConnection(error))
+        handleTimer();
 }
 
 void AsynURLConnection::handleTimer()

@@ -20,7 +20,8 @@
 // mode, armed when the request goes out, that reports the error "连接超时"
 // with code 300 (the only code callers look at). It does not cancel the
 // request: a transport error reaches the fail block at once and then the 300
-// at the time-out, and a reply that completes after the time-out still
+// at the time-out (at once, too, when the host refused the connection, since
+// no reply can come), and a reply that completes after the time-out still
 // reaches the success block. The HTTP status is not looked at: any complete
 // reply is a success. A reply longer than kMaxReplyBytes is a failure with
 // the network layer's DataLengthExceedsMaximum as soon as it passes them.

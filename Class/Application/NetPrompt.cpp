@@ -1,10 +1,18 @@
 #include "Application/NetPrompt.h"
 
+#include "Application/NetAlertRetries.h"
+
 namespace {
 
-std::shared_ptr<kit::AlertView>& sharedAlert()
+struct SharedAlert {
+    std::shared_ptr<kit::AlertView> alert;
+    // Who is waiting for its button, when a giver-up showed it.
+    std::shared_ptr<NetAlertRetries> retries;
+};
+
+SharedAlert& shared()
 {
-    static std::shared_ptr<kit::AlertView> alert;
+    static SharedAlert alert;
     return alert;
 }
 
@@ -12,7 +20,7 @@ std::shared_ptr<kit::AlertView>& sharedAlert()
 
 std::shared_ptr<kit::AlertView> NetPrompt::showNetAlert()
 {
-    auto& alert = sharedAlert();
+    auto& alert = shared().alert;
     if (!alert)
         alert = kit::AlertView::create(kTitle, kMessage, {}, std::string(kButtonTitle));
     return alert;
@@ -20,10 +28,18 @@ std::shared_ptr<kit::AlertView> NetPrompt::showNetAlert()
 
 bool NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate> delegate, int tag)
 {
-    if (isInit())
+    auto& current = shared();
+    if (isInit()) {
+        // The alert's own delegate decides what its button does when it was
+        // not shown through here; otherwise this one asks again with the rest.
+        if (current.retries && current.alert->delegate() == current.retries)
+            current.retries->add(std::move(delegate), tag);
         return false;
+    }
     auto alert = showNetAlert();
-    alert->setDelegate(std::move(delegate));
+    current.retries = NetAlertRetries::create();
+    current.retries->add(std::move(delegate), tag);
+    alert->setDelegate(current.retries);
     alert->setTag(tag);
     alert->show();
     return true;
@@ -31,10 +47,11 @@ bool NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate> delegate
 
 bool NetPrompt::isInit()
 {
-    return sharedAlert() != nullptr;
+    return shared().alert != nullptr;
 }
 
 void NetPrompt::resetNetAlertNil()
 {
-    sharedAlert().reset();
+    shared().alert.reset();
+    shared().retries.reset();
 }

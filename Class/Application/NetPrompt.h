@@ -10,7 +10,10 @@
 // its delegate and a tag saying what the button does again, and shows it;
 // the button's handler drops it (resetNetAlertNil()), so that the next
 // failure may show a fresh one. While it exists, nobody else shows one: two
-// screens that time out together bring up a single alert.
+// screens that time out together bring up a single alert. But whoever gives
+// up through showUnlessShowing() while it shows is not forgotten: the button
+// reaches them all, each with its own tag (NetAlertRetries), so that one
+// "点击刷新" after an outage brings every list back.
 //
 // The platform offered this as an addition to its alert class; here it is a
 // class of its own that holds the alert. Main thread only.
@@ -28,7 +31,8 @@ public:
     // The shared alert, made (with no delegate and tag 0) when there is none.
     static std::shared_ptr<kit::AlertView> showNetAlert();
     // Makes the shared alert with `delegate` and `tag` and shows it, unless
-    // one exists already; true when it was shown.
+    // one exists already; true when it was shown. When one shown through
+    // here exists, `delegate` hears its button too, with `tag`.
     static bool showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate> delegate, int tag);
     // Whether the shared alert exists.
     static bool isInit();

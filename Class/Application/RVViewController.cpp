@@ -324,9 +324,8 @@ void RVViewController::showRewardView()
             reward_->allGoodsAry().empty(), marviktype_ != Tab::Prize, reward_->isRequesting(),
             storedTime(MyUserDefault::standardUserDefaults().getRewordRefreshTime()), nowTime::getNowTime(),
             refreshPeriod());
-        if (decision == Refresh::ClearFlagAndReload) {
-            reward_->setIsRequesting(false);
-        }
+        // A reload starts the prize list's paging again, which ends a request
+        // left under way.
         if (decision != Refresh::Nothing) {
             reward_->initWithObjects();
         }

@@ -118,6 +118,32 @@ void NewUserCenterController::observeNotifications()
         if (const auto strong = weak.lock(); strong && strong->waitingForLogin_)
             strong->requestToGetUserInfor();
     });
+    centre.addObserver(weak, MoneyMoved::kNotification, [weak](const kit::Notification& notification) {
+        if (const auto strong = weak.lock())
+            strong->moneyMoved(MoneyMoved::changeOf(notification));
+    });
+}
+
+void NewUserCenterController::moneyMoved(const MoneyMoved::Change& change)
+{
+    // Before the first profile the head row shows nothing to correct: its
+    // first load reads the balance anyway.
+    if (!user_)
+        return;
+    if (change.balance) {
+        user_->setUserBean(static_cast<int>(*change.balance));
+        if (const auto head = cellAt(kHeadRow))
+            head->userJdsLab()->setText(std::to_string(*change.balance));
+    } else if (change.beansMoved) {
+        askForTheBalance();
+    }
+}
+
+void NewUserCenterController::askForTheBalance()
+{
+    // Only the balance is wanted: the reply tells it through MoneyMoved, and
+    // the profile shown stays as it is.
+    MyCenterUI::getUserInfo().send([](const kit::Bytes&) {}, [](const kit::Error&) {});
 }
 
 // --- Building ------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
+#include "Wire/MoneyMoved.h"
 #include "Wire/MyCenterUI.h"
 
 #include <memory>
@@ -32,7 +33,10 @@ class View;
 // badges out as AccountBadges works them out from the reply and the stored
 // baselines. Coming back from a row's screen clears that row's badge at once;
 // the next reply recomputes it. The top bar's "设置" opens settings, and
-// "PushRewardList" opens the exchange records.
+// "PushRewardList" opens the exchange records. Once a profile shows, the
+// head row follows the money wherever it moves (MoneyMoved): a reply that
+// tells the balance shows it at once, and a write that moved beans without
+// telling it makes the tab ask the service for the balance.
 //
 // Requests: none goes out without a session; the tab then waits for the
 // login. A time-out sends the request again twice, then the shared network
@@ -101,6 +105,8 @@ private:
     void setViewContent();
     void buildCells();
     void requestToGetUserInfor();
+    void moneyMoved(const MoneyMoved::Change& change);
+    void askForTheBalance();
     void userInfoReplied(const Reply& reply);
     void userInfoFailed(int errorCode);
     void stopRequesting();

@@ -45,6 +45,9 @@ public:
 
     // Whether the page after the last one taken is left to ask for.
     bool hasMorePages() const { return pages_.hasNextPage(); }
+    // Whether a page request is under way.
+    bool isRequesting() const { return pages_.isRequesting(); }
+    bool isEmpty() const { return pages_.isEmpty(); }
 
     // The prizes loaded and shown, every page so far.
     const std::vector<std::shared_ptr<GoodsModel>>& allGoodsAry() const { return pages_.items(); }

@@ -83,6 +83,27 @@ void RewardViewController::observeNotifications()
             strong->changeUserBean();
         }
     });
+    center.addObserver(weak, MoneyMoved::kNotification, [weak](const kit::Notification& notification) {
+        if (const auto strong = weak.lock()) {
+            strong->moneyMoved(MoneyMoved::changeOf(notification));
+        }
+    });
+}
+
+void RewardViewController::moneyMoved(const MoneyMoved::Change& change)
+{
+    if (change.balance) {
+        settings().setUserBeanNum(static_cast<long>(*change.balance));
+        showBalance(*change.balance);
+    } else if (change.beansMoved && !isRequestingWithGold_ && isViewLoaded()) {
+        requestForUserBeans();
+    }
+    // An order took a prize's stock: the prizes are read again from page 1,
+    // whose reply replaces them (before the screen's first load, that load
+    // reads them).
+    if (change.ordersChanged && isViewLoaded()) {
+        initWithObjects();
+    }
 }
 
 // --- Building ---------------------------------------------------------------------
@@ -90,7 +111,6 @@ void RewardViewController::observeNotifications()
 void RewardViewController::viewDidLoad()
 {
     view()->setBackgroundColor(kit::Color::clear());
-    isRequesting_ = false;
     isRequestingWithGold_ = false;
     initWithObjects();
 
@@ -171,15 +191,17 @@ void RewardViewController::showDutyTip()
 void RewardViewController::initWithObjects()
 {
     list_.resetPaging();
-    if (isFrist_) {
+    // Only the very first call prepares: whether a page request started the
+    // loading animation in between (isFrist_) does not make a reload skip.
+    if (prepared_) {
         requestToGoodsAry();
     }
+    prepared_ = true;
     isFrist_ = true;
 }
 
 void RewardViewController::requestToGoodsAry()
 {
-    isRequesting_ = true;
     if (isFrist_ && list_.allGoodsAry().empty()) {
         LoadingView::showLoadingView().actViewStartAnimation();
         isFrist_ = false;
@@ -208,8 +230,7 @@ void RewardViewController::pageReplied(const RewardGoodsList::Ticket& ticket,
         footer_->setHidden(true);
     }
     if (!page) {
-        // Not a page: the list and the balance stay. The flag stays too, as
-        // for a request that never ended; the tab bar clears a stale one.
+        // Not a page: the list and the balance stay, and the request ends.
         list_.failed(ticket);
         LoadingView::showLoadingView().actViewStopAnimation();
         return;
@@ -220,7 +241,6 @@ void RewardViewController::pageReplied(const RewardGoodsList::Ticket& ticket,
         goodsContent_->apply(*changes, kit::TableViewRowAnimation::Fade);
     }
     settings().setRewordRefreshTime(nowTime::getNowTime());
-    isRequesting_ = false;
     LoadingView::showLoadingView().actViewStopAnimation();
 }
 
@@ -257,6 +277,10 @@ void RewardViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollV
     const kit::Point offset = scrollView.contentOffset();
     if (offset.y < 0)
         return;
+    if (list_.isEmpty() && !list_.isRequesting()) {
+        requestToGoodsAry();
+        return;
+    }
     if (list_.hasMorePages() && footer_->isHidden()) {
         const double shownBottom = offset.y + scrollView.frame().size.height - scrollView.contentInset().bottom;
         if (shownBottom > scrollView.contentSize().height - kBottomSlackPoints) {

@@ -10,6 +10,7 @@
 #include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
 #include "Wire/AwardUI.h"
+#include "Wire/MoneyMoved.h"
 #include "Wire/MyCenterUI.h"
 
 #include <memory>
@@ -40,7 +41,10 @@ class TablePullToLoadingView;
 // Page requests. A reply without a body is a failure: the list and the
 // balance stay as they were. Time-outs follow the one rule of the paged
 // list: the page goes twice more, then the shared network alert shows, whose
-// button sends it again.
+// button sends it again. A list given up is not under way any more, so the
+// tab bar reloads it when the tab is chosen; and a list left empty by an
+// outage asks for page 1 again when a flick or a pull comes to rest on it.
+// While the service is away the prizes shown stay.
 //
 // The balance. The balance reply's "Bean" is stored and shown; a reply of
 // any kind ends the balance request, and three time-outs in a row give it
@@ -50,8 +54,12 @@ class TablePullToLoadingView;
 // "IsNeedReload" 1: on its next appearance the screen asks for page 1 with
 // its next page request.
 //
-// The screen observes "PushReward" and "changeUserBean" from its creation
-// until it is destroyed. Main thread only.
+// Money moved elsewhere (MoneyMoved): a balance a reply told is stored and
+// shown; beans moved without one make the tab ask for the balance; a paid
+// order reloads the prizes from page 1, so that their stock is the service's.
+//
+// The screen observes "PushReward", "changeUserBean" and MoneyMoved from its
+// creation until it is destroyed. Main thread only.
 class RewardViewController : public kit::ViewController,
                              public kit::TableViewDataSource,
                              public kit::TableViewDelegate,
@@ -75,8 +83,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    bool isRequesting() const { return isRequesting_; }
-    void setIsRequesting(bool requesting) { isRequesting_ = requesting; }
+    // Whether a page request is under way, as the list's paging says: from
+    // the request until its page is taken, it fails or is given up.
+    bool isRequesting() const { return list_.isRequesting(); }
     bool isRequestingWithGold() const { return isRequestingWithGold_; }
     void setIsRequestingWithGold(bool requesting) { isRequestingWithGold_ = requesting; }
 
@@ -118,6 +127,7 @@ private:
     void onClicked(kit::Control& sender);
     void getPushRewardGoods(const kit::Value& payload);
     void changeUserBean();
+    void moneyMoved(const MoneyMoved::Change& change);
     void send(const RewardGoodsList::Ticket& ticket);
     void pageReplied(const RewardGoodsList::Ticket& ticket, const std::optional<AwardUI::AwardPage>& page);
     void pageTimedOut(const RewardGoodsList::Ticket& ticket);
@@ -126,9 +136,11 @@ private:
     void showBalance(long long beans);
 
     RewardGoodsList list_;
-    bool isRequesting_ = false;
     bool isRequestingWithGold_ = false;
+    // A page request on an empty list shows the loading animation.
     bool isFrist_ = false;
+    // initWithObjects() was called before: later calls load.
+    bool prepared_ = false;
     TimeoutRetry timeOutCountWithGold_;
 
     std::shared_ptr<HeadToolBar> headBar_;

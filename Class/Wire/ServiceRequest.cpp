@@ -2,6 +2,7 @@
 
 #include "Application/MultipartBody.h"
 #include "Application/ServiceAddress.h"
+#include "Wire/MoneyMoved.h"
 
 ServiceRequest::ServiceRequest(std::string module, std::string method, kit::Value dictionary, bool isUpload,
                                kit::Bytes body)
@@ -33,6 +34,15 @@ std::shared_ptr<AsynURLConnection> ServiceRequest::send(AsynURLConnection::Succe
                                                         AsynURLConnection::FailBlock fail,
                                                         long timeOutSeconds) const
 {
+    if (MoneyMoved::concerns(module_, method_)) {
+        // The word that money moved goes out before the sender reads its
+        // reply, so that everything showing it is read again.
+        success = [module = module_, method = method_, success = std::move(success)](const kit::Bytes& data) {
+            MoneyMoved::noticeReply(module, method, data);
+            if (success)
+                success(data);
+        };
+    }
     if (isUpload_) {
         return AsynURLConnection::requestWithURLToSendJSONL(address(), MultipartBody::kBoundary,
                                                             dictionary_.jsonText(), uploadBody_,

@@ -94,13 +94,11 @@ TEST_F(AsynURLConnectionTest, EventSequences)
              s.env.fastForwardBy(3 * kTimeOutSeconds);
          },
          {std::string("success ") + kReply}},
-        {"no server: the platform's error at once, then 300",
+        {"no server: the platform's error and the 300 at once, nothing at the time-out",
          [&](AsynURLConnectionTest& s) {
+             // Waiting does not move the virtual clock: both come before any time-out.
              s.sendJSON(refused);
-             s.waitForCalls(1);
-             s.env.fastForwardBy(kTimeOutSeconds - 1);
-             EXPECT_EQ(s.calls.size(), 1u);
-             s.env.fastForwardBy(1);
+             s.waitForCalls(2);
              s.env.fastForwardBy(3 * kTimeOutSeconds);
          },
          {"fail " + std::to_string(kit::URLError::CannotConnectToHost), "fail 300"}},

@@ -174,7 +174,14 @@ protected:
             tabBar->task()->setIsRequesting(requesting);
             break;
         case Tab::Prize:
-            tabBar->reward()->setIsRequesting(requesting);
+            // The prize list is under way while a page request waits for its
+            // reply: one is held (its late reply belongs to a restarted list).
+            if (requesting) {
+                const std::size_t sent = service.requestsFor("AwardUI", "GetAwardList").size();
+                service.replyHeld("AwardUI", "GetAwardList", "{}");
+                tabBar->reward()->requestToGoodsAry();
+                env.runUntil([&] { return service.requestsFor("AwardUI", "GetAwardList").size() > sent; });
+            }
             break;
         case Tab::Account:
             tabBar->user()->setIsRequesting(requesting);
@@ -358,6 +365,7 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         } else {
             EXPECT_EQ(reloadsOf(row.tab), expected);
         }
+        service.releaseAll();
         settleTaskHall();
         settlePrizeTab();
     }

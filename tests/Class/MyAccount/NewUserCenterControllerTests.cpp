@@ -14,6 +14,8 @@
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "UI/TableView.h"
+#include "Wire/AwardUI.h"
+#include "Wire/MyCenterUI.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,47 @@ TEST_F(NewUserCenterControllerTest, PushRewardListOpensTheExchangeRecords)
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     EXPECT_TRUE(std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController()));
     EXPECT_TRUE(navigation->isNavigationBarHidden());
+}
+
+// Sends a request as a screen would, ignoring its reply, and waits until
+// its reply has arrived.
+void sendAsAScreenWould(const ServiceRequest& request, bool& replied)
+{
+    replied = false;
+    request.send([&replied](const kit::Bytes&) { replied = true; }, [](const kit::Error&) {});
+}
+
+TEST_F(NewUserCenterControllerTest, TheHeadRowShowsTheServicesBalanceAfterAnOrderANicknameAndAGift)
+{
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":3730,"Log":1)"));
+    open();
+    ASSERT_TRUE(showing("3730"));
+    const auto head = screen->cellAt(NewUserCenterController::kHeadRow);
+    bool replied = false;
+
+    // An order tells the balance after it: shown without asking again.
+    service.reply("AwardUI", "PayOrder", R"({"flag":1,"body":{"Order":7,"NeedBean":200,"Bean":3530}})");
+    sendAsAScreenWould(AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 12), replied);
+    ASSERT_TRUE(env.runUntil([&] { return replied; }));
+    EXPECT_EQ(head->userJdsLab()->text(), "3530");
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 1u);
+
+    // A nickname earns beans without telling the balance: the tab asks.
+    service.reply("MyCenterUI", "SetNick", R"({"flag":1,"message":100})");
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":3630,"Log":2)"));
+    sendAsAScreenWould(MyCenterUI::setNick("小明"), replied);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", 2));
+    ASSERT_TRUE(env.runUntil([&] { return head->userJdsLab()->text() == "3630"; }));
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no loading animation over the tab";
+
+    // A gift of the operator shows up in the next reply that tells the
+    // balance, here the prize list's.
+    service.reply("AwardUI", "GetAwardList", R"({"flag":1,"body":{"Award":[],"CurPage":1,"MaxPage":1,"Bean":4630}})");
+    sendAsAScreenWould(AwardUI::getAwardList(1), replied);
+    ASSERT_TRUE(env.runUntil([&] { return replied; }));
+    EXPECT_EQ(head->userJdsLab()->text(), "4630");
+    EXPECT_EQ(screen->user()->userBean(), 4630);
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 2u) << "a told balance asks nothing";
 }
 
 }

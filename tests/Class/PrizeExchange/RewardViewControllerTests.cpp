@@ -1,6 +1,7 @@
 #include "PrizeExchange/RewardViewController.h"
 
 #include "Application/MyUserDefault.h"
+#include "Application/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
@@ -13,6 +14,8 @@
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/TableView.h"
+#include "Wire/AwardUI.h"
+#include "Wire/MyCenterUI.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -243,7 +246,7 @@ TEST_F(RewardViewControllerTest, ThreePageTimeOutsShowTheNetworkAlertOnceAndItsB
     EXPECT_TRUE(alertShowing("提示"));
     ASSERT_EQ(kit::AlertView::visibleAlert()->tag(), RewardViewController::kNetAlertTag);
     EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 1) << "the list keeps its rows";
-    EXPECT_TRUE(screen->isRequesting());
+    EXPECT_FALSE(screen->isRequesting()) << "a page given up is no longer under way";
 
     service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(2, 3), .currentPage = 2,
                                                             .maxPage = 2}));
@@ -251,6 +254,78 @@ TEST_F(RewardViewControllerTest, ThreePageTimeOutsShowTheNetworkAlertOnceAndItsB
     ASSERT_TRUE(waitForRequests(kModule, kPage, 5));
     EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("2"));
     service.releaseAll();
+}
+
+// A screen that showed the shared network alert before the prize tab gave up.
+class AlertShower : public kit::AlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int) override
+    {
+        alert.dismissWithClickedButtonIndex(0, false);
+        NetPrompt::resetNetAlertNil();
+        ++taps;
+    }
+    int taps = 0;
+};
+
+TEST_F(RewardViewControllerTest, AListLeftEmptyByAnOutageComesBackByTheAlertAnotherScreenShowed)
+{
+    const auto other = std::make_shared<AlertShower>();
+    ASSERT_TRUE(NetPrompt::showUnlessShowing(other, NetPrompt::kScreenRequestTag));
+    for (int sent = 1; sent <= 3; ++sent)
+        service.replyHeld(kModule, kPage, AwardReplies::awardPage({}));
+    screen->initWithObjects();
+    for (std::size_t sent = 1; sent <= 3; ++sent) {
+        ASSERT_TRUE(waitForRequests(kModule, kPage, sent));
+        env.fastForwardBy(10);
+    }
+    EXPECT_FALSE(screen->isRequesting()) << "the page was given up";
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 0);
+
+    service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(2)}));
+    ASSERT_TRUE(tapAlertButton(NetPrompt::kButtonTitle));
+    EXPECT_EQ(other->taps, 1);
+    ASSERT_TRUE(waitForPage(4));
+    EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 1);
+    EXPECT_FALSE(NetPrompt::isInit());
+    service.releaseAll();
+}
+
+TEST_F(RewardViewControllerTest, AListLeftEmptyByAFailedPageAsksForPageOneWhenAPullComesToRest)
+{
+    ASSERT_TRUE(load("<html>502 Bad Gateway</html>"));
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 0);
+
+    service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(3)}));
+    const auto& table = screen->goodsContent();
+    touch.drag({160, table->frame().minY() + 20}, {160, table->frame().minY() + 200});
+    touch.wait(2);
+    ASSERT_TRUE(waitForPage(2));
+    EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(RewardViewControllerTest, AnOrderPaidAnywhereShowsTheServicesBalanceAndReadsThePrizesStockAgain)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = 820})));
+    ASSERT_EQ(balanceShown(), "820");
+
+    service.reply(kModule, "PayOrder", R"({"flag":1,"body":{"Order":9,"NeedBean":200,"Bean":620}})");
+    service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = 620}));
+    AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).send([](const kit::Bytes&) {}, [](const kit::Error&) {});
+    ASSERT_TRUE(waitForPage(2)) << "the prizes were not read again";
+    EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
+    EXPECT_EQ(balanceShown(), "620");
+    EXPECT_EQ(settings.getUserBeanNum().intValue(), 620);
+
+    // A balance told by another screen's reply is shown; nothing is asked.
+    service.reply("MyCenterUI", "GetUserInfo", R"({"flag":1,"body":{"Bean":1620}})");
+    bool replied = false;
+    MyCenterUI::getUserInfo().send([&replied](const kit::Bytes&) { replied = true; }, [](const kit::Error&) {});
+    ASSERT_TRUE(env.runUntil([&] { return replied; }));
+    EXPECT_EQ(balanceShown(), "1620");
+    EXPECT_EQ(service.requestsFor(kModule, kPage).size(), 2u);
 }
 
 TEST_F(RewardViewControllerTest, TheDisclaimerShowsOnTheFirstAppearanceOnlyAndFromTheTopBar)

@@ -2,19 +2,21 @@
 // launch (nothing answers at the service, or airplane mode) brings up the
 // network alert; once the network is back, the alert's button leads to the
 // login and the lists load. The service gone while the application is in
-// use: each screen follows its own rules. The task hall and the account tab
-// send their request twice more before the alert, so a service back in time
-// loads the tab with no alert at all, and the alert's button loads it later;
-// the prize tab's page does the same; a limit check that meets no service
-// lets the exchange button be tapped again, and an order that meets none is
-// asked for again under its own token until the user is told that its
-// outcome is still being checked, never invited to pay again (the balance at
-// the service moves once, for the order that went through); the question composer and a post's reply box keep the text
-// for another try, and what is sent later reaches the service once.
+// use: a connection the stopped service refuses is a failure at once, so a
+// tab chosen then shows the network alert at once (its re-sends are refused
+// as fast), keeps what it showed, and "点击刷新" brings it back within two
+// seconds of the service's return, without another tab being chosen; a
+// limit check that meets no service lets the exchange button be tapped
+// again, and an order that meets none is asked for again under its own
+// token until the user is told that its outcome is still being checked,
+// never invited to pay again (the balance at the service moves once, for
+// the order that went through); the question composer and a post's reply
+// box keep the text for another try, and what is sent later reaches the
+// service once.
 //
-// Time is virtual: each request's time-out (kRequestTimeoutSeconds) is read
-// on the clock, so "after three time-outs" is a fact of the clock, not of
-// the machine's speed.
+// Time is virtual: the clock moves a little with each turn of the loop, so
+// "at once" and "within two seconds" are facts of the clock, not of the
+// machine's speed.
 
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
@@ -35,7 +37,6 @@
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
 #include "MyAccount/User.h"
@@ -66,10 +67,11 @@
 
 namespace {
 
-// Every screen's requests time out after this long.
+// Every screen's requests time out after this long: an alert that comes
+// sooner came of refused connections, not of time-outs.
 constexpr double kRequestTimeoutSeconds = 10;
-// The screens send a timed-out request twice more before the alert.
-constexpr int kAttemptsBeforeTheAlert = 1 + TimeoutRetry::kRetriesBeforeGivingUp;
+// How soon after the service's return a list shows again.
+constexpr double kBackWithinSeconds = 2;
 // The demo's "viewFreshTime": a tab left this long reloads when chosen again.
 constexpr double kTabRefreshSeconds = 31;
 constexpr const char* kDisclaimerOk = "好的，我知道了";
@@ -117,22 +119,28 @@ std::optional<double> secondsUntilTheNetworkAlert(WindowRun& run, double start)
     return kit::Clock::now() - start;
 }
 
-// A screen that gave up after its re-sends: the alert came with the third
-// time-out, not before and not later.
-void expectAlertAfterTheResends(const std::optional<double>& seconds)
+// A screen that met a stopped service: the alert came before the first
+// time-out could, its re-sends refused as fast as the first request.
+void expectAlertAtOnce(const std::optional<double>& seconds)
 {
     ASSERT_TRUE(seconds) << "the network alert did not show";
-    EXPECT_GE(*seconds, kAttemptsBeforeTheAlert * kRequestTimeoutSeconds);
-    EXPECT_LT(*seconds, (kAttemptsBeforeTheAlert + 1) * kRequestTimeoutSeconds);
+    EXPECT_LT(*seconds, kRequestTimeoutSeconds);
 }
 
-// Pumps until the first request has met the stopped service and before its
-// time-out sends it again.
-void passTheFirstFailure(WindowRun& run)
+// Clicks "点击刷新" as soon as the screen is still and waits for `loaded`;
+// false when it did not come within kBackWithinSeconds of the click on the
+// clock.
+[[nodiscard]] ::testing::AssertionResult backWithinTwoSeconds(WindowRun& run, const std::function<bool()>& loaded)
 {
-    const double start = kit::Clock::now();
-    ASSERT_TRUE(run.pumpUntil([&] { return kit::Clock::now() - start >= kRequestTimeoutSeconds / 2; }));
-    EXPECT_FALSE(showsNetworkAlert());
+    if (!run.clickAlertButton(NetPrompt::kButtonTitle))
+        return ::testing::AssertionFailure() << "no network alert to click";
+    const double back = kit::Clock::now();
+    if (!run.pumpUntil(loaded))
+        return ::testing::AssertionFailure() << "the list did not come back";
+    const double seconds = kit::Clock::now() - back;
+    if (seconds >= kBackWithinSeconds)
+        return ::testing::AssertionFailure() << "the list came back only after " << seconds << " s";
+    return ::testing::AssertionSuccess();
 }
 
 // --- No network at launch ---------------------------------------------------------
@@ -181,8 +189,13 @@ bool showsLoadedAccount(const WindowRun& run)
     return account->user() && !account->isRequesting();
 }
 
-// A tab that loads again when chosen, and follows the rule of re-sends: the
-// task hall (after a while on another tab) and the account tab (each time).
+bool showsPrizes(const WindowRun& run)
+{
+    return !run.delegate()->wel()->reward()->goodsList().temporaryAllGoodsAry().empty() && !showsNetworkAlert();
+}
+
+// A tab that loads again when chosen: the task hall and the prize tab after
+// a while on another tab, the account tab each time.
 struct ReloadingTab {
     const char* name;
     RVViewController::Tab tab;
@@ -190,6 +203,8 @@ struct ReloadingTab {
     RVViewController::Tab otherTab;
     // How long the tab is left, so that choosing it again loads it.
     double awaySeconds;
+    // Whether the tab shows what it loaded (under the alert, if one shows).
+    std::function<bool(const WindowRun&)> showsWhatItLoaded;
     // A check of whether the tab has loaded anew since it is made.
     std::function<std::function<bool()>(const WindowRun&)> watchForLoad;
 };
@@ -199,13 +214,39 @@ bool showsLoadedTab(const WindowRun& run, RVViewController::Tab tab)
     return tab == RVViewController::Tab::Account ? showsLoadedAccount(run) : showsLoadedTaskHall(run);
 }
 
+bool taskHallShowsItsList(const WindowRun& run)
+{
+    return AppMilestones::showsLoadedTaskList(*run.delegate());
+}
+
+bool accountShowsItsProfile(const WindowRun& run)
+{
+    return run.delegate()->wel()->user()->user() != nullptr;
+}
+
+bool prizeTabShowsItsPrizes(const WindowRun& run)
+{
+    return !run.delegate()->wel()->reward()->goodsList().temporaryAllGoodsAry().empty();
+}
+
+// A stored load time that moves on with each load of the tab.
+std::function<bool()> watchLoadTime(const WindowRun& run, std::function<kit::Value()> loadTime,
+                                    std::function<bool(const WindowRun&)> shows)
+{
+    const long long loaded = loadTime().longLongValue();
+    return [&run, loaded, loadTime, shows] { return loadTime().longLongValue() > loaded && shows(run); };
+}
+
 std::function<bool()> watchTaskHall(const WindowRun& run)
 {
-    const long long loaded = MyUserDefault::standardUserDefaults().getDaTingRefreshTime().longLongValue();
-    return [&run, loaded] {
-        return MyUserDefault::standardUserDefaults().getDaTingRefreshTime().longLongValue() > loaded &&
-               showsLoadedTaskHall(run);
-    };
+    return watchLoadTime(
+        run, [] { return MyUserDefault::standardUserDefaults().getDaTingRefreshTime(); }, showsLoadedTaskHall);
+}
+
+std::function<bool()> watchPrizeTab(const WindowRun& run)
+{
+    return watchLoadTime(
+        run, [] { return MyUserDefault::standardUserDefaults().getRewordRefreshTime(); }, showsPrizes);
 }
 
 // Each reply gives the tab a new profile.
@@ -219,8 +260,11 @@ std::function<bool()> watchAccount(const WindowRun& run)
 
 const ReloadingTab kReloadingTabs[] = {
     {"TaskHall", RVViewController::Tab::TaskHall, RVViewController::Tab::Account, kTabRefreshSeconds,
-     watchTaskHall},
-    {"Account", RVViewController::Tab::Account, RVViewController::Tab::TaskHall, 0, watchAccount},
+     taskHallShowsItsList, watchTaskHall},
+    {"Account", RVViewController::Tab::Account, RVViewController::Tab::TaskHall, 0, accountShowsItsProfile,
+     watchAccount},
+    {"Prize", RVViewController::Tab::Prize, RVViewController::Tab::TaskHall, kTabRefreshSeconds,
+     prizeTabShowsItsPrizes, watchPrizeTab},
 };
 
 class ReloadingTabJourneyTest : public JourneyTest, public testing::WithParamInterface<ReloadingTab> {
@@ -233,45 +277,32 @@ protected:
     }
 };
 
-TEST_P(ReloadingTabJourneyTest, SendsAgainTwiceSoAServiceBackInTimeLoadsItElseTheAlertsButtonDoes)
+TEST_P(ReloadingTabJourneyTest, AStoppedServiceBringsTheAlertAtOnceTheTabKeepsItsListAndTheButtonBringsItBack)
 {
     const ReloadingTab& tab = GetParam();
     WindowRun& run = launch();
     ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
     JourneySteps::chooseTab(run, tab.tab);
-    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, tab.tab); }));
+    JourneySteps::closeDisclaimer(run);
+    ASSERT_TRUE(run.pumpUntil([&] { return tab.showsWhatItLoaded(run) && !showsNetworkAlert(); }));
 
-    // Back in time for a re-send: the tab loads, no alert.
     ASSERT_NO_FATAL_FAILURE(leaveForAWhile(run));
-    auto loaded = tab.watchForLoad(run);
-    service.stop();
-    JourneySteps::chooseTab(run, tab.tab);
-    ASSERT_NO_FATAL_FAILURE(passTheFirstFailure(run));
-    ASSERT_TRUE(service.start());
-    ASSERT_TRUE(run.pumpUntil(loaded)) << "the re-sent request did not load the tab";
-    EXPECT_FALSE(showsNetworkAlert());
-
-    // Back only after the re-sends: the alert, and its button loads the tab.
-    ASSERT_NO_FATAL_FAILURE(leaveForAWhile(run));
-    loaded = tab.watchForLoad(run);
+    const auto loaded = tab.watchForLoad(run);
     service.stop();
     const double chosen = kit::Clock::now();
     JourneySteps::chooseTab(run, tab.tab);
-    expectAlertAfterTheResends(secondsUntilTheNetworkAlert(run, chosen));
+    expectAlertAtOnce(secondsUntilTheNetworkAlert(run, chosen));
+    EXPECT_TRUE(tab.showsWhatItLoaded(run)) << "the tab lost what it showed";
+
     ASSERT_TRUE(service.start());
-    ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
-    EXPECT_TRUE(run.pumpUntil(loaded)) << "the alert's button did not load the tab";
+    EXPECT_TRUE(backWithinTwoSeconds(run, loaded));
+    EXPECT_EQ(run.delegate()->wel()->selectedIndex(), std::size_t(int(tab.tab) - 1)) << "another tab was chosen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, ReloadingTabJourneyTest, testing::ValuesIn(kReloadingTabs),
                          [](const testing::TestParamInfo<ReloadingTab>& info) { return info.param.name; });
 
 using NetworkJourneyTest = JourneyTest;
-
-bool showsPrizes(const WindowRun& run)
-{
-    return !run.delegate()->wel()->reward()->goodsList().temporaryAllGoodsAry().empty() && !showsNetworkAlert();
-}
 
 void openFirstPrize(WindowRun& run)
 {
@@ -306,27 +337,28 @@ TEST_F(NetworkJourneyTest, ThePrizeTabSendsItsPageAgainAndAnOrderThatMetNoServic
     ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
     const std::string user = userId();
 
+    // The first visit meets no service: the alert at once over the empty
+    // list, and its button fills the list once the service is back.
     service.stop();
     const double chosen = kit::Clock::now();
     JourneySteps::chooseTab(run, RVViewController::Tab::Prize);
-    ASSERT_TRUE(run.clickShowing(kDisclaimerOk));
-    expectAlertAfterTheResends(secondsUntilTheNetworkAlert(run, chosen));
+    expectAlertAtOnce(secondsUntilTheNetworkAlert(run, chosen));
     EXPECT_FALSE(showsPrizes(run));
     ASSERT_TRUE(service.start());
-    ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
-    ASSERT_TRUE(run.pumpUntil([&] { return showsPrizes(run); })) << "the alert's button did not load the prizes";
+    ASSERT_TRUE(backWithinTwoSeconds(run, [&] { return showsPrizes(run); }));
+    ASSERT_TRUE(run.clickShowing(kDisclaimerOk));
 
     ASSERT_NO_FATAL_FAILURE(openFirstPrize(run));
     const auto prize = topScreen<GoodsDetailsController>(run)->goodsModel();
     const auto before = serviceUser(service, user);
     ASSERT_TRUE(before.contains("beans"));
 
-    // The limit check meets no service: no confirmation, and once it has
-    // timed out the button takes a tap again.
+    // The limit check meets no service: refused at once, no confirmation,
+    // and the button takes a tap again (the order below taps it).
     service.stop();
     run.click(exchangeButton(run));
-    ASSERT_TRUE(run.pumpUntil([&] { return !exchangeButton(run)->isUserInteractionEnabled(); }));
-    ASSERT_TRUE(run.pumpUntil([&] { return exchangeButton(run)->isUserInteractionEnabled(); }));
+    run.settle();
+    ASSERT_TRUE(exchangeButton(run)->isUserInteractionEnabled());
     EXPECT_FALSE(ShownViews::alert(DidRewardView::kAlertTitle));
     ASSERT_TRUE(service.start());
 

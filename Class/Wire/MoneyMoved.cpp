@@ -1,0 +1,135 @@
+#include "Wire/MoneyMoved.h"
+
+#include "Wire/AwardUI.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+constexpr const char* kBalanceKey = "Bean";
+constexpr const char* kBeansMovedKey = "BeansMoved";
+constexpr const char* kOrdersChangedKey = "OrdersChanged";
+
+// What a method's reply may tell.
+enum class Tells {
+    Balance,     // the balance under a key of the body
+    PaidOrder,   // a paid order with the balance after it
+    BeansMoved,  // a write that earns or spends without telling the balance
+};
+
+struct Rule {
+    std::string_view module;
+    std::string_view method;
+    Tells tells;
+    // The body's key of the balance, for Tells::Balance.
+    std::string_view balanceKey = {};
+};
+
+constexpr std::array kRules{
+    Rule{"AwardUI", "GetAwardList", Tells::Balance, "Bean"},
+    Rule{"AwardUI", "GetAwardFullInfoByType", Tells::Balance, "Residue"},
+    Rule{"MyCenterUI", "GetUserInfo", Tells::Balance, "Bean"},
+    Rule{"AwardUI", "PayOrder", Tells::PaidOrder},
+    Rule{"MyCenterUI", "SetNick", Tells::BeansMoved},
+    Rule{"MyCenterUI", "ChangePic", Tells::BeansMoved},
+    Rule{"ActivityUI", "JoinScratch", Tells::BeansMoved},
+    Rule{"ActivityUI", "JoinYaoyao", Tells::BeansMoved},
+    Rule{"ActivityUI", "JoinGuessGold", Tells::BeansMoved},
+    Rule{"ActivityUI", "PostCommit", Tells::BeansMoved},
+    Rule{"ActivityUI", "GetShareRewardGold", Tells::BeansMoved},
+    Rule{"ActivityUI", "PutShareRewardUp", Tells::BeansMoved},
+    Rule{"QuenmoorUI", "SetSign", Tells::BeansMoved},
+};
+
+const Rule* ruleFor(std::string_view module, std::string_view method)
+{
+    for (const Rule& rule : kRules) {
+        if (rule.module == module && rule.method == method)
+            return &rule;
+    }
+    return nullptr;
+}
+
+// A balance is a whole number of beans, as a number or its digits.
+std::optional<long long> balanceIn(const kit::Value& field)
+{
+    if (field.isNumber())
+        return field.longLongValue();
+    if (!field.isText())
+        return std::nullopt;
+    const std::string digits = field.stringValue();
+    long long balance = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), balance);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
+        return std::nullopt;
+    return balance;
+}
+
+}
+
+bool MoneyMoved::concerns(std::string_view module, std::string_view method)
+{
+    return ruleFor(module, method) != nullptr;
+}
+
+std::optional<MoneyMoved::Change> MoneyMoved::readReply(std::string_view module, std::string_view method,
+                                                        const ServiceReply& reply)
+{
+    const Rule* rule = ruleFor(module, method);
+    if (!rule || !reply.isJson())
+        return std::nullopt;
+    switch (rule->tells) {
+    case Tells::Balance: {
+        if (reply.failed())
+            return std::nullopt;
+        const auto balance = balanceIn(reply.body()[rule->balanceKey]);
+        if (!balance)
+            return std::nullopt;
+        return Change{.balance = balance};
+    }
+    case Tells::PaidOrder: {
+        const AwardUI::OrderAnswer answer = AwardUI::readPayOrder(reply);
+        if (answer.outcome != AwardUI::OrderOutcome::Paid)
+            return std::nullopt;
+        return Change{.balance = answer.bean, .beansMoved = !answer.bean, .ordersChanged = true};
+    }
+    case Tells::BeansMoved:
+        if (!reply.succeeded())
+            return std::nullopt;
+        return Change{.beansMoved = true};
+    }
+    return std::nullopt;
+}
+
+void MoneyMoved::noticeReply(std::string_view module, std::string_view method, const kit::Bytes& data)
+{
+    if (!concerns(module, method))
+        return;
+    if (const auto change = readReply(module, method, ServiceReply::parse(data)))
+        post(*change);
+}
+
+void MoneyMoved::post(const Change& change)
+{
+    kit::Value info = kit::Value::dictionary();
+    if (change.balance)
+        info.set(kBalanceKey, *change.balance);
+    info.set(kBeansMovedKey, kit::Value(change.beansMoved));
+    info.set(kOrdersChangedKey, kit::Value(change.ordersChanged));
+    kit::NotificationCenter::defaultCenter().post(kNotification, nullptr, std::move(info));
+}
+
+MoneyMoved::Change MoneyMoved::changeOf(const kit::Notification& notification)
+{
+    const kit::Value& info = notification.userInfo;
+    Change change;
+    if (const kit::Value balance = info[kBalanceKey]; balance.isNumber())
+        change.balance = balance.longLongValue();
+    change.beansMoved = info[kBeansMovedKey].boolValue();
+    change.ordersChanged = info[kOrdersChangedKey].boolValue();
+    return change;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Foundation/NotificationCenter.h"
+#include "Wire/ServiceReply.h"
+
+#include <optional>
+#include <string_view>
+
+// The one word the wire gives when a reply of the web service says that the
+// user's money moved, so that whatever shows it is read again: the account
+// tab's head row, the prize tab's balance and the prizes' stock, the records.
+// Every reply of a request sent through ServiceRequest passes here, on the
+// main thread, before the block of the screen that sent it runs:
+//
+// - A reply that carries the balance (the prize list's and the profile's
+//   "Bean", the exchange forms' "Residue", a paid order's "Bean") tells it:
+//   whoever shows a balance shows this one, without asking again.
+// - A paid order also says that the orders changed: the prizes' stock and the
+//   records are read again.
+// - A write that earned or spent beans without telling the balance (a
+//   nickname, an avatar, a game, a comment, a share, a sign-in) says only
+//   that the beans moved: whoever shows the balance asks for it again (the
+//   reply of that request then tells it, and asks nothing more).
+//
+// The notification kNotification carries the change in its user information
+// (read back with changeOf). Main thread only.
+class MoneyMoved {
+public:
+    static constexpr const char* kNotification = "MoneyMoved";
+
+    struct Change {
+        // The balance the reply told; nothing when it told none.
+        std::optional<long long> balance;
+        // Beans moved by a write whose reply did not tell the balance.
+        bool beansMoved = false;
+        // An order was placed or changed.
+        bool ordersChanged = false;
+
+        bool operator==(const Change&) const = default;
+    };
+
+    // What a reply of `module`'s `method` says moved; nothing when nothing did.
+    static std::optional<Change> readReply(std::string_view module, std::string_view method, const ServiceReply& reply);
+    // Whether replies of `module`'s `method` can say that money moved, so
+    // that only those are read here.
+    static bool concerns(std::string_view module, std::string_view method);
+
+    // Reads the reply's bytes and posts the change, if any.
+    static void noticeReply(std::string_view module, std::string_view method, const kit::Bytes& data);
+    static void post(const Change& change);
+    static Change changeOf(const kit::Notification& notification);
+};
