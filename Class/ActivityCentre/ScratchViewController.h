@@ -11,6 +11,7 @@
 #include "LB_Utilities/UniversalTip.h"
 #include "UI/Button.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 
 #include <memory>
 #include <optional>
@@ -93,4 +94,6 @@ private:
     bool isFrist_ = true;
     bool tornDown_ = false;
     int claimToken_ = 0;
+    // The claim of the card shown, sent again as it was until answered.
+    ActionRequest claim_;
 };

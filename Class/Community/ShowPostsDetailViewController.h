@@ -14,6 +14,7 @@
 #include "UI/TableViewDelegate.h"
 #include "UI/TextView.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
 
 #include <memory>
@@ -134,6 +135,8 @@ private:
     bool sending_ = false;
     ShowPostsDetailPages pages_;
     TimeoutRetry timeouts_;
+    // The reply being sent, sent again as it was until the service answers.
+    ActionRequest reply_;
     kit::Size kbSize_;
     double normalKeyboardHeight_ = 0;
     std::shared_ptr<const void> keyboardObserver_;
