@@ -189,8 +189,9 @@ private:
     // The upload of the text and photos being sent: kept, with its
     // "Token_time" and request token, over a send whose answer never came, so
     // that the service stores the same text once when the user sends it
-    // again; made anew once the service has answered.
-    ActionRequest upload_;
+    // again, or the application after the next login; made anew once the
+    // service has answered.
+    ActionRequest upload_{ActionRequest::Keeping::OverRestart};
     std::shared_ptr<const void> keyboardObserver_;
 
     std::shared_ptr<HeadToolBar> headBar_;

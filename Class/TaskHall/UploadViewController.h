@@ -156,5 +156,5 @@ private:
     std::shared_ptr<TaskPhoto> taskPhoto_;
     std::weak_ptr<UploadImageSuccessDelegate> delegate_;
     // The screenshots sent, sent again as they were until the service answers.
-    ActionRequest upload_;
+    ActionRequest upload_{ActionRequest::Keeping::OverRestart};
 };
