@@ -492,9 +492,12 @@ void GuessViewController::requestToBets(int digit)
     betInFlight_ = digit;
     const int generation = ++betGeneration_;
     auto screen = self();
-    ActivityUI::joinGuessGold(digit).sendReadInBackground(
+    const ServiceRequest request =
+        bet_.request(kit::Value(digit), [digit] { return ActivityUI::joinGuessGold(digit); });
+    request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinGuessGold(reply); },
         requests_.guard([screen, digit, generation](const std::optional<ActivityUI::BetOutcome>& outcome) {
+            screen->bet_.answered();
             screen->stopLoading();
             if (generation == screen->betGeneration_)
                 screen->betInFlight_.reset();

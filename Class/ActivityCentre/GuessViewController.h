@@ -12,6 +12,7 @@
 #include "UI/Button.h"
 #include "UI/ImageView.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
 
 #include <memory>
@@ -141,6 +142,9 @@ private:
     int timeOutCount_ = 0;
     // The digit of the bet waiting for its reply; a second tap meanwhile sends nothing.
     std::optional<int> betInFlight_;
+    // The bet's request, sent again as it was while a bet on the same digit
+    // has had no answer.
+    ActionRequest bet_;
     // Counts bets sent, so that the second failure report of one connection
     // (an error, then its time-out) acts once.
     int betGeneration_ = 0;

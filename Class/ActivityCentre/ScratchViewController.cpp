@@ -227,9 +227,12 @@ void ScratchViewController::requestToCommitScratchResult()
 {
     isUploadScratching_ = true;
     auto screen = self();
-    ActivityUI::joinScratch(claimToken_).sendReadInBackground(
+    const int card = claimToken_;
+    const ServiceRequest request = claim_.request(kit::Value(card), [card] { return ActivityUI::joinScratch(card); });
+    request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinScratch(reply); },
         requests_.guard([screen](const std::optional<ActivityUI::ScratchClaim>& claim) {
+            screen->claim_.answered();
             screen->stopLoading();
             if (screen->tornDown_)
                 return;

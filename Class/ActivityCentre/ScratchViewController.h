@@ -12,6 +12,7 @@
 #include "LB_Utilities/UniversalTip.h"
 #include "UI/Button.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 
 #include <memory>
 #include <optional>
@@ -97,4 +98,6 @@ private:
     bool tornDown_ = false;
     int claimToken_ = 0;
     ScreenRequests requests_;
+    // The claim of the card shown, sent again as it was until answered.
+    ActionRequest claim_;
 };

@@ -237,7 +237,9 @@ void ShakeViewController::requestToYaoYiYao()
     drawInFlight_ = true;
     const int generation = ++drawGeneration_;
     auto screen = self();
-    ActivityUI::joinYaoyao(*drawToken_).sendReadInBackground(
+    const int token = *drawToken_;
+    const ServiceRequest request = draw_.request(kit::Value(token), [token] { return ActivityUI::joinYaoyao(token); });
+    request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinYaoyao(reply); },
         requests_.guard([screen, generation](const std::optional<ActivityUI::YaoDraw>& draw) {
             screen->stopLoading();
@@ -257,6 +259,7 @@ void ShakeViewController::showDraw(const std::optional<ActivityUI::YaoDraw>& dra
 {
     drawInFlight_ = false;
     drawToken_.reset();
+    draw_.answered();
     if (draw) {
         lotteryCount_ = draw->freeDraws;
         extraLotteryCount_ = draw->taskDraws;

@@ -11,6 +11,7 @@
 #include "LB_Utilities/UniversalTip.h"
 #include "UI/ImageView.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
 
 #include <memory>
@@ -113,6 +114,8 @@ private:
     bool tornDown_ = false;
     // The token of the draw waiting for its reply; a new one once it came.
     std::optional<int> drawToken_;
+    // The draw's request, sent again as it was until answered.
+    ActionRequest draw_;
     // Counts draws sent, so that the late failure of an answered draw changes nothing.
     int drawGeneration_ = 0;
     bool drawInFlight_ = false;

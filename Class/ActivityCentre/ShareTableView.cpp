@@ -264,10 +264,16 @@ void ShareTableView::clickHandlerWithShareContent(const kit::ShareContent& conte
 void ShareTableView::sendShareState(const std::string& markKey, const kit::Value& entryId, int taskId)
 {
     const auto list = self();
-    ActivityUI::getShareRewardGold(entryId, taskId)
+    kit::Value action = kit::Value::list();
+    action.append(entryId);
+    action.append(taskId);
+    shareReward_.request(action, [&] { return ActivityUI::getShareRewardGold(entryId, taskId); })
         .sendReadInBackground(
             &ActivityUI::readShareRewardGold,
-            [list, markKey](const std::optional<int>& gold) { list->takeReward(markKey, gold); },
+            [list, markKey](const std::optional<int>& gold) {
+                list->shareReward_.answered();
+                list->takeReward(markKey, gold);
+            },
             [](const kit::Error&) {});
 }
 
@@ -319,9 +325,14 @@ void ShareTableView::sendRequestForPraiseWithId(const kit::Value& entryId)
 {
     startLoading();
     const auto list = self();
-    ActivityUI::putShareRewardUp(entryId).sendReadInBackground(
+    const ServiceRequest request =
+        praise_.request(entryId, [&entryId] { return ActivityUI::putShareRewardUp(entryId); });
+    request.sendReadInBackground(
         &ActivityUI::readPutShareRewardUp,
-        [list, entryId](const std::optional<ActivityUI::PraiseReward>& praise) { list->takePraise(entryId, praise); },
+        [list, entryId](const std::optional<ActivityUI::PraiseReward>& praise) {
+            list->praise_.answered();
+            list->takePraise(entryId, praise);
+        },
         [](const kit::Error&) { stopLoading(); });
 }
 

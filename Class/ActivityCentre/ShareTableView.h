@@ -12,6 +12,7 @@
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 
 #include <memory>
 #include <optional>
@@ -107,4 +108,8 @@ private:
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<kit::Button> markBtn_;
     std::shared_ptr<kit::AlertView> tipAlert_;
+    // A share's reward and a praise, each sent again as it was until the
+    // service answers.
+    ActionRequest shareReward_;
+    ActionRequest praise_;
 };

@@ -25,6 +25,7 @@
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/ActionRequest.h"
 #include "Wire/LoginUI.h"
 #include "Wire/OtherUI.h"
 
@@ -403,6 +404,7 @@ void AppDelegate::loginSucceeded(const kit::Value& body)
 {
     storeSession(body);
     OrderPayment::resumePending();
+    ActionRequest::resumePending();
     runUpdateCheck();
     requestToSendLastTime();
     registRemoteNotification();

@@ -417,14 +417,17 @@ void CommentViewController::requestCreatShow()
         toast(kNeedsPrizePhoto, "laba.png");
         return;
     }
-    if (!sendToken_)
-        sendToken_ = static_cast<int>(kit::Random::next() / kTokenDivisor);
-    const int token = *sendToken_;
     const ComposerUpload::Photos photos = slots_.jpegPhotos();
-    const ServiceRequest request = kind_ == ComposerKind::Question ? MyCenterUI::submitQuestion(typed, token, photos)
-                                   : kind_ == ComposerKind::Comment
-                                       ? ActivityUI::postCommit(topicId_, typed, token, photos)
-                                       : ActivityUI::postShowOrder(typed, token, photos);
+    kit::Value action = kit::Value::list();
+    action.append(typed);
+    for (const auto& photo : photos)
+        action.append(photo ? kit::Value(*photo) : kit::Value());
+    const ServiceRequest request = upload_.request(action, [&] {
+        const int token = static_cast<int>(kit::Random::next() / kTokenDivisor);
+        return kind_ == ComposerKind::Question ? MyCenterUI::submitQuestion(typed, token, photos)
+               : kind_ == ComposerKind::Comment ? ActivityUI::postCommit(topicId_, typed, token, photos)
+                                                : ActivityUI::postShowOrder(typed, token, photos);
+    });
     sending_ = true;
     requests_.startWaiting();
     const auto screen = self();
@@ -448,7 +451,7 @@ void CommentViewController::finishUpload(const ComposerUpload::Reply& reply, con
     sending_ = false;
     requests_.stopWaiting();
     if (reply.outcome != ComposerUpload::Outcome::Unreadable)
-        sendToken_.reset();
+        upload_.answered();
     switch (reply.outcome) {
     case ComposerUpload::Outcome::Accepted:
         handAccepted(reply.body, typedText);

@@ -17,6 +17,7 @@
 #include "UI/Label.h"
 #include "UI/TextView.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 #include "Wire/ComposerUpload.h"
 
 #include <array>
@@ -188,10 +189,12 @@ private:
     int sheetSlot_ = 0;
     std::optional<kit::Rect> keyboardEndFrame_;
     bool sending_ = false;
-    // The "Token_time" of the text being sent: kept over a send whose answer
-    // never came, so that the service stores the same text once when the
-    // user sends it again; drawn anew once the service has answered.
-    std::optional<int> sendToken_;
+    // The upload of the text and photos being sent: kept, with its
+    // "Token_time" and request token, over a send whose answer never came, so
+    // that the service stores the same text once when the user sends it
+    // again, or the application after the next login; made anew once the
+    // service has answered.
+    ActionRequest upload_{ActionRequest::Keeping::OverRestart};
     std::shared_ptr<const void> keyboardObserver_;
 
     std::shared_ptr<HeadToolBar> headBar_;

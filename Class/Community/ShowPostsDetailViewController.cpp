@@ -443,10 +443,14 @@ void ShowPostsDetailViewController::sendReply(const std::string& text, int postI
 {
     const auto screen = self();
     const auto attemptEnded = std::make_shared<bool>(false);
-    ActivityUI::postOrderReplay(text, postId)
+    kit::Value action = kit::Value::list();
+    action.append(text);
+    action.append(postId);
+    reply_.request(action, [&] { return ActivityUI::postOrderReplay(text, postId); })
         .sendReadInBackground(
             &ActivityUI::readOrderReplay,
             requests_.guard([screen, text, replyShown](const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
+                screen->reply_.answered();
                 screen->takeReplyReceipt(text, receipt, replyShown);
             }),
             requests_.guard([screen, text, postId, attemptEnded, replyShown](const kit::Error& error) {

@@ -15,6 +15,7 @@
 #include "UI/TableViewDelegate.h"
 #include "UI/TextView.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
 
 #include <memory>
@@ -138,6 +139,8 @@ private:
     bool sending_ = false;
     ShowPostsDetailPages pages_;
     TimeoutRetry timeouts_;
+    // The reply being sent, sent again as it was until the service answers.
+    ActionRequest reply_;
     kit::Size kbSize_;
     double normalKeyboardHeight_ = 0;
     std::shared_ptr<const void> keyboardObserver_;

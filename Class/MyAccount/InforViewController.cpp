@@ -256,10 +256,14 @@ void InforViewController::checkName(const std::string& nickname)
 void InforViewController::sendNick(const std::string& nickname)
 {
     const auto me = self();
-    MyCenterUI::setNick(nickname).sendReadInBackground(
+    const ServiceRequest request =
+        nick_.request(kit::Value(nickname), [&nickname] { return MyCenterUI::setNick(nickname); });
+    request.sendReadInBackground(
         [](const ServiceReply& reply) { return MyCenterUI::readSetNick(reply); },
         [me, nickname](const MyCenterUI::NickReply& reply) {
             using Outcome = MyCenterUI::NickReply::Outcome;
+            if (reply.outcome != Outcome::Unreadable)
+                me->nick_.answered();
             if (reply.outcome == Outcome::Set)
                 settings().setUserNickname(kit::Value(nickname));
             if (!me->requests_.isOpen())
@@ -327,10 +331,14 @@ void InforViewController::sendSaveInforRequest(std::shared_ptr<const kit::Image>
         return;
     isUploading_ = true;
     const auto me = self();
-    const auto connection = MyCenterUI::changePic(AvatarPicture::jpeg(*picture))
+    const kit::Bytes jpeg = AvatarPicture::jpeg(*picture);
+    const auto connection = avatar_.request(kit::Value(jpeg), [&jpeg] { return MyCenterUI::changePic(jpeg); })
                                 .sendReadInBackground(
                                     [](const ServiceReply& reply) { return MyCenterUI::readChangePic(reply); },
-                                    [me, picture](const std::optional<int>& beans) { me->avatarReplied(picture, beans); },
+                                    [me, picture](const std::optional<int>& beans) {
+                                        me->avatar_.answered();
+                                        me->avatarReplied(picture, beans);
+                                    },
                                     [me, picture](const kit::Error&) { me->avatarReplied(picture, std::nullopt); });
     if (!connection)
         avatarReplied(picture, std::nullopt);

@@ -5,6 +5,7 @@
 #include "UI/ActionSheet.h"
 #include "UI/ImagePickerController.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 
 #include <memory>
 #include <optional>
@@ -102,4 +103,8 @@ private:
     std::shared_ptr<kit::Label> nameLabel_;
     bool isUploading_ = false;
     ScreenRequests requests_;
+    // The nickname and the avatar sent, each sent again as it was until the
+    // service answers.
+    ActionRequest nick_;
+    ActionRequest avatar_;
 };

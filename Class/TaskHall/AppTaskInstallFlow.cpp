@@ -185,10 +185,11 @@ std::shared_ptr<AsynURLConnection> AppTaskInstallFlow::requestToSendSignType(con
     // Any reply but an acceptance, and every failure, are let go: the counted
     // seconds stay and the next activation tries again.
     const auto me = shared_from_this();
-    return QuenmoorUI::setSign(appId, kit::Clock::now())
+    return signIn_.request(kit::Value(appId), [&appId] { return QuenmoorUI::setSign(appId, kit::Clock::now()); })
         .sendReadInBackground(
             &QuenmoorUI::readSetSignAccepted,
             [me](bool accepted) {
+                me->signIn_.answered();
                 if (const auto owner = me->delegate(); owner && accepted) {
                     owner->installFlowSignedIn();
                 }

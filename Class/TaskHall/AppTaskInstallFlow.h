@@ -8,6 +8,7 @@
 #include "UI/IndexPath.h"
 #include "UI/StoreProductViewController.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 
 #include <memory>
 #include <optional>
@@ -94,4 +95,6 @@ private:
     std::optional<kit::IndexPath> uploadPhotoPath_;
     kit::Value uploadStep_;
     std::shared_ptr<GameGroup> uploadGroup_;
+    // The sign-in of a task, sent again as it was until the service answers.
+    ActionRequest signIn_;
 };

@@ -295,10 +295,20 @@ void UploadViewController::creatUploadImgRequest()
     setSlotsEnabled(false);
 
     const std::vector<std::optional<kit::Bytes>> images(dataArray_.begin(), dataArray_.end());
+    const int taskId = taskPhoto_->taskPhoto_appId();
+    const int step = taskPhoto_->taskPhoto_step();
+    kit::Value action = kit::Value::list();
+    action.append(taskId);
+    action.append(step);
+    for (const auto& image : images)
+        action.append(image ? kit::Value(*image) : kit::Value());
     const auto screen = self();
-    QuenmoorUI::joinScreenShotMission(taskPhoto_->taskPhoto_appId(), taskPhoto_->taskPhoto_step(), images)
+    upload_.request(action, [&] { return QuenmoorUI::joinScreenShotMission(taskId, step, images); })
         .sendReadInBackground(&QuenmoorUI::readJoinScreenShotMissionAccepted,
-                              [screen](bool accepted) { screen->finishUpload(accepted); },
+                              [screen](bool accepted) {
+                                  screen->upload_.answered();
+                                  screen->finishUpload(accepted);
+                              },
                               [screen](const kit::Error&) {
                                   kit::dispatch::main([screen] { screen->finishUpload(false); });
                               });

@@ -11,6 +11,7 @@
 #include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/ViewController.h"
+#include "Wire/ActionRequest.h"
 
 #include <array>
 #include <memory>
@@ -154,4 +155,6 @@ private:
     bool uploading_ = false;
     std::shared_ptr<TaskPhoto> taskPhoto_;
     std::weak_ptr<UploadImageSuccessDelegate> delegate_;
+    // The screenshots sent, sent again as they were until the service answers.
+    ActionRequest upload_{ActionRequest::Keeping::OverRestart};
 };

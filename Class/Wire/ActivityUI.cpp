@@ -1,6 +1,5 @@
 #include "Wire/ActivityUI.h"
 
-#include "Application/MultipartBody.h"
 #include "Application/MyUserDefault.h"
 #include "Foundation/Random.h"
 #include "LB_Utilities/md5Code.h"
@@ -159,10 +158,11 @@ ServiceRequest ActivityUI::postCommit(const std::string& activityId, const std::
     parameters.set("AId", activityId);
     parameters.set("Content", ComposerUpload::storedForm(typedText));
     parameters.set("Token_time", tokenTime);
-    kit::Bytes body = MultipartBody::build(parameters, kCommentContentFormat,
-                                           {sid, kit::Value(typedText), kit::Value(activityId), kit::Value(tokenTime)},
-                                           photos);
-    return ServiceRequest::upload(kModule, "PostCommit", std::move(parameters), std::move(body));
+    return ServiceRequest::upload(
+        kModule, "PostCommit", std::move(parameters),
+        {.contentFormat = kCommentContentFormat,
+         .contentValues = {sid, kit::Value(typedText), kit::Value(activityId), kit::Value(tokenTime)},
+         .images = photos});
 }
 
 int ActivityUI::readCommentBeans(const kit::Value& body)
@@ -178,9 +178,9 @@ ServiceRequest ActivityUI::postShowOrder(const std::string& typedText, int token
     parameters.set("sid", sid);
     parameters.set("Content", ComposerUpload::storedForm(typedText));
     parameters.set("Token_time", tokenTime);
-    kit::Bytes body =
-        MultipartBody::build(parameters, kShowOrderContentFormat, {sid, kit::Value(typedText)}, photos);
-    return ServiceRequest::upload(kModule, "PostShowOrder", std::move(parameters), std::move(body));
+    return ServiceRequest::upload(
+        kModule, "PostShowOrder", std::move(parameters),
+        {.contentFormat = kShowOrderContentFormat, .contentValues = {sid, kit::Value(typedText)}, .images = photos});
 }
 
 ServiceRequest ActivityUI::getShowOrderList(int pageNum, int listUserId)

@@ -100,7 +100,7 @@ std::optional<MoneyMoved::Change> MoneyMoved::readReply(std::string_view module,
     case Tells::BeansMoved:
         if (!reply.succeeded())
             return std::nullopt;
-        return Change{.beansMoved = true};
+        return Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false};
     }
     return std::nullopt;
 }

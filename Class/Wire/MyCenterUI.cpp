@@ -48,9 +48,10 @@ ServiceRequest MyCenterUI::submitQuestion(const std::string& typedText, int toke
     parameters.set("sid", sid);
     parameters.set("Opinion", ComposerUpload::storedForm(typedText));
     parameters.set("Token_time", tokenTime);
-    kit::Bytes body = MultipartBody::build(parameters, kQuestionContentFormat,
-                                           {sid, kit::Value(typedText), kit::Value(tokenTime)}, photos);
-    return ServiceRequest::upload(kModule, "SubmitQuestion", std::move(parameters), std::move(body));
+    return ServiceRequest::upload(kModule, "SubmitQuestion", std::move(parameters),
+                                  {.contentFormat = kQuestionContentFormat,
+                                   .contentValues = {sid, kit::Value(typedText), kit::Value(tokenTime)},
+                                   .images = photos});
 }
 
 int MyCenterUI::readSubmittedQuestionId(const kit::Value& body)
@@ -183,9 +184,11 @@ ServiceRequest MyCenterUI::changePic(const kit::Bytes& jpeg)
     const kit::Value sid = session();
     kit::Value parameters = kit::Value::dictionary();
     parameters.set("sid", sid);
-    kit::Bytes body =
-        MultipartBody::build(parameters, kAvatarContentFormat, {sid}, {jpeg}, ImagePartNaming::Plain);
-    return ServiceRequest::upload(kModule, "ChangePic", std::move(parameters), std::move(body));
+    return ServiceRequest::upload(kModule, "ChangePic", std::move(parameters),
+                                  {.contentFormat = kAvatarContentFormat,
+                                   .contentValues = {sid},
+                                   .images = {jpeg},
+                                   .naming = ImagePartNaming::Plain});
 }
 
 std::optional<int> MyCenterUI::readChangePic(const ServiceReply& reply)

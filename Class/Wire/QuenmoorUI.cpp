@@ -1,7 +1,6 @@
 #include "Wire/QuenmoorUI.h"
 
 #include "Application/AppConfig.h"
-#include "Application/MultipartBody.h"
 #include "Application/MyUserDefault.h"
 #include "Foundation/DateTime.h"
 #include "LB_Utilities/md5Code.h"
@@ -101,6 +100,7 @@ ServiceRequest QuenmoorUI::joinScreenShotMission(int taskId, int step,
     parameters.set("sid", sid);
     parameters.set("Tid", tid);
     parameters.set("Listorder", listorder);
-    kit::Bytes body = MultipartBody::build(parameters, kScreenshotContentFormat, {sid, tid, listorder}, images);
-    return ServiceRequest::upload(kModule, "JoinScreenShotMission", std::move(parameters), std::move(body));
+    return ServiceRequest::upload(
+        kModule, "JoinScreenShotMission", std::move(parameters),
+        {.contentFormat = kScreenshotContentFormat, .contentValues = {sid, tid, listorder}, .images = images});
 }

@@ -1,28 +1,128 @@
 #include "Wire/ServiceRequest.h"
 
-#include "Application/MultipartBody.h"
 #include "Application/ServiceAddress.h"
 #include "Wire/MoneyMoved.h"
 
-ServiceRequest::ServiceRequest(std::string module, std::string method, kit::Value dictionary, bool isUpload,
-                               kit::Bytes body)
+namespace {
+
+// The keys of a stored request.
+constexpr const char* kModuleKey = "Module";
+constexpr const char* kMethodKey = "Method";
+constexpr const char* kDictionaryKey = "Dictionary";
+constexpr const char* kFormatKey = "Format";
+constexpr const char* kValuesKey = "Values";
+constexpr const char* kImagesKey = "Images";
+constexpr const char* kPlainNamingKey = "PlainNaming";
+
+kit::Value listOf(const std::vector<kit::Value>& values)
+{
+    kit::Value list = kit::Value::list();
+    for (const kit::Value& value : values)
+        list.append(value);
+    return list;
+}
+
+// An empty place of the images is kept as an empty text.
+kit::Value storedImages(const std::vector<std::optional<kit::Bytes>>& images)
+{
+    kit::Value list = kit::Value::list();
+    for (const auto& image : images)
+        list.append(image ? kit::Value(*image) : kit::Value(""));
+    return list;
+}
+
+std::vector<std::optional<kit::Bytes>> imagesOf(const kit::Value& stored)
+{
+    std::vector<std::optional<kit::Bytes>> images;
+    for (std::size_t index = 0; index < stored.size(); ++index) {
+        const kit::Value image = stored[index];
+        images.push_back(image.isData() ? std::optional(image.dataValue()) : std::nullopt);
+    }
+    return images;
+}
+
+}
+
+ServiceRequest::ServiceRequest(std::string module, std::string method, kit::Value dictionary,
+                               std::optional<UploadParts> parts)
     : module_(std::move(module))
     , method_(std::move(method))
     , dictionary_(std::move(dictionary))
-    , isUpload_(isUpload)
-    , uploadBody_(std::move(body))
+    , isUpload_(parts.has_value())
+    , uploadParts_(std::move(parts))
 {
+    if (uploadParts_) {
+        uploadBody_ = MultipartBody::build(dictionary_, uploadParts_->contentFormat, uploadParts_->contentValues,
+                                           uploadParts_->images, uploadParts_->naming);
+    }
 }
 
 ServiceRequest ServiceRequest::json(std::string module, std::string method, kit::Value dictionary)
 {
-    return ServiceRequest(std::move(module), std::move(method), std::move(dictionary), false, {});
+    return ServiceRequest(std::move(module), std::move(method), std::move(dictionary), std::nullopt);
 }
 
 ServiceRequest ServiceRequest::upload(std::string module, std::string method, kit::Value parameters,
-                                      kit::Bytes body)
+                                      UploadParts parts)
 {
-    return ServiceRequest(std::move(module), std::move(method), std::move(parameters), true, std::move(body));
+    return ServiceRequest(std::move(module), std::move(method), std::move(parameters), std::move(parts));
+}
+
+ServiceRequest ServiceRequest::withParameter(const std::string& key, kit::Value value) const
+{
+    kit::Value dictionary = dictionary_.isDictionary() ? dictionary_ : kit::Value::dictionary();
+    dictionary.set(key, std::move(value));
+    return ServiceRequest(module_, method_, std::move(dictionary), uploadParts_);
+}
+
+ServiceRequest ServiceRequest::withSession(const kit::Value& sid) const
+{
+    const kit::Value old = dictionary_[kSessionKey];
+    std::optional<UploadParts> parts = uploadParts_;
+    if (parts) {
+        for (kit::Value& value : parts->contentValues) {
+            if (value == old)
+                value = sid;
+        }
+    }
+    kit::Value dictionary = dictionary_.isDictionary() ? dictionary_ : kit::Value::dictionary();
+    dictionary.set(kSessionKey, sid);
+    return ServiceRequest(module_, method_, std::move(dictionary), std::move(parts));
+}
+
+kit::Value ServiceRequest::stored() const
+{
+    kit::Value stored = kit::Value::dictionary();
+    stored.set(kModuleKey, module_);
+    stored.set(kMethodKey, method_);
+    stored.set(kDictionaryKey, dictionary_);
+    if (uploadParts_) {
+        stored.set(kFormatKey, uploadParts_->contentFormat);
+        stored.set(kValuesKey, listOf(uploadParts_->contentValues));
+        stored.set(kImagesKey, storedImages(uploadParts_->images));
+        stored.set(kPlainNamingKey, uploadParts_->naming == ImagePartNaming::Plain);
+    }
+    return stored;
+}
+
+std::optional<ServiceRequest> ServiceRequest::fromStored(const kit::Value& stored)
+{
+    const kit::Value module = stored[kModuleKey];
+    const kit::Value method = stored[kMethodKey];
+    if (!module.isText() || !method.isText())
+        return std::nullopt;
+    const kit::Value format = stored[kFormatKey];
+    if (!format.isText())
+        return json(module.stringValue(), method.stringValue(), stored[kDictionaryKey]);
+    UploadParts parts{.contentFormat = format.stringValue(),
+                      .contentValues = {},
+                      .images = imagesOf(stored[kImagesKey]),
+                      .naming = stored[kPlainNamingKey].boolValue() ? ImagePartNaming::Plain
+                                                                    : ImagePartNaming::Underscored};
+    const kit::Value values = stored[kValuesKey];
+    for (std::size_t index = 0; index < values.size(); ++index)
+        parts.contentValues.push_back(values[index]);
+    return upload(module.stringValue(), method.stringValue(), stored[kDictionaryKey], std::move(parts));
 }
 
 std::string ServiceRequest::address() const

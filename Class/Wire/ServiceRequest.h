@@ -1,28 +1,54 @@
 #pragma once
 
 #include "Application/AsynURLConnection.h"
+#include "Application/MultipartBody.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/Value.h"
 #include "Wire/ServiceReply.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // One request to a method of the web service, as a module's wire class
 // builds it: the module and method it goes to and what it carries, either a
 // request dictionary (posted as "PARAM=" and its JSON text; nothing posts
 // "PARAM=(null)") or a multipart upload body. Sending makes a new
 // AsynURLConnection each time, so a request may be sent again after a
-// time-out. Main thread.
+// time-out. A request can be given another parameter or the session of a
+// new login (an upload's body is built again with them), and kept in the
+// settings store as a value (stored(), fromStored()). Main thread.
 class ServiceRequest {
 public:
     static constexpr long kTimeOutSeconds = 10;
+    static constexpr const char* kSessionKey = "sid";
+
+    // What an upload's body is built from besides its "PARAM" dictionary;
+    // see MultipartBody::build.
+    struct UploadParts {
+        std::string contentFormat;
+        std::vector<kit::Value> contentValues;
+        std::vector<std::optional<kit::Bytes>> images;
+        ImagePartNaming naming = ImagePartNaming::Underscored;
+    };
 
     static ServiceRequest json(std::string module, std::string method, kit::Value dictionary);
-    // `parameters` are the upload's "PARAM" dictionary, already inside `body`.
-    static ServiceRequest upload(std::string module, std::string method, kit::Value parameters, kit::Bytes body);
+    // `parameters` are the upload's "PARAM" dictionary.
+    static ServiceRequest upload(std::string module, std::string method, kit::Value parameters, UploadParts parts);
+
+    // The same request with `key` set to `value` in its dictionary.
+    ServiceRequest withParameter(const std::string& key, kit::Value value) const;
+    // The same request under the session `sid`: the dictionary's "sid" and,
+    // in an upload's content line, every value that was the old session.
+    ServiceRequest withSession(const kit::Value& sid) const;
+
+    // The request as the settings store keeps it, and back; nothing from a
+    // stored value that is not one.
+    kit::Value stored() const;
+    static std::optional<ServiceRequest> fromStored(const kit::Value& stored);
 
     const std::string& module() const { return module_; }
     const std::string& method() const { return method_; }
@@ -59,11 +85,12 @@ public:
     }
 
 private:
-    ServiceRequest(std::string module, std::string method, kit::Value dictionary, bool isUpload, kit::Bytes body);
+    ServiceRequest(std::string module, std::string method, kit::Value dictionary, std::optional<UploadParts> parts);
 
     std::string module_;
     std::string method_;
     kit::Value dictionary_;
     bool isUpload_ = false;
+    std::optional<UploadParts> uploadParts_;
     kit::Bytes uploadBody_;
 };

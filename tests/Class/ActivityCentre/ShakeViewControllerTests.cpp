@@ -4,6 +4,7 @@
 #include "Foundation/Clock.h"
 #include "LB_Utilities/LoadingView.h"
 #include "UI/NavigationController.h"
+#include "Wire/RequestToken.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityReplies.h"
 
@@ -195,10 +196,19 @@ TEST_F(ShakeViewControllerTest, ADrawThatTimedOutIsArmedAgainAndResentWithItsTok
     ASSERT_TRUE(waitForRequests("ActivityUI", "JoinYaoyao", 2));
     const auto draws = service.paramsFor("ActivityUI", "JoinYaoyao");
     EXPECT_EQ(draws[0]["time"], draws[1]["time"]) << "the same draw, which the service pays once";
+    EXPECT_EQ(draws[0]["RequestToken"].stringValue().size(), std::size_t(RequestToken::kHexDigits));
+    EXPECT_EQ(draws[0]["RequestToken"], draws[1]["RequestToken"]);
     held->release();
     ASSERT_TRUE(env.runUntil([&] { return !screen->jinDouLab()->text().empty(); }));
     env.fastForwardBy(4.0);
     EXPECT_TRUE(screen->isArmed());
+
+    service.reply("ActivityUI", "JoinYaoyao", ActivityReplies::yaoDraw(0, 0, 10));
+    shake();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "JoinYaoyao", 3));
+    const auto next = service.paramsFor("ActivityUI", "JoinYaoyao").at(2);
+    EXPECT_NE(next["RequestToken"], draws[0]["RequestToken"]) << "a shake after an answered draw is a new draw";
+    EXPECT_EQ(next["RequestToken"].stringValue().size(), std::size_t(RequestToken::kHexDigits));
 }
 
 TEST_F(ShakeViewControllerTest, AMemoryWarningLeavesTheScreenListening)

@@ -11,10 +11,12 @@
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/RequestToken.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,11 @@ TEST_F(CommentViewControllerTest, RefusalsAndFailuresKeepTheScreenWithItsText)
         EXPECT_EQ(composer->textView()->text(), "好活动好活动");
     }
     EXPECT_TRUE(opener->items.empty());
+    std::set<std::string> tokens;
+    for (const auto& request : uploads("ActivityUI", "PostCommit"))
+        tokens.insert(readUpload(request.body).parameters["RequestToken"].stringValue());
+    EXPECT_EQ(tokens.size(), rows.size()) << "a send after an answered one is a new action";
+    EXPECT_FALSE(tokens.contains(""));
 }
 
 TEST_F(CommentViewControllerTest, ASendWhoseAnswerNeverCameGoesAgainUnderTheSameToken)
@@ -259,11 +266,18 @@ TEST_F(CommentViewControllerTest, ASendWhoseAnswerNeverCameGoesAgainUnderTheSame
         ASSERT_TRUE(waitUntilAnswered(composer));
     }
     std::vector<int> tokens;
-    for (const auto& request : uploads("MyCenterUI", "SubmitQuestion"))
-        tokens.push_back(readUpload(request.body).parameters["Token_time"].intValue());
+    std::vector<std::string> requestTokens;
+    for (const auto& request : uploads("MyCenterUI", "SubmitQuestion")) {
+        const Upload upload = readUpload(request.body);
+        tokens.push_back(upload.parameters["Token_time"].intValue());
+        requestTokens.push_back(upload.parameters["RequestToken"].stringValue());
+    }
     ASSERT_EQ(tokens.size(), 3u);
     EXPECT_EQ(tokens[1], tokens[0]) << "a send after an unreadable answer is the same action";
     EXPECT_EQ(tokens[2], tokens[0]) << "a send after a lost connection is the same action";
+    EXPECT_EQ(requestTokens[0].size(), std::size_t(RequestToken::kHexDigits));
+    EXPECT_EQ(requestTokens[1], requestTokens[0]);
+    EXPECT_EQ(requestTokens[2], requestTokens[0]);
     EXPECT_EQ(toast(), "提问成功");
 }
 

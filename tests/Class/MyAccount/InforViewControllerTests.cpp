@@ -13,11 +13,14 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/TextField.h"
+#include "Wire/RequestToken.h"
+#include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,47 @@ TEST_F(InforViewControllerTest, RefusalsOfTheServiceHaveTheirToasts)
     }
     EXPECT_EQ(settings().getUserNickname(), "");
     EXPECT_EQ(navigation->topViewController(), screen);
+}
+
+TEST_F(InforViewControllerTest, ANicknameSentAgainAfterATimeOutKeepsItsTokenUntilAnAnswer)
+{
+    const auto screen = open(R"({"NickName":"","Icon":"http://127.0.0.1/a.jpg"})");
+    auto held = service.replyHeld("MyCenterUI", "SetNick", R"({"flag":2,"message":-10008002})");
+    claimWith(screen, "abcdef");
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "SetNick", 1));
+    env.fastForwardBy(ServiceRequest::kTimeOutSeconds + 1);
+    struct Step {
+        const char* name;
+        std::string typed;
+        // Which earlier send's token this one carries; none for a new one.
+        std::optional<std::size_t> sameAs;
+    };
+    const std::vector<Step> steps = {
+        {"the same name after the time-out", "abcdef", 0},
+        {"the same name after the refusal came", "abcdef", std::nullopt},
+        {"another name after that refusal", "uvwxyz", std::nullopt},
+    };
+    std::size_t sent = 1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        service.reply("MyCenterUI", "SetNick", R"({"flag":2,"message":-10008002})");
+        claimWith(screen, step.typed);
+        ASSERT_TRUE(waitForRequests("MyCenterUI", "SetNick", ++sent));
+        ASSERT_TRUE(env.runUntil([&] { return toastShows("昵称已被使用"); }));
+        waitForToastToGo();
+    }
+    held->release();
+    const auto sends = service.paramsFor("MyCenterUI", "SetNick");
+    ASSERT_EQ(sends.size(), steps.size() + 1);
+    std::set<std::string> tokens;
+    for (std::size_t index = 0; index < sends.size(); ++index) {
+        const std::string token = sends[index]["RequestToken"].stringValue();
+        EXPECT_EQ(token.size(), std::size_t(RequestToken::kHexDigits));
+        if (index > 0 && steps[index - 1].sameAs)
+            EXPECT_EQ(token, sends[*steps[index - 1].sameAs]["RequestToken"].stringValue()) << index;
+        else
+            EXPECT_TRUE(tokens.insert(token).second) << index;
+    }
 }
 
 TEST_F(InforViewControllerTest, ANewAvatarGoesUpAsTheSquareCropAndIsKeptOnSuccess)

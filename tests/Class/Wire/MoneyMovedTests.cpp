@@ -36,15 +36,15 @@ TEST(MoneyMovedTest, WhatEachReplySaysMoved)
         {"the exchange form's residue", "AwardUI", "GetAwardFullInfoByType",
          R"({"flag":1,"body":{"Arg0":10,"Residue":55}})", Change{.balance = 55}},
         {"a paid order", "AwardUI", "PayOrder", R"({"flag":1,"body":{"Order":3,"NeedBean":200,"Bean":600}})",
-         Change{.balance = 600, .ordersChanged = true}},
+         Change{.balance = 600, .beansMoved = false, .ordersChanged = true}},
         {"a paid order without its balance", "AwardUI", "PayOrder", R"({"flag":1,"body":{}})",
-         Change{.beansMoved = true, .ordersChanged = true}},
+         Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = true}},
         {"a refused order", "AwardUI", "PayOrder", R"({"flag":2,"message":-20006002})", std::nullopt},
         {"a nickname that earned beans", "MyCenterUI", "SetNick", R"({"flag":1,"message":100})",
-         Change{.beansMoved = true}},
+         Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false}},
         {"a refused nickname", "MyCenterUI", "SetNick", R"({"flag":2,"message":-1})", std::nullopt},
-        {"a scratch card", "ActivityUI", "JoinScratch", R"({"flag":1,"body":{"Gold":5}})", Change{.beansMoved = true}},
-        {"a sign-in", "QuenmoorUI", "SetSign", R"({"flag":1})", Change{.beansMoved = true}},
+        {"a scratch card", "ActivityUI", "JoinScratch", R"({"flag":1,"body":{"Gold":5}})", Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false}},
+        {"a sign-in", "QuenmoorUI", "SetSign", R"({"flag":1})", Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false}},
         {"a reply that is not JSON", "AwardUI", "PayOrder", "<html>502</html>", std::nullopt},
         {"a method that moves nothing", "MyCenterUI", "GetMyMsg", R"({"flag":1,"body":{"Bean":5}})", std::nullopt},
     };
@@ -72,7 +72,7 @@ TEST(MoneyMovedTest, ANoticedReplyIsPostedAndReadBack)
     const std::string nick = R"({"flag":1,"message":100})";
     MoneyMoved::noticeReply("MyCenterUI", "SetNick", kit::Bytes(nick.begin(), nick.end()));
 
-    const std::vector<Change> expected{Change{.balance = 600, .ordersChanged = true}, Change{.beansMoved = true}};
+    const std::vector<Change> expected{Change{.balance = 600, .beansMoved = false, .ordersChanged = true}, Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false}};
     EXPECT_EQ(heard, expected);
     centre.removeObserver(owner.get());
 }

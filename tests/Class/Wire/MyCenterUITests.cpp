@@ -257,6 +257,27 @@ TEST_F(MyCenterUITest, TheNicknameReplyIsSetRefusedOrUnreadable)
     }
 }
 
+TEST_F(MyCenterUITest, AQuestionKeptAsAValueIsTheSameUploadAndTakesATokenAndANewSession)
+{
+    const ServiceRequest question = MyCenterUI::submitQuestion("多久到账?", kToken, {bytesOf("jpeg")});
+    const auto restored = ServiceRequest::fromStored(question.stored());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(textOf(restored->uploadBody()), textOf(question.uploadBody()));
+    EXPECT_EQ(restored->address(), question.address());
+    EXPECT_FALSE(ServiceRequest::fromStored(kit::Value("not a request")));
+
+    const ServiceRequest resent = restored->withParameter("RequestToken", "abc").withSession("sid-next");
+    EXPECT_EQ(postedBody(resent.dictionary()),
+              R"(PARAM={"Opinion":"多久到账?","RequestToken":"abc","Token_time":4242,"sid":"sid-next"})");
+    EXPECT_EQ(textOf(resent.uploadBody()),
+              "\n--0xKhTmLbOuNdArY\n"
+              "Content-Disposition:form-data;name='PARAM';value='{\"Opinion\":\"多久到账?\",\"RequestToken\":"
+              "\"abc\",\"Token_time\":4242,\"sid\":\"sid-next\"}'\n\n"
+              "{\"sid\":\"sid-next\",\"Opinion\":\"多久到账?\",\"Token_time\":\"4242\"}"
+              "\n--0xKhTmLbOuNdArY\n" +
+                  photoPart(0, "jpeg"));
+}
+
 TEST_F(MyCenterUITest, TheAvatarGoesAsTheExactMultipartBody)
 {
     const ServiceRequest request = MyCenterUI::changePic(bytesOf("\xFF\xD8jpeg\xFF\xD9"));

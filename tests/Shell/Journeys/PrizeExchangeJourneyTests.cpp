@@ -267,4 +267,48 @@ TEST_F(PrizeExchangeJourneyTest, EveryKindOfOrderIsPaidAtTheServicesPriceListedA
     EXPECT_EQ(database.ledgerSum(user), database.balance(user));
 }
 
+TEST_F(PrizeExchangeJourneyTest, ADoubleClickPlacesNoOrderUnconfirmedAndADoubleClickOnConfirmPlacesOne)
+{
+    const ServiceDatabase database(service.database());
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
+    const std::int64_t user = std::stoll(userId());
+    ASSERT_TRUE(service.admin({"credit-beans", std::to_string(user), std::to_string(kOperatorBeans)}));
+    ASSERT_TRUE(run.clickShowing(kPrizeTab));
+    ASSERT_TRUE(run.clickShowing(kDisclaimerButton));
+    const OrderCase& giftCode = kOrders.back();
+    ASSERT_TRUE(run.clickShowing(giftCode.shownText));
+    std::shared_ptr<GoodsDetailsController> detail;
+    ASSERT_TRUE(run.pumpUntil([&] {
+        detail = shownScreen<GoodsDetailsController>(run);
+        return detail && detail->exchangeButton();
+    }));
+    const std::int64_t before = database.balance(user);
+
+    // "立即兑换" opens the confirmation, and the double-click's second click
+    // arrives while it is being presented, on the button that lies under it.
+    run.click(detail->exchangeButton());
+    std::shared_ptr<kit::AlertView> confirmation;
+    ASSERT_TRUE(run.pumpUntil([&] { return (confirmation = kit::AlertView::visibleAlert()) != nullptr; }));
+    const auto confirmUnderTheClick = kit::TouchDriver::findAlertButton(kConfirmTitle);
+    ASSERT_TRUE(confirmUnderTheClick);
+    ASSERT_FALSE(confirmUnderTheClick->window()->takesTouches()) << "the click comes after the presentation";
+    run.clickAtOnce(confirmUnderTheClick);
+    run.settle();
+    EXPECT_EQ(kit::AlertView::visibleAlert(), confirmation) << "the confirmation still waits for the user";
+    EXPECT_TRUE(database.orders(user).empty()) << "an order was placed that the user did not confirm";
+
+    // A double-click on "确定".
+    const auto confirm = kit::TouchDriver::findAlertButton(kConfirmTitle);
+    run.click(confirm);
+    run.clickAtOnce(confirm);
+    ASSERT_TRUE(run.pumpUntil([&] { return !database.orders(user).empty(); })) << "the service took no order";
+    ASSERT_TRUE(run.pumpUntil([&] { return showsRecordOf(database.orders(user).front().productName); }))
+        << "the paid order did not open the records";
+    run.settle();
+    ASSERT_EQ(database.orders(user).size(), 1u);
+    EXPECT_EQ(database.balance(user), before - database.orders(user).front().beansSpent);
+    EXPECT_EQ(database.ledgerSum(user), database.balance(user));
+}
+
 }

@@ -97,12 +97,17 @@ void WindowRun::clickAtOnce(const std::shared_ptr<kit::View>& view)
 {
     ASSERT_NE(view, nullptr);
     const kit::Rect bounds = view->bounds();
-    clickAt(view->convertPointToScreen({bounds.midX(), bounds.midY()}));
+    pressAndRelease(view->convertPointToScreen({bounds.midX(), bounds.midY()}));
 }
 
 void WindowRun::clickAt(kit::Point point)
 {
     settle();
+    pressAndRelease(point);
+}
+
+void WindowRun::pressAndRelease(kit::Point point)
+{
     sendButton(SDL_MOUSEBUTTONDOWN, point);
     sendButton(SDL_MOUSEBUTTONUP, point);
     pumpEvents();

@@ -92,6 +92,9 @@ private:
     void push(SDL_Event event);
     void pumpEvents();
     void sendButton(Uint32 type, kit::Point point);
+    // The mouse pressed and released at `point` (screen points), taken by
+    // the window before the clock goes on.
+    void pressAndRelease(kit::Point point);
     // Where the window shows `point` (screen points), in whole window units.
     SDL_Point windowPosition(kit::Point point) const;
 

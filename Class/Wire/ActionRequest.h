@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Foundation/Value.h"
+#include "Wire/ServiceRequest.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+// The request of a screen's user action that pays, charges or stores the
+// user's text, named by a RequestToken for all its sends. The screen names
+// the action (what the user asked for: the card, the bet, the typed text and
+// photos) each time it sends; while the last action has had no answer and
+// the screen sends the same action again (after a time-out or an error), it
+// gets the request of the first send again, random fields and token alike,
+// under the session of the moment; a different action, or any action after
+// the screen heard an answer (answered()), is built anew under a new token.
+//
+// An upload kept OverRestart is also kept among the pending uploads of the
+// settings store from its first send until its answer, so one whose answer
+// never came outlives the screen and the program: resumePending(), which the
+// application calls after each login, sends every pending upload again with
+// its token under the new session and forgets it once the service answered,
+// telling the user that its outcome is being checked. One left pending
+// longer than kPendingSeconds is dropped rather than sent. Main thread.
+class ActionRequest {
+public:
+    enum class Keeping { WhileShown, OverRestart };
+    using Build = std::function<ServiceRequest()>;
+
+    static constexpr long long kPendingSeconds = 7 * 24 * 60 * 60;
+    static constexpr const char* kResumedText = "发送结果确认中，请勿重复发送";
+
+    explicit ActionRequest(Keeping keeping = Keeping::WhileShown);
+
+    // The request to send for `action`, as above; `build` makes a new one.
+    ServiceRequest request(const kit::Value& action, const Build& build);
+    // The service answered the last action (done or refused): the next send
+    // is a new action.
+    void answered();
+
+    // The token of the action under way; empty when none.
+    std::string token() const;
+
+    // Sends every pending upload again, as above.
+    static void resumePending();
+    // The uploads whose answer has not come, as the settings store keeps
+    // them: a list of {"Request": the stored request, "Time"}; nothing when
+    // there are none.
+    static kit::Value pendingUploads();
+
+private:
+    struct Kept {
+        kit::Value action;
+        ServiceRequest request;
+    };
+    Keeping keeping_;
+    std::optional<Kept> kept_;
+};
