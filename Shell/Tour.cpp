@@ -127,6 +127,8 @@ void Tour::tap(kit::Point point)
 
 void Tour::tap(const std::shared_ptr<kit::View>& view)
 {
+    // A view just added has its place only once the screen is laid out.
+    kit::Screen::main().layoutIfNeeded();
     if (view)
         tap(view->convertPointToScreen(view->bounds().center()));
 }

@@ -11,6 +11,7 @@
 #include "Application/CommunityBoardTour.h"
 #include "Application/CommunityTour.h"
 #include "Application/FocusedFieldTour.h"
+#include "Application/FurtherStatesTour.h"
 #include "Application/IncomeTour.h"
 #include "Application/InvitationTour.h"
 #include "Application/RVViewController.h"
@@ -298,7 +299,7 @@ void addNumberGuess(Tour& tour, const std::shared_ptr<AppDelegate>& delegate)
 
 }
 
-Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> prepareGames)
+Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
 {
     Tour tour;
     tour.setPicturesArrived(SDWebCacheCategory::picturesSettled);
@@ -350,8 +351,8 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
               .ready = [delegate, orderedPrize] { return showsRecordOf(*delegate, *orderedPrize); }});
     addExchangeFormStops(tour, delegate);
     CommunityTour::addTo(tour, delegate);
-    if (prepareGames)
-        tour.add({.name = "prepare-games", .action = std::move(prepareGames), .screenshot = false});
+    if (acts.prepareGames)
+        tour.add({.name = "prepare-games", .action = std::move(acts.prepareGames), .screenshot = false});
     addScratchCard(tour, delegate);
     addShakeDraw(tour, delegate);
     addNumberGuess(tour, delegate);
@@ -364,5 +365,6 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, std::function<void()> 
     RemainingTour::addTo(tour, delegate);
     ClosingTour::addTo(tour, delegate);
     FocusedFieldTour::addTo(tour, delegate);
+    FurtherStatesTour::addTo(tour, delegate, std::move(acts.furtherStates));
     return tour;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/FurtherStatesTour.h"
 #include "Tour.h"
 
 #include <functional>
@@ -37,7 +38,8 @@ class AppDelegate;
 // and the network alert), and the closing stops (ClosingTour, 60 onwards:
 // the update prompt, the prize tab's disclaimer, the low-balance alert, the
 // message centre's delete sheet, the daily sign-in alert and the Tenpay
-// form).
+// form). Then the further states of screens met before (FurtherStatesTour,
+// 70 onwards).
 //
 // The games pay only a user who may play: `prepareGames`, when given, runs
 // before the games (a test gives the new user chances and beans there).
@@ -49,5 +51,11 @@ public:
     // How long the login against the local service may take in real time.
     static constexpr double kLoginWaitSeconds = 20;
 
-    static Tour make(std::shared_ptr<AppDelegate> delegate, std::function<void()> prepareGames = {});
+    // What the service's operator does for the tour, when it has one.
+    struct Operator {
+        std::function<void()> prepareGames;
+        FurtherStatesTour::Operator furtherStates;
+    };
+
+    static Tour make(std::shared_ptr<AppDelegate> delegate, Operator acts = {});
 };

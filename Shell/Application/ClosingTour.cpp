@@ -96,9 +96,11 @@ bool noAlertShows()
     return !alert || !alert->isVisible();
 }
 
+}
+
 // --- The update prompt ---------------------------------------------------------
 
-kit::Value optionalOffer()
+kit::Value ClosingTour::optionalOffer()
 {
     auto offer = kit::Value::dictionary();
     offer.set("Type", kit::Value(kOptionalOffer));
@@ -109,6 +111,8 @@ kit::Value optionalOffer()
     return offer;
 }
 
+namespace {
+
 // Keeps the offer as a login reply carrying it does, and runs the version
 // check that follows a login.
 void offerUpdate(Visit& visit)
@@ -116,7 +120,7 @@ void offerUpdate(Visit& visit)
     auto& settings = MyUserDefault::standardUserDefaults();
     visit.storedOffer = settings.getUpdate();
     visit.storedDeclinedVersion = settings.getAppVersion();
-    const auto offer = optionalOffer();
+    const auto offer = ClosingTour::optionalOffer();
     settings.setUpdate(offer);
     settings.setUpdateDelayTime(offer["Delay"].intValue());
     visit.delegate->wel()->checkUpdate();

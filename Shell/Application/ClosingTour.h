@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/Value.h"
 #include "Tour.h"
 
 #include <memory>
@@ -25,4 +26,8 @@ class AppDelegate;
 class ClosingTour {
 public:
     static void addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate);
+
+    // The optional update offer the tour stores as a login reply carrying
+    // one would: a version after this build's, what it brings, its address.
+    static kit::Value optionalOffer();
 };

@@ -556,6 +556,12 @@ void addOfferWall(Tour& tour, const std::shared_ptr<Visit>& visit)
               .screenshot = false});
 }
 
+void RemainingTour::addPaymentConfirmation(Tour& tour, const std::shared_ptr<AppDelegate>& delegate,
+                                           const std::string& name, const std::string& account)
+{
+    addConfirmation<ExchangePViewController>(tour, delegate, name, account);
+}
+
 void RemainingTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 {
     auto visit = std::make_shared<Visit>();

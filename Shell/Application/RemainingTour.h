@@ -3,6 +3,7 @@
 #include "Tour.h"
 
 #include <memory>
+#include <string>
 
 class AppDelegate;
 
@@ -23,4 +24,10 @@ class AppDelegate;
 class RemainingTour {
 public:
     static void addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate);
+
+    // Stops that type `account` into the phone-credit, Alipay or Tenpay form
+    // on top of the root navigation and tap its exchange button; the stop
+    // `name` shows the confirmation it asks for, which is then cancelled.
+    static void addPaymentConfirmation(Tour& tour, const std::shared_ptr<AppDelegate>& delegate,
+                                       const std::string& name, const std::string& account);
 };

@@ -12,6 +12,7 @@
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
 #include "Journeys/LocalService.h"
+#include "Journeys/ServiceDatabase.h"
 #include "LB_Utilities/MarvikScrollView.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
@@ -71,6 +72,15 @@ long long letPlay(const LocalService& service)
     return before;
 }
 
+// The operator delivers every order of the tour's user, with a note.
+void deliverOrders(const LocalService& service)
+{
+    const ServiceDatabase records(service.database());
+    const std::string user = MyUserDefault::standardUserDefaults().getUserId().description();
+    for (const auto& order : records.orders(std::stoll(user)))
+        EXPECT_TRUE(service.admin({"deliver-order", std::to_string(order.id), "顺丰 SF1234567890"}));
+}
+
 bool near(kit::Color seen, kit::Color expected)
 {
     auto close = [](double a, double b) { return std::abs(a - b) <= 3; };
@@ -91,7 +101,13 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         {"--service", service.serviceURL(), "--data-dir", (directory / "client").string(), "--headless", "--tour", tourDirectory.string()},
         {.makeDelegate = [delegate] { return delegate; },
          .makeTour = [delegate, &service, &balanceBeforeGames] {
-             return AppTour::make(delegate, [&service, &balanceBeforeGames] { balanceBeforeGames = letPlay(service); });
+             return AppTour::make(
+                 delegate,
+                 {.prepareGames = [&service, &balanceBeforeGames] { balanceBeforeGames = letPlay(service); },
+                  .furtherStates = {.deliverOrders = [&service] { deliverOrders(service); },
+                                    .closeGuessPeriod = [&service] {
+                                        EXPECT_TRUE(service.admin({"close-guess-period"}));
+                                    }}});
          }},
         out, err);
     ASSERT_EQ(status, 0) << err.str();
@@ -386,6 +402,43 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
     }
     EXPECT_EQ(shotPath("update-prompt").filename().string().substr(0, 2), "62");
+    // --- The further states, one after the other after the focused field ----
+    // The composer's photo sheet and leave alert; the phone-credit and Tenpay
+    // confirmations; the address form filled in; a prize's detail opened by
+    // a push; the records, the order delivered by the operator, its copy
+    // button in orange; the post without replies; the settings' badge
+    // "有更新" and the update alert; and the number guess after the operator
+    // closed its period; the show-off board's header pulled, the finger held.
+    constexpr kit::Color kBadgeRed = kit::Color::rgb(239, 86, 104);
+    constexpr kit::Color kButtonGreen = kit::Color::rgb(112, 166, 35);
+    struct FurtherShot {
+        const char* name;
+        kit::Color bar;
+        kit::Point at;
+        kit::Color colour;
+    };
+    previous = 0;
+    for (const FurtherShot& shot : {
+             FurtherShot{"composer-photo-sheet", kDimmedOrange, {60, 1100}, kit::Color::white()},
+             FurtherShot{"composer-leave-alert", kDimmedOrange, {80, 480}, kAlertPanel},
+             FurtherShot{"phone-credit-confirmation", kDimmedOrange, {100, 640}, kAlertPanel},
+             FurtherShot{"tenpay-confirmation", kDimmedOrange, {100, 640}, kAlertPanel},
+             FurtherShot{"address-form-filled", kOrange, {320, 540}, kButtonGreen},
+             FurtherShot{"prize-detail-push", kOrange, {320, 700}, kButtonGreen},
+             FurtherShot{"exchange-records-delivered", kOrange, {500, 275}, kOrange},
+             FurtherShot{"show-post-no-replies", kOrange, {320, 900}, kit::Color::white()},
+             FurtherShot{"settings-update-badge", kOrange, {472, 172}, kBadgeRed},
+             FurtherShot{"settings-update-alert", kDimmedOrange, {80, 450}, kAlertPanel},
+             FurtherShot{"number-guess-closed", GuessViewController::kOrange, {320, 750}, kButtonGreen},
+             FurtherShot{"show-posts-pulling", kOrange, {320, 280}, kit::Color::white()},
+         }) {
+        SCOPED_TRACE(shot.name);
+        const auto picture = shotAfter(shot.name, previous);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), shot.bar));
+        EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
+    }
+    EXPECT_EQ(shotPath("composer-photo-sheet").filename().string().substr(0, 2), "70");
     // The focused nickname field, its name typed, above the keyboard's area.
     const auto focused = shotNamed("focused-field");
     ASSERT_NE(focused, nullptr);

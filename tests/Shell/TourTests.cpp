@@ -7,6 +7,7 @@
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/Screen.h"
+#include "UI/Toolbar.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,24 @@ TEST_F(TourTest, TapHelperPressesTheViewThroughTouchDelivery)
     button->setHidden(true);
     EXPECT_EQ(Tour::findView([](const kit::View& view) { return dynamic_cast<const kit::Button*>(&view); }),
               nullptr);
+}
+
+// A bar lays its items out when the screen is laid out: a tap on an item
+// just shown lands where the item will be drawn, not where it was made.
+TEST_F(TourTest, TapHelperPressesAViewWhereItsFirstLayoutPutsIt)
+{
+    auto window = env.makeKeyWindow();
+    auto button = kit::Button::create({{0, 0}, {60, 29}});
+    int taps = 0;
+    auto target = std::make_shared<int>(0);
+    button->addTarget(target, "tap", kit::ControlEvents::TouchUpInside, [&](kit::Control&) { ++taps; });
+    auto toolbar = kit::Toolbar::create({0, 300, 320, kit::Toolbar::kHeightPoints});
+    toolbar->setItems({kit::BarButtonItem::flexibleSpace(), kit::BarButtonItem::withCustomView(button)});
+    window->addSubview(toolbar);
+
+    Tour::tap(button);
+
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(TourTest, DragHelperMovesOneFingerFromWhereItLandsToWhereItLifts)
