@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 
 namespace {
@@ -26,9 +25,14 @@ constexpr const char* kStoredReply = R"({"flag":1,"message":"ok","body":{"Msg":{
 // One field of an upload's "PARAM" part, as its JSON text writes it.
 std::string parameter(const std::string& body, const std::string& key)
 {
-    std::smatch found;
-    const std::regex field("\"" + key + "\":\"?([^,\"}]*)");
-    return std::regex_search(body, found, field) ? found[1].str() : std::string();
+    const std::string name = "\"" + key + "\":";
+    const auto at = body.find(name);
+    if (at == std::string::npos)
+        return {};
+    auto start = at + name.size();
+    if (start < body.size() && body[start] == '"')
+        ++start;
+    return body.substr(start, body.find_first_of(",\"}", start) - start);
 }
 
 using AppDelegatePendingUploadTest = AppDelegateFixture;
