@@ -8,7 +8,6 @@
 #include "UI/NavigationController.h"
 #include "Wire/ActionRequest.h"
 #include "Wire/RequestToken.h"
-#include "Wire/ServiceRequest.h"
 #include "support/Wire/LoginReplies.h"
 
 #include <gtest/gtest.h>
@@ -43,17 +42,16 @@ TEST_F(AppDelegatePendingUploadTest, AQuestionWhoseAnswerNeverCameGoesAgainWithI
     const auto counting = kit::Random::setSourceForTesting([&drawn] { return ++drawn * 2654435761u; });
     signIn("sid-before");
 
-    // The first run: the question goes and its answer never comes.
+    // The first run: the question goes and its answer is lost on the way.
     const auto navigation = show(kit::ViewController::create());
     auto composer = CommentViewController::create();
     composer->setCommentType(static_cast<int>(ComposerKind::Question));
     navigation->presentViewController(composer, true);
     touch.wait(1);
     touch.typeText("话费多久到账");
-    service.replyHeld(kModule, kMethod, kStoredReply);
+    service.replyDroppingConnection(kModule, kMethod);
     touch.tap(composer->sendButton());
     ASSERT_TRUE(waitForRequests(kModule, kMethod));
-    env.fastForwardBy(ServiceRequest::kTimeOutSeconds + 1);
     ASSERT_TRUE(env.runUntil([&] { return !composer->isSending(); }));
     ASSERT_EQ(ActionRequest::pendingUploads().size(), 1u) << "the question waits for the next launch";
     navigation->dismissViewController(false);
@@ -81,7 +79,6 @@ TEST_F(AppDelegatePendingUploadTest, AQuestionWhoseAnswerNeverCameGoesAgainWithI
     EXPECT_EQ(parameter(sends[1].body, "sid"), MyUserDefault::standardUserDefaults().getSid().stringValue());
     EXPECT_NE(parameter(sends[1].body, "sid"), "sid-before");
     EXPECT_EQ(sends[1].body.find("sid-before"), std::string::npos) << "the content line carries the new session too";
-    service.releaseAll();
 }
 
 }
