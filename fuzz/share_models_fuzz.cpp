@@ -53,9 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const WorkDirectory directory;
     const auto reply = ServiceReply::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (const auto page = ActivityUI::readShareReward(reply)) {
+        // A first page, the same reply again (stale), then as the next page.
         ShareList list;
-        list.applyPage(*page);
-        list.applyPage(*page);
+        const auto first = list.requestPage();
+        list.applyPage(first, *page);
+        list.applyPage(first, *page);
+        list.applyPage(list.requestPage(), *page);
         for (int row = 0; row < list.rowCount(); ++row)
             readEntry(list.entryAtRow(row));
     }
