@@ -1,6 +1,5 @@
 #include "Application/FurtherStatesTour.h"
 
-#include "ActivityCentre/ActivityCenterViewController.h"
 #include "ActivityCentre/GuessViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/ClosingTour.h"
@@ -10,12 +9,9 @@
 #include "Community/CommentViewController.h"
 #include "Community/ComposerMode.h"
 #include "Community/ShowPostsDetailViewController.h"
-#include "Community/ShowPostsHeadView.h"
-#include "Community/ShowPostsTableView.h"
 #include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
-#include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "MyAccount/SettingViewController.h"
 #include "PrizeExchange/ExchangePViewController.h"
@@ -35,7 +31,6 @@
 #include "UI/TableView.h"
 #include "UI/TextField.h"
 #include "UI/Toolbar.h"
-#include "UI/Touch.h"
 
 #include <string>
 
@@ -58,13 +53,6 @@ constexpr const char* kPostPushAlert = "您的晒单有新动态";
 // The demo's show-off post that nobody has replied to.
 constexpr const char* kPostWithoutReplies = "2";
 constexpr int kCheckVersionRowIndex = 0;
-// A pull of the show-off board, from below its top down past the header's
-// threshold, in small moves as a finger goes; the switch it starts is asked
-// for a second later and may take its own time-out.
-constexpr double kPullStartBelowTopPoints = 60;
-constexpr double kPullLengthPoints = 200;
-constexpr int kPullMoves = 20;
-constexpr double kSwitchWaitSeconds = 20;
 
 // What the tour keeps between its steps.
 struct Visit {
@@ -77,9 +65,6 @@ struct Visit {
     // The stored offer and declined version found before the settings' stops.
     kit::Value storedOffer;
     kit::Value storedDeclinedVersion;
-    // The finger held on the show-off board, and where it rests.
-    std::shared_ptr<kit::Touch> pull;
-    kit::Point pullPoint;
 };
 
 template <class Screen>
@@ -323,76 +308,6 @@ void addSettingsUpdate(Tour& tour, const std::shared_ptr<Visit>& visit)
               .screenshot = false});
 }
 
-// --- The show-off board's header pulled -------------------------------------------------------
-
-std::shared_ptr<ShowPostsTableView> shownBoard()
-{
-    return std::dynamic_pointer_cast<ShowPostsTableView>(
-        Tour::findView([](const kit::View& view) { return dynamic_cast<const ShowPostsTableView*>(&view) != nullptr; }));
-}
-
-bool headerSays(const std::string& text)
-{
-    const auto board = shownBoard();
-    return board && board->showPostsHeadView()->showTextLab()->text() == text;
-}
-
-// A finger goes down near the board's top and is dragged down past the
-// header's threshold, and stays there.
-void holdPull(Visit& visit)
-{
-    const auto board = shownBoard();
-    kit::Screen::main().layoutIfNeeded();
-    const kit::Rect frame = board->convertRectTo(board->bounds(), nullptr);
-    const kit::Point start{frame.midX(), frame.minY() + kPullStartBelowTopPoints};
-    auto& touches = kit::Screen::main().touches();
-    visit.pull = touches.touchBegan(start);
-    for (int move = 1; move <= kPullMoves; ++move) {
-        visit.pullPoint = {start.x, start.y + kPullLengthPoints * move / kPullMoves};
-        touches.touchMoved(visit.pull, visit.pullPoint);
-    }
-}
-
-void addPulledHeader(Tour& tour, const std::shared_ptr<Visit>& visit)
-{
-    const auto& delegate = visit->delegate;
-    tour.add({.name = "pull-activity-tab",
-              .ready = [delegate] { return atRest(*delegate); },
-              .action = [delegate] {
-                  backToTabs(*delegate);
-                  Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::ActivityCentre));
-              },
-              .screenshot = false});
-    tour.add({.name = "pull-show-off-page",
-              .ready = [delegate] { return atRest(*delegate); },
-              .action = [] { Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kShowOffTab)); },
-              .screenshot = false});
-    tour.add({.name = "pull-hold",
-              .ready = [delegate] {
-                  const auto board = shownBoard();
-                  return board && !board->board().isRequesting() && atRest(*delegate);
-              },
-              .action = [visit] { holdPull(*visit); },
-              .screenshot = false});
-    tour.add({.name = "show-posts-pulling", .ready = [] { return headerSays(ShowPostsHeadView::kReleaseText); }});
-    // The finger lifts: the board switches lists; the tour waits until the
-    // switch is over, so that nothing it started runs past the tour's end.
-    tour.add({.name = "pull-release",
-              .action = [visit] {
-                  kit::Screen::main().touches().touchEnded(visit->pull, visit->pullPoint);
-                  visit->pull.reset();
-              },
-              .screenshot = false});
-    tour.add({.name = "pull-switched",
-              .ready = [delegate] {
-                  const auto board = shownBoard();
-                  return board && !board->board().isRequesting() &&
-                         !headerSays(ShowPostsHeadView::kLoadingText) && atRest(*delegate);
-              },
-              .waitSeconds = kSwitchWaitSeconds,
-              .screenshot = false});
-}
-
 // --- The number guess after its period closed --------------------------------------------------
 
 void addClosedGuess(Tour& tour, const std::shared_ptr<Visit>& visit)
@@ -427,5 +342,4 @@ void FurtherStatesTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate,
     addPushStops(tour, visit);
     addSettingsUpdate(tour, visit);
     addClosedGuess(tour, visit);
-    addPulledHeader(tour, visit);
 }

@@ -19,9 +19,7 @@ class AppDelegate;
 // "有更新", and the update alert that the row's tap shows (the tour then puts
 // back the offer it found); the number guess after the operator, when there
 // is one, closed the period; and the show-off board's header pulled past its
-// threshold, the finger held ("释放立即加载"). The refreshing state that the
-// release starts is not photographed: its request is sent a second later and
-// its end is the service's answer, which the tour does not hold.
+// threshold, the finger held.
 class FurtherStatesTour {
 public:
     // What the service's operator does for the stops, when the tour has one

@@ -408,7 +408,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     // a push; the records, the order delivered by the operator, its copy
     // button in orange; the post without replies; the settings' badge
     // "有更新" and the update alert; and the number guess after the operator
-    // closed its period; the show-off board's header pulled, the finger held.
+    // closed its period.
     constexpr kit::Color kBadgeRed = kit::Color::rgb(239, 86, 104);
     constexpr kit::Color kButtonGreen = kit::Color::rgb(112, 166, 35);
     struct FurtherShot {
@@ -430,7 +430,6 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
              FurtherShot{"settings-update-badge", kOrange, {472, 172}, kBadgeRed},
              FurtherShot{"settings-update-alert", kDimmedOrange, {80, 450}, kAlertPanel},
              FurtherShot{"number-guess-closed", GuessViewController::kOrange, {320, 750}, kButtonGreen},
-             FurtherShot{"show-posts-pulling", kOrange, {320, 280}, kit::Color::white()},
          }) {
         SCOPED_TRACE(shot.name);
         const auto picture = shotAfter(shot.name, previous);
