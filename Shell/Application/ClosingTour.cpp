@@ -4,6 +4,7 @@
 #include "Application/AppMilestones.h"
 #include "Application/MyUserDefault.h"
 #include "Application/RVViewController.h"
+#include "Application/TourScreens.h"
 #include "Community/MessageCell.h"
 #include "Community/MessageViewController.h"
 #include "LB_Utilities/ButtonRowView.h"
@@ -67,21 +68,6 @@ struct Visit {
     kit::Point hallOffset;
 };
 
-template <class Screen>
-std::shared_ptr<Screen> shownScreen(const AppDelegate& delegate)
-{
-    const auto navigation = delegate.rootNavigation();
-    return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
-}
-
-// Nothing presented, nothing loading, nothing moving: the next tap lands.
-bool atRest(const AppDelegate& delegate)
-{
-    const auto navigation = delegate.rootNavigation();
-    return navigation && !navigation->presentedViewController() && !LoadingView::showLoadingView().animationView() &&
-           kit::Animation::inFlightCount() == 0;
-}
-
 // Back to the tab bar at once, on `tab`.
 void openTab(const AppDelegate& delegate, RVViewController::Tab tab)
 {
@@ -140,7 +126,7 @@ void addUpdatePrompt(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
     const auto& delegate = visit->delegate;
     tour.add({.name = "update-offer",
-              .ready = [delegate] { return atRest(*delegate); },
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
               .action = [visit] {
                   openTab(*visit->delegate, RVViewController::Tab::TaskHall);
                   offerUpdate(*visit);
@@ -168,7 +154,7 @@ void addPrizeDisclaimer(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [delegate] { openTab(*delegate, RVViewController::Tab::Prize); },
               .screenshot = false});
     tour.add({.name = "prize-disclaimer",
-              .ready = [delegate] { return atRest(*delegate); },
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
               .action = [delegate] { Tour::tap(delegate->wel()->reward()->headBar()->leftBtn()); }});
     tour.add({.name = "disclaimer-close",
               .ready = [] { return kit::Animation::inFlightCount() == 0; },
@@ -200,7 +186,7 @@ int dearestPrizeBeyondBalance(const RewardViewController& prizes)
 bool prizeListAtRest(const AppDelegate& delegate)
 {
     const auto& prizes = delegate.wel()->reward();
-    return !prizes->goodsList().temporaryAllGoodsAry().empty() && prizes->footer()->isHidden() && atRest(delegate);
+    return !prizes->goodsList().temporaryAllGoodsAry().empty() && prizes->footer()->isHidden() && TourScreens::atRest(delegate);
 }
 
 // What a person does for more prizes: scrolls to the end of the list and
@@ -245,10 +231,10 @@ void addLowBalanceAlert(Tour& tour, const std::shared_ptr<Visit>& visit)
               .screenshot = false});
     tour.add({.name = "low-balance-exchange",
               .ready = [delegate] {
-                  const auto detail = shownScreen<GoodsDetailsController>(*delegate);
-                  return detail && detail->exchangeButton() && atRest(*delegate);
+                  const auto detail = TourScreens::shown<GoodsDetailsController>(*delegate);
+                  return detail && detail->exchangeButton() && TourScreens::atRest(*delegate);
               },
-              .action = [delegate] { Tour::tap(shownScreen<GoodsDetailsController>(*delegate)->exchangeButton()); },
+              .action = [delegate] { Tour::tap(TourScreens::shown<GoodsDetailsController>(*delegate)->exchangeButton()); },
               .screenshot = false});
     tour.add({.name = "low-balance-alert",
               .ready = [] { return Tour::alertShows(GoodsDetailsController::kLowBalanceTitle); },
@@ -270,7 +256,7 @@ void addMessageDeleteSheet(Tour& tour, const std::shared_ptr<Visit>& visit)
     tour.add({.name = "delete-messages-row",
               .ready = [delegate] {
                   const auto& account = delegate->wel()->user();
-                  return account && account->user() && !account->isRequesting() && atRest(*delegate);
+                  return account && account->user() && !account->isRequesting() && TourScreens::atRest(*delegate);
               },
               .action =
                   [delegate] { Tour::tap(delegate->wel()->user()->cellAt(NewUserCenterController::kMessagesRow)); },
@@ -278,11 +264,11 @@ void addMessageDeleteSheet(Tour& tour, const std::shared_ptr<Visit>& visit)
     // A finger goes down on the first message's bubble and stays.
     tour.add({.name = "delete-press",
               .ready = [delegate] {
-                  const auto centre = shownScreen<MessageViewController>(*delegate);
-                  return centre && centre->list().currentPage() > 0 && !centre->list().isEmpty() && atRest(*delegate);
+                  const auto centre = TourScreens::shown<MessageViewController>(*delegate);
+                  return centre && centre->list().currentPage() > 0 && !centre->list().isEmpty() && TourScreens::atRest(*delegate);
               },
               .action = [visit] {
-                  const auto centre = shownScreen<MessageViewController>(*visit->delegate);
+                  const auto centre = TourScreens::shown<MessageViewController>(*visit->delegate);
                   const auto row = std::dynamic_pointer_cast<MessageCell>(centre->messageTable()->cellForRowAtIndexPath(
                       kit::IndexPath::indexPathForRowInSection(kFirstMessageRow, 0)));
                   const auto& bubble = row->bubbleView();
@@ -329,7 +315,7 @@ void addDailySignIn(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [delegate] { openTab(*delegate, RVViewController::Tab::TaskHall); },
               .screenshot = false});
     tour.add({.name = "sign-in-card",
-              .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && atRest(*delegate); },
+              .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && TourScreens::atRest(*delegate); },
               .action = [visit] {
                   visit->hallOffset = visit->delegate->wel()->task()->tableView()->contentOffset();
                   Tour::tap(signInCard(*visit->delegate));
@@ -337,10 +323,10 @@ void addDailySignIn(Tour& tour, const std::shared_ptr<Visit>& visit)
               .screenshot = false});
     tour.add({.name = "sign-in",
               .ready = [delegate] {
-                  const auto detail = shownScreen<GarnishedDetailController>(*delegate);
-                  return detail && detail->actionButton() && atRest(*delegate);
+                  const auto detail = TourScreens::shown<GarnishedDetailController>(*delegate);
+                  return detail && detail->actionButton() && TourScreens::atRest(*delegate);
               },
-              .action = [delegate] { Tour::tap(shownScreen<GarnishedDetailController>(*delegate)->actionButton()); },
+              .action = [delegate] { Tour::tap(TourScreens::shown<GarnishedDetailController>(*delegate)->actionButton()); },
               .screenshot = false});
     tour.add({.name = "daily-sign-in-alert",
               .ready = [] { return Tour::alertShows(GarnishedDetailController::kSignInAlertTitle); },
@@ -367,15 +353,15 @@ void addTenpayForm(Tour& tour, const std::shared_ptr<Visit>& visit)
               .action = [delegate] { openTab(*delegate, RVViewController::Tab::Prize); },
               .screenshot = false});
     tour.add({.name = "tenpay-open",
-              .ready = [delegate] { return atRest(*delegate); },
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
               .action = [delegate] {
                   const auto& row = delegate->wel()->reward()->buttonRowView();
                   Tour::tap(row->viewWithTag(static_cast<int>(RewardViewController::ExchangeButton::Tenpay)));
               },
               .screenshot = false});
     tour.add({.name = "tenpay-form", .ready = [delegate] {
-                  const auto form = shownScreen<ExchangePViewController>(*delegate);
-                  return form && form->prices().has_value() && atRest(*delegate);
+                  const auto form = TourScreens::shown<ExchangePViewController>(*delegate);
+                  return form && form->prices().has_value() && TourScreens::atRest(*delegate);
               },
               .action = [] {}});
     tour.add({.name = "tenpay-close",
@@ -397,7 +383,7 @@ void addActivityDisclaimer(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
     const auto& delegate = visit->delegate;
     tour.add({.name = "activity-disclaimer-tab",
-              .ready = [delegate] { return atRest(*delegate); },
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
               .action = [delegate] {
                   MyUserDefault::standardUserDefaults().setActiveCenterDutyShow(kit::Value());
                   openTab(*delegate, RVViewController::Tab::ActivityCentre);

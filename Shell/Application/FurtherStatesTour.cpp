@@ -6,6 +6,7 @@
 #include "Application/MyUserDefault.h"
 #include "Application/RVViewController.h"
 #include "Application/RemainingTour.h"
+#include "Application/TourScreens.h"
 #include "Community/CommentViewController.h"
 #include "Community/ComposerMode.h"
 #include "Community/ShowPostsDetailViewController.h"
@@ -67,20 +68,6 @@ struct Visit {
     kit::Value storedDeclinedVersion;
 };
 
-template <class Screen>
-std::shared_ptr<Screen> shownScreen(const AppDelegate& delegate)
-{
-    const auto navigation = delegate.rootNavigation();
-    return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
-}
-
-bool atRest(const AppDelegate& delegate)
-{
-    const auto navigation = delegate.rootNavigation();
-    return navigation && !navigation->presentedViewController() && !LoadingView::showLoadingView().animationView() &&
-           kit::Animation::inFlightCount() == 0;
-}
-
 void backToTabs(const AppDelegate& delegate)
 {
     if (const auto navigation = delegate.rootNavigation())
@@ -112,7 +99,7 @@ void openPush(const std::string& key, const std::string& value, const std::strin
 void addComposerStops(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
     tour.add({.name = "composer-open",
-              .ready = [visit] { return atRest(*visit->delegate); },
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
               .action = [visit] {
                   backToTabs(*visit->delegate);
                   visit->composer = CommentViewController::create();
@@ -156,7 +143,7 @@ void addPaymentConfirmation(Tour& tour, const std::shared_ptr<Visit>& visit, Rew
 {
     const auto& delegate = visit->delegate;
     tour.add({.name = name + "-open",
-              .ready = [delegate] { return atRest(*delegate) && !shownScreen<ExchangePViewController>(*delegate); },
+              .ready = [delegate] { return TourScreens::atRest(*delegate) && !TourScreens::shown<ExchangePViewController>(*delegate); },
               .action = [delegate, button] {
                   backToTabs(*delegate);
                   Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::Prize));
@@ -166,8 +153,8 @@ void addPaymentConfirmation(Tour& tour, const std::shared_ptr<Visit>& visit, Rew
               .screenshot = false});
     tour.add({.name = name + "-prices",
               .ready = [delegate] {
-                  const auto form = shownScreen<ExchangePViewController>(*delegate);
-                  return form && form->prices().has_value() && atRest(*delegate);
+                  const auto form = TourScreens::shown<ExchangePViewController>(*delegate);
+                  return form && form->prices().has_value() && TourScreens::atRest(*delegate);
               },
               .screenshot = false});
     RemainingTour::addPaymentConfirmation(tour, delegate, name, account);
@@ -190,7 +177,7 @@ std::shared_ptr<kit::View> toolbarConfirmButton(const PostGoodsController& form)
 void addFilledAddressForm(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
     tour.add({.name = "address-form-open",
-              .ready = [visit] { return atRest(*visit->delegate); },
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
               .action = [visit] {
                   visit->addressForm = PostGoodsController::create();
                   auto prize = std::make_shared<GoodsModel>();
@@ -202,7 +189,7 @@ void addFilledAddressForm(Tour& tour, const std::shared_ptr<Visit>& visit)
               },
               .screenshot = false});
     tour.add({.name = "address-form-region",
-              .ready = [visit] { return atRest(*visit->delegate); },
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
               .action = [visit] { Tour::tap(visit->addressForm->areaButton()); },
               .screenshot = false});
     tour.add({.name = "address-form-region-chosen",
@@ -223,8 +210,8 @@ void addFilledAddressForm(Tour& tour, const std::shared_ptr<Visit>& visit)
 
 bool recordsLoaded(const AppDelegate& delegate)
 {
-    const auto records = shownScreen<RewardListViewController>(delegate);
-    return records && records->footer() && records->footer()->isHidden() && records->allLogs() && atRest(delegate);
+    const auto records = TourScreens::shown<RewardListViewController>(delegate);
+    return records && records->footer() && records->footer()->isHidden() && records->allLogs() && TourScreens::atRest(delegate);
 }
 
 void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
@@ -233,7 +220,7 @@ void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
     const auto prizeId = std::make_shared<std::string>();
     tour.add({.name = "prize-push",
               .ready = [delegate] {
-                  return atRest(*delegate) && !delegate->wel()->reward()->goodsList().temporaryAllGoodsAry().empty();
+                  return TourScreens::atRest(*delegate) && !delegate->wel()->reward()->goodsList().temporaryAllGoodsAry().empty();
               },
               .action = [delegate, prizeId] {
                   const auto& prizes = delegate->wel()->reward()->goodsList().temporaryAllGoodsAry();
@@ -242,8 +229,8 @@ void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
               },
               .screenshot = false});
     tour.add({.name = "prize-detail-push", .ready = [delegate] {
-                  const auto detail = shownScreen<GoodsDetailsController>(*delegate);
-                  return detail && detail->isPush() && detail->goodsModel() && atRest(*delegate);
+                  const auto detail = TourScreens::shown<GoodsDetailsController>(*delegate);
+                  return detail && detail->isPush() && detail->goodsModel() && TourScreens::atRest(*delegate);
               }});
     tour.add({.name = "records-push",
               .action = [visit] {
@@ -261,8 +248,8 @@ void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
               },
               .screenshot = false});
     tour.add({.name = "show-post-no-replies", .ready = [delegate] {
-                  const auto detail = shownScreen<ShowPostsDetailViewController>(*delegate);
-                  return detail && detail->isViewLoaded() && atRest(*delegate);
+                  const auto detail = TourScreens::shown<ShowPostsDetailViewController>(*delegate);
+                  return detail && detail->isViewLoaded() && TourScreens::atRest(*delegate);
               }});
     tour.add({.name = "post-leave", .action = [delegate] { backToTabs(*delegate); }, .screenshot = false});
 }
@@ -272,7 +259,7 @@ void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
 void addSettingsUpdate(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
     tour.add({.name = "settings-offer",
-              .ready = [visit] { return atRest(*visit->delegate); },
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
               .action = [visit] {
                   auto& settings = MyUserDefault::standardUserDefaults();
                   visit->storedOffer = settings.getUpdate();
@@ -283,8 +270,8 @@ void addSettingsUpdate(Tour& tour, const std::shared_ptr<Visit>& visit)
               },
               .screenshot = false});
     tour.add({.name = "settings-update-badge", .ready = [visit] {
-                  return shownScreen<SettingViewController>(*visit->delegate) == visit->settings && visit->settings->show() &&
-                         atRest(*visit->delegate);
+                  return TourScreens::shown<SettingViewController>(*visit->delegate) == visit->settings && visit->settings->show() &&
+                         TourScreens::atRest(*visit->delegate);
               }});
     tour.add({.name = "settings-check",
               .action = [visit] {
@@ -313,7 +300,7 @@ void addSettingsUpdate(Tour& tour, const std::shared_ptr<Visit>& visit)
 void addClosedGuess(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
     tour.add({.name = "guess-close",
-              .ready = [visit] { return atRest(*visit->delegate); },
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
               .action = [visit] {
                   if (visit->acts.closeGuessPeriod)
                       visit->acts.closeGuessPeriod();
@@ -322,7 +309,7 @@ void addClosedGuess(Tour& tour, const std::shared_ptr<Visit>& visit)
               },
               .screenshot = false});
     tour.add({.name = "number-guess-closed",
-              .ready = [visit] { return visit->guess->guess() != nullptr && atRest(*visit->delegate); }});
+              .ready = [visit] { return visit->guess->guess() != nullptr && TourScreens::atRest(*visit->delegate); }});
     tour.add({.name = "guess-leave", .action = [visit] { backToTabs(*visit->delegate); }, .screenshot = false});
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Application/AppDelegate.h"
+#include "UI/NavigationController.h"
+
+#include <memory>
+
+// What the tour's stops ask of the application's screens: the screen on top
+// of the root navigation, and whether the application is at rest (nothing
+// presented, nothing loading, nothing moving), so that the next tap lands.
+class TourScreens {
+public:
+    template <class Screen>
+    static std::shared_ptr<Screen> shown(const AppDelegate& delegate)
+    {
+        const auto navigation = delegate.rootNavigation();
+        return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController()) : nullptr;
+    }
+
+    static bool atRest(const AppDelegate& delegate);
+};
