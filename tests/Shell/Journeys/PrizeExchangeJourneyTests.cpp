@@ -210,18 +210,29 @@ bool showsBalance(const WindowRun& run, std::int64_t beans)
     return ::testing::AssertionSuccess();
 }
 
-using PrizeExchangeJourneyTest = JourneyTest;
+class PrizeExchangeJourneyTest : public JourneyTest {
+protected:
+    // Launches, credits the new user the operator's beans and opens the
+    // prize tab past its disclaimer; the user's id.
+    std::optional<std::int64_t> openPrizeTabWithBeans(WindowRun& run)
+    {
+        if (!run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }))
+            return std::nullopt;
+        const std::int64_t user = std::stoll(userId());
+        if (!service.admin({"credit-beans", std::to_string(user), std::to_string(kOperatorBeans)}) ||
+            !run.clickShowing(kPrizeTab) || !run.clickShowing(kDisclaimerButton))
+            return std::nullopt;
+        return user;
+    }
+};
 
 TEST_F(PrizeExchangeJourneyTest, EveryKindOfOrderIsPaidAtTheServicesPriceListedAndTheDeliveredCodeShows)
 {
     const ServiceDatabase database(service.database());
     WindowRun& run = launch();
-    ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
-    const std::int64_t user = std::stoll(userId());
-    ASSERT_TRUE(service.admin({"credit-beans", std::to_string(user), std::to_string(kOperatorBeans)}));
-
-    ASSERT_TRUE(run.clickShowing(kPrizeTab));
-    ASSERT_TRUE(run.clickShowing(kDisclaimerButton));
+    const auto opened = openPrizeTabWithBeans(run);
+    ASSERT_TRUE(opened);
+    const std::int64_t user = *opened;
     ASSERT_TRUE(run.pumpUntil([&] { return showsBalance(run, database.balance(user)); }))
         << "the prize tab does not show the balance " << database.balance(user);
 
@@ -271,11 +282,9 @@ TEST_F(PrizeExchangeJourneyTest, ADoubleClickPlacesNoOrderUnconfirmedAndADoubleC
 {
     const ServiceDatabase database(service.database());
     WindowRun& run = launch();
-    ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
-    const std::int64_t user = std::stoll(userId());
-    ASSERT_TRUE(service.admin({"credit-beans", std::to_string(user), std::to_string(kOperatorBeans)}));
-    ASSERT_TRUE(run.clickShowing(kPrizeTab));
-    ASSERT_TRUE(run.clickShowing(kDisclaimerButton));
+    const auto opened = openPrizeTabWithBeans(run);
+    ASSERT_TRUE(opened);
+    const std::int64_t user = *opened;
     const OrderCase& giftCode = kOrders.back();
     ASSERT_TRUE(run.clickShowing(giftCode.shownText));
     std::shared_ptr<GoodsDetailsController> detail;
