@@ -122,11 +122,11 @@ void ActivityCenterViewController::makePages(double topBarBottom, double topBarH
     if (launcher_)
         takePartView_->addSubview(launcher_);
     takePartTableView_ = TakePartTableView::create(
-        {0, launcherBottom, width, takePartView_->frame().height() - launcherBottom - shortening});
+        {0, launcherBottom, width, takePartView_->frame().height() - launcherBottom - shortening}, requests_);
     takePartView_->addSubview(takePartTableView_);
     // Each page stands at its index times the screen's width.
     showPostsTableView_ = ShowPostsTableView::create({width, 0, width, pageHeight});
-    shareTableView_ = ShareTableView::create({2 * width, 0, width, pageHeight});
+    shareTableView_ = ShareTableView::create({2 * width, 0, width, pageHeight}, requests_);
 
     const std::weak_ptr<ActivityCenterViewController> weak =
         std::static_pointer_cast<ActivityCenterViewController>(shared_from_this());
@@ -154,8 +154,25 @@ void ActivityCenterViewController::makePages(double topBarBottom, double topBarH
 
 void ActivityCenterViewController::viewWillAppear(bool)
 {
+    comeBack();
     if (firstShowing(&MyUserDefault::getActiveCenterDutyShow, &MyUserDefault::setActiveCenterDutyShow))
         showDutyView();
+}
+
+void ActivityCenterViewController::viewWillDisappear(bool)
+{
+    requests_->end();
+}
+
+void ActivityCenterViewController::comeBack()
+{
+    if (requests_->isOpen())
+        return;
+    requests_->open();
+    if (takePartTableView_)
+        takePartTableView_->resume();
+    if (shareTableView_)
+        shareTableView_->resume();
 }
 
 // --- Pages, launcher and disclaimer ---------------------------------------------------
@@ -217,14 +234,12 @@ void ActivityCenterViewController::answerLottery(const kit::Value&)
 
 void ActivityCenterViewController::getPushLottery()
 {
-    pushRequests_.push_back({kPushLotteryNotification, kit::Value()});
     pushOnRoot(GuessViewController::init());
 }
 
 void ActivityCenterViewController::getPushHuoDong(const kit::Value& payload)
 {
     const kit::Value activityId = payload["hd"];
-    pushRequests_.push_back({kPushHuoDongNotification, activityId});
     const auto detail = TakePartDetailViewController::create();
     detail->setIsPush(true);
     detail->requestToGetTakePartDetail(activityId);
@@ -234,6 +249,5 @@ void ActivityCenterViewController::getPushHuoDong(const kit::Value& payload)
 void ActivityCenterViewController::getPushShow(const kit::Value& payload)
 {
     const int postId = payload["sd"].intValue();
-    pushRequests_.push_back({kPushShowNotification, kit::Value(postId)});
     ShowPostsDetailViewController::showPushedPost(postId);
 }

@@ -7,13 +7,12 @@
 #include "Graphics/Color.h"
 #include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/MarvikScrollView.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "UI/Button.h"
 #include "UI/View.h"
 #include "UI/ViewController.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 // The root screen of the second tab, "活动中心": a top bar over a paged tab
 // view of three pages, the daily activities ("天天参与") with the launcher
@@ -37,6 +36,13 @@
 // of its "sd"; each screen goes on the root navigation controller of the key
 // window. pushRequests() lists the pushes answered, in order, with the id
 // each named.
+//
+// The three lists send their requests through the screen's ScreenRequests.
+// The screen leaves when another tab is chosen or a screen comes over it:
+// from then on a reply or time-out of its lists changes nothing and shows
+// no alert, toast or loading animation, and a list asked to load meanwhile
+// waits. When the screen shows again, each list sends again the request
+// the leave cut off, keeping its rows until the reply.
 //
 // The lists are built with the view: before the view is loaded the three list
 // accessors give nothing. The root tab bar creates the screen once and keeps
@@ -65,19 +71,12 @@ public:
     static constexpr const char* kDisclaimerTitle = "免责声明";
     static constexpr const char* kDisclaimerOk = "好的，我知道了";
 
-    // A push that the screen answered: the notification's name and the id of
-    // what it names ("hd" for an activity, "sd" read as an integer for a post,
-    // nothing for the number guess).
-    struct PushRequest {
-        std::string notification;
-        kit::Value id;
-    };
-
     static std::shared_ptr<ActivityCenterViewController> create();
     ~ActivityCenterViewController() override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     const std::shared_ptr<TakePartTableView>& takePartTableView() const { return takePartTableView_; }
     const std::shared_ptr<ShowPostsTableView>& showPostsTableView() const { return showPostsTableView_; }
@@ -86,8 +85,6 @@ public:
     const std::shared_ptr<kit::View>& takePartView() const { return takePartView_; }
     // The launcher row; nothing when it is not shown.
     const std::shared_ptr<ButtonRowView>& launcher() const { return launcher_; }
-
-    const std::vector<PushRequest>& pushRequests() const { return pushRequests_; }
 
     void showDutyView();
     void onClickButtonRowAction(const std::shared_ptr<kit::Button>& button);
@@ -103,6 +100,7 @@ private:
     void answerLottery(const kit::Value& payload);
     void makeLauncher();
     void makePages(double topBarBottom, double topBarHeight);
+    void comeBack();
 
     std::shared_ptr<kit::View> takePartView_;
     std::shared_ptr<ButtonRowView> launcher_;
@@ -110,5 +108,5 @@ private:
     std::shared_ptr<ShowPostsTableView> showPostsTableView_;
     std::shared_ptr<ShareTableView> shareTableView_;
     std::shared_ptr<MarvikScrollView> scrollView_;
-    std::vector<PushRequest> pushRequests_;
+    std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
 };

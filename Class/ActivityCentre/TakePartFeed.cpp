@@ -3,7 +3,6 @@
 #include "ActivityCentre/TakePartDetailViewController.h"
 #include "Application/AsynURLConnection.h"
 #include "Foundation/Error.h"
-#include "LB_Utilities/LoadingView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
@@ -20,12 +19,16 @@ std::shared_ptr<kit::NavigationController> rootNavigation()
 
 }
 
-std::shared_ptr<TakePartFeed> TakePartFeed::create(std::weak_ptr<TakePartFeedDelegate> delegate)
+std::shared_ptr<TakePartFeed> TakePartFeed::create(std::weak_ptr<TakePartFeedDelegate> delegate,
+                                                   std::shared_ptr<ScreenRequests> requests)
 {
-    return std::make_shared<TakePartFeed>(std::move(delegate));
+    return std::make_shared<TakePartFeed>(std::move(delegate), std::move(requests));
 }
 
-TakePartFeed::TakePartFeed(std::weak_ptr<TakePartFeedDelegate> delegate) : delegate_(std::move(delegate)) {}
+TakePartFeed::TakePartFeed(std::weak_ptr<TakePartFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests)
+    : delegate_(std::move(delegate)), requests_(std::move(requests))
+{
+}
 
 void TakePartFeed::loadFromFirstPage()
 {
@@ -46,14 +49,24 @@ bool TakePartFeed::restedAtEnd()
     return true;
 }
 
+void TakePartFeed::resume()
+{
+    if (list_.isRequesting() && lastSent_)
+        send(list_.again(*lastSent_));
+}
+
 void TakePartFeed::send(const TakePartList::Ticket& ticket)
 {
+    lastSent_ = ticket;
+    if (!requests_->isOpen())
+        return;
     const auto feed = shared_from_this();
     ActivityUI::getActList(ticket.page)
-        .sendReadInBackground(
-            &ActivityUI::readGetActList,
-            [feed, ticket](const std::optional<ActivityUI::ActivityListPage>& reply) { feed->takePage(ticket, reply); },
-            [feed, ticket](const kit::Error& error) { feed->requestFailed(ticket, error); });
+        .sendReadInBackground(&ActivityUI::readGetActList,
+                              requests_->guard([feed, ticket](const std::optional<ActivityUI::ActivityListPage>& reply) {
+                                  feed->takePage(ticket, reply);
+                              }),
+                              requests_->guard([feed, ticket](const kit::Error& error) { feed->requestFailed(ticket, error); }));
 }
 
 void TakePartFeed::takePage(const TakePartList::Ticket& ticket, const std::optional<ActivityUI::ActivityListPage>& page)
@@ -83,7 +96,7 @@ void TakePartFeed::requestFailed(const TakePartList::Ticket& ticket, const kit::
         return;
     case TakePartList::AfterTimeout::GiveUp:
         endRequest();
-        LoadingView::showLoadingView().actViewStopAnimation();
+        requests_->stopWaiting();
         return;
     }
 }

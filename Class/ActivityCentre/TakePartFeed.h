@@ -2,6 +2,7 @@
 
 #include "ActivityCentre/TakePartFeedDelegate.h"
 #include "ActivityCentre/TakePartList.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "Wire/ActivityUI.h"
 
 #include <memory>
@@ -18,12 +19,17 @@ class Error;
 // under way; the first two time-outs in a row send the request again, the
 // third gives up and stops the shared loading animation.
 //
-// The list owns its feed and hears from it through a weak delegate; a
-// request's blocks keep the feed until the reply. Main thread only.
+// Every request goes through the screen's ScreenRequests: once the screen
+// has left, a reply or time-out changes nothing, and a page asked for
+// meanwhile waits; resume() sends again, when the screen is back, the page
+// request the leave cut off. The list owns its feed and hears from it
+// through a weak delegate; a request's blocks keep the feed until the reply.
+// Main thread only.
 class TakePartFeed : public std::enable_shared_from_this<TakePartFeed> {
 public:
-    static std::shared_ptr<TakePartFeed> create(std::weak_ptr<TakePartFeedDelegate> delegate);
-    explicit TakePartFeed(std::weak_ptr<TakePartFeedDelegate> delegate);
+    static std::shared_ptr<TakePartFeed> create(std::weak_ptr<TakePartFeedDelegate> delegate,
+                                                std::shared_ptr<ScreenRequests> requests);
+    TakePartFeed(std::weak_ptr<TakePartFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests);
 
     // Starts again from page 1 and asks for it; the rows stay until it comes.
     void loadFromFirstPage();
@@ -32,6 +38,8 @@ public:
     // The list rested at its end: asks for the next page while the pages
     // are not all in; true when it asked.
     bool restedAtEnd();
+    // The screen is back: the page request its leave cut off goes again.
+    void resume();
     // Opens the detail of the activity of `row` on the root navigation
     // controller; nothing for a row past the end.
     void openActivity(int row);
@@ -45,5 +53,8 @@ private:
     void endRequest() const;
 
     std::weak_ptr<TakePartFeedDelegate> delegate_;
+    std::shared_ptr<ScreenRequests> requests_;
     TakePartList list_;
+    // The page request sent last, to send again when the screen is back.
+    std::optional<TakePartList::Ticket> lastSent_;
 };

@@ -5,10 +5,11 @@
 
 #include <string>
 
-std::shared_ptr<TakePartTableView> TakePartTableView::create(const kit::Rect& frame)
+std::shared_ptr<TakePartTableView> TakePartTableView::create(const kit::Rect& frame,
+                                                             std::shared_ptr<ScreenRequests> requests)
 {
     auto list = std::make_shared<TakePartTableView>(Token{}, frame);
-    list->build();
+    list->build(std::move(requests));
     return list;
 }
 
@@ -19,12 +20,12 @@ std::shared_ptr<TakePartTableView> TakePartTableView::self()
     return std::static_pointer_cast<TakePartTableView>(shared_from_this());
 }
 
-void TakePartTableView::build()
+void TakePartTableView::build(std::shared_ptr<ScreenRequests> requests)
 {
     setDataSource(self());
     setDelegate(self());
     setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    feed_ = TakePartFeed::create(std::weak_ptr<TakePartFeedDelegate>(self()));
+    feed_ = TakePartFeed::create(std::weak_ptr<TakePartFeedDelegate>(self()), std::move(requests));
     loadFromFirstPage();
     footer_ = TablePullToLoadingView::create();
     footer_->setHidden(true);

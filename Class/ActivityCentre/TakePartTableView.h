@@ -3,6 +3,7 @@
 #include "ActivityCentre/TakePartFeed.h"
 #include "ActivityCentre/TakePartFeedDelegate.h"
 #include "LB_Utilities/ReloadableListView.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
@@ -23,8 +24,11 @@
 // first page loads, and reloadCount() counts only the reloads asked for
 // after the list was made.
 //
-// The list is its own data source and delegate. The activity centre makes it
-// when its view is built and keeps it for its whole life. Main thread only.
+// The list takes its screen's ScreenRequests (a list made alone has its
+// own), so its requests end with the screen; resume() sends again what the
+// leave cut off. The list is its own data source and delegate. The activity
+// centre makes it when its view is built and keeps it for its whole life.
+// Main thread only.
 class TakePartTableView : public ReloadableListView,
                           public kit::TableViewDataSource,
                           public kit::TableViewDelegate,
@@ -32,7 +36,9 @@ class TakePartTableView : public ReloadableListView,
 public:
     static constexpr double kRowHeight = 74;
 
-    static std::shared_ptr<TakePartTableView> create(const kit::Rect& frame);
+    static std::shared_ptr<TakePartTableView> create(const kit::Rect& frame,
+                                                     std::shared_ptr<ScreenRequests> requests =
+                                                         std::make_shared<ScreenRequests>());
 
     TakePartTableView(Token token, const kit::Rect& frame);
 
@@ -41,6 +47,8 @@ public:
     // While no activity shows.
     bool needsLoadWhenChosen() const override { return feed_->list().shownRows().empty(); }
     void requestToGetTakePart();
+    // The screen is back: the page request its leave cut off goes again.
+    void resume() { feed_->resume(); }
 
     const TakePartList& list() const { return feed_->list(); }
     const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
@@ -60,7 +68,7 @@ public:
 
 private:
     std::shared_ptr<TakePartTableView> self();
-    void build();
+    void build(std::shared_ptr<ScreenRequests> requests);
     void loadFromFirstPage();
     bool isAtEnd() const;
 

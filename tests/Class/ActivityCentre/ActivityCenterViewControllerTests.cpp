@@ -1,5 +1,8 @@
 #include "ActivityCentre/ActivityCenterViewController.h"
 
+#include "ActivityCentre/GuessViewController.h"
+#include "ActivityCentre/TakePartDetailViewController.h"
+#include "Community/ShowPostsDetailViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
@@ -25,8 +28,11 @@ TEST_F(ActivityCenterViewControllerTest, ListsExistOnceTheViewIsBuilt)
     EXPECT_TRUE(navigation->isNavigationBarHidden());
 }
 
-TEST_F(ActivityCenterViewControllerTest, PushesAreRecordedWithTheIdTheyNameWhileTheScreenLives)
+TEST_F(ActivityCenterViewControllerTest, EachPushOpensTheScreenItNamesWhileTheScreenLives)
 {
+    // The pushes reach the screen wherever it is; what they open goes on the
+    // root navigation controller of the key window.
+    const auto navigation = show(kit::ViewController::create());
     auto screen = ActivityCenterViewController::create();
     auto& centre = kit::NotificationCenter::defaultCenter();
     kit::Value activity = kit::Value::dictionary();
@@ -35,22 +41,34 @@ TEST_F(ActivityCenterViewControllerTest, PushesAreRecordedWithTheIdTheyNameWhile
     post.set("sd", "42");
 
     centre.post(ActivityCenterViewController::kPushLotteryNotification, nullptr, kit::Value::dictionary());
+    touch.wait(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<GuessViewController>(navigation->topViewController()));
+
     centre.post(ActivityCenterViewController::kPushHuoDongNotification, nullptr, activity);
+    touch.wait(1);
+    const auto detail = std::dynamic_pointer_cast<TakePartDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(detail->isPush());
+    EXPECT_EQ(detail->takePartId(), kit::Value("77"));
+
     centre.post(ActivityCenterViewController::kPushShowNotification, nullptr, post);
+    touch.wait(1);
+    const auto shown = std::dynamic_pointer_cast<ShowPostsDetailViewController>(navigation->topViewController());
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isPush());
+    EXPECT_EQ(shown->showId(), 42) << "the post's id read as an integer";
+    EXPECT_EQ(navigation->viewControllers().size(), 4u);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderDetail"));
 
-    const auto& requests = screen->pushRequests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].notification, "PushLottery");
-    EXPECT_TRUE(requests[0].id.isNothing());
-    EXPECT_EQ(requests[1].notification, "PushHuoDong");
-    EXPECT_EQ(requests[1].id, kit::Value("77"));
-    EXPECT_EQ(requests[2].notification, "PushShow");
-    EXPECT_EQ(requests[2].id, kit::Value(42));
-
+    // Once the screen is gone a push opens nothing.
+    navigation->popToRootViewControllerAnimated(false);
+    touch.wait(1);
     const std::weak_ptr<ActivityCenterViewController> gone = screen;
     screen.reset();
     EXPECT_TRUE(gone.expired());
     centre.post(ActivityCenterViewController::kPushShowNotification, nullptr, post);
+    touch.wait(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
 }

@@ -3,6 +3,8 @@
 #include "ActivityCentre/CommentCell2.h"
 #include "ActivityCentre/GuessViewController.h"
 #include "ActivityCentre/ScratchViewController.h"
+#include "ActivityCentre/ShareCell.h"
+#include "ActivityCentre/ShareTableView.h"
 #include "ActivityCentre/ShakeViewController.h"
 #include "ActivityCentre/TakePartCell.h"
 #include "ActivityCentre/TakePartDetailCell.h"
@@ -11,8 +13,10 @@
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
+#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
+#include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
@@ -246,6 +250,86 @@ TEST_F(ActivityCentreScreenTest, PushesOpenTheNumberGuessAndAnActivitysDetail)
     EXPECT_EQ(first->contentLab()->text(), "推送的活动");
     EXPECT_TRUE(labelShowing("推送的活动"));
     EXPECT_EQ(service.requestsFor(kModule, "GetActDetail").size(), 1u) << "the pushed screen sends nothing itself";
+}
+
+std::string sharePage(const std::vector<int>& ids, int maxPage = 1)
+{
+    std::string shares;
+    for (const int id : ids) {
+        shares += (shares.empty() ? "" : ",") + std::string(R"({"ShareId":)") + std::to_string(id) +
+                  R"(,"Content":"分享 )" + std::to_string(id) +
+                  R"(","PraiseNum":"3","Time":1394123400,"IsPra":0,"Pic":[],"ShareList":[]})";
+    }
+    return R"({"flag":1,"body":{"CurPage":1,"MaxPage":)" + std::to_string(maxPage) + R"(,"Shares":[)" + shares + "]}}";
+}
+
+bool loading()
+{
+    return LoadingView::showLoadingView().animationView() != nullptr;
+}
+
+TEST_F(ActivityCentreScreenTest, LeftWithItsListsRequestsHeldItShowsNothingAndAsksAgainWhenBack)
+{
+    const auto firstShares = service.replyHeld(kModule, "GetShareReward", sharePage({1, 2}));
+    const auto centre = open();
+    ASSERT_TRUE(waitForRequests(kModule, "GetShareReward"));
+    EXPECT_TRUE(loading()) << "the empty share list waits with the animation";
+    const auto reload = service.replyHeld(kModule, kList, ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(2, 40)}));
+    centre->takePartTableView()->initObjects();
+    ASSERT_TRUE(waitForRequests(kModule, kList, 2));
+
+    // Another screen comes over the activity centre while both replies are held.
+    navigation->pushViewController(kit::ViewController::create(), false);
+    touch.wait(1);
+    EXPECT_FALSE(loading()) << "the screen's animation stops as it leaves";
+    firstShares->release();
+    reload->release();
+    for (int timeOut = 0; timeOut < 3; ++timeOut)
+        env.fastForwardBy(10);
+    touch.wait(1);
+    EXPECT_FALSE(loading());
+    EXPECT_FALSE(kit::AlertView::visibleAlert()) << "no network alert for a screen that left";
+    EXPECT_EQ(service.requestsFor(kModule, "GetShareReward").size(), 1u) << "no resend after the leave";
+    EXPECT_EQ(centre->shareTableView()->list().rowCount(), 0);
+    EXPECT_EQ(centre->takePartTableView()->list().shownRows().size(), 3u) << "the daily rows are kept";
+
+    // Back on the screen, each list asks again what the leave cut off.
+    service.reply(kModule, "GetShareReward", sharePage({1, 2}));
+    service.reply(kModule, kList, ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(5)}));
+    navigation->popViewControllerAnimated(false);
+    touch.wait(1);
+    ASSERT_TRUE(waitForRequests(kModule, "GetShareReward", 2));
+    ASSERT_TRUE(waitForRequests(kModule, kList, 3));
+    EXPECT_EQ(service.paramsFor(kModule, kList).back()["PageNum"], kit::Value("1"));
+    ASSERT_TRUE(env.runUntil([&] { return centre->shareTableView()->list().rowCount() == 2; }));
+    ASSERT_TRUE(env.runUntil([&] { return centre->takePartTableView()->list().shownRows().size() == 5; }));
+    EXPECT_FALSE(centre->shareTableView()->isRequesting());
+    EXPECT_FALSE(centre->takePartTableView()->isRequesting());
+    EXPECT_FALSE(loading());
+}
+
+TEST_F(ActivityCentreScreenTest, APraiseAnsweredAfterTheScreenLeftShowsNoAlert)
+{
+    service.reply(kModule, "GetShareReward", sharePage({1, 2}));
+    const auto centre = open();
+    chooseTab(ActivityCenterViewController::kShareTab);
+    closeDisclaimer();
+    const auto list = centre->shareTableView();
+    ASSERT_TRUE(env.runUntil([&] { return list->list().rowCount() == 2; }));
+    env.runUntilIdle();
+    const auto praised = service.replyHeld(kModule, "PutShareRewardUp", R"({"flag":1,"body":{"Status":0,"Gold":5}})");
+    touch.tap(list->visibleCell(0)->praiseBtn());
+    ASSERT_TRUE(waitForRequests(kModule, "PutShareRewardUp"));
+    EXPECT_TRUE(loading());
+
+    navigation->pushViewController(kit::ViewController::create(), false);
+    touch.wait(1);
+    EXPECT_FALSE(loading());
+    praised->release();
+    ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, "PutShareRewardUp") == 0; }));
+    touch.wait(1);
+    EXPECT_FALSE(kit::AlertView::visibleAlert()) << "no praise reward alert over the screen that came";
+    EXPECT_FALSE(loading());
 }
 
 }

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "ActivityCentre/ShareFeedDelegate.h"
+#include "ActivityCentre/ShareList.h"
+#include "LB_Utilities/ScreenRequests.h"
+#include "Services/ShareContent.h"
+#include "Services/SocialSharing.h"
+#include "UI/AlertView.h"
+#include "Wire/ActionRequest.h"
+#include "Wire/ActivityUI.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit {
+class Error;
+}
+
+// Loads the share-to-earn entries from ActivityUI/GetShareReward and decides
+// what the list that draws them does: which page to ask for, what a reply,
+// a refusal or a time-out changes, what a praise or a share asks of the
+// service and what its answer shows. The pages go through ShareList, so a
+// reply counts only for the request under way. A page request shows the
+// shared loading animation while no entry is in; two time-outs in a row
+// send it again, the third gives up with the network alert, whose button
+// asks again. A transport error ends the request at once.
+//
+// Share opens the sharing client's sheet with the entry's platforms
+// (ShareSheetBuilder); a share the client reports as done asks the service
+// for its reward, shows it in the toast and marks the platform on the device
+// (ShareMarks). Praise shows at once and asks the service, which may answer
+// with an alert of the beans it paid; a second praise offers the share sheet
+// instead. The service decides every reward; each write is sent again as it
+// was (ActionRequest) until the service answers.
+//
+// Every request goes through the screen's ScreenRequests: once the screen
+// has left, a reply or time-out changes nothing and shows nothing, and a
+// page asked for meanwhile waits; resume() sends again, when the screen is
+// back, the page request the leave cut off. The list owns its feed and
+// hears from it through a weak delegate; a request's blocks keep the feed
+// until the reply. Main thread only.
+class ShareFeed : public kit::AlertViewDelegate, public std::enable_shared_from_this<ShareFeed> {
+public:
+    static constexpr const char* kSharedToast = "分享成功";
+    static constexpr const char* kToastIcon = "icon_yes.png";
+    static constexpr const char* kCoinIcon = "tipBean.png";
+    static constexpr const char* kPraiseAlertTitle = "分享获取更多金豆";
+    static constexpr const char* kAlreadyPraisedMessage = "您已经点赞过了，分享内容可获得更多金豆奖励";
+    // "%d" stands for the beans the praise earned.
+    static constexpr const char* kPraiseRewardMessage = "通过点赞获取%d 金豆奖励，分享内容可获取更多金豆奖励";
+    static constexpr const char* kEnoughTitle = "赚够了";
+    static constexpr const char* kShareTitle = "分享";
+    static constexpr int kShareButtonIndex = 1;
+    // The sharing client's authorisation view style.
+    static constexpr int kAuthViewStyle = 2;
+
+    // What a tap on a row's praise button came to.
+    enum class Praise {
+        Sent,           // the entry counts one praise more, shown at once; the service is asked
+        AlreadyPraised, // the alert offering the share sheet shows
+        Nothing,        // the entry is neither praised nor open to a praise
+    };
+
+    static std::shared_ptr<ShareFeed> create(std::weak_ptr<ShareFeedDelegate> delegate,
+                                             std::shared_ptr<ScreenRequests> requests);
+    ShareFeed(std::weak_ptr<ShareFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests);
+
+    // Starts again from page 1 and asks for it; the rows stay until it comes.
+    void loadFromFirstPage();
+    // Asks for the next page.
+    void requestPage();
+    // The screen is back: the page request its leave cut off goes again.
+    void resume();
+
+    // Opens the share sheet of the entry of `row`; nothing past the end.
+    void openShareSheet(int row);
+    // The praise button of `row` was tapped; `buttonShowsPraised` is what it
+    // showed.
+    Praise praise(int row, bool buttonShowsPraised);
+
+    const ShareList& list() const { return list_; }
+    // The praise alert shown last.
+    const std::shared_ptr<kit::AlertView>& tipAlert() const { return tipAlert_; }
+
+    // AlertViewDelegate: the praise alerts and the network alert.
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
+    void alertViewDidDismissWithButtonIndex(kit::AlertView& alert, int buttonIndex) override;
+
+private:
+    void send(const ShareList::Ticket& ticket);
+    void takePage(const ShareList::Ticket& ticket, const std::optional<ActivityUI::SharePage>& page);
+    void pageFailed(const ShareList::Ticket& ticket, const kit::Error& error);
+    void endRequest();
+    void share(const kit::ShareContent& content, kit::SharePlatform platform, const std::string& markKey,
+               const kit::Value& entryId, int taskId);
+    void sendShareState(const std::string& markKey, const kit::Value& entryId, int taskId);
+    void takeReward(const std::string& markKey, const std::optional<int>& gold);
+    void sendPraise(const kit::Value& entryId);
+    void takePraise(const kit::Value& entryId, const std::optional<ActivityUI::PraiseReward>& praise);
+    void showPraiseAlert(const std::string& message);
+
+    std::weak_ptr<ShareFeedDelegate> delegate_;
+    std::shared_ptr<ScreenRequests> requests_;
+    ShareList list_;
+    // The page request sent last, to send again when the screen is back.
+    std::optional<ShareList::Ticket> lastSent_;
+    std::shared_ptr<kit::AlertView> tipAlert_;
+    // The row whose praise alert shows, whose sheet its "分享" opens.
+    int praisedRow_ = 0;
+    // A share's reward and a praise, each sent again as it was until the
+    // service answers.
+    ActionRequest shareReward_;
+    ActionRequest praise_;
+};
