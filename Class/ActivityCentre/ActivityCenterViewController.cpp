@@ -125,7 +125,7 @@ void ActivityCenterViewController::makePages(double topBarBottom, double topBarH
         {0, launcherBottom, width, takePartView_->frame().height() - launcherBottom - shortening}, requests_);
     takePartView_->addSubview(takePartTableView_);
     // Each page stands at its index times the screen's width.
-    showPostsTableView_ = ShowPostsTableView::create({width, 0, width, pageHeight});
+    showPostsTableView_ = ShowPostsTableView::create({width, 0, width, pageHeight}, requests_);
     shareTableView_ = ShareTableView::create({2 * width, 0, width, pageHeight}, requests_);
 
     const std::weak_ptr<ActivityCenterViewController> weak =
@@ -171,6 +171,8 @@ void ActivityCenterViewController::comeBack()
     requests_->open();
     if (takePartTableView_)
         takePartTableView_->resume();
+    if (showPostsTableView_)
+        showPostsTableView_->resume();
     if (shareTableView_)
         shareTableView_->resume();
 }

@@ -1,37 +1,24 @@
 #include "Community/ShowPostsTableView.h"
 
-#include "Application/AsynURLConnection.h"
 #include "Application/MyUserDefault.h"
-#include "Community/CommentViewController.h"
 #include "Community/ShowPostsCell.h"
-#include "Community/ShowPostsDetailViewController.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/ColorChangeTo.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/Animation.h"
-#include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "UI/Window.h"
 
 #include <string>
 
 namespace {
 
-constexpr int kShowOffComposer = 2;
 constexpr const char* kChancesPlaceholder = "%d";
 
 MyUserDefault& settings()
 {
     return MyUserDefault::standardUserDefaults();
-}
-
-std::shared_ptr<kit::NavigationController> rootNavigation()
-{
-    const auto window = kit::Screen::main().keyWindow();
-    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
 }
 
 std::string chancesTitle(int chances)
@@ -48,14 +35,16 @@ void later(double seconds, std::function<void()> block)
 
 }
 
-std::shared_ptr<ShowPostsTableView> ShowPostsTableView::create(const kit::Rect& frame)
+std::shared_ptr<ShowPostsTableView> ShowPostsTableView::create(const kit::Rect& frame,
+                                                               std::shared_ptr<ScreenRequests> requests)
 {
     auto board = std::make_shared<ShowPostsTableView>(Token{}, frame);
     board->setDataSource(board);
     board->setDelegate(board);
     board->setSeparatorColor(kit::Color::clear());
     board->refrushView();
-    board->loadFromFirstPage();
+    board->feed_ = ShowPostsFeed::create(std::weak_ptr<ShowPostsFeedDelegate>(board), std::move(requests));
+    board->feed_->loadFromFirstPage();
     board->footer_ = TablePullToLoadingView::create({0, 0, ScreenMetrics::screenWidth(), kFooterHeight});
     board->footer_->setHidden(true);
     board->setTableFooterView(board->footer_);
@@ -82,101 +71,37 @@ void ShowPostsTableView::refrushView()
     showPostsHeadView_->refreshLastUpdatedDate();
 }
 
-int ShowPostsTableView::ownUserId() const
-{
-    return settings().getUserId().intValue();
-}
-
 void ShowPostsTableView::initObjects()
 {
     ReloadableListView::initObjects();
-    loadFromFirstPage();
+    feed_->loadFromFirstPage();
 }
 
-void ShowPostsTableView::loadFromFirstPage()
+// --- What the feed tells ---------------------------------------------------
+
+void ShowPostsTableView::showPostsFeedRequesting(bool requesting)
 {
-    board_.restart(settings().getShowPostsType().intValue());
-    showPostsHeadView_->setPostType(board_.isShowingOwnList() ? ShowPostsHeadView::ListKind::Own
-                                                              : ShowPostsHeadView::ListKind::Square);
-    requestToGetShowPosts();
+    setIsRequesting(requesting);
 }
 
-void ShowPostsTableView::syncRequestFlag()
+void ShowPostsTableView::showPostsFeedShowsOwnList(bool own)
 {
-    setIsRequesting(board_.isRequesting());
+    showPostsHeadView_->setPostType(own ? ShowPostsHeadView::ListKind::Own : ShowPostsHeadView::ListKind::Square);
 }
 
-void ShowPostsTableView::requestToGetShowPosts()
+void ShowPostsTableView::showPostsFeedChangedRows(const ShowPostsBoard::RowChanges& changes)
 {
-    send(board_.sendPage());
-    syncRequestFlag();
-}
-
-void ShowPostsTableView::send(const ShowPostsBoard::Ticket& ticket)
-{
-    const auto board = self();
-    ActivityUI::getShowOrderList(ticket.pageNum, ticket.listUserId)
-        .sendReadInBackground(
-            &ShowPostsBoard::readPage,
-            [board, ticket](const std::optional<ShowPostsBoard::Page>& page) { board->takePage(ticket, page); },
-            [board, ticket](const kit::Error& error) { board->handleFailure(ticket, error); });
-}
-
-void ShowPostsTableView::takePage(const ShowPostsBoard::Ticket& ticket, const std::optional<ShowPostsBoard::Page>& page)
-{
-    if (!page) {
-        endRequest(ticket);
-        return;
-    }
-    const auto changes = board_.applyPage(ticket, *page);
-    syncRequestFlag();
-    if (!changes) {
-        if (!board_.isRequesting())
-            stopLoading();
-        return;
-    }
-    applyChanges(*changes);
+    applyChanges(changes);
     footer_->setHidden(true);
     setButtonStatus();
     showPostsHeadView_->setState(ShowPostsHeadView::State::Normal);
-    LoadingView::showLoadingView().actViewStopAnimation();
 }
 
-void ShowPostsTableView::handleFailure(const ShowPostsBoard::Ticket& ticket, const kit::Error& error)
-{
-    // A transport error ends the attempt; its later time-out is not the
-    // request under way any more and sends nothing.
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
-        endRequest(ticket);
-        return;
-    }
-    switch (board_.timedOut(ticket)) {
-    case ShowPostsBoard::AfterTimeout::Ignore:
-        return;
-    case ShowPostsBoard::AfterTimeout::SendAgain:
-        send(board_.again(ticket));
-        return;
-    case ShowPostsBoard::AfterTimeout::GiveUp:
-        syncRequestFlag();
-        stopLoading();
-        return;
-    }
-}
-
-void ShowPostsTableView::endRequest(const ShowPostsBoard::Ticket& ticket)
-{
-    if (!board_.endWithoutPage(ticket))
-        return;
-    syncRequestFlag();
-    stopLoading();
-}
-
-void ShowPostsTableView::stopLoading()
+void ShowPostsTableView::showPostsFeedEndedWithoutPage()
 {
     footer_->setHidden(true);
     if (showPostsHeadView_->state() == ShowPostsHeadView::State::Loading)
         showPostsHeadView_->setState(ShowPostsHeadView::State::Normal);
-    LoadingView::showLoadingView().actViewStopAnimation();
 }
 
 void ShowPostsTableView::applyChanges(const ShowPostsBoard::RowChanges& changes)
@@ -206,8 +131,8 @@ void ShowPostsTableView::showTip(ShowPostsBoard::Tip tip)
 void ShowPostsTableView::setButtonStatus()
 {
     const auto& button = showPostsHeadView_->joinShowPostsBtn();
-    if (board_.canWrite()) {
-        button->setTitle(chancesTitle(board_.chances()), kit::ControlState::Normal);
+    if (board().canWrite()) {
+        button->setTitle(chancesTitle(board().chances()), kit::ControlState::Normal);
         button->setBackgroundImage(ColorChangeTo::createImageWithColor(kJoinGreen), kit::ControlState::Normal);
         button->setBackgroundImage(ColorChangeTo::createImageWithColor(kJoinGreenHighlighted),
                                    kit::ControlState::Highlighted);
@@ -225,36 +150,26 @@ void ShowPostsTableView::setButtonStatus()
 
 void ShowPostsTableView::onClickedJoinShow()
 {
-    const auto composer = CommentViewController::create();
-    composer->setDelegate(self());
-    composer->setCommentType(kShowOffComposer);
-    composer->setShowGoldOne(board_.showGoldOne());
-    composer->setShowGoldTwo(board_.showGoldTwo());
-    if (const auto root = rootNavigation())
-        root->presentViewController(composer, true);
+    feed_->openComposer();
 }
 
-void ShowPostsTableView::reloadView(const kit::Value& item)
+void ShowPostsTableView::showPostsFeedTookNewPost(const std::optional<ShowPostsBoard::RowChanges>& changes,
+                                                  const kit::Value& post)
 {
-    const int own = ownUserId();
-    settings().setShowPostsType(own);
     showTip(ShowPostsBoard::Tip::Hide);
     showPostsHeadView_->setPostType(ShowPostsHeadView::ListKind::Own);
-    const auto changes = board_.takeNewPost(own);
-    if (!changes) {
-        requestToGetShowPosts();
+    if (!changes)
         return;
-    }
     showPostsHeadView_->showTextLab()->setText(ShowPostsHeadView::kBackToSquareText);
     setButtonStatus();
     applyChanges(*changes);
     const auto board = self();
-    later(kNewPostInsertDelaySeconds, [board, item] { board->insertNewPost(item); });
+    later(kNewPostInsertDelaySeconds, [board, post] { board->insertNewPost(post); });
 }
 
 void ShowPostsTableView::insertNewPost(const kit::Value& post)
 {
-    const auto changes = board_.insertNewPost(post);
+    const auto changes = feed_->insertNewPost(post);
     const auto board = self();
     later(kNewPostRowDelaySeconds, [board, changes] {
         kit::Animation::animate(
@@ -278,17 +193,7 @@ void ShowPostsTableView::showPostsRefreshTableHeaderDidTriggerRefresh(ShowPostsH
 {
     if (header.state() != ShowPostsHeadView::State::Pulling)
         return;
-    const int current = board_.switchList(ownUserId());
-    settings().setShowPostsType(current);
-    if (header.postType() != ShowPostsHeadView::ListKind::Square) {
-        header.setPostType(ShowPostsHeadView::ListKind::Square);
-        if (!settings().getIsHavePullMyPosts().boolValue())
-            settings().setIsHavePullMyPosts(true);
-    } else {
-        header.setPostType(ShowPostsHeadView::ListKind::Own);
-        if (!settings().getIsHavePullShowPosts().boolValue())
-            settings().setIsHavePullShowPosts(true);
-    }
+    header.setPostType(feed_->switchList() ? ShowPostsHeadView::ListKind::Own : ShowPostsHeadView::ListKind::Square);
     header.showPostsRefreshScrollViewDataSourceDidFinishedLoading(*this);
 }
 
@@ -301,13 +206,12 @@ bool ShowPostsTableView::showPostsRefreshTableHeaderDataSourceIsLoading(ShowPost
 
 void ShowPostsTableView::showPostsBeginToRequestData()
 {
-    const auto board = self();
-    later(kSwitchRequestDelaySeconds, [board] { board->requestToGetShowPosts(); });
+    feed_->requestPageAfter(kSwitchRequestDelaySeconds);
 }
 
 int ShowPostsTableView::tableViewNumberOfRowsInSection(kit::TableView&, int)
 {
-    return board_.rowCount();
+    return board().rowCount();
 }
 
 std::shared_ptr<kit::TableViewCell> ShowPostsTableView::tableViewCellForRowAtIndexPath(kit::TableView&,
@@ -325,7 +229,7 @@ std::shared_ptr<kit::TableViewCell> ShowPostsTableView::tableViewCellForRowAtInd
     auto cell = std::dynamic_pointer_cast<ShowPostsCell>(dequeueReusableCellWithIdentifier(ShowPostsCell::kReuseIdentifier));
     if (!cell)
         cell = ShowPostsCell::create();
-    if (const auto post = board_.postAt(indexPath.row()))
+    if (const auto post = board().postAt(indexPath.row()))
         cell->showCellContent(*post);
     return cell;
 }
@@ -337,18 +241,16 @@ double ShowPostsTableView::tableViewHeightForRowAtIndexPath(kit::TableView&, con
         return ShowPostsBoard::spacerRowHeight(s.getIsHavePullShowPosts().boolValue() &&
                                                s.getIsHavePullMyPosts().boolValue());
     }
-    const auto post = board_.postAt(indexPath.row());
+    const auto post = board().postAt(indexPath.row());
     return post ? ShowPostsCell::rowHeight(*post) : ShowPostsCell::kRowHeightBesidesText;
 }
 
 void ShowPostsTableView::tableViewDidSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    const auto post = board_.postAt(indexPath.row());
-    if (!post)
+    if (!board().postAt(indexPath.row()))
         return;
     deselectRowAtIndexPath(indexPath, kit::Animated::Yes);
-    if (const auto root = rootNavigation())
-        root->pushViewController(ShowPostsDetailViewController::initWithDetail(post), true);
+    feed_->openPost(indexPath.row());
 }
 
 void ShowPostsTableView::scrollViewDidScroll(kit::ScrollView& scrollView)
@@ -366,7 +268,7 @@ void ShowPostsTableView::scrollViewDidEndDecelerating(kit::ScrollView& scrollVie
 {
     const double offsetY = scrollView.contentOffset().y;
     const double visibleBottom = offsetY + scrollView.frame().height() - scrollView.contentInset().bottom;
-    switch (board_.pagingAtEndOfScroll(offsetY, visibleBottom, scrollView.contentSize().height, footer_->isHidden())) {
+    switch (board().pagingAtEndOfScroll(offsetY, visibleBottom, scrollView.contentSize().height, footer_->isHidden())) {
     case ShowPostsBoard::Paging::Nothing:
         return;
     case ShowPostsBoard::Paging::HideFooter:
@@ -374,7 +276,7 @@ void ShowPostsTableView::scrollViewDidEndDecelerating(kit::ScrollView& scrollVie
         return;
     case ShowPostsBoard::Paging::AskNextPage:
         footer_->setHidden(false);
-        requestToGetShowPosts();
+        feed_->requestPage();
         return;
     }
 }

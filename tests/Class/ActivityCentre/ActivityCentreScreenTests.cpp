@@ -3,9 +3,9 @@
 #include "ActivityCentre/CommentCell2.h"
 #include "ActivityCentre/GuessViewController.h"
 #include "ActivityCentre/ScratchViewController.h"
+#include "ActivityCentre/ShakeViewController.h"
 #include "ActivityCentre/ShareCell.h"
 #include "ActivityCentre/ShareTableView.h"
-#include "ActivityCentre/ShakeViewController.h"
 #include "ActivityCentre/TakePartCell.h"
 #include "ActivityCentre/TakePartDetailCell.h"
 #include "ActivityCentre/TakePartDetailViewController.h"
@@ -263,6 +263,12 @@ std::string sharePage(const std::vector<int>& ids, int maxPage = 1)
     return R"({"flag":1,"body":{"CurPage":1,"MaxPage":)" + std::to_string(maxPage) + R"(,"Shares":[)" + shares + "]}}";
 }
 
+std::string boardPage(int postId)
+{
+    return R"({"flag":1,"body":{"Uid":"0","MaxPage":1,"CurNum":1,"ShowNum":0,"Gold1":50,"Gold2":20,"Shines":[{"ShId":)" +
+           std::to_string(postId) + R"(,"UserId":7,"Content":"晒单","Status":3,"Gold":20,"Time":1700000000,"Pic":[]}]}})";
+}
+
 bool loading()
 {
     return LoadingView::showLoadingView().animationView() != nullptr;
@@ -271,6 +277,7 @@ bool loading()
 TEST_F(ActivityCentreScreenTest, LeftWithItsListsRequestsHeldItShowsNothingAndAsksAgainWhenBack)
 {
     const auto firstShares = service.replyHeld(kModule, "GetShareReward", sharePage({1, 2}));
+    const auto firstPosts = service.replyHeld(kModule, "GetShowOrderList", boardPage(5));
     const auto centre = open();
     ASSERT_TRUE(waitForRequests(kModule, "GetShareReward"));
     EXPECT_TRUE(loading()) << "the empty share list waits with the animation";
@@ -283,6 +290,7 @@ TEST_F(ActivityCentreScreenTest, LeftWithItsListsRequestsHeldItShowsNothingAndAs
     touch.wait(1);
     EXPECT_FALSE(loading()) << "the screen's animation stops as it leaves";
     firstShares->release();
+    firstPosts->release();
     reload->release();
     for (int timeOut = 0; timeOut < 3; ++timeOut)
         env.fastForwardBy(10);
@@ -291,10 +299,12 @@ TEST_F(ActivityCentreScreenTest, LeftWithItsListsRequestsHeldItShowsNothingAndAs
     EXPECT_FALSE(kit::AlertView::visibleAlert()) << "no network alert for a screen that left";
     EXPECT_EQ(service.requestsFor(kModule, "GetShareReward").size(), 1u) << "no resend after the leave";
     EXPECT_EQ(centre->shareTableView()->list().rowCount(), 0);
+    EXPECT_EQ(centre->showPostsTableView()->board().rowCount(), 1) << "the board shows its spacer only";
     EXPECT_EQ(centre->takePartTableView()->list().shownRows().size(), 3u) << "the daily rows are kept";
 
     // Back on the screen, each list asks again what the leave cut off.
     service.reply(kModule, "GetShareReward", sharePage({1, 2}));
+    service.reply(kModule, "GetShowOrderList", boardPage(6));
     service.reply(kModule, kList, ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(5)}));
     navigation->popViewControllerAnimated(false);
     touch.wait(1);
@@ -303,6 +313,9 @@ TEST_F(ActivityCentreScreenTest, LeftWithItsListsRequestsHeldItShowsNothingAndAs
     EXPECT_EQ(service.paramsFor(kModule, kList).back()["PageNum"], kit::Value("1"));
     ASSERT_TRUE(env.runUntil([&] { return centre->shareTableView()->list().rowCount() == 2; }));
     ASSERT_TRUE(env.runUntil([&] { return centre->takePartTableView()->list().shownRows().size() == 5; }));
+    ASSERT_TRUE(waitForRequests(kModule, "GetShowOrderList", 2));
+    ASSERT_TRUE(env.runUntil([&] { return centre->showPostsTableView()->board().rowCount() == 2; }));
+    EXPECT_EQ(centre->showPostsTableView()->board().postAt(1)->user_showPostsId(), 6);
     EXPECT_FALSE(centre->shareTableView()->isRequesting());
     EXPECT_FALSE(centre->takePartTableView()->isRequesting());
     EXPECT_FALSE(loading());

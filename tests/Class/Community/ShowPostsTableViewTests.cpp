@@ -222,7 +222,8 @@ TEST_F(ShowPostsTableViewTest, TheJoinButtonOpensTheComposerAndTheNewPostGoesOnT
     post.set("ShId", 77);
     post.set("Status", 1);
     post.set("Content", "刚晒的");
-    board->reloadView(post);
+    ASSERT_TRUE(composer->delegate());
+    composer->delegate()->reloadView(post);
     touch.wait(2);
     EXPECT_EQ(shownIds(), (std::vector{77, 1, 2, 3}));
     EXPECT_TRUE(buttonShowing("您有1次晒单机会"));
