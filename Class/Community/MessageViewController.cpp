@@ -99,8 +99,11 @@ void MessageViewController::viewWillAppear(bool)
 
 void MessageViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
 {
-    if (!parent)
+    if (!parent) {
         requests_.end();
+        if (questTable_)
+            questTable_->endRequests();
+    }
 }
 
 void MessageViewController::viewWillDisappear(bool)

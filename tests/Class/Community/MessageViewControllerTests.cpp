@@ -443,6 +443,43 @@ TEST_F(MessageViewControllerTest, TheCommonQuestionsAreAskedForOnceWhenTheirTabF
     EXPECT_EQ(service.requestsFor(kModule, "CommonQuestion").size(), 1u);
 }
 
+TEST_F(MessageViewControllerTest, LeftWhileTheCommonQuestionsLoadItShowsNoAnimationAndNoAlertAfterwards)
+{
+    service.reply(kModule, kList, messagesReply(1, 1, "null"));
+    const auto hold = service.replyHeld(kModule, "CommonQuestion",
+                                        R"({"flag":1,"body":{"Question":[{"Title":"如何赚金豆？","Content":"完成任务即可获得金豆。"}]}})");
+    std::weak_ptr<MessageViewController> gone;
+    std::shared_ptr<QuestTable> questions;
+    {
+        const auto centre = open();
+        ASSERT_TRUE(waitForListReply(centre));
+        touch.tap(buttonShowing("常见问题"));
+        ASSERT_TRUE(waitForRequests(kModule, "CommonQuestion"));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+        questions = centre->questTable();
+        touch.tap(centre->headBar()->leftBtn());
+        touch.wait(1);
+        gone = centre;
+    }
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "the animation goes with the screen";
+
+    // The time-outs of the screen left send nothing again and show no alert;
+    // the late reply fills nothing.
+    LoadingView::showLoadingView().actViewStartAnimation();
+    for (int timeOut = 0; timeOut < 3; ++timeOut)
+        env.fastForwardBy(10);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    hold->release();
+    ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, "CommonQuestion") == 0; }));
+    touch.wait(1);
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_EQ(service.requestsFor(kModule, "CommonQuestion").size(), 1u);
+    EXPECT_TRUE(questions->entries().empty());
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
 TEST_F(MessageViewControllerTest, LeftBeforeItsFirstPageItLeavesNoAnimationAndNoAlert)
 {
     const auto hold = service.replyHeld(kModule, kList, messagesReply(1, 1, messagesFrom(3, 1, 1700000000)));
