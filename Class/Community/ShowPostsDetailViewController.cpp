@@ -327,7 +327,7 @@ void ShowPostsDetailViewController::textViewDidChange(kit::TextView& view)
     // The composer's clean-up: only emoji go, accents, "……" and tabs stay.
     if (const auto allowed = ComposerTextRules::withoutEmoji(view.text()))
         view.setText(*allowed);
-    containView_->showTextState(sending_);
+    containView_->showTextState(isSending());
 }
 
 void ShowPostsDetailViewController::textViewDidEndEditing(kit::TextView&)
@@ -424,50 +424,47 @@ void ShowPostsDetailViewController::insertSentReply(Comment reply)
 
 void ShowPostsDetailViewController::sendAction()
 {
-    if (!containView_ || sending_ || IsEmply::isEmply(containView_->textView()->text()))
+    if (!containView_ || isSending() || IsEmply::isEmply(containView_->textView()->text()))
         return;
     requestToSendComment(containView_->textView()->text());
 }
 
 void ShowPostsDetailViewController::requestToSendComment(const std::string& text)
 {
-    sending_ = true;
+    const auto attempt = replySend_.start();
     if (containView_)
-        containView_->showTextState(sending_);
+        containView_->showTextState(isSending());
     requests_.startWaiting();
-    sendReply(text, postId(), std::make_shared<bool>(false));
+    sendReply(text, postId(), attempt);
 }
 
 void ShowPostsDetailViewController::sendReply(const std::string& text, int postId,
-                                              const std::shared_ptr<bool>& replyShown)
+                                              const ShowPostsReplySend::Attempt& attempt)
 {
     const auto screen = self();
-    const auto attemptEnded = std::make_shared<bool>(false);
     kit::Value action = kit::Value::list();
     action.append(text);
     action.append(postId);
     reply_.request(action, [&] { return ActivityUI::postOrderReplay(text, postId); })
         .sendReadInBackground(
             &ActivityUI::readOrderReplay,
-            requests_.guard([screen, text, replyShown](const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
+            requests_.guard([screen, text, attempt](const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
                 screen->reply_.answered();
-                screen->takeReplyReceipt(text, receipt, replyShown);
+                screen->takeReplyReceipt(text, receipt, attempt);
             }),
-            requests_.guard([screen, text, postId, attemptEnded, replyShown](const kit::Error& error) {
-                screen->failReply(text, postId, error, attemptEnded, replyShown);
+            requests_.guard([screen, text, postId, attempt](const kit::Error& error) {
+                screen->failReply(text, postId, error, attempt);
             }));
 }
 
 void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
                                                      const std::optional<ActivityUI::OrderReplayReceipt>& receipt,
-                                                     const std::shared_ptr<bool>& replyShown)
+                                                     const ShowPostsReplySend::Attempt& attempt)
 {
-    timeouts_.reset();
     // A resent reply and the first one may both come back: the service
     // stored it once, and it shows once.
-    if (*replyShown)
+    if (!replySend_.answered(attempt))
         return;
-    *replyShown = true;
     if (!receipt) {
         requests_.stopWaiting();
         endSending();
@@ -487,29 +484,31 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
 }
 
 void ShowPostsDetailViewController::failReply(const std::string& text, int postId, const kit::Error& error,
-                                              const std::shared_ptr<bool>& attemptEnded,
-                                              const std::shared_ptr<bool>& replyShown)
+                                              const ShowPostsReplySend::Attempt& attempt)
 {
-    if (*attemptEnded || *replyShown)
+    const auto failure = error.code() == AsynURLConnection::kTimeoutErrorCode ? ShowPostsReplySend::Failure::TimedOut
+                                                                              : ShowPostsReplySend::Failure::Other;
+    switch (replySend_.failed(attempt, failure)) {
+    case ShowPostsReplySend::AfterFailure::Ignore:
         return;
-    *attemptEnded = true;
-    // The timed-out attempt may still be stored: the resend repeats it byte
-    // for byte (never a changed text or another post), so that the service
-    // takes it for the same reply and stores it once.
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode && timeouts_.shouldRetryAfterTimeout()) {
-        sendReply(text, postId, replyShown);
+    case ShowPostsReplySend::AfterFailure::SendAgain:
+        // The timed-out attempt may still be stored: the resend repeats it
+        // byte for byte (never a changed text or another post), so that the
+        // service takes it for the same reply and stores it once.
+        sendReply(text, postId, replySend_.again(attempt));
+        return;
+    case ShowPostsReplySend::AfterFailure::GiveUp:
+        // The text stays in the box for another try.
+        requests_.stopWaiting();
+        endSending();
         return;
     }
-    // Given up: the text stays in the box for another try.
-    requests_.stopWaiting();
-    endSending();
 }
 
 void ShowPostsDetailViewController::endSending()
 {
-    sending_ = false;
     if (containView_)
-        containView_->showTextState(sending_);
+        containView_->showTextState(isSending());
 }
 
 void ShowPostsDetailViewController::toastSent(int beans) const

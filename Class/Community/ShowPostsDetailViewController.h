@@ -2,6 +2,7 @@
 
 #include "Community/ShowPostsDetailPages.h"
 #include "Community/ShowPostsReplyBox.h"
+#include "Community/ShowPostsReplySend.h"
 #include "Community/UserShowPosts.h"
 #include "Foundation/Error.h"
 #include "Foundation/Value.h"
@@ -9,7 +10,6 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
@@ -36,9 +36,9 @@
 // repeat the service recognises: the very same request (same post, same
 // text, same session), at most twice and within the half minute of three
 // ten-second tries, which the service answers as the reply it stored first
-// instead of storing another. Whichever answer comes first is shown, once.
-// The detail's pages follow the paged list's rule for time-outs; the reply
-// keeps a count of its own, which any answer to it resets.
+// instead of storing another. Whichever answer comes first is shown, once
+// (ShowPostsReplySend holds that rule and the reply's time-out count). The
+// detail's pages follow the paged list's rule for time-outs.
 // The unsent text is kept per post (ShowPostsReplyDrafts) when the user
 // leaves with the back button.
 //
@@ -87,7 +87,7 @@ public:
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<ShowPostsReplyBox>& replyBox() const { return containView_; }
     const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
-    bool isSending() const { return sending_; }
+    bool isSending() const { return replySend_.isSending(); }
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -120,11 +120,11 @@ private:
     void sendDetailRequest(const ShowPostsDetailPages::Ticket& ticket);
     void takePage(const ShowPostsDetailPages::Ticket& ticket, const std::optional<ShowPostsDetailPages::Page>& page);
     void failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error);
-    void sendReply(const std::string& text, int postId, const std::shared_ptr<bool>& replyShown);
+    void sendReply(const std::string& text, int postId, const ShowPostsReplySend::Attempt& attempt);
     void takeReplyReceipt(const std::string& text, const std::optional<ActivityUI::OrderReplayReceipt>& receipt,
-                          const std::shared_ptr<bool>& replyShown);
+                          const ShowPostsReplySend::Attempt& attempt);
     void failReply(const std::string& text, int postId, const kit::Error& error,
-                   const std::shared_ptr<bool>& attemptEnded, const std::shared_ptr<bool>& replyShown);
+                   const ShowPostsReplySend::Attempt& attempt);
     void endSending();
     void keyBoardWillShow(const kit::Value& userInfo);
     void keyboardToMoveView(int distance, bool up, std::optional<Comment> insertAfterwards);
@@ -136,9 +136,8 @@ private:
     std::shared_ptr<UserShowPosts> user_;
     bool isPush_ = false;
     bool isFrist_ = true;
-    bool sending_ = false;
     ShowPostsDetailPages pages_;
-    TimeoutRetry timeouts_;
+    ShowPostsReplySend replySend_;
     // The reply being sent, sent again as it was until the service answers.
     ActionRequest reply_;
     kit::Size kbSize_;
