@@ -18,6 +18,10 @@
 // "at once" and "within two seconds" are facts of the clock, not of the
 // machine's speed.
 
+#include "ActivityCentre/ActivityCenterViewController.h"
+#include "ActivityCentre/ShareList.h"
+#include "ActivityCentre/ShareTableView.h"
+#include "ActivityCentre/TakePartTableView.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/MyUserDefault.h"
@@ -207,6 +211,8 @@ struct ReloadingTab {
     std::function<bool(const WindowRun&)> showsWhatItLoaded;
     // A check of whether the tab has loaded anew since it is made.
     std::function<std::function<bool()>(const WindowRun&)> watchForLoad;
+    // Brings up the page of the tab that is watched, once the tab shows.
+    std::function<void(WindowRun&)> showPage = {};
 };
 
 bool showsLoadedTab(const WindowRun& run, RVViewController::Tab tab)
@@ -258,6 +264,35 @@ std::function<bool()> watchAccount(const WindowRun& run)
     };
 }
 
+const ShareList& shareList(const WindowRun& run)
+{
+    return run.delegate()->wel()->active()->shareTableView()->list();
+}
+
+// The activity centre on its share page: the daily activities and the
+// share entries both show.
+bool activityCentreShowsItsLists(const WindowRun& run)
+{
+    const auto& centre = run.delegate()->wel()->active();
+    return !centre->takePartTableView()->list().shownRows().empty() && shareList(run).rowCount() > 0;
+}
+
+// The tab's reload starts the share list again from page 1, which a reply
+// of the service then brings in.
+std::function<bool()> watchActivityCentre(const WindowRun& run)
+{
+    return [&run] {
+        const ShareList& list = shareList(run);
+        return list.page() > 1 && !list.isRequesting() && activityCentreShowsItsLists(run) && !showsNetworkAlert();
+    };
+}
+
+void showSharePage(WindowRun& run)
+{
+    ASSERT_TRUE(run.clickShowing(ActivityCenterViewController::kShareTab));
+    JourneySteps::closeDisclaimer(run);
+}
+
 const ReloadingTab kReloadingTabs[] = {
     {"TaskHall", RVViewController::Tab::TaskHall, RVViewController::Tab::Account, kTabRefreshSeconds,
      taskHallShowsItsList, watchTaskHall},
@@ -265,6 +300,8 @@ const ReloadingTab kReloadingTabs[] = {
      watchAccount},
     {"Prize", RVViewController::Tab::Prize, RVViewController::Tab::TaskHall, kTabRefreshSeconds,
      prizeTabShowsItsPrizes, watchPrizeTab},
+    {"ActivityCentre", RVViewController::Tab::ActivityCentre, RVViewController::Tab::TaskHall, 0,
+     activityCentreShowsItsLists, watchActivityCentre, showSharePage},
 };
 
 class ReloadingTabJourneyTest : public JourneyTest, public testing::WithParamInterface<ReloadingTab> {
@@ -284,6 +321,9 @@ TEST_P(ReloadingTabJourneyTest, AStoppedServiceBringsTheAlertAtOnceTheTabKeepsIt
     ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
     JourneySteps::chooseTab(run, tab.tab);
     JourneySteps::closeDisclaimer(run);
+    if (tab.showPage) {
+        ASSERT_NO_FATAL_FAILURE(tab.showPage(run));
+    }
     ASSERT_TRUE(run.pumpUntil([&] { return tab.showsWhatItLoaded(run) && !showsNetworkAlert(); }));
 
     ASSERT_NO_FATAL_FAILURE(leaveForAWhile(run));
