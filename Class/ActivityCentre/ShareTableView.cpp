@@ -267,14 +267,15 @@ void ShareTableView::sendShareState(const std::string& markKey, const kit::Value
     kit::Value action = kit::Value::list();
     action.append(entryId);
     action.append(taskId);
-    shareReward_.request(action, [&] { return ActivityUI::getShareRewardGold(entryId, taskId); })
-        .sendReadInBackground(
-            &ActivityUI::readShareRewardGold,
-            [list, markKey](const std::optional<int>& gold) {
-                list->shareReward_.answered();
-                list->takeReward(markKey, gold);
-            },
-            [](const kit::Error&) {});
+    const ServiceRequest request =
+        shareReward_.request(action, [&] { return ActivityUI::getShareRewardGold(entryId, taskId); });
+    request.sendReadInBackground(
+        &ActivityUI::readShareRewardGold,
+        [list, markKey, token = shareReward_.token()](const std::optional<int>& gold) {
+            list->shareReward_.answered(token);
+            list->takeReward(markKey, gold);
+        },
+        [](const kit::Error&) {});
 }
 
 void ShareTableView::takeReward(const std::string& markKey, const std::optional<int>& gold)
@@ -329,8 +330,8 @@ void ShareTableView::sendRequestForPraiseWithId(const kit::Value& entryId)
         praise_.request(entryId, [&entryId] { return ActivityUI::putShareRewardUp(entryId); });
     request.sendReadInBackground(
         &ActivityUI::readPutShareRewardUp,
-        [list, entryId](const std::optional<ActivityUI::PraiseReward>& praise) {
-            list->praise_.answered();
+        [list, entryId, token = praise_.token()](const std::optional<ActivityUI::PraiseReward>& praise) {
+            list->praise_.answered(token);
             list->takePraise(entryId, praise);
         },
         [](const kit::Error&) { stopLoading(); });

@@ -446,16 +446,17 @@ void ShowPostsDetailViewController::sendReply(const std::string& text, int postI
     kit::Value action = kit::Value::list();
     action.append(text);
     action.append(postId);
-    reply_.request(action, [&] { return ActivityUI::postOrderReplay(text, postId); })
-        .sendReadInBackground(
-            &ActivityUI::readOrderReplay,
-            requests_.guard([screen, text, replyShown](const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
-                screen->reply_.answered();
-                screen->takeReplyReceipt(text, receipt, replyShown);
-            }),
-            requests_.guard([screen, text, postId, attemptEnded, replyShown](const kit::Error& error) {
-                screen->failReply(text, postId, error, attemptEnded, replyShown);
-            }));
+    const ServiceRequest request = reply_.request(action, [&] { return ActivityUI::postOrderReplay(text, postId); });
+    request.sendReadInBackground(
+        &ActivityUI::readOrderReplay,
+        requests_.guard([screen, text, replyShown, token = reply_.token()](
+                            const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
+            screen->reply_.answered(token);
+            screen->takeReplyReceipt(text, receipt, replyShown);
+        }),
+        requests_.guard([screen, text, postId, attemptEnded, replyShown](const kit::Error& error) {
+            screen->failReply(text, postId, error, attemptEnded, replyShown);
+        }));
 }
 
 void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,

@@ -185,11 +185,12 @@ std::shared_ptr<AsynURLConnection> AppTaskInstallFlow::requestToSendSignType(con
     // Any reply but an acceptance, and every failure, are let go: the counted
     // seconds stay and the next activation tries again.
     const auto me = shared_from_this();
-    return signIn_.request(kit::Value(appId), [&appId] { return QuenmoorUI::setSign(appId, kit::Clock::now()); })
-        .sendReadInBackground(
+    const ServiceRequest request =
+        signIn_.request(kit::Value(appId), [&appId] { return QuenmoorUI::setSign(appId, kit::Clock::now()); });
+    return request.sendReadInBackground(
             &QuenmoorUI::readSetSignAccepted,
-            [me](bool accepted) {
-                me->signIn_.answered();
+            [me, token = signIn_.token()](bool accepted) {
+                me->signIn_.answered(token);
                 if (const auto owner = me->delegate(); owner && accepted) {
                     owner->installFlowSignedIn();
                 }
