@@ -307,9 +307,10 @@ void UploadViewController::creatUploadImgRequest()
         upload_.request(action, [&] { return QuenmoorUI::joinScreenShotMission(taskId, step, images); });
     request.sendReadInBackground(
         &QuenmoorUI::readJoinScreenShotMissionAccepted,
-        [screen, token = upload_.token()](bool accepted) {
-            screen->upload_.answered(token);
-            screen->finishUpload(accepted);
+        [screen, token = upload_.token()](std::optional<bool> accepted) {
+            if (accepted)
+                screen->upload_.answered(token);
+            screen->finishUpload(accepted.value_or(false));
         },
         [screen](const kit::Error&) { kit::dispatch::main([screen] { screen->finishUpload(false); }); });
 }

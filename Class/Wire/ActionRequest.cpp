@@ -128,7 +128,7 @@ void ActionRequest::resumePending()
         const auto connection = request->withSession(session()).send(
             [token](const kit::Bytes& data) {
                 const ServiceReply reply = ServiceReply::parse(data);
-                if (reply.succeeded() || reply.failed())
+                if (reply.answered())
                     forgetPending(token);
             },
             [](const kit::Error&) {});
