@@ -334,14 +334,9 @@ void CommentViewController::closeKeyboard()
 void CommentViewController::onClickedImageBtn(kit::Control& sender)
 {
     sheetSlot_ = sender.tag();
-    if (!photoSheet_) {
-        const std::weak_ptr<CommentViewController> weak = self();
-        photoSheet_ = std::make_shared<PhotoSourceSheet>(weak, PhotoSourceSheet::Cropping::Off,
-                                                         [weak](const kit::PickedMedia& media) {
-                                                             if (const auto screen = weak.lock())
-                                                                 screen->putPickedPhoto(media);
-                                                         });
-    }
+    if (!photoSheet_)
+        photoSheet_ =
+            PhotoSourceSheet::of(self(), PhotoSourceSheet::Cropping::Off, &CommentViewController::putPickedPhoto);
     std::optional<PhotoSourceSheet::OwnChoice> deleting;
     if (slots_.isFilled(sheetSlot_)) {
         const std::weak_ptr<CommentViewController> weak = self();

@@ -36,6 +36,19 @@ public:
 
     PhotoSourceSheet(std::weak_ptr<kit::ViewController> screen, Cropping cropping, Picked picked);
 
+    // The sheet of `screen`, handing a picked photo to its member `picked`
+    // while the screen lives.
+    template <class Screen>
+    static std::shared_ptr<PhotoSourceSheet> of(const std::shared_ptr<Screen>& screen, Cropping cropping,
+                                                void (Screen::*picked)(const kit::PickedMedia&))
+    {
+        const std::weak_ptr<Screen> weak = screen;
+        return std::make_shared<PhotoSourceSheet>(weak, cropping, [weak, picked](const kit::PickedMedia& media) {
+            if (const auto shown = weak.lock())
+                (*shown.*picked)(media);
+        });
+    }
+
     // Shows the sheet over the screen's view, with `ownChoice` when given.
     void show(std::optional<OwnChoice> ownChoice = std::nullopt);
 

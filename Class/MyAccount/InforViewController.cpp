@@ -285,14 +285,9 @@ void InforViewController::sendNick(const std::string& nickname)
 void InforViewController::onClickedChangeImage(kit::Control&)
 {
     closeKeyboard();
-    if (!photoSheet_) {
-        const std::weak_ptr<InforViewController> weak = self();
-        photoSheet_ = std::make_shared<PhotoSourceSheet>(weak, PhotoSourceSheet::Cropping::Square,
-                                                         [weak](const kit::PickedMedia& media) {
-                                                             if (const auto screen = weak.lock())
-                                                                 screen->takePickedAvatar(media);
-                                                         });
-    }
+    if (!photoSheet_)
+        photoSheet_ =
+            PhotoSourceSheet::of(self(), PhotoSourceSheet::Cropping::Square, &InforViewController::takePickedAvatar);
     photoSheet_->show();
 }
 
