@@ -496,8 +496,9 @@ void GuessViewController::requestToBets(int digit)
         bet_.request(kit::Value(digit), [digit] { return ActivityUI::joinGuessGold(digit); });
     request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinGuessGold(reply); },
-        requests_.guard([screen, digit, generation](const std::optional<ActivityUI::BetOutcome>& outcome) {
-            screen->bet_.answered();
+        requests_.guard([screen, digit, generation,
+                         token = bet_.token()](const std::optional<ActivityUI::BetOutcome>& outcome) {
+            screen->bet_.answered(token);
             screen->stopLoading();
             if (generation == screen->betGeneration_)
                 screen->betInFlight_.reset();

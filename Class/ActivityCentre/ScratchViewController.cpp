@@ -231,8 +231,8 @@ void ScratchViewController::requestToCommitScratchResult()
     const ServiceRequest request = claim_.request(kit::Value(card), [card] { return ActivityUI::joinScratch(card); });
     request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinScratch(reply); },
-        requests_.guard([screen](const std::optional<ActivityUI::ScratchClaim>& claim) {
-            screen->claim_.answered();
+        requests_.guard([screen, token = claim_.token()](const std::optional<ActivityUI::ScratchClaim>& claim) {
+            screen->claim_.answered(token);
             screen->stopLoading();
             if (screen->tornDown_)
                 return;

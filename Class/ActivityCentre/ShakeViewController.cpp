@@ -241,10 +241,11 @@ void ShakeViewController::requestToYaoYiYao()
     const ServiceRequest request = draw_.request(kit::Value(token), [token] { return ActivityUI::joinYaoyao(token); });
     request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinYaoyao(reply); },
-        requests_.guard([screen, generation](const std::optional<ActivityUI::YaoDraw>& draw) {
+        requests_.guard([screen, generation, token = draw_.token()](const std::optional<ActivityUI::YaoDraw>& draw) {
             screen->stopLoading();
             if (screen->tornDown_ || generation != screen->drawGeneration_ || !screen->drawInFlight_)
                 return;
+            screen->draw_.answered(token);
             screen->showDraw(draw);
         }),
         requests_.guard([screen, generation](const kit::Error& error) {
@@ -259,7 +260,6 @@ void ShakeViewController::showDraw(const std::optional<ActivityUI::YaoDraw>& dra
 {
     drawInFlight_ = false;
     drawToken_.reset();
-    draw_.answered();
     if (draw) {
         lotteryCount_ = draw->freeDraws;
         extraLotteryCount_ = draw->taskDraws;

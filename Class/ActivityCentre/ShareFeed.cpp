@@ -183,13 +183,15 @@ void ShareFeed::sendShareState(const std::string& markKey, const kit::Value& ent
     kit::Value action = kit::Value::list();
     action.append(entryId);
     action.append(taskId);
-    shareReward_.request(action, [&] { return ActivityUI::getShareRewardGold(entryId, taskId); })
-        .sendReadInBackground(&ActivityUI::readShareRewardGold,
-                              requests_->guard([feed, markKey](const std::optional<int>& gold) {
-                                  feed->shareReward_.answered();
-                                  feed->takeReward(markKey, gold);
-                              }),
-                              [](const kit::Error&) {});
+    const ServiceRequest request =
+        shareReward_.request(action, [&] { return ActivityUI::getShareRewardGold(entryId, taskId); });
+    request.sendReadInBackground(
+        &ActivityUI::readShareRewardGold,
+        requests_->guard([feed, markKey, token = shareReward_.token()](const std::optional<int>& gold) {
+            feed->shareReward_.answered(token);
+            feed->takeReward(markKey, gold);
+        }),
+        [](const kit::Error&) {});
 }
 
 void ShareFeed::takeReward(const std::string& markKey, const std::optional<int>& gold)
@@ -229,14 +231,16 @@ void ShareFeed::sendPraise(const kit::Value& entryId)
 {
     requests_->startWaiting();
     const auto feed = shared_from_this();
-    praise_.request(entryId, [&entryId] { return ActivityUI::putShareRewardUp(entryId); })
-        .sendReadInBackground(
-            &ActivityUI::readPutShareRewardUp,
-            requests_->guard([feed, entryId](const std::optional<ActivityUI::PraiseReward>& praise) {
-                feed->praise_.answered();
+    const ServiceRequest request =
+        praise_.request(entryId, [&entryId] { return ActivityUI::putShareRewardUp(entryId); });
+    request.sendReadInBackground(
+        &ActivityUI::readPutShareRewardUp,
+        requests_->guard(
+            [feed, entryId, token = praise_.token()](const std::optional<ActivityUI::PraiseReward>& praise) {
+                feed->praise_.answered(token);
                 feed->takePraise(entryId, praise);
             }),
-            requests_->guard([feed](const kit::Error&) { feed->requests_->stopWaiting(); }));
+        requests_->guard([feed](const kit::Error&) { feed->requests_->stopWaiting(); }));
 }
 
 void ShareFeed::takePraise(const kit::Value& entryId, const std::optional<ActivityUI::PraiseReward>& praise)

@@ -57,9 +57,12 @@ public:
 
     // What a tap on a row's praise button came to.
     enum class Praise {
-        Sent,           // the entry counts one praise more, shown at once; the service is asked
-        AlreadyPraised, // the alert offering the share sheet shows
-        Nothing,        // the entry is neither praised nor open to a praise
+        // The entry counts one praise more, shown at once; the service is asked.
+        Sent,
+        // The alert offering the share sheet shows.
+        AlreadyPraised,
+        // The entry is neither praised nor open to a praise.
+        Nothing,
     };
 
     static std::shared_ptr<ShareFeed> create(std::weak_ptr<ShareFeedDelegate> delegate,

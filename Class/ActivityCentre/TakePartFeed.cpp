@@ -62,11 +62,12 @@ void TakePartFeed::send(const TakePartList::Ticket& ticket)
         return;
     const auto feed = shared_from_this();
     ActivityUI::getActList(ticket.page)
-        .sendReadInBackground(&ActivityUI::readGetActList,
-                              requests_->guard([feed, ticket](const std::optional<ActivityUI::ActivityListPage>& reply) {
-                                  feed->takePage(ticket, reply);
-                              }),
-                              requests_->guard([feed, ticket](const kit::Error& error) { feed->requestFailed(ticket, error); }));
+        .sendReadInBackground(
+            &ActivityUI::readGetActList,
+            requests_->guard([feed, ticket](const std::optional<ActivityUI::ActivityListPage>& reply) {
+                feed->takePage(ticket, reply);
+            }),
+            requests_->guard([feed, ticket](const kit::Error& error) { feed->requestFailed(ticket, error); }));
 }
 
 void TakePartFeed::takePage(const TakePartList::Ticket& ticket, const std::optional<ActivityUI::ActivityListPage>& page)

@@ -334,33 +334,18 @@ void CommentViewController::closeKeyboard()
 void CommentViewController::onClickedImageBtn(kit::Control& sender)
 {
     sheetSlot_ = sender.tag();
-    std::vector<std::string> choices = {kTakePhotoTitle, kAlbumTitle};
-    if (slots_.isFilled(sheetSlot_))
-        choices.emplace_back(kDeletePhotoTitle);
-    kit::ActionSheet::create("", self(), std::string(kCancelTitle), std::nullopt, std::move(choices))
-        ->showInView(view());
-}
-
-void CommentViewController::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int buttonIndex)
-{
-    const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-    if (title == kTakePhotoTitle) {
-        if (kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerSourceType::Camera))
-            openPicker(kit::ImagePickerSourceType::Camera);
-    } else if (title == kAlbumTitle) {
-        openPicker(kit::ImagePickerSourceType::PhotoLibrary);
-    } else if (title == kDeletePhotoTitle) {
-        deletePhoto(sheetSlot_);
+    if (!photoSheet_)
+        photoSheet_ =
+            PhotoSourceSheet::of(self(), PhotoSourceSheet::Cropping::Off, &CommentViewController::putPickedPhoto);
+    std::optional<PhotoSourceSheet::OwnChoice> deleting;
+    if (slots_.isFilled(sheetSlot_)) {
+        const std::weak_ptr<CommentViewController> weak = self();
+        deleting = PhotoSourceSheet::OwnChoice{.title = kDeletePhotoTitle, .chosen = [weak] {
+                                                   if (const auto screen = weak.lock())
+                                                       screen->deletePhoto(screen->sheetSlot_);
+                                               }};
     }
-}
-
-void CommentViewController::openPicker(kit::ImagePickerSourceType source)
-{
-    auto picker = kit::ImagePickerController::create();
-    picker->setSourceType(source);
-    picker->setAllowsEditing(false);
-    picker->setDelegate(self());
-    presentViewController(picker, true);
+    photoSheet_->show(std::move(deleting));
 }
 
 void CommentViewController::deletePhoto(int slot)
@@ -372,10 +357,8 @@ void CommentViewController::deletePhoto(int slot)
     slots_.clear(slot);
 }
 
-void CommentViewController::imagePickerControllerDidFinishPickingMediaWithInfo(kit::ImagePickerController& picker,
-                                                                               const kit::PickedMedia& media)
+void CommentViewController::putPickedPhoto(const kit::PickedMedia& media)
 {
-    picker.dismissViewController(true);
     const auto shown =
         slots_.put(sheetSlot_, media.originalImage, mode().widestPhotoPoints, kit::Screen::main().scale());
     if (!shown)
@@ -433,7 +416,9 @@ void CommentViewController::requestCreatShow()
     const auto screen = self();
     const auto connection = request.sendReadInBackground(
         &ComposerUpload::read,
-        requests_.guard([screen, typed](const ComposerUpload::Reply& reply) { screen->finishUpload(reply, typed); }),
+        requests_.guard([screen, typed, token = upload_.token()](const ComposerUpload::Reply& reply) {
+            screen->finishUpload(reply, typed, token);
+        }),
         requests_.guard([screen](const kit::Error&) {
             screen->sending_ = false;
             screen->requests_.stopWaiting();
@@ -446,12 +431,13 @@ void CommentViewController::requestCreatShow()
     }
 }
 
-void CommentViewController::finishUpload(const ComposerUpload::Reply& reply, const std::string& typedText)
+void CommentViewController::finishUpload(const ComposerUpload::Reply& reply, const std::string& typedText,
+                                         const std::string& token)
 {
     sending_ = false;
     requests_.stopWaiting();
     if (reply.outcome != ComposerUpload::Outcome::Unreadable)
-        upload_.answered();
+        upload_.answered(token);
     switch (reply.outcome) {
     case ComposerUpload::Outcome::Accepted:
         handAccepted(reply.body, typedText);

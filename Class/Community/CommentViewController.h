@@ -8,9 +8,9 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MScrollVIewDelegate.h"
+#include "LB_Utilities/PhotoSourceSheet.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/UniversalTip.h"
-#include "UI/ActionSheet.h"
 #include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/ImagePickerController.h"
@@ -58,8 +58,6 @@
 // its own and hands nothing to the delegate. Main thread only.
 class CommentViewController : public kit::ViewController,
                               public kit::TextViewDelegate,
-                              public kit::ActionSheetDelegate,
-                              public kit::ImagePickerControllerDelegate,
                               public kit::AlertViewDelegate,
                               public MScrollVIewDelegate {
 public:
@@ -84,8 +82,6 @@ public:
     static constexpr double kTipFontSize = 11;
     static constexpr double kBlockMoveSeconds = 0.2;
 
-    static constexpr const char* kTakePhotoTitle = "拍照";
-    static constexpr const char* kAlbumTitle = "从相册选择";
     static constexpr const char* kDeletePhotoTitle = "删除";
     static constexpr const char* kCancelTitle = "取消";
     static constexpr const char* kLeaveTitle = "温馨提示";
@@ -141,11 +137,6 @@ public:
                                                         const std::string& replacement) override;
     void textViewDidChange(kit::TextView& view) override;
     void textViewDidBeginEditing(kit::TextView& view) override;
-    // ActionSheetDelegate.
-    void actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int buttonIndex) override;
-    // ImagePickerControllerDelegate.
-    void imagePickerControllerDidFinishPickingMediaWithInfo(kit::ImagePickerController& picker,
-                                                            const kit::PickedMedia& media) override;
     // AlertViewDelegate.
     void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
     // MScrollVIewDelegate.
@@ -162,7 +153,7 @@ private:
     void loadContentBlock(double top);
     void closeKeyboardOnTap();
     void showTip();
-    void openPicker(kit::ImagePickerSourceType source);
+    void putPickedPhoto(const kit::PickedMedia& media);
     void deletePhoto(int slot);
     void keyboardWillShow(const kit::Value& userInfo);
     void keyboardWillChangeFrame(const kit::Value& userInfo);
@@ -172,7 +163,8 @@ private:
     void scrollCaretIntoView();
     void updatePlaceholder();
     void requestCreatShow();
-    void finishUpload(const ComposerUpload::Reply& reply, const std::string& typedText);
+    // The upload's reply came; `token` is the one its send carried.
+    void finishUpload(const ComposerUpload::Reply& reply, const std::string& typedText, const std::string& token);
     void handAccepted(const kit::Value& body, const std::string& typedText);
     kit::Value getAskStrWith(int questionId, const std::string& typedText) const;
     kit::Value getLocationPinLunData(const kit::Value& newId, const std::string& typedText) const;
@@ -186,6 +178,7 @@ private:
     std::shared_ptr<ReloadViewDelegate> delegate_;
 
     PhotoSlots slots_;
+    std::shared_ptr<PhotoSourceSheet> photoSheet_;
     int sheetSlot_ = 0;
     std::optional<kit::Rect> keyboardEndFrame_;
     bool sending_ = false;

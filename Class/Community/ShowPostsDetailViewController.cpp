@@ -445,16 +445,17 @@ void ShowPostsDetailViewController::sendReply(const std::string& text, int postI
     kit::Value action = kit::Value::list();
     action.append(text);
     action.append(postId);
-    reply_.request(action, [&] { return ActivityUI::postOrderReplay(text, postId); })
-        .sendReadInBackground(
-            &ActivityUI::readOrderReplay,
-            requests_.guard([screen, text, attempt](const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
-                screen->reply_.answered();
-                screen->takeReplyReceipt(text, receipt, attempt);
-            }),
-            requests_.guard([screen, text, postId, attempt](const kit::Error& error) {
-                screen->failReply(text, postId, error, attempt);
-            }));
+    const ServiceRequest request = reply_.request(action, [&] { return ActivityUI::postOrderReplay(text, postId); });
+    request.sendReadInBackground(
+        &ActivityUI::readOrderReplay,
+        requests_.guard([screen, text, attempt, token = reply_.token()](
+                            const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
+            screen->reply_.answered(token);
+            screen->takeReplyReceipt(text, receipt, attempt);
+        }),
+        requests_.guard([screen, text, postId, attempt](const kit::Error& error) {
+            screen->failReply(text, postId, error, attempt);
+        }));
 }
 
 void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,

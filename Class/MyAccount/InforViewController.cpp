@@ -260,10 +260,10 @@ void InforViewController::sendNick(const std::string& nickname)
         nick_.request(kit::Value(nickname), [&nickname] { return MyCenterUI::setNick(nickname); });
     request.sendReadInBackground(
         [](const ServiceReply& reply) { return MyCenterUI::readSetNick(reply); },
-        [me, nickname](const MyCenterUI::NickReply& reply) {
+        [me, nickname, token = nick_.token()](const MyCenterUI::NickReply& reply) {
             using Outcome = MyCenterUI::NickReply::Outcome;
             if (reply.outcome != Outcome::Unreadable)
-                me->nick_.answered();
+                me->nick_.answered(token);
             if (reply.outcome == Outcome::Set)
                 settings().setUserNickname(kit::Value(nickname));
             if (!me->requests_.isOpen())
@@ -285,34 +285,14 @@ void InforViewController::sendNick(const std::string& nickname)
 void InforViewController::onClickedChangeImage(kit::Control&)
 {
     closeKeyboard();
-    kit::ActionSheet::create("", self(), std::string(kCancelTitle), std::nullopt, {kTakePhotoTitle, kAlbumTitle})
-        ->showInView(view());
+    if (!photoSheet_)
+        photoSheet_ =
+            PhotoSourceSheet::of(self(), PhotoSourceSheet::Cropping::Square, &InforViewController::takePickedAvatar);
+    photoSheet_->show();
 }
 
-void InforViewController::actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int buttonIndex)
+void InforViewController::takePickedAvatar(const kit::PickedMedia& media)
 {
-    const std::string title = sheet.buttonTitleAtIndex(buttonIndex);
-    if (title == kTakePhotoTitle) {
-        if (kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerSourceType::Camera))
-            openPicker(kit::ImagePickerSourceType::Camera);
-    } else if (title == kAlbumTitle) {
-        openPicker(kit::ImagePickerSourceType::PhotoLibrary);
-    }
-}
-
-void InforViewController::openPicker(kit::ImagePickerSourceType source)
-{
-    auto picker = kit::ImagePickerController::create();
-    picker->setSourceType(source);
-    picker->setAllowsEditing(true);
-    picker->setDelegate(self());
-    presentViewController(picker, true);
-}
-
-void InforViewController::imagePickerControllerDidFinishPickingMediaWithInfo(kit::ImagePickerController& picker,
-                                                                             const kit::PickedMedia& media)
-{
-    picker.dismissViewController(true);
     const auto picture = AvatarPicture::scaled(media.editedImage ? media.editedImage : media.originalImage);
     if (!picture)
         return;
@@ -332,14 +312,15 @@ void InforViewController::sendSaveInforRequest(std::shared_ptr<const kit::Image>
     isUploading_ = true;
     const auto me = self();
     const kit::Bytes jpeg = AvatarPicture::jpeg(*picture);
-    const auto connection = avatar_.request(kit::Value(jpeg), [&jpeg] { return MyCenterUI::changePic(jpeg); })
-                                .sendReadInBackground(
-                                    [](const ServiceReply& reply) { return MyCenterUI::readChangePic(reply); },
-                                    [me, picture](const std::optional<int>& beans) {
-                                        me->avatar_.answered();
-                                        me->avatarReplied(picture, beans);
-                                    },
-                                    [me, picture](const kit::Error&) { me->avatarReplied(picture, std::nullopt); });
+    const ServiceRequest request =
+        avatar_.request(kit::Value(jpeg), [&jpeg] { return MyCenterUI::changePic(jpeg); });
+    const auto connection = request.sendReadInBackground(
+        [](const ServiceReply& reply) { return MyCenterUI::readChangePic(reply); },
+        [me, picture, token = avatar_.token()](const std::optional<int>& beans) {
+            me->avatar_.answered(token);
+            me->avatarReplied(picture, beans);
+        },
+        [me, picture](const kit::Error&) { me->avatarReplied(picture, std::nullopt); });
     if (!connection)
         avatarReplied(picture, std::nullopt);
 }

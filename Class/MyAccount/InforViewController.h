@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Graphics/Image.h"
+#include "LB_Utilities/PhotoSourceSheet.h"
 #include "LB_Utilities/ScreenRequests.h"
-#include "UI/ActionSheet.h"
 #include "UI/ImagePickerController.h"
 #include "UI/ViewController.h"
 #include "Wire/ActionRequest.h"
@@ -40,14 +40,9 @@ class TextField;
 // kept in the settings store, but shows no toast and pops nothing.
 //
 // The account tab creates one for each visit. Main thread only.
-class InforViewController : public kit::ViewController,
-                            public kit::ActionSheetDelegate,
-                            public kit::ImagePickerControllerDelegate {
+class InforViewController : public kit::ViewController {
 public:
     static constexpr const char* kTitle = "用户信息";
-    static constexpr const char* kTakePhotoTitle = "拍照";
-    static constexpr const char* kAlbumTitle = "从相册选择";
-    static constexpr const char* kCancelTitle = "取消";
     static constexpr const char* kPlaceholder = "输入你的名字";
     static constexpr const char* kClaimTitle = "领取金豆";
     static constexpr const char* kTipTitle = "修改提示:";
@@ -70,10 +65,6 @@ public:
     const std::shared_ptr<kit::Label>& nameLabel() const { return nameLabel_; }
     bool isUploading() const { return isUploading_; }
 
-    void actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int buttonIndex) override;
-    void imagePickerControllerDidFinishPickingMediaWithInfo(kit::ImagePickerController& picker,
-                                                            const kit::PickedMedia& media) override;
-
 private:
     std::shared_ptr<InforViewController> self();
     void loadContentView();
@@ -86,7 +77,7 @@ private:
     void checkName(const std::string& nickname);
     void sendNick(const std::string& nickname);
     void onClickedChangeImage(kit::Control& sender);
-    void openPicker(kit::ImagePickerSourceType source);
+    void takePickedAvatar(const kit::PickedMedia& media);
     void sendSaveInforRequest(std::shared_ptr<const kit::Image> picture);
     void avatarReplied(const std::shared_ptr<const kit::Image>& picture, std::optional<int> beans);
     void goBackClicked(kit::Control& sender);
@@ -101,6 +92,7 @@ private:
     std::shared_ptr<kit::TextField> textFiled_;
     std::shared_ptr<kit::Button> claimButton_;
     std::shared_ptr<kit::Label> nameLabel_;
+    std::shared_ptr<PhotoSourceSheet> photoSheet_;
     bool isUploading_ = false;
     ScreenRequests requests_;
     // The nickname and the avatar sent, each sent again as it was until the

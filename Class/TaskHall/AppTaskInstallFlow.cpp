@@ -183,18 +183,20 @@ void AppTaskInstallFlow::didEnterForegroundEvent(const kit::Notification& /*noti
 std::shared_ptr<AsynURLConnection> AppTaskInstallFlow::requestToSendSignType(const std::string& appId)
 {
     // Any reply but an acceptance, and every failure, are let go: the counted
-    // seconds stay and the next activation tries again.
+    // seconds stay and the next activation tries again, under the same token
+    // while the service has not said how the sign-in ended.
     const auto me = shared_from_this();
-    return signIn_.request(kit::Value(appId), [&appId] { return QuenmoorUI::setSign(appId, kit::Clock::now()); })
-        .sendReadInBackground(
-            &QuenmoorUI::readSetSignAccepted,
-            [me](bool accepted) {
-                me->signIn_.answered();
-                if (const auto owner = me->delegate(); owner && accepted) {
-                    owner->installFlowSignedIn();
-                }
-            },
-            [](const kit::Error&) {});
+    const ServiceRequest request =
+        signIn_.request(kit::Value(appId), [&appId] { return QuenmoorUI::setSign(appId, kit::Clock::now()); });
+    return request.sendReadInBackground(
+        &QuenmoorUI::readSetSignAccepted,
+        [me, token = signIn_.token()](std::optional<bool> accepted) {
+            if (accepted)
+                me->signIn_.answered(token);
+            if (const auto owner = me->delegate(); owner && accepted.value_or(false))
+                owner->installFlowSignedIn();
+        },
+        [](const kit::Error&) {});
 }
 
 // --- Screenshot steps -----------------------------------------------------------------------

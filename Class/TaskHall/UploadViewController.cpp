@@ -303,15 +303,16 @@ void UploadViewController::creatUploadImgRequest()
     for (const auto& image : images)
         action.append(image ? kit::Value(*image) : kit::Value());
     const auto screen = self();
-    upload_.request(action, [&] { return QuenmoorUI::joinScreenShotMission(taskId, step, images); })
-        .sendReadInBackground(&QuenmoorUI::readJoinScreenShotMissionAccepted,
-                              [screen](bool accepted) {
-                                  screen->upload_.answered();
-                                  screen->finishUpload(accepted);
-                              },
-                              [screen](const kit::Error&) {
-                                  kit::dispatch::main([screen] { screen->finishUpload(false); });
-                              });
+    const ServiceRequest request =
+        upload_.request(action, [&] { return QuenmoorUI::joinScreenShotMission(taskId, step, images); });
+    request.sendReadInBackground(
+        &QuenmoorUI::readJoinScreenShotMissionAccepted,
+        [screen, token = upload_.token()](std::optional<bool> accepted) {
+            if (accepted)
+                screen->upload_.answered(token);
+            screen->finishUpload(accepted.value_or(false));
+        },
+        [screen](const kit::Error&) { kit::dispatch::main([screen] { screen->finishUpload(false); }); });
 }
 
 void UploadViewController::finishUpload(bool accepted)

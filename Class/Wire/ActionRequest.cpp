@@ -95,11 +95,12 @@ ServiceRequest ActionRequest::request(const kit::Value& action, const Build& bui
     return kept_->request;
 }
 
-void ActionRequest::answered()
+void ActionRequest::answered(const std::string& token)
 {
-    if (kept_ && keeping_ == Keeping::OverRestart)
-        forgetPending(tokenOf(kept_->request));
-    kept_.reset();
+    if (keeping_ == Keeping::OverRestart)
+        forgetPending(token);
+    if (kept_ && tokenOf(kept_->request) == token)
+        kept_.reset();
 }
 
 std::string ActionRequest::token() const
@@ -127,7 +128,7 @@ void ActionRequest::resumePending()
         const auto connection = request->withSession(session()).send(
             [token](const kit::Bytes& data) {
                 const ServiceReply reply = ServiceReply::parse(data);
-                if (reply.succeeded() || reply.failed())
+                if (reply.answered())
                     forgetPending(token);
             },
             [](const kit::Error&) {});

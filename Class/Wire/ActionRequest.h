@@ -14,7 +14,9 @@
 // the screen sends the same action again (after a time-out or an error), it
 // gets the request of the first send again, random fields and token alike,
 // under the session of the moment; a different action, or any action after
-// the screen heard an answer (answered()), is built anew under a new token.
+// the screen heard the answer to the action under way (answered() with its
+// token), is built anew under a new token. A late answer to an earlier action
+// ends nothing: the action under way keeps its token for its resends.
 //
 // An upload kept OverRestart is also kept among the pending uploads of the
 // settings store from its first send until its answer, so one whose answer
@@ -35,9 +37,10 @@ public:
 
     // The request to send for `action`, as above; `build` makes a new one.
     ServiceRequest request(const kit::Value& action, const Build& build);
-    // The service answered the last action (done or refused): the next send
-    // is a new action.
-    void answered();
+    // The service answered the send that carried `token` (done or refused):
+    // it is no longer pending, and when it is the action under way, the next
+    // send is a new action.
+    void answered(const std::string& token);
 
     // The token of the action under way; empty when none.
     std::string token() const;

@@ -50,8 +50,9 @@ public:
     // sign-in constant the client and the service share.
     static ServiceRequest setSign(const std::string& appId, kit::Clock::TimePoint moment);
     static std::string signFor(const std::string& appId, kit::Clock::TimePoint moment);
-    // Only "flag" 1 accepts a sign-in.
-    static bool readSetSignAccepted(const ServiceReply& reply) { return reply.succeeded(); }
+    // Only "flag" 1 accepts a sign-in, and "flag" 2 refuses it; nothing when
+    // no readable answer came, so the outcome is not known.
+    static std::optional<bool> readSetSignAccepted(const ServiceReply& reply) { return acceptance(reply); }
 
     // jfqClick, the count of a wall's opening: {"sid", "name": the wall's
     // statistics name}, or no dictionary at all ("PARAM=(null)") for a wall
@@ -64,5 +65,15 @@ public:
     // keeps the numbering of the others.
     static ServiceRequest joinScreenShotMission(int taskId, int step,
                                                 const std::vector<std::optional<kit::Bytes>>& images);
-    static bool readJoinScreenShotMissionAccepted(const ServiceReply& reply) { return reply.succeeded(); }
+    // As a sign-in: accepted, refused, or nothing when not known.
+    static std::optional<bool> readJoinScreenShotMissionAccepted(const ServiceReply& reply)
+    {
+        return acceptance(reply);
+    }
+
+private:
+    static std::optional<bool> acceptance(const ServiceReply& reply)
+    {
+        return reply.answered() ? std::optional<bool>(reply.succeeded()) : std::nullopt;
+    }
 };

@@ -32,6 +32,9 @@ public:
     int flag() const { return value_["flag"].intValue(); }
     bool succeeded() const { return flag() == kSucceededFlag; }
     bool failed() const { return flag() == kFailedFlag; }
+    // The service said how the request ended, done or refused; otherwise
+    // its outcome is not known.
+    bool answered() const { return succeeded() || failed(); }
     // "message" read as an integer: the failure's code, 0 when missing.
     int messageCode() const { return value_["message"].intValue(); }
 

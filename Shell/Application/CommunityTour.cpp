@@ -6,6 +6,7 @@
 #include "Device/Camera.h"
 #include "Graphics/BitmapContext.h"
 #include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/PhotoSourceSheet.h"
 #include "UI/ActionSheet.h"
 #include "UI/ImagePickerController.h"
 #include "UI/IndexPath.h"
@@ -63,7 +64,7 @@ void addStepsTakingAPhoto(Tour& tour, const std::shared_ptr<Visit>& visit, const
               .screenshot = false});
     tour.add({.name = prefix + "-camera",
               .ready = [] { return !kit::ActionSheet::visibleSheets().empty(); },
-              .action = [] { Tour::tap(Tour::buttonTitled(CommentViewController::kTakePhotoTitle)); },
+              .action = [] { Tour::tap(Tour::buttonTitled(PhotoSourceSheet::kTakePhotoTitle)); },
               .screenshot = false});
     tour.add({.name = prefix + "-shutter",
               .ready = [visit] { return visit->composer->presentedViewController() != nullptr; },

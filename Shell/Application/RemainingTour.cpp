@@ -11,6 +11,7 @@
 #include "Foundation/Clock.h"
 #include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/PhotoSourceSheet.h"
 #include "LB_Utilities/StatusBar.h"
 #include "LB_Utilities/TMAlertView.h"
 #include "MyAccount/InforViewController.h"
@@ -468,9 +469,9 @@ void addAvatarPickers(Tour& tour, const std::shared_ptr<Visit>& visit)
               },
               .action = [delegate] { Tour::tap(delegate->wel()->user()->cellAt(NewUserCenterController::kHeadRow)); },
               .screenshot = false});
-    addAvatarPicker(tour, visit, InforViewController::kAlbumTitle, "photo-library-picker",
+    addAvatarPicker(tour, visit, PhotoSourceSheet::kAlbumTitle, "photo-library-picker",
                     [](const kit::ImagePickerController& picker) { return !picker.shownAssets().empty(); });
-    addAvatarPicker(tour, visit, InforViewController::kTakePhotoTitle, "camera-picker",
+    addAvatarPicker(tour, visit, PhotoSourceSheet::kTakePhotoTitle, "camera-picker",
                     [](const kit::ImagePickerController& picker) { return picker.shutterButton() != nullptr; });
 }
 

@@ -143,6 +143,8 @@ TEST_F(ScratchViewControllerTest, AClaimThatTimedOutIsSentAgainForTheSameCard)
     ASSERT_TRUE(waitForRequests("ActivityUI", "JoinScratch", 2));
     const auto claims = service.paramsFor("ActivityUI", "JoinScratch");
     EXPECT_EQ(claims[0]["random"], claims[1]["random"]) << "the same card's token";
+    EXPECT_FALSE(claims[0]["RequestToken"].stringValue().empty());
+    EXPECT_EQ(claims[0]["RequestToken"], claims[1]["RequestToken"]) << "the same claim, which the service pays once";
     ASSERT_TRUE(env.runUntil([&] { return screen->scratchBtn()->isEnabled(); }));
 }
 

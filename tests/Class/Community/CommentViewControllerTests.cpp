@@ -5,6 +5,7 @@
 #include "Device/PhotoLibrary.h"
 #include "Graphics/BitmapContext.h"
 #include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/PhotoSourceSheet.h"
 #include "LB_Utilities/StatusBar.h"
 #include "UI/ActionSheet.h"
 #include "UI/AlertView.h"
@@ -96,7 +97,7 @@ protected:
     void pickFromAlbum(const std::shared_ptr<CommentViewController>& composer, int slot)
     {
         touch.tap(composer->photoButton(slot));
-        ASSERT_TRUE(tapSheetButton(CommentViewController::kAlbumTitle));
+        ASSERT_TRUE(tapSheetButton(PhotoSourceSheet::kAlbumTitle));
         touch.wait(1);
         const auto picker = std::dynamic_pointer_cast<kit::ImagePickerController>(composer->presentedViewController());
         ASSERT_TRUE(picker);
@@ -305,7 +306,7 @@ TEST_F(CommentViewControllerTest, ACameraPhotoGoesFullSizeToTheAlbumAndScaledToT
     kit::Camera::shared().setPictures({photo(1280, 960, kit::Color::green())});
     const auto composer = open(ComposerKind::ShowOffPost);
     touch.tap(composer->photoButton(1));
-    ASSERT_TRUE(tapSheetButton(CommentViewController::kTakePhotoTitle));
+    ASSERT_TRUE(tapSheetButton(PhotoSourceSheet::kTakePhotoTitle));
     touch.wait(1);
     const auto picker = std::dynamic_pointer_cast<kit::ImagePickerController>(composer->presentedViewController());
     ASSERT_TRUE(picker);

@@ -4,6 +4,7 @@
 #include "Device/Camera.h"
 #include "Device/PhotoLibrary.h"
 #include "Graphics/BitmapContext.h"
+#include "LB_Utilities/PhotoSourceSheet.h"
 #include "LB_Utilities/StatusBar.h"
 #include "MyAccount/User.h"
 #include "UI/ActionSheet.h"
@@ -83,7 +84,7 @@ protected:
     {
         touch.tap(screen->changeImageButton());
         touch.wait(1);
-        ASSERT_TRUE(tapSheetButton(InforViewController::kAlbumTitle));
+        ASSERT_TRUE(tapSheetButton(PhotoSourceSheet::kAlbumTitle));
         touch.wait(1);
         const auto picker = shownPicker(screen);
         ASSERT_TRUE(picker);

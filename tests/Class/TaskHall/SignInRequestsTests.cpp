@@ -77,6 +77,29 @@ TEST_F(SignInRequestsTest, OnlyAnAcceptedSignInIsActedOn)
     EXPECT_EQ(requests.front()["Sign"], kit::Value("508eac38fc9613ed66fd6b1130f67dc7"));
 }
 
+TEST_F(SignInRequestsTest, ASignInIsSentAgainUnderItsTokenUntilTheServiceSaysHowItEnded)
+{
+    const auto flow = AppTaskInstallFlow::create(std::weak_ptr<kit::ViewController>(), std::make_shared<SignInCounter>());
+    const auto signIn = [&](std::size_t sent) {
+        const auto client = flow->requestToSendSignType("4711");
+        ASSERT_NE(client, nullptr);
+        ASSERT_TRUE(waitForRequests("QuenmoorUI", "SetSign", sent));
+        ASSERT_TRUE(env.runUntil([&] { return client->connection() == nullptr; }));
+        env.runUntilIdle();
+    };
+    service.replyNotJSON("QuenmoorUI", "SetSign", "<html>busy</html>");
+    signIn(1);
+    service.reply("QuenmoorUI", "SetSign", ServiceReplies::failure(QuenmoorReplies::kRefusedCode));
+    signIn(2);
+    service.reply("QuenmoorUI", "SetSign", ServiceReplies::success(kit::Value::dictionary()));
+    signIn(3);
+
+    const auto requests = service.paramsFor("QuenmoorUI", "SetSign");
+    EXPECT_FALSE(requests[0]["RequestToken"].stringValue().empty());
+    EXPECT_EQ(requests[1]["RequestToken"], requests[0]["RequestToken"]) << "an unreadable reply told nothing";
+    EXPECT_NE(requests[2]["RequestToken"], requests[1]["RequestToken"]) << "after a refusal, a new sign-in";
+}
+
 TEST_F(SignInRequestsTest, TheDownloadReportCarriesTheTaskIdAsANumber)
 {
     QuenmoorUI::appdown(4711).sendAndForget();

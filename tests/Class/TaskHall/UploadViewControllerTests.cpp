@@ -293,21 +293,30 @@ TEST_F(UploadViewControllerTest, PicturesAreCheckedAgainstTheScreenBeforeAnythin
 TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
 {
     using Script = std::function<void(ScriptedServer&)>;
+    // After a refusal the service has said how the upload ended, so sending
+    // the pictures again is a new upload; otherwise it is the same one, which
+    // the service stores once.
+    enum class Resend { NewUpload, SameUpload };
     struct Row {
         const char* what;
         Script script;
+        Resend resend;
     };
     const std::vector<Row> rows = {
         {"refused",
-         [](ScriptedServer& server) { server.reply(kModule, kMethod, ServiceReplies::failure(QuenmoorReplies::kRefusedCode)); }},
-        {"not JSON", [](ScriptedServer& server) { server.replyNotJSON(kModule, kMethod, "<html>busy</html>"); }},
-        {"connection dropped", [](ScriptedServer& server) { server.replyDroppingConnection(kModule, kMethod); }},
+         [](ScriptedServer& server) { server.reply(kModule, kMethod, ServiceReplies::failure(QuenmoorReplies::kRefusedCode)); },
+         Resend::NewUpload},
+        {"not JSON", [](ScriptedServer& server) { server.replyNotJSON(kModule, kMethod, "<html>busy</html>"); },
+         Resend::SameUpload},
+        {"connection dropped", [](ScriptedServer& server) { server.replyDroppingConnection(kModule, kMethod); },
+         Resend::SameUpload},
         {"silence",
          [](ScriptedServer& server) {
              // The network layer's 10-second idle limit, shortened in real time.
              kit::URLConnection::setIdleIntervalOverrideForTesting(1.0);
              server.replyHeld(kModule, kMethod, ServiceReplies::success(kit::Value::dictionary()));
-         }},
+         },
+         Resend::SameUpload},
     };
     screenshots::addPhoto(640, 1136, kRed, 1);
     for (const Row& row : rows) {
@@ -336,6 +345,10 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
         ASSERT_TRUE(waitForUploads(before + 2));
         ASSERT_TRUE(waitUntilAnswered(upload));
         EXPECT_EQ(readUpload(uploads().back().body).images.size(), 1u);
+        const kit::Value firstToken = readUpload(uploads()[before].body).parameters["RequestToken"];
+        const kit::Value resentToken = readUpload(uploads().back().body).parameters["RequestToken"];
+        EXPECT_FALSE(firstToken.stringValue().empty());
+        EXPECT_EQ(firstToken == resentToken, row.resend == Resend::SameUpload);
         touch.wait(1);
         EXPECT_FALSE(isOpen(upload));
         EXPECT_EQ(hall->successes, 1);

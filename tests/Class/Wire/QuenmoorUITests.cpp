@@ -174,20 +174,20 @@ TEST_F(QuenmoorUITest, APageOfAppTasksReadsItsFiguresByTheIntegerRules)
     EXPECT_FALSE(QuenmoorUI::readGetApps1(ServiceReply::parse("<html>busy</html>")));
 }
 
-TEST_F(QuenmoorUITest, OnlyFlagOneAcceptsASignInOrAnUpload)
+TEST_F(QuenmoorUITest, OnlyFlagOneAcceptsASignInOrAnUploadAndOnlyFlagTwoRefusesIt)
 {
     struct Row {
         std::string reply;
-        bool accepted;
+        std::optional<bool> accepted;
     };
     const std::vector<Row> rows = {
         {ServiceReplies::success(kit::Value::dictionary()), true},
         {ServiceReplies::success(), true},
         {R"({"flag":"1"})", true},
         {ServiceReplies::failure(QuenmoorReplies::kRefusedCode), false},
-        {R"({"flag":null,"body":{}})", false},
-        {R"({"body":{}})", false},
-        {"<html>busy</html>", false},
+        {R"({"flag":null,"body":{}})", std::nullopt},
+        {R"({"body":{}})", std::nullopt},
+        {"<html>busy</html>", std::nullopt},
     };
     for (const Row& row : rows) {
         const ServiceReply reply = ServiceReply::parse(row.reply);

@@ -13,6 +13,7 @@
 #include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceDatabase.h"
+#include "LB_Utilities/PhotoSourceSheet.h"
 #include "MyAccount/InforViewController.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
@@ -124,7 +125,7 @@ std::shared_ptr<kit::Button> firstThumbnail(const kit::View& view)
 void changeAvatar(WindowRun& run, InforViewController& profile)
 {
     run.click(profile.changeImageButton());
-    ASSERT_TRUE(run.clickShowing(InforViewController::kAlbumTitle));
+    ASSERT_TRUE(run.clickShowing(PhotoSourceSheet::kAlbumTitle));
     std::shared_ptr<kit::Button> thumbnail;
     ASSERT_TRUE(run.pumpUntil([&] {
         const auto picker = std::dynamic_pointer_cast<kit::ImagePickerController>(run.presented());

@@ -5,6 +5,7 @@
 #include "Foundation/StoreFile.h"
 #include "Graphics/BitmapContext.h"
 #include "Journeys/WindowRun.h"
+#include "LB_Utilities/PhotoSourceSheet.h"
 #include "UI/Button.h"
 #include "UI/ImagePickerController.h"
 #include "UI/ScrollView.h"
@@ -62,7 +63,7 @@ std::shared_ptr<CommentViewController> ComposerSteps::waitForComposer(WindowRun&
 bool ComposerSteps::attachAlbumPhoto(WindowRun& run, CommentViewController& composer)
 {
     run.click(composer.photoButton(0));
-    if (!run.clickShowing(CommentViewController::kAlbumTitle))
+    if (!run.clickShowing(PhotoSourceSheet::kAlbumTitle))
         return false;
     std::shared_ptr<kit::Button> thumbnail;
     if (!run.pumpUntil([&] {

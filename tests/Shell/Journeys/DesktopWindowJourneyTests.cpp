@@ -17,6 +17,7 @@
 #include "Graphics/BitmapContext.h"
 #include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
+#include "LB_Utilities/PhotoSourceSheet.h"
 #include "MyAccount/InforViewController.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
@@ -175,7 +176,7 @@ TEST_F(DesktopWindowJourneyTest, TheSavedInvitationCardIsTheFirstPhotoOfTheNextP
     });
     ASSERT_NE(profile, nullptr) << "the profile did not open";
     run.click(profile->changeImageButton());
-    ASSERT_TRUE(run.clickShowing(InforViewController::kAlbumTitle));
+    ASSERT_TRUE(run.clickShowing(PhotoSourceSheet::kAlbumTitle));
     std::shared_ptr<kit::ImagePickerController> picker;
     ASSERT_TRUE(run.pumpUntil([&] {
         picker = std::dynamic_pointer_cast<kit::ImagePickerController>(run.presented());
