@@ -66,6 +66,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,12 @@ struct OfflineLaunch {
     std::function<void(LocalService&, WindowRun&)> comeBack;
 };
 
+// Named by its name in test output, not by its bytes.
+void PrintTo(const OfflineLaunch& launch, std::ostream* out)
+{
+    *out << launch.name;
+}
+
 const OfflineLaunch kOfflineLaunches[] = {
     {"NothingAnswersAtTheService", [](LocalService& service) { service.stop(); },
      [](LocalService& service, WindowRun&) { ASSERT_TRUE(service.start()); }},
@@ -214,6 +221,11 @@ struct ReloadingTab {
     // Brings up the page of the tab that is watched, once the tab shows.
     std::function<void(WindowRun&)> showPage = {};
 };
+
+void PrintTo(const ReloadingTab& tab, std::ostream* out)
+{
+    *out << tab.name;
+}
 
 bool showsLoadedTab(const WindowRun& run, RVViewController::Tab tab)
 {
