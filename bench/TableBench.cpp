@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // A plain table of 10,000 rows of varied heights (44 to 96 points) on a
 // 320 × 568 screen: loading it (counts, heights, prefix sums and the first
@@ -12,6 +14,12 @@
 // The counters show that cells are made only for one screen's worth of
 // rows and asked for only as rows come on screen. Targets: load under 2 ms,
 // a scroll step under 50 µs.
+//
+// BM_TablePageIn: the table's own part of a list's page-in, 20 rows inserted
+// at the end of a table of 100 rows and of one of 10,000, scrolled to its
+// end: the batch's checks, the new rows' heights, the layout and the cells
+// that come on screen. Target: the same time for both; the counter shows
+// that only the new rows' heights are asked.
 namespace {
 
 using namespace kit;
@@ -19,12 +27,16 @@ using namespace kit;
 constexpr int kRows = 10000;
 constexpr const char* kIdentifier = "Row";
 
+constexpr int kPageRows = 20;
+
 class BenchRows : public TableViewDataSource, public TableViewDelegate {
 public:
+    int rows = kRows;
     int cellsMade = 0;
     int cellRequests = 0;
+    std::int64_t heightRequests = 0;
 
-    int tableViewNumberOfRowsInSection(TableView&, int) override { return kRows; }
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return rows; }
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& path) override
     {
         ++cellRequests;
@@ -38,6 +50,7 @@ public:
     }
     double tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& path) override
     {
+        ++heightRequests;
         return 44 + (path.row() * 7919 % 53);
     }
 };
@@ -91,5 +104,43 @@ void BM_TableScrollStep(benchmark::State& state)
     benchmark::DoNotOptimize(steps);
 }
 BENCHMARK(BM_TableScrollStep)->Unit(benchmark::kMicrosecond);
+
+std::vector<IndexPath> lastRows(int from, int count)
+{
+    std::vector<IndexPath> rows;
+    for (int row = from; row < from + count; ++row) {
+        rows.push_back(IndexPath::indexPathForRowInSection(row, 0));
+    }
+    return rows;
+}
+
+void BM_TablePageIn(benchmark::State& state)
+{
+    Scene scene;
+    scene.rows->rows = static_cast<int>(state.range(0));
+    scene.table->reloadData();
+    scene.window->layoutIfNeeded();
+    scene.table->setContentOffset({0, scene.table->maximumContentOffset().y});
+    scene.window->layoutIfNeeded();
+    std::int64_t heightsAsked = 0;
+    for (auto _ : state) {
+        const int before = scene.rows->rows;
+        const std::int64_t asked = scene.rows->heightRequests;
+        scene.rows->rows += kPageRows;
+        scene.table->insertRowsAtIndexPaths(lastRows(before, kPageRows), TableViewRowAnimation::None);
+        scene.window->layoutIfNeeded();
+        heightsAsked += scene.rows->heightRequests - asked;
+
+        // The page goes again, so every iteration takes it into a table of the same size.
+        state.PauseTiming();
+        scene.rows->rows = before;
+        scene.table->deleteRowsAtIndexPaths(lastRows(before, kPageRows), TableViewRowAnimation::None);
+        scene.window->layoutIfNeeded();
+        state.ResumeTiming();
+    }
+    state.counters["heights_asked_per_page"] =
+        benchmark::Counter(static_cast<double>(heightsAsked), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TablePageIn)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }

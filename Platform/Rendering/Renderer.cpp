@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <typeinfo>
 
 namespace kit {
 
@@ -24,6 +25,19 @@ constexpr double kKeyboardHintFontSize = 15;
 Path outline(const Rect& rect, double cornerRadius)
 {
     return cornerRadius > 0 ? Path().addRoundedRect(rect, cornerRadius) : Path().addRect(rect);
+}
+
+bool drawsBorder(const View& view)
+{
+    return view.borderWidth() > 0 && !view.borderColor().isClear();
+}
+
+// A plain view that holds nothing and has no border (a dimming backdrop, a
+// line) draws its background alone: one fill, which comes out the same at
+// the view's alpha as drawn opaque into a layer and laid on at that alpha.
+bool drawsBackgroundOnly(const View& view)
+{
+    return typeid(view) == typeid(View) && view.subviews().empty() && !drawsBorder(view);
 }
 
 }
@@ -104,13 +118,21 @@ void Renderer::drawView(BitmapContext& context, View& view, double now)
     }
     context.translate(-bounds.midX(), -bounds.midY());
 
-    const bool translucent = shown.alpha < 1;
+    // A translucent view is drawn opaque into a layer laid on at its alpha,
+    // so that its parts do not show through one another; a layer as large
+    // as the screen costs more than the rest of a frame, so a view that
+    // draws its background alone takes the alpha into that fill instead.
+    const bool backgroundOnly = drawsBackgroundOnly(view);
+    const bool translucent = shown.alpha < 1 && !backgroundOnly;
     if (translucent) {
         context.beginTransparencyLayer();
     }
     const double radius = view.cornerRadius();
-    if (!shown.backgroundColor.isClear()) {
-        context.fillPath(outline(bounds, radius), shown.backgroundColor);
+    const Color background = backgroundOnly
+                                 ? shown.backgroundColor.withAlpha(shown.backgroundColor.alpha() * shown.alpha)
+                                 : shown.backgroundColor;
+    if (!background.isClear()) {
+        context.fillPath(outline(bounds, radius), background);
     }
     if (view.clipsToBounds()) {
         context.clip(outline(bounds, radius));
@@ -120,7 +142,7 @@ void Renderer::drawView(BitmapContext& context, View& view, double now)
     for (const auto& subview : subviews) {
         drawView(context, *subview, now);
     }
-    if (view.borderWidth() > 0 && !view.borderColor().isClear()) {
+    if (drawsBorder(view)) {
         const double width = view.borderWidth();
         StrokeStyle style;
         style.lineWidth = width;

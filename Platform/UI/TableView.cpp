@@ -14,52 +14,70 @@ namespace {
 // Which rows of one section a batch of updates touched: deleted and reloaded
 // rows by their place before it, inserted rows by their place after it.
 struct SectionChanges {
-    std::vector<bool> deleted;
-    std::vector<bool> reloaded;
-    std::vector<bool> inserted;
+    std::vector<int> deleted;
+    std::vector<int> reloaded;
+    std::vector<int> inserted;
+
+    bool isEmpty() const { return deleted.empty() && reloaded.empty() && inserted.empty(); }
+    // Whether the batch only added rows after the `rowsBefore` the section
+    // had. The batch was checked against the counts, so those rows are then
+    // exactly the ones after them.
+    bool onlyAppends(int rowsBefore) const
+    {
+        return deleted.empty() && reloaded.empty() &&
+               std::all_of(inserted.begin(), inserted.end(), [&](int row) { return row >= rowsBefore; });
+    }
 };
 
-SectionChanges changesInSection(const std::vector<TableView::RowUpdate>& updates, int section, int rowsAfter)
+std::vector<SectionChanges> changesBySection(const std::vector<TableView::RowUpdate>& updates, int sections)
 {
-    SectionChanges changes;
-    changes.inserted.assign(static_cast<std::size_t>(rowsAfter), false);
+    std::vector<SectionChanges> changes(static_cast<std::size_t>(sections));
     for (const TableView::RowUpdate& update : updates) {
-        auto& marks = update.kind == TableView::RowUpdate::Kind::Insert   ? changes.inserted
-                      : update.kind == TableView::RowUpdate::Kind::Delete ? changes.deleted
-                                                                          : changes.reloaded;
         for (const IndexPath& indexPath : update.indexPaths) {
-            if (indexPath.section() != section) {
+            if (indexPath.section() < 0 || indexPath.section() >= sections) {
                 continue;
             }
-            const auto row = static_cast<std::size_t>(indexPath.row());
-            if (marks.size() <= row) {
-                marks.resize(row + 1, false);
-            }
-            marks[row] = true;
+            SectionChanges& section = changes[static_cast<std::size_t>(indexPath.section())];
+            auto& rows = update.kind == TableView::RowUpdate::Kind::Insert   ? section.inserted
+                         : update.kind == TableView::RowUpdate::Kind::Delete ? section.deleted
+                                                                             : section.reloaded;
+            rows.push_back(indexPath.row());
         }
     }
     return changes;
 }
 
+std::vector<bool> marks(const std::vector<int>& rows, std::size_t count)
+{
+    std::vector<bool> marked(count, false);
+    for (const int row : rows) {
+        if (row >= 0 && static_cast<std::size_t>(row) < count) {
+            marked[static_cast<std::size_t>(row)] = true;
+        }
+    }
+    return marked;
+}
+
 // The heights of a section after a batch: a row kept keeps its height, an
 // inserted or reloaded row is measured. The batch was checked against the
 // counts, so the kept rows fill exactly the places not inserted.
-std::vector<double> heightsAfterUpdates(std::vector<double> before, const SectionChanges& changes,
-                                        const std::function<double(int row)>& measureRow)
+std::vector<double> heightsAfterUpdates(const std::vector<double>& before, const SectionChanges& changes,
+                                        int rowsAfter, const std::function<double(int row)>& measureRow)
 {
-    const auto marked = [](const std::vector<bool>& marks, std::size_t row) { return row < marks.size() && marks[row]; };
-    std::vector<double> after(changes.inserted.size());
+    const auto deleted = marks(changes.deleted, before.size());
+    const auto reloaded = marks(changes.reloaded, before.size());
+    const auto inserted = marks(changes.inserted, static_cast<std::size_t>(rowsAfter));
+    std::vector<double> after(static_cast<std::size_t>(rowsAfter));
     std::size_t old = 0;
     for (std::size_t row = 0; row < after.size(); ++row) {
-        if (changes.inserted[row]) {
+        if (inserted[row]) {
             after[row] = measureRow(static_cast<int>(row));
             continue;
         }
-        while (marked(changes.deleted, old)) {
+        while (old < before.size() && deleted[old]) {
             ++old;
         }
-        after[row] = marked(changes.reloaded, old) || old >= before.size() ? measureRow(static_cast<int>(row))
-                                                                          : before[old];
+        after[row] = old >= before.size() || reloaded[old] ? measureRow(static_cast<int>(row)) : before[old];
         ++old;
     }
     return after;
@@ -137,7 +155,7 @@ void TableView::setTableHeaderView(std::shared_ptr<View> view)
     if (tableHeaderView_) {
         addSubview(tableHeaderView_);
     }
-    rebuildLayout();
+    placeTableHeaderAndFooterInLayout();
 }
 
 void TableView::setTableFooterView(std::shared_ptr<View> view)
@@ -149,7 +167,7 @@ void TableView::setTableFooterView(std::shared_ptr<View> view)
     if (tableFooterView_) {
         addSubview(tableFooterView_);
     }
-    rebuildLayout();
+    placeTableHeaderAndFooterInLayout();
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier)
@@ -160,15 +178,13 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(cons
 void TableView::reloadData()
 {
     needsReload_ = false;
-    sections_.clear();
     clearShownViews();
     selectedRow_.reset();
     highlightedRow_.reset();
     rowTouch_.reset();
     const auto source = dataSource();
     const int sections = source ? std::max(0, source->numberOfSectionsInTableView(*this)) : 0;
-    measure(source ? askRowCounts(*source, sections) : std::vector<int>{});
-    setNeedsLayout();
+    measureAll(source ? askRowCounts(*source, sections) : std::vector<int>{});
 }
 
 std::vector<int> TableView::askRowCounts(TableViewDataSource& source, int sections)
@@ -181,40 +197,89 @@ std::vector<int> TableView::askRowCounts(TableViewDataSource& source, int sectio
     return counts;
 }
 
-void TableView::measure(const std::vector<int>& rowCounts)
+void TableView::measureAll(const std::vector<int>& rowCounts)
 {
-    // reloadData() drops every height first; after a batch the sections are
-    // those measured before it, and only the rows it touched are asked for.
-    const auto shape = delegate();
-    const auto heightOf = [&](int row, int section) {
-        return shape ? shape->tableViewHeightForRowAtIndexPath(*this, IndexPath::indexPathForRowInSection(row, section))
-                     : rowHeight_;
-    };
-    std::vector<TableViewLayout::Section> measured(rowCounts.size());
+    std::vector<TableViewLayout::Section> sections(rowCounts.size());
     for (std::size_t index = 0; index < rowCounts.size(); ++index) {
         const int section = static_cast<int>(index);
-        auto& metrics = measured[index];
-        metrics.headerHeight = shape ? shape->tableViewHeightForHeaderInSection(*this, section) : sectionHeaderHeight_;
-        metrics.footerHeight = shape ? shape->tableViewHeightForFooterInSection(*this, section) : sectionFooterHeight_;
-        const auto measureRow = [&](int row) { return heightOf(row, section); };
-        if (index < sections_.size()) {
-            metrics.rowHeights = heightsAfterUpdates(std::move(sections_[index].rowHeights),
-                                                     changesInSection(lastUpdates_, section, rowCounts[index]), measureRow);
-        } else {
-            metrics.rowHeights.resize(static_cast<std::size_t>(rowCounts[index]));
-            for (int row = 0; row < rowCounts[index]; ++row) {
-                metrics.rowHeights[static_cast<std::size_t>(row)] = measureRow(row);
-            }
-        }
+        sections[index] = {.headerHeight = headerHeightOf(section),
+                           .footerHeight = footerHeightOf(section),
+                           .rowHeights = measureRows(section, 0, rowCounts[index])};
     }
-    sections_ = std::move(measured);
-    rebuildLayout();
+    layout_ = TableViewLayout(tableHeaderHeight(), sections, tableFooterHeight());
+    updateContentSize();
+    setNeedsLayout();
 }
 
-void TableView::rebuildLayout()
+void TableView::measureUpdates(const std::vector<int>& rowCounts)
 {
-    layout_ = TableViewLayout(tableHeaderView_ ? tableHeaderView_->bounds().size.height : 0, sections_,
-                              tableFooterView_ ? tableFooterView_->bounds().size.height : 0);
+    // The batch was checked against the counts, so the sections are those
+    // laid out before it. Rows added at a section's end (a page taken in)
+    // are measured and laid out alone; a section with any other change has
+    // its rows laid out again, measuring only those inserted or reloaded.
+    const int sections = layout_.numberOfSections();
+    const auto changes = changesBySection(lastUpdates_, sections);
+    for (int section = 0; section < sections; ++section) {
+        layout_.setSectionHeaderAndFooter(section, headerHeightOf(section), footerHeightOf(section));
+        const SectionChanges& touched = changes[static_cast<std::size_t>(section)];
+        const int rowsBefore = layout_.numberOfRows(section);
+        const int rowsAfter = rowCounts[static_cast<std::size_t>(section)];
+        if (touched.isEmpty()) {
+            continue;
+        }
+        if (touched.onlyAppends(rowsBefore)) {
+            layout_.appendRows(section, measureRows(section, rowsBefore, rowsAfter));
+            continue;
+        }
+        layout_.replaceRows(section, heightsAfterUpdates(layout_.rowHeights(section), touched, rowsAfter,
+                                                         [&](int row) { return measureRow(row, section); }));
+    }
+    updateContentSize();
+    setNeedsLayout();
+}
+
+std::vector<double> TableView::measureRows(int section, int first, int end)
+{
+    std::vector<double> heights;
+    heights.reserve(static_cast<std::size_t>(std::max(0, end - first)));
+    for (int row = first; row < end; ++row) {
+        heights.push_back(measureRow(row, section));
+    }
+    return heights;
+}
+
+double TableView::measureRow(int row, int section)
+{
+    const auto shape = delegate();
+    return shape ? shape->tableViewHeightForRowAtIndexPath(*this, IndexPath::indexPathForRowInSection(row, section))
+                 : rowHeight_;
+}
+
+double TableView::headerHeightOf(int section)
+{
+    const auto shape = delegate();
+    return shape ? shape->tableViewHeightForHeaderInSection(*this, section) : sectionHeaderHeight_;
+}
+
+double TableView::footerHeightOf(int section)
+{
+    const auto shape = delegate();
+    return shape ? shape->tableViewHeightForFooterInSection(*this, section) : sectionFooterHeight_;
+}
+
+double TableView::tableHeaderHeight() const
+{
+    return tableHeaderView_ ? tableHeaderView_->bounds().size.height : 0;
+}
+
+double TableView::tableFooterHeight() const
+{
+    return tableFooterView_ ? tableFooterView_->bounds().size.height : 0;
+}
+
+void TableView::placeTableHeaderAndFooterInLayout()
+{
+    layout_.setTableHeaderAndFooter(tableHeaderHeight(), tableFooterHeight());
     updateContentSize();
     setNeedsLayout();
 }
@@ -473,7 +538,7 @@ void TableView::applyUpdates()
     visibleCells_ = std::move(carried);
     selectedRow_ = selectedRow_ ? rowAfterUpdates(*selectedRow_, false) : std::nullopt;
     highlightedRow_ = highlightedRow_ ? rowAfterUpdates(*highlightedRow_, false) : std::nullopt;
-    measure(counts);
+    measureUpdates(counts);
     tileCells();
 
     for (const RowUpdate& update : lastUpdates_) {

@@ -24,9 +24,11 @@
 // Content comes from the data source and shape from the delegate (both held
 // weakly). The table measures every row at reloadData() (or its first layout)
 // and, after a batch of updates, only the rows inserted or reloaded. It keeps
-// the positions as prefix sums, so it finds the rows on screen by bisection: a
-// table of 10,000 rows asks for cells of the rows on screen only, and only
-// when they come on screen. Cells that scroll off go to a reuse pool
+// the positions as prefix sums (TableViewLayout), so it finds the rows on
+// screen by bisection: a table of 10,000 rows asks for cells of the rows on
+// screen only, and only when they come on screen. Rows inserted at the end of
+// a section (a list's next page) cost the table their own number, however
+// many rows it holds; any other change of a section lays out its rows again. Cells that scroll off go to a reuse pool
 // (ReusableCellPool); VisibleCellTiler says which.
 // visibleCells(), indexPathsForVisibleRows() and cellForRowAtIndexPath()
 // (nothing for a row off screen) bring the cells up to date first.
@@ -150,8 +152,15 @@ public:
 private:
     void ensureLoaded();
     std::vector<int> askRowCounts(TableViewDataSource& source, int sections);
-    void measure(const std::vector<int>& rowCounts);
-    void rebuildLayout();
+    void measureAll(const std::vector<int>& rowCounts);
+    void measureUpdates(const std::vector<int>& rowCounts);
+    std::vector<double> measureRows(int section, int first, int end);
+    double measureRow(int row, int section);
+    double headerHeightOf(int section);
+    double footerHeightOf(int section);
+    double tableHeaderHeight() const;
+    double tableFooterHeight() const;
+    void placeTableHeaderAndFooterInLayout();
     void updateContentSize();
     void tileCells();
     void placeCell(const IndexPath& indexPath, const std::shared_ptr<TableViewCell>& cell);
@@ -185,7 +194,6 @@ private:
     bool allowsSelection_ = true;
 
     bool needsReload_ = true;
-    std::vector<TableViewLayout::Section> sections_;
     TableViewLayout layout_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visibleCells_;
     std::map<int, std::shared_ptr<View>> headerViews_;

@@ -137,5 +137,54 @@ TEST_F(RendererTest, TransformedViewsAndImagesDrawWhereTheyShow)
     EXPECT_TRUE(near(image->pixelAt(31, 31), Color::black()));
 }
 
+TEST_F(RendererTest, ATranslucentViewShowsWhatLiesUnderItOnceHoweverManyPartsItDraws)
+{
+    Screen::main().configure({100, 20}, 1);
+    auto window = env.makeKeyWindow(Color::white());
+    const auto place = [&](double x, Color background) {
+        auto view = View::create({x, 0, 20, 20});
+        view->setBackgroundColor(background);
+        view->setAlpha(0.5);
+        window->addSubview(view);
+        return view;
+    };
+    // A plain view with nothing inside: its background alone, at its alpha.
+    place(0, Color::green());
+    // A translucent background at the view's alpha: the two alphas multiply.
+    place(20, Color::green().withAlpha(0.5));
+    // A subview over the background: inside the view the subview covers it,
+    // and the whole shows the window through at the view's alpha.
+    place(40, Color::green())->addSubview([] {
+        auto cover = View::create({0, 0, 10, 20});
+        cover->setBackgroundColor(Color::blue());
+        return cover;
+    }());
+    // A border over the background, likewise.
+    const auto framed = place(60, Color::green());
+    framed->setBorderWidth(4);
+    framed->setBorderColor(Color::black());
+
+    Renderer renderer(Screen::main());
+    const auto image = renderer.renderImage();
+    struct Probe {
+        const char* what;
+        Point point;
+        Color expected;
+    };
+    const Probe probes[] = {
+        {"plain view", {10, 10}, Color::rgb(127.5, 255, 127.5)},
+        {"translucent background", {30, 10}, Color::rgb(191.25, 255, 191.25)},
+        {"subview over the background", {45, 10}, Color::rgb(127.5, 127.5, 255)},
+        {"background beside the subview", {55, 10}, Color::rgb(127.5, 255, 127.5)},
+        {"border over the background", {61, 10}, Color::rgb(127.5, 127.5, 127.5)},
+        {"inside the border", {70, 10}, Color::rgb(127.5, 255, 127.5)},
+        {"the window beside them", {90, 10}, Color::white()},
+    };
+    for (const auto& probe : probes) {
+        const Color pixel = image->pixelAt(int(probe.point.x), int(probe.point.y));
+        EXPECT_TRUE(near(pixel, probe.expected, 2)) << probe.what << ": " << describe(pixel);
+    }
+}
+
 }
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -338,80 +339,118 @@ TEST_F(TableViewTest, SectionHeadersFloatAtTheTopUntilTheirSectionEnds)
     EXPECT_EQ(header(1)->frame().origin.y, 3000);
 }
 
-// Items of one section, each with its own height, and which items the table
-// measured: a row keeps its height while it moves, so the test sees whether
-// the table asked again.
+// Items in sections, each with its own height, under section headers and
+// footers of their own heights, and which items the table measured: a row
+// keeps its height while it moves, so the test sees whether the table asked
+// again.
 class Items : public TableViewDataSource, public TableViewDelegate {
 public:
     struct Item {
         int id;
         double height;
     };
-    std::vector<Item> items;
+    struct Section {
+        double headerHeight;
+        double footerHeight;
+        std::vector<Item> items;
+    };
+    std::vector<Section> sections;
     std::vector<int> measured;
 
-    int numberOfSectionsInTableView(TableView&) override { return 1; }
-    int tableViewNumberOfRowsInSection(TableView&, int) override { return static_cast<int>(items.size()); }
+    std::vector<Item>& items(int section) { return sections[static_cast<std::size_t>(section)].items; }
+    const Item& item(const IndexPath& path) const
+    {
+        return sections[static_cast<std::size_t>(path.section())].items[static_cast<std::size_t>(path.row())];
+    }
+
+    int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(sections.size()); }
+    int tableViewNumberOfRowsInSection(TableView&, int section) override
+    {
+        return static_cast<int>(items(section).size());
+    }
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& path) override
     {
         auto cell = table.dequeueReusableCellWithIdentifier(Rows::kIdentifier);
         if (!cell) {
             cell = CountingCell::create(Rows::kIdentifier);
         }
-        cell->textLabel()->setText(std::to_string(items[static_cast<std::size_t>(path.row())].id));
+        cell->textLabel()->setText(std::to_string(item(path).id));
         return cell;
     }
     double tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& path) override
     {
-        const Item& item = items[static_cast<std::size_t>(path.row())];
-        measured.push_back(item.id);
-        return item.height;
+        measured.push_back(item(path).id);
+        return item(path).height;
+    }
+    double tableViewHeightForHeaderInSection(TableView&, int section) override
+    {
+        return sections[static_cast<std::size_t>(section)].headerHeight;
+    }
+    double tableViewHeightForFooterInSection(TableView&, int section) override
+    {
+        return sections[static_cast<std::size_t>(section)].footerHeight;
     }
 };
 
 TEST_F(TableViewTest, UpdatesMeasureOnlyTheRowsInsertedOrReloadedAndKeepEveryOffsetRight)
 {
+    // A long list in the middle section, between two short ones.
     constexpr int kRows = 1000;
     auto items = std::make_shared<Items>();
+    items->sections = {{20, 0, {}}, {0, 10, {}}, {15, 5, {}}};
     for (int id = 0; id < kRows; ++id) {
-        items->items.push_back({id, 30.0 + (id % 7) * 10});
+        items->items(1).push_back({id, 30.0 + (id % 7) * 10});
     }
+    for (int id = 5000; id < 5030; ++id) {
+        items->items(0).push_back({id, 44});
+        items->items(2).push_back({id + 100, 55.5});
+    }
+    const auto rowCount = [&] {
+        std::size_t count = 0;
+        for (const auto& section : items->sections) {
+            count += section.items.size();
+        }
+        return count;
+    };
     table->setDataSource(items);
     table->setDelegate(items);
     window->addSubview(table);
     window->layoutIfNeeded();
-    EXPECT_EQ(items->measured.size(), static_cast<std::size_t>(kRows)) << "the first load measures every row";
+    EXPECT_EQ(items->measured.size(), rowCount()) << "the first load measures every row";
 
     // The table's rows, offsets and cells on screen must always be those of the items as they are now.
     auto expectMatchesItems = [&](const std::string& step) {
-        ASSERT_EQ(table->numberOfRowsInSection(0), static_cast<int>(items->items.size())) << step;
         double y = 0;
         std::vector<IndexPath> onScreen;
         const double top = table->contentOffset().y;
         const double bottom = top + table->bounds().size.height;
-        for (std::size_t r = 0; r < items->items.size(); ++r) {
-            const double height = items->items[r].height;
-            const Rect expected{0, y, table->bounds().size.width, height};
-            if (table->rectForRowAtIndexPath(row(static_cast<int>(r))) != expected) {
-                ADD_FAILURE() << step << ": row " << r << " is not at " << y;
-                return;
+        for (int s = 0; s < static_cast<int>(items->sections.size()); ++s) {
+            ASSERT_EQ(table->numberOfRowsInSection(s), static_cast<int>(items->items(s).size())) << step;
+            y += items->sections[static_cast<std::size_t>(s)].headerHeight;
+            for (int r = 0; r < static_cast<int>(items->items(s).size()); ++r) {
+                const double height = items->item(row(r, s)).height;
+                const Rect expected{0, y, table->bounds().size.width, height};
+                if (table->rectForRowAtIndexPath(row(r, s)) != expected) {
+                    ADD_FAILURE() << step << ": row " << row(r, s).description() << " is not at " << y;
+                    return;
+                }
+                if (y < bottom && y + height > top) {
+                    onScreen.push_back(row(r, s));
+                }
+                y += height;
             }
-            if (y < bottom && y + height > top) {
-                onScreen.push_back(row(static_cast<int>(r)));
-            }
-            y += height;
+            y += items->sections[static_cast<std::size_t>(s)].footerHeight;
         }
         EXPECT_EQ(table->contentSize().height, y) << step;
         EXPECT_EQ(table->indexPathsForVisibleRows(), onScreen) << step;
         for (const IndexPath& shown : onScreen) {
-            EXPECT_EQ(table->cellForRowAtIndexPath(shown)->textLabel()->text(),
-                      std::to_string(items->items[static_cast<std::size_t>(shown.row())].id))
+            EXPECT_EQ(table->cellForRowAtIndexPath(shown)->textLabel()->text(), std::to_string(items->item(shown).id))
                 << step << ": " << shown.description();
         }
     };
 
     // The middle of the list is on screen, so every change below moves cells in view.
-    table->scrollToRowAtIndexPath(row(500), TableViewScrollPosition::Top, Animated::No);
+    table->scrollToRowAtIndexPath(row(500, 1), TableViewScrollPosition::Top, Animated::No);
     window->layoutIfNeeded();
     expectMatchesItems("scrolled");
     const auto measuredAfter = [&](auto change) {
@@ -419,6 +458,20 @@ TEST_F(TableViewTest, UpdatesMeasureOnlyTheRowsInsertedOrReloadedAndKeepEveryOff
         change();
         window->layoutIfNeeded();
         return items->measured;
+    };
+    // A page of rows added at the end of a section, as a list takes in its next page.
+    const auto addPage = [&](int section, int firstId, int rows) {
+        std::vector<IndexPath> added;
+        for (int id = firstId; id < firstId + rows; ++id) {
+            added.push_back(row(static_cast<int>(items->items(section).size()), section));
+            items->items(section).push_back({id, 50.0 + id % 3});
+        }
+        return added;
+    };
+    const auto ids = [](int first, int count) {
+        std::vector<int> range(static_cast<std::size_t>(count));
+        std::iota(range.begin(), range.end(), first);
+        return range;
     };
 
     struct Case {
@@ -429,45 +482,80 @@ TEST_F(TableViewTest, UpdatesMeasureOnlyTheRowsInsertedOrReloadedAndKeepEveryOff
     const Case cases[] = {
         {"insert two in the middle",
          [&] {
-             items->items.insert(items->items.begin() + 502, {{2000, 95}, {2001, 12}});
-             table->insertRowsAtIndexPaths({row(502), row(503)}, TableViewRowAnimation::None);
+             items->items(1).insert(items->items(1).begin() + 502, {{2000, 95}, {2001, 12}});
+             table->insertRowsAtIndexPaths({row(502, 1), row(503, 1)}, TableViewRowAnimation::None);
          },
          {2000, 2001}},
         {"delete three in the middle",
          [&] {
-             items->items.erase(items->items.begin() + 499, items->items.begin() + 502);
-             table->deleteRowsAtIndexPaths({row(499), row(500), row(501)}, TableViewRowAnimation::None);
+             items->items(1).erase(items->items(1).begin() + 499, items->items(1).begin() + 502);
+             table->deleteRowsAtIndexPaths({row(499, 1), row(500, 1), row(501, 1)}, TableViewRowAnimation::None);
          },
          {}},
         {"reload one whose height changed",
          [&] {
-             items->items[500].height = 140;
-             table->reloadRowsAtIndexPaths({row(500)}, TableViewRowAnimation::None);
+             items->items(1)[500].height = 140;
+             table->reloadRowsAtIndexPaths({row(500, 1)}, TableViewRowAnimation::None);
          },
          {2001}},  // row 500 holds the second item inserted above
         {"insert, delete and reload in one batch",
          [&] {
-             items->items[3].height = 77;
-             items->items.erase(items->items.begin() + 501);
-             items->items.insert(items->items.begin() + 10, {3000, 64});
+             items->items(1)[3].height = 77;
+             items->items(1).erase(items->items(1).begin() + 501);
+             items->items(1).insert(items->items(1).begin() + 10, {3000, 64});
              table->beginUpdates();
-             table->reloadRowsAtIndexPaths({row(3)}, TableViewRowAnimation::None);
-             table->deleteRowsAtIndexPaths({row(501)}, TableViewRowAnimation::None);
-             table->insertRowsAtIndexPaths({row(10)}, TableViewRowAnimation::None);
+             table->reloadRowsAtIndexPaths({row(3, 1)}, TableViewRowAnimation::None);
+             table->deleteRowsAtIndexPaths({row(501, 1)}, TableViewRowAnimation::None);
+             table->insertRowsAtIndexPaths({row(10, 1)}, TableViewRowAnimation::None);
              table->endUpdates();
          },
          {3, 3000}},
-        {"a page added at the end",
+        {"a page added at the end of the middle section",
+         [&] { table->insertRowsAtIndexPaths(addPage(1, 4000, 20), TableViewRowAnimation::None); }, ids(4000, 20)},
+        {"a page added at the end of the last section",
+         [&] { table->insertRowsAtIndexPaths(addPage(2, 4100, 20), TableViewRowAnimation::None); }, ids(4100, 20)},
+        {"a page added at the end of the first section, which is off screen",
+         [&] { table->insertRowsAtIndexPaths(addPage(0, 4200, 20), TableViewRowAnimation::None); }, ids(4200, 20)},
+        {"a page added in two calls of one batch, the later rows first",
          [&] {
-             std::vector<IndexPath> added;
-             for (int id = 4000; id < 4020; ++id) {
-                 added.push_back(row(static_cast<int>(items->items.size())));
-                 items->items.push_back({id, 50});
-             }
-             table->insertRowsAtIndexPaths(added, TableViewRowAnimation::None);
+             const auto added = addPage(1, 4300, 20);
+             table->beginUpdates();
+             table->insertRowsAtIndexPaths({added.begin() + 10, added.end()}, TableViewRowAnimation::None);
+             table->insertRowsAtIndexPaths({added.begin(), added.begin() + 10}, TableViewRowAnimation::None);
+             table->endUpdates();
          },
-         {4000, 4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009,
-          4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019}},
+         ids(4300, 20)},
+        {"a page added to one section while rows of the others go and change",
+         [&] {
+             items->items(0).erase(items->items(0).begin() + 1);
+             items->items(2)[0].height = 81;
+             table->beginUpdates();
+             table->deleteRowsAtIndexPaths({row(1, 0)}, TableViewRowAnimation::None);
+             table->reloadRowsAtIndexPaths({row(0, 2)}, TableViewRowAnimation::None);
+             table->insertRowsAtIndexPaths(addPage(1, 4400, 20), TableViewRowAnimation::None);
+             table->endUpdates();
+         },
+         [&] {
+             auto expected = ids(4400, 20);
+             expected.push_back(5100);
+             return expected;
+         }()},
+        {"rows added at the end with the last row before them reloaded",
+         [&] {
+             const int last = static_cast<int>(items->items(1).size()) - 1;
+             items->items(1)[static_cast<std::size_t>(last)].height = 33;
+             table->beginUpdates();
+             table->reloadRowsAtIndexPaths({row(last, 1)}, TableViewRowAnimation::None);
+             table->insertRowsAtIndexPaths(addPage(1, 4500, 2), TableViewRowAnimation::None);
+             table->endUpdates();
+         },
+         {4419, 4500, 4501}},
+        {"a section's header grows while a page comes",
+         [&] {
+             items->sections[1].headerHeight = 25;
+             table->insertRowsAtIndexPaths(addPage(1, 4600, 20), TableViewRowAnimation::None);
+         },
+         ids(4600, 20)},
     };
     for (const Case& c : cases) {
         auto measured = measuredAfter(c.change);
@@ -476,10 +564,15 @@ TEST_F(TableViewTest, UpdatesMeasureOnlyTheRowsInsertedOrReloadedAndKeepEveryOff
         expectMatchesItems(c.name);
     }
 
+    table->scrollToRowAtIndexPath(row(static_cast<int>(items->items(1).size()) - 1, 1), TableViewScrollPosition::Top,
+                                  Animated::No);
+    window->layoutIfNeeded();
+    expectMatchesItems("scrolled to the pages added");
+
     items->measured.clear();
     table->reloadData();
     window->layoutIfNeeded();
-    EXPECT_EQ(items->measured.size(), items->items.size()) << "a full reload measures every row again";
+    EXPECT_EQ(items->measured.size(), rowCount()) << "a full reload measures every row again";
     expectMatchesItems("reloaded");
 }
 
@@ -513,6 +606,108 @@ TEST(TableViewLayoutTest, FindsRowsAcrossEmptySectionsAndEmptyRows)
     EXPECT_EQ(layout.rowAt(25), row(2));
     EXPECT_EQ(layout.rowAt(45), row(0, 2));
     EXPECT_EQ(layout.sectionsBetween(30, 50), (std::vector<int>{0, 2}));
+}
+
+// Everything a layout answers, compared with a layout built afresh from the
+// same heights: a changed layout must hold exactly what the fresh one holds.
+void expectSameLayout(const TableViewLayout& changed, const TableViewLayout& fresh, const std::string& step)
+{
+    ASSERT_EQ(changed.numberOfSections(), fresh.numberOfSections()) << step;
+    EXPECT_EQ(changed.contentHeight(), fresh.contentHeight()) << step;
+    EXPECT_EQ(changed.tableFooterTop(), fresh.tableFooterTop()) << step;
+    for (int section = 0; section < fresh.numberOfSections(); ++section) {
+        EXPECT_EQ(changed.sectionTop(section), fresh.sectionTop(section)) << step << ", section " << section;
+        EXPECT_EQ(changed.footerTop(section), fresh.footerTop(section)) << step << ", section " << section;
+        ASSERT_EQ(changed.numberOfRows(section), fresh.numberOfRows(section)) << step << ", section " << section;
+        for (int r = 0; r < fresh.numberOfRows(section); ++r) {
+            const IndexPath path = row(r, section);
+            ASSERT_EQ(changed.rowTop(path), fresh.rowTop(path)) << step << ", row " << path.description();
+            ASSERT_EQ(changed.rowHeight(path), fresh.rowHeight(path)) << step << ", row " << path.description();
+        }
+    }
+    for (double y = -10; y < fresh.contentHeight() + 20; y += 7.5) {
+        EXPECT_EQ(changed.rowAt(y), fresh.rowAt(y)) << step << " at " << y;
+        EXPECT_EQ(changed.rowsBetween(y, y + 60), fresh.rowsBetween(y, y + 60)) << step << " at " << y;
+        EXPECT_EQ(changed.sectionsBetween(y, y + 60), fresh.sectionsBetween(y, y + 60)) << step << " at " << y;
+    }
+}
+
+TEST(TableViewLayoutTest, ChangedSectionByChangedSectionItHoldsWhatALayoutBuiltAfreshHolds)
+{
+    // Heights with fractions, so a sum taken in another order would show.
+    double tableHeader = 12.5;
+    double tableFooter = 7.25;
+    std::vector<TableViewLayout::Section> sections = {
+        {10.5, 3, {30.1, 0, 44.7, 12.3}},
+        {0, 0, {}},
+        {8, 4.5, {21.9, 33.3}},
+    };
+    TableViewLayout layout(tableHeader, sections, tableFooter);
+    expectSameLayout(layout, TableViewLayout(tableHeader, sections, tableFooter), "built");
+
+    const auto page = [](int rows, double first) {
+        std::vector<double> heights;
+        for (int r = 0; r < rows; ++r) {
+            heights.push_back(first + r * 1.7);
+        }
+        return heights;
+    };
+    const auto append = [&](int section, const std::vector<double>& heights) {
+        auto& rows = sections[static_cast<std::size_t>(section)].rowHeights;
+        rows.insert(rows.end(), heights.begin(), heights.end());
+        layout.appendRows(section, heights);
+    };
+    const auto replace = [&](int section, const std::vector<double>& heights) {
+        sections[static_cast<std::size_t>(section)].rowHeights = heights;
+        layout.replaceRows(section, heights);
+    };
+    struct Case {
+        std::string name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a page appended to the last section", [&] { append(2, page(20, 40.3)); }},
+        {"a page appended to the first section", [&] { append(0, page(20, 18.9)); }},
+        {"rows appended to the empty section", [&] { append(1, page(3, 50.05)); }},
+        {"nothing appended", [&] { append(2, {}); }},
+        {"a row inserted in the middle of the first section",
+         [&] {
+             auto rows = sections[0].rowHeights;
+             rows.insert(rows.begin() + 2, 99.9);
+             replace(0, rows);
+         }},
+        {"rows deleted from the last section",
+         [&] {
+             auto rows = sections[2].rowHeights;
+             rows.erase(rows.begin() + 1, rows.begin() + 4);
+             replace(2, rows);
+         }},
+        {"a row reloaded with another height",
+         [&] {
+             auto rows = sections[1].rowHeights;
+             rows[1] = 0.35;
+             replace(1, rows);
+         }},
+        {"a section emptied", [&] { replace(1, {}); }},
+        {"a negative height counts as none", [&] { append(1, {-5, 10}); }},
+        {"a section's header and footer changed",
+         [&] {
+             sections[1].headerHeight = 22.2;
+             sections[1].footerHeight = 6.6;
+             layout.setSectionHeaderAndFooter(1, 22.2, 6.6);
+         }},
+        {"the table's header and footer changed",
+         [&] {
+             tableHeader = 0;
+             tableFooter = 40.4;
+             layout.setTableHeaderAndFooter(tableHeader, tableFooter);
+         }},
+        {"a page appended after all that", [&] { append(2, page(20, 60.6)); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        expectSameLayout(layout, TableViewLayout(tableHeader, sections, tableFooter), c.name);
+    }
 }
 
 }
