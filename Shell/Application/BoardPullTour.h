@@ -7,15 +7,15 @@
 
 class AppDelegate;
 
-// The show-off board's two-way pull, as the activity centre's show-off page
-// shows it. The header pulled past its threshold with the finger held
-// ("释放立即加载"), then the finger lifted and the switch of lists waited
-// for; and, when the tour's operator can hold the service's replies, the
-// board refreshing after a release ("正在加载中" and the spinner) while the
-// reply to the list it switched to is held, then let go and waited for. The
-// hint shows inside the header only until the user has pulled away from the
-// list shown, so the refreshing stop clears the two first-pull flags, as a
-// fresh installation has them, and pulls a new board on a screen of its own
+// The show-off board's two-way pull. On the activity centre's show-off page,
+// the header pulled past its threshold with the finger held ("释放立即加载"),
+// then the finger lifted and the switch of lists waited for; and, when the
+// tour's operator can hold the service's replies, the board refreshing after
+// a release ("正在加载中" and the spinner) while the reply to the list it
+// switched to is held, then let go and waited for. The hint shows inside the
+// header only until the user has pulled away from the list shown, so the
+// refreshing stop clears the two first-pull flags, as a fresh installation
+// has them, and pulls a new board on a screen of its own
 // (CommunityBoardTour::openBoard).
 class BoardPullTour {
 public:
