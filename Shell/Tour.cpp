@@ -91,8 +91,17 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
 
 void Tour::waitForPictures() const
 {
-    if (picturesArrived_)
-        LoopPump::runUntil(picturesArrived_, kPicturesWaitSeconds);
+    if (!picturesArrived_)
+        return;
+    // A list makes its rows, and a row asks for its pictures, when the screen
+    // is laid out: laid out before each look, a stop's pictures are all asked
+    // for before their arrival is judged.
+    LoopPump::runUntil(
+        [this] {
+            kit::Screen::main().layoutIfNeeded();
+            return picturesArrived_();
+        },
+        kPicturesWaitSeconds);
 }
 
 std::string Tour::textFaults()

@@ -86,7 +86,8 @@ public:
     void setScreenHook(ScreenHook hook) { screenHook_ = std::move(hook); }
     // What says that the pictures a stop asked for have all arrived (or
     // failed) and faded in. Before each screenshot of the screen the tour
-    // waits, within kPicturesWaitSeconds, until it holds.
+    // waits, within kPicturesWaitSeconds, until it holds, laying the screen
+    // out before each look, so that the rows it makes have asked for theirs.
     void setPicturesArrived(std::function<bool()> arrived) { picturesArrived_ = std::move(arrived); }
 
     // Creates `directory` when missing and walks the steps.

@@ -7,6 +7,7 @@
 #include "Application/ActivityCentreTour.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
+#include "Application/BoardPullTour.h"
 #include "Application/ClosingTour.h"
 #include "Application/CommunityBoardTour.h"
 #include "Application/CommunityTour.h"
@@ -14,6 +15,7 @@
 #include "Application/FurtherStatesTour.h"
 #include "Application/IncomeTour.h"
 #include "Application/InvitationTour.h"
+#include "Application/NewUserTour.h"
 #include "Application/RVViewController.h"
 #include "Application/RemainingTour.h"
 #include "Application/ShareTour.h"
@@ -366,5 +368,8 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
     ClosingTour::addTo(tour, delegate);
     FocusedFieldTour::addTo(tour, delegate);
     FurtherStatesTour::addTo(tour, delegate, std::move(acts.furtherStates));
+    BoardPullTour::addPulled(tour, delegate);
+    NewUserTour::addTo(tour, delegate);
+    BoardPullTour::addRefreshing(tour, delegate, std::move(acts.boardPull));
     return tour;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Application/BoardPullTour.h"
 #include "Application/FurtherStatesTour.h"
 #include "Tour.h"
 
@@ -39,7 +40,9 @@ class AppDelegate;
 // the update prompt, the prize tab's disclaimer, the low-balance alert, the
 // message centre's delete sheet, the daily sign-in alert and the Tenpay
 // form). Then the further states of screens met before (FurtherStatesTour,
-// 70 onwards).
+// 70 onwards), the show-off board's header pulled (BoardPullTour, 81), a new
+// user's empty screens (NewUserTour, 82-84) and, when the operator can hold
+// the service's replies, the board refreshing while one is held (85).
 //
 // The games pay only a user who may play: `prepareGames`, when given, runs
 // before the games (a test gives the new user chances and beans there).
@@ -55,6 +58,7 @@ public:
     struct Operator {
         std::function<void()> prepareGames;
         FurtherStatesTour::Operator furtherStates;
+        BoardPullTour::Operator boardPull;
     };
 
     static Tour make(std::shared_ptr<AppDelegate> delegate, Operator acts = {});

@@ -49,20 +49,12 @@ bool loadingAnimates()
     return LoadingView::showLoadingView().animationView() != nullptr;
 }
 
-// The board on a screen of its own, under the activity centre's top bar.
-void openBoard(Visit& visit)
+// The board on the square.
+void openSquare(Visit& visit)
 {
     MyUserDefault::standardUserDefaults().setShowPostsType(ShowPostsBoard::kSquare);
-    const auto screen = kit::ViewController::create();
-    const auto topBar = HeadToolBar::create(kBoardTitle, kTopBarColor);
-    screen->view()->addSubview(topBar);
-    const kit::Rect bounds = kit::Screen::main().bounds();
-    const double top = topBar->frame().maxY();
-    visit.board = ShowPostsTableView::create({0, top, bounds.width(), bounds.height() - top});
-    screen->view()->addSubview(visit.board);
+    visit.board = CommunityBoardTour::openBoard(*visit.delegate);
     visit.openedAt = kit::Clock::now();
-    if (const auto navigation = visit.delegate->rootNavigation())
-        navigation->pushViewController(screen, true);
 }
 
 bool showsLoadedAvatars(const Visit& visit)
@@ -157,12 +149,26 @@ void leave(const Visit& visit)
 
 }
 
+std::shared_ptr<ShowPostsTableView> CommunityBoardTour::openBoard(const AppDelegate& delegate)
+{
+    const auto screen = kit::ViewController::create();
+    const auto topBar = HeadToolBar::create(kBoardTitle, kTopBarColor);
+    screen->view()->addSubview(topBar);
+    const kit::Rect bounds = kit::Screen::main().bounds();
+    const double top = topBar->frame().maxY();
+    auto board = ShowPostsTableView::create({0, top, bounds.width(), bounds.height() - top});
+    screen->view()->addSubview(board);
+    if (const auto navigation = delegate.rootNavigation())
+        navigation->pushViewController(screen, true);
+    return board;
+}
+
 void CommunityBoardTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 {
     auto visit = std::make_shared<Visit>();
     visit->delegate = delegate;
 
-    tour.add({.name = "show-posts-open", .action = [visit] { openBoard(*visit); }, .screenshot = false});
+    tour.add({.name = "show-posts-open", .action = [visit] { openSquare(*visit); }, .screenshot = false});
     tour.add({.name = "show-posts-square",
               .ready = [visit] { return squareLoaded(*visit); }});
     tour.add({.name = "pull-to-own-list", .action = [visit] { pull(*visit); }, .screenshot = false});

@@ -5,6 +5,7 @@
 #include <memory>
 
 class AppDelegate;
+class ShowPostsTableView;
 
 // The show-off board's stops of the headless tour: the board on the square,
 // the user's own list after a pull past the header, a post's detail with its
@@ -17,4 +18,7 @@ class AppDelegate;
 class CommunityBoardTour {
 public:
     static void addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate);
+    // A new board on a screen of its own under the activity centre's top
+    // bar, pushed on the root navigation; it opens on the list chosen last.
+    static std::shared_ptr<ShowPostsTableView> openBoard(const AppDelegate& delegate);
 };

@@ -17,9 +17,8 @@ class AppDelegate;
 // by a push ("fh"), after the operator, when there is one, delivered the
 // tour's order; the settings with an update offer stored, its row marked
 // "有更新", and the update alert that the row's tap shows (the tour then puts
-// back the offer it found); the number guess after the operator, when there
-// is one, closed the period; and the show-off board's header pulled past its
-// threshold, the finger held.
+// back the offer it found); and the number guess after the operator, when
+// there is one, closed the period.
 class FurtherStatesTour {
 public:
     // What the service's operator does for the stops, when the tour has one

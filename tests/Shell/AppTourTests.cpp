@@ -107,7 +107,9 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
                   .furtherStates = {.deliverOrders = [&service] { deliverOrders(service); },
                                     .closeGuessPeriod = [&service] {
                                         EXPECT_TRUE(service.admin({"close-guess-period"}));
-                                    }}});
+                                    }},
+                  .boardPull = {.holdReplies = [&service] { service.pause(); },
+                                .releaseReplies = [&service] { service.resume(); }}});
          }},
         out, err);
     ASSERT_EQ(status, 0) << err.str();
@@ -408,7 +410,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     // a push; the records, the order delivered by the operator, its copy
     // button in orange; the post without replies; the settings' badge
     // "有更新" and the update alert; and the number guess after the operator
-    // closed its period.
+    // closed its period; the show-off board's header pulled, the finger held.
     constexpr kit::Color kBadgeRed = kit::Color::rgb(239, 86, 104);
     constexpr kit::Color kButtonGreen = kit::Color::rgb(112, 166, 35);
     struct FurtherShot {
@@ -430,6 +432,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
              FurtherShot{"settings-update-badge", kOrange, {472, 172}, kBadgeRed},
              FurtherShot{"settings-update-alert", kDimmedOrange, {80, 450}, kAlertPanel},
              FurtherShot{"number-guess-closed", GuessViewController::kOrange, {320, 750}, kButtonGreen},
+             FurtherShot{"show-posts-pulling", kOrange, {320, 280}, kit::Color::white()},
          }) {
         SCOPED_TRACE(shot.name);
         const auto picture = shotAfter(shot.name, previous);
@@ -438,6 +441,34 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
     }
     EXPECT_EQ(shotPath("composer-photo-sheet").filename().string().substr(0, 2), "70");
+    // --- A new user's screens, then the board refreshing ----------------------
+    // The tour's phone logs in as a new device: its exchange records, its
+    // message centre once it deleted the messages every user is sent, and
+    // its income log's spending list each show their placeholder, a picture
+    // over a grey text; then the board refreshes while the service's reply
+    // is held, its header saying "正在加载中" in green.
+    constexpr kit::Color kPlaceholderGrey = kit::Color::rgb(137, 142, 145);
+    constexpr kit::Color kHeaderGreen = kit::Color::rgb(112, 166, 35);
+    struct EmptyShot {
+        const char* name;
+        int top;
+        int bottom;
+        kit::Color text;
+    };
+    previous = 0;
+    for (const EmptyShot& shot : {
+             EmptyShot{"exchange-records-empty", 620, 700, kPlaceholderGrey},
+             EmptyShot{"message-centre-empty", 720, 800, kPlaceholderGrey},
+             EmptyShot{"income-spending-empty", 700, 790, kPlaceholderGrey},
+             EmptyShot{"show-posts-refreshing", 144, 180, kHeaderGreen},
+         }) {
+        SCOPED_TRACE(shot.name);
+        const auto picture = shotAfter(shot.name, previous);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
+        EXPECT_GT(pixelsWhere(*picture, shot.top, shot.bottom, [&shot](kit::Color c) { return near(c, shot.text); }), 20);
+    }
+    EXPECT_EQ(shotPath("exchange-records-empty").filename().string().substr(0, 2), "82");
     // The focused nickname field, its name typed, above the keyboard's area.
     const auto focused = shotNamed("focused-field");
     ASSERT_NE(focused, nullptr);

@@ -137,6 +137,57 @@ TEST_F(TourTest, PictureStopWritesThePictureAndTheHookSeesOnlyScreenStops)
     EXPECT_EQ(screen->pixelWidth(), 640);
 }
 
+// A view that asks for its picture when it is first laid out, as a list's
+// row does, and shows it (red) on a later turn of the loop.
+class PictureOnLayout : public kit::View {
+public:
+    static constexpr kit::Color kPicture = kit::Color::rgb(255, 0, 0);
+
+    static std::shared_ptr<PictureOnLayout> create(const kit::Rect& frame)
+    {
+        return std::make_shared<PictureOnLayout>(Token(), frame);
+    }
+    PictureOnLayout(Token token, const kit::Rect& frame) : View(token, frame) {}
+
+    void layoutSubviews() override
+    {
+        if (asked_)
+            return;
+        asked_ = true;
+        kit::RunLoop::main().perform([weak = weak_from_this()] {
+            if (const auto self = weak.lock())
+                self->setBackgroundColor(kPicture);
+        });
+    }
+
+    bool arrived() const { return backgroundColor() == kPicture; }
+    bool asked() const { return asked_; }
+
+private:
+    bool asked_ = false;
+};
+
+TEST_F(TourTest, AStopWaitsForThePicturesItsLayoutAsksFor)
+{
+    auto window = env.makeKeyWindow();
+    window->setBackgroundColor(kit::Color::white());
+    std::shared_ptr<PictureOnLayout> row;
+    Tour tour;
+    // Nothing is under way until the row asks for its picture.
+    tour.setPicturesArrived([&row] { return !row->asked() || row->arrived(); });
+    tour.add({.name = "row", .action = [&] {
+                  row = PictureOnLayout::create({{0, 100}, {320, 50}});
+                  window->addSubview(row);
+              }});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory, out);
+
+    ASSERT_TRUE(result.completed()) << result.failure;
+    const auto written = kit::Image::fromFile(directory / "01-row.png");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pixelAt(320, 250), PictureOnLayout::kPicture);
+}
+
 TEST_F(TourTest, TapHelperPressesTheViewThroughTouchDelivery)
 {
     auto window = env.makeKeyWindow();

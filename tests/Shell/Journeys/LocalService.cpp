@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include <signal.h>
+
 namespace {
 
 constexpr double kStartSeconds = 20;
@@ -16,6 +18,11 @@ LocalService::LocalService(std::filesystem::path database) : database_(std::move
     start();
 }
 
+LocalService::~LocalService()
+{
+    stop();
+}
+
 std::string LocalService::serviceURL() const
 {
     return "http://127.0.0.1:" + std::to_string(port_) + "/index.php";
@@ -23,9 +30,23 @@ std::string LocalService::serviceURL() const
 
 void LocalService::stop()
 {
+    resume();
     if (process_)
         process_->terminate();
     process_.reset();
+}
+
+void LocalService::pause()
+{
+    if (process_ && !paused_)
+        paused_ = ::kill(process_->pid(), SIGSTOP) == 0;
+}
+
+void LocalService::resume()
+{
+    if (process_ && paused_)
+        ::kill(process_->pid(), SIGCONT);
+    paused_ = false;
 }
 
 bool LocalService::start()

@@ -17,6 +17,7 @@
 class LocalService {
 public:
     explicit LocalService(std::filesystem::path database);
+    ~LocalService();
 
     LocalService(const LocalService&) = delete;
     LocalService& operator=(const LocalService&) = delete;
@@ -32,6 +33,11 @@ public:
     // Starts it again on the same port over the same database; false when it
     // did not come up.
     bool start();
+    // Freezes the process: the system still takes requests, which wait
+    // unanswered until resume(), as behind a service that hangs. Stopping a
+    // paused service resumes it first.
+    void pause();
+    void resume();
 
     // Runs one operator command (`marvik-service admin --db FILE words...`)
     // and gives what it printed, or nothing when it failed.
@@ -49,4 +55,5 @@ private:
     std::filesystem::path database_;
     std::unique_ptr<kit::ChildProcess> process_;
     int port_ = 0;
+    bool paused_ = false;
 };

@@ -1,0 +1,176 @@
+#include "Application/BoardPullTour.h"
+
+#include "ActivityCentre/ActivityCenterViewController.h"
+#include "Application/AppDelegate.h"
+#include "Application/CommunityBoardTour.h"
+#include "Application/MyUserDefault.h"
+#include "Application/RVViewController.h"
+#include "Application/TourScreens.h"
+#include "Community/ShowPostsHeadView.h"
+#include "Community/ShowPostsTableView.h"
+#include "LB_Utilities/MarvikLabel.h"
+#include "UI/Animation.h"
+#include "UI/NavigationController.h"
+#include "UI/Screen.h"
+#include "UI/Touch.h"
+
+#include <string>
+
+namespace {
+
+// A pull of the show-off board, from below its top down past the header's
+// threshold, in small moves as a finger goes; the switch it starts is asked
+// for a second later and may take its own time-out.
+constexpr double kPullStartBelowTopPoints = 60;
+constexpr double kPullLengthPoints = 200;
+constexpr int kPullMoves = 20;
+constexpr double kSwitchWaitSeconds = 20;
+
+// What the tour keeps between its steps.
+struct Visit {
+    std::shared_ptr<AppDelegate> delegate;
+    BoardPullTour::Operator acts;
+    // The finger held on the board, and where it rests.
+    std::shared_ptr<kit::Touch> finger;
+    kit::Point fingerPoint;
+};
+
+void backToTabs(const AppDelegate& delegate)
+{
+    if (const auto navigation = delegate.rootNavigation())
+        navigation->popToRootViewControllerAnimated(false);
+}
+
+std::shared_ptr<ShowPostsTableView> shownBoard()
+{
+    return std::dynamic_pointer_cast<ShowPostsTableView>(
+        Tour::findView([](const kit::View& view) { return dynamic_cast<const ShowPostsTableView*>(&view) != nullptr; }));
+}
+
+bool headerSays(const std::string& text)
+{
+    const auto board = shownBoard();
+    return board && board->showPostsHeadView()->showTextLab()->text() == text;
+}
+
+// A finger goes down near the board's top and is dragged down past the
+// header's threshold, and stays there.
+void holdPull(Visit& visit)
+{
+    const auto board = shownBoard();
+    kit::Screen::main().layoutIfNeeded();
+    const kit::Rect frame = board->convertRectTo(board->bounds(), nullptr);
+    const kit::Point start{frame.midX(), frame.minY() + kPullStartBelowTopPoints};
+    auto& touches = kit::Screen::main().touches();
+    visit.finger = touches.touchBegan(start);
+    for (int move = 1; move <= kPullMoves; ++move) {
+        visit.fingerPoint = {start.x, start.y + kPullLengthPoints * move / kPullMoves};
+        touches.touchMoved(visit.finger, visit.fingerPoint);
+    }
+}
+
+void lift(Visit& visit)
+{
+    kit::Screen::main().touches().touchEnded(visit.finger, visit.fingerPoint);
+    visit.finger.reset();
+}
+
+// The activity centre's show-off page, its list in and nothing moving.
+void addOpenShowOffPage(Tour& tour, const std::shared_ptr<Visit>& visit, const std::string& prefix)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = prefix + "-activity-tab",
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
+              .action = [delegate] {
+                  backToTabs(*delegate);
+                  Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::ActivityCentre));
+              },
+              .screenshot = false});
+    tour.add({.name = prefix + "-show-off-page",
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
+              .action = [] { Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kShowOffTab)); },
+              .screenshot = false});
+}
+
+// The finger lifted, the switch is waited for, so that nothing it started
+// runs past the stops that follow.
+void addSwitched(Tour& tour, const std::shared_ptr<Visit>& visit, const std::string& prefix)
+{
+    const auto& delegate = visit->delegate;
+    tour.add({.name = prefix + "-switched",
+              .ready = [delegate] {
+                  const auto board = shownBoard();
+                  return board && !board->board().isRequesting() && !headerSays(ShowPostsHeadView::kLoadingText) &&
+                         TourScreens::atRest(*delegate);
+              },
+              .waitSeconds = kSwitchWaitSeconds,
+              .screenshot = false});
+}
+
+// The board has its list, nothing moves, and the activity centre's pages
+// have come to rest on it: the tap on the page's tab scrolls the pages with
+// an eased move of their scroll view, which is no animation the application
+// counts, and a pull made before it ends lands beside the board.
+bool boardAtRest(const AppDelegate& delegate)
+{
+    const auto board = shownBoard();
+    if (!board || board->board().isRequesting() || !TourScreens::atRest(delegate))
+        return false;
+    kit::Screen::main().layoutIfNeeded();
+    return board->convertRectTo(board->bounds(), nullptr).minX() == 0;
+}
+
+}
+
+void BoardPullTour::addPulled(Tour& tour, std::shared_ptr<AppDelegate> delegate)
+{
+    auto visit = std::make_shared<Visit>();
+    visit->delegate = std::move(delegate);
+    addOpenShowOffPage(tour, visit, "pull");
+    tour.add({.name = "pull-hold",
+              .ready = [visit] { return boardAtRest(*visit->delegate); },
+              .action = [visit] { holdPull(*visit); },
+              .screenshot = false});
+    tour.add({.name = "show-posts-pulling", .ready = [] { return headerSays(ShowPostsHeadView::kReleaseText); }});
+    tour.add({.name = "pull-release", .action = [visit] { lift(*visit); }, .screenshot = false});
+    addSwitched(tour, visit, "pull");
+}
+
+void BoardPullTour::addRefreshing(Tour& tour, std::shared_ptr<AppDelegate> delegate, Operator acts)
+{
+    if (!acts.holdReplies || !acts.releaseReplies)
+        return;
+    auto visit = std::make_shared<Visit>();
+    visit->delegate = std::move(delegate);
+    visit->acts = std::move(acts);
+    // As after installing, the user has never pulled, and the board's
+    // header shows its hint inside, where the switch's "正在加载中" shows.
+    tour.add({.name = "refresh-board-open",
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
+              .action = [visit] {
+                  backToTabs(*visit->delegate);
+                  auto& settings = MyUserDefault::standardUserDefaults();
+                  settings.setIsHavePullShowPosts(false);
+                  settings.setIsHavePullMyPosts(false);
+                  CommunityBoardTour::openBoard(*visit->delegate);
+              },
+              .screenshot = false});
+    tour.add({.name = "refresh-pull",
+              .ready = [visit] { return boardAtRest(*visit->delegate); },
+              .action = [visit] {
+                  visit->acts.holdReplies();
+                  holdPull(*visit);
+                  lift(*visit);
+              },
+              .screenshot = false});
+    // The header has faded back in over the list switched to, whose first
+    // page is asked for and held.
+    tour.add({.name = "show-posts-refreshing", .ready = [] {
+                  const auto board = shownBoard();
+                  return board && board->board().isRequesting() && headerSays(ShowPostsHeadView::kLoadingText) &&
+                         board->showPostsHeadView()->showTextLab()->alpha() == 1 &&
+                         kit::Animation::inFlightCount() == 0;
+              }});
+    tour.add({.name = "refresh-release", .action = [visit] { visit->acts.releaseReplies(); }, .screenshot = false});
+    addSwitched(tour, visit, "refresh");
+}
