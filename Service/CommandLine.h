@@ -5,7 +5,7 @@
 //   marvik-service admin --db FILE <command> [arguments...]
 // parse() never throws; a bad line gives its reason and the usage text.
 
-#include "store/Seeder.h"
+#include "Seeder.h"
 
 #include <filesystem>
 #include <string>

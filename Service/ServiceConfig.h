@@ -2,16 +2,17 @@
 
 // What an operator may set for a running service, read from the environment
 // with compiled defaults: the login's signing constant, the daily sign-in's
-// constant, the lifetime of a session, the size limits of requests, the
-// bounds of the HTTP front (deadlines, open connections, worker threads) and
+// constant, the lifetime of a session, the bounds of the HTTP front
+// (ServerSettings: request sizes, deadlines, connections, threads), what the
+// pictures of one request may cost to decode, and
 // the folders of the web site's pictures and pages. The
 // clock and the zone of the service's calendar day are here too, so that
 // tests can move time instead of waiting for it.
 
 #include "domain/CalendarDay.h"
-#include "http/RequestParser.h"
+#include "http/ServerSettings.h"
+#include "store/PictureIntake.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -24,18 +25,10 @@ namespace service {
 // Seconds since 1970.
 using Clock = std::function<std::int64_t()>;
 
-struct ServiceConfig {
+struct ServiceConfig : ServerSettings {
     static constexpr const char* kDefaultSignKey = "zomarvik@2014";
     static constexpr const char* kDefaultSignInKey = "zmk#sign";
     static constexpr std::int64_t kDefaultSessionLifetimeSeconds = 24 * 60 * 60;
-    static constexpr std::size_t kDefaultMaxBodyBytes = 16 * 1024 * 1024;
-    static constexpr std::chrono::seconds kDefaultRequestDeadline { 10 };
-    static constexpr std::chrono::seconds kDefaultIdleDeadline { 30 };
-    static constexpr std::size_t kDefaultMaxConnections = 4096;
-    static constexpr std::size_t kDefaultConnectionsPerAddress = 1024;
-    static constexpr std::size_t kDefaultBodyBudgetBytes = 256 * 1024 * 1024;
-    static constexpr std::size_t kDefaultWorkerThreads = 8;
-    static constexpr std::size_t kDefaultPictureThreads = 2;
     static constexpr std::size_t kDefaultNewAccountsPerHour = 100;
 
     // The constant the client mixes into the login signature. Never printed.
@@ -43,27 +36,8 @@ struct ServiceConfig {
     // The constant the client mixes into a task's daily sign-in. Never printed.
     std::string signInKey = kDefaultSignInKey;
     std::int64_t sessionLifetimeSeconds = kDefaultSessionLifetimeSeconds;
-    // Bodies above this are refused with HTTP 413: at once when the
-    // Content-Length announces more, as soon as a chunked body grows past it.
-    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
-    // From its first byte, a request's headers and body must all arrive
-    // within this time, however slowly the bytes trickle in.
-    std::chrono::milliseconds requestDeadline = kDefaultRequestDeadline;
-    // How long a connection may wait for its next request before it is closed.
-    std::chrono::milliseconds idleDeadline = kDefaultIdleDeadline;
-    // Connections beyond this many are accepted and closed at once.
-    std::size_t maxConnections = kDefaultMaxConnections;
-    // One client address's share of them; beyond it, its new connections
-    // are closed at once as well.
-    std::size_t connectionsPerAddress = kDefaultConnectionsPerAddress;
-    // What the large request bodies in flight may announce between them
-    // (see BodyBudget); a request beyond it is refused with HTTP 503.
-    std::size_t bodyBudgetBytes = kDefaultBodyBudgetBytes;
-    // The threads that run the handlers; reading and writing run elsewhere.
-    std::size_t workerThreads = kDefaultWorkerThreads;
-    // The threads that run uploads (multipart requests), apart from the others.
-    std::size_t pictureThreads = kDefaultPictureThreads;
-    ParseLimits parseLimits;
+    // What the pictures of one request may cost to decode.
+    PictureBudget pictureBudget;
     // The new accounts (logins of unknown devices) one client address may
     // create in any hour.
     std::size_t newAccountsPerHour = kDefaultNewAccountsPerHour;

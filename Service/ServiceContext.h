@@ -7,8 +7,8 @@
 // server that owns it.
 
 #include "ServiceConfig.h"
+#include "base/SiteAddress.h"
 #include "domain/NewAccountQuota.h"
-#include "http/SiteAddress.h"
 #include "store/Database.h"
 
 #include <cstdint>

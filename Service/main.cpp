@@ -3,10 +3,10 @@
 
 #include "AdminCommands.h"
 #include "CommandLine.h"
+#include "Seeder.h"
 #include "ServiceConfig.h"
-#include "http/Server.h"
+#include "WebService.h"
 #include "store/Database.h"
-#include "store/Seeder.h"
 
 #include <csignal>
 #include <cstdio>
@@ -44,13 +44,13 @@ int serve(const service::ServeOptions& options)
     auto database = service::Database::open(options.database, config.workerThreads);
     service::Seeder::seedOnce(*database, options.seed, options.seedDirectory, config.clock());
 
-    service::Server server(database, config);
-    server.start(options.port, options.host);
-    std::cout << "listening on " << options.host << ":" << server.port() << std::endl;
+    service::WebService webService(database, config);
+    webService.start(options.port, options.host);
+    std::cout << "listening on " << options.host << ":" << webService.port() << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);
-    server.stop();
+    webService.stop();
     return 0;
 }
 

@@ -12,10 +12,11 @@
 // over one, is reported as a plan fault. The counters give the worst ratios
 // and the number of plan faults; the table goes to the standard output.
 #include "ScaleDatabase.h"
+#include "Seeder.h"
+#include "domain/UploadNames.h"
 #include "http/Dispatcher.h"
+#include "modules/Handlers.h"
 #include "modules/Modules.h"
-#include "store/Seeder.h"
-#include "store/UploadNames.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <benchmark/benchmark.h>
@@ -75,7 +76,7 @@ public:
     {
         m_context.config.clock = [] { return kNow; };
         m_context.config.utcOffsetSeconds = 8 * 3600;
-        service::Modules::registerAll(m_dispatcher);
+        service::Modules::registerAll(m_handlers);
         m_context.database->read([this](SQLite::Database& connection) {
             sqlite3_trace_v2(connection.getHandle(), SQLITE_TRACE_STMT, &Site::traced, &m_statements);
         });
@@ -83,10 +84,10 @@ public:
 
     json call(const ReadCase& read, const ScaleUser& user, json params)
     {
-        service::Request request { read.module, read.method, {}, std::nullopt, {} };
+        service::ApiRequest request { read.module, read.method, {}, {} };
         params["sid"] = user.sid;
         request.body.params = service::Params(std::move(params));
-        return json::parse(m_dispatcher.dispatch(request, m_context).text());
+        return json::parse(m_dispatcher.dispatch(request).text());
     }
 
     double medianMilliseconds(const ReadCase& read, const ScaleUser& user, const json& params)
@@ -94,11 +95,11 @@ public:
         std::vector<double> times;
         for (int run = 0; run < kRuns; ++run) {
             const auto start = Clock::now();
-            auto request = service::Request { read.module, read.method, {}, std::nullopt, {} };
+            auto request = service::ApiRequest { read.module, read.method, {}, {} };
             auto withSid = params;
             withSid["sid"] = user.sid;
             request.body.params = service::Params(std::move(withSid));
-            benchmark::DoNotOptimize(m_dispatcher.dispatch(request, m_context));
+            benchmark::DoNotOptimize(m_dispatcher.dispatch(request));
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
@@ -119,6 +120,7 @@ private:
 
     service::ServiceContext m_context;
     service::Dispatcher m_dispatcher;
+    service::Handlers m_handlers { m_dispatcher, m_context };
     std::set<std::string> m_statements;
 };
 

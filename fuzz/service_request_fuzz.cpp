@@ -3,10 +3,12 @@
 // client's boundary, or an upload whose content type follows in the input up
 // to the first line feed); the rest is the body. The parser must refuse or
 // accept without crashing, and what it accepts must read safely, also as the
-// prize exchange's order and limit check.
+// prize exchange's order and limit check, and its pictures as the upload
+// intake decodes them.
 
 #include "http/RequestParser.h"
 #include "modules/OrderForm.h"
+#include "store/PictureIntake.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +24,9 @@ void readBack(const service::RequestBody& body)
         (void)body.params.integer(key);
         (void)body.params.text(key);
     }
-    for (const auto& image : body.images)
-        (void)service::imageFormatName(image.format);
+    service::PictureBudget budget;
+    for (const auto& picture : body.pictures)
+        (void)service::PictureIntake::accept(picture.index, picture.bytes, budget);
     (void)service::OrderForm::order(body.params);
     (void)service::OrderForm::limitQuestion(body.params);
 }

@@ -2,17 +2,17 @@
 
 namespace service {
 
-std::optional<ErrorCode> CommunityPhotos::check(const std::vector<UploadedImage>& photos)
+std::optional<Refusal> CommunityPhotos::check(const std::vector<UploadedImage>& photos)
 {
     if (photos.size() > kMostPhotos)
-        return ErrorCode::BadUpload;
+        return Refusal::BadUpload;
     for (const auto& photo : photos) {
         if (photo.format != ImageFormat::Jpeg)
-            return ErrorCode::BadUpload;
+            return Refusal::BadUpload;
         if (photo.receivedBytes > kMostBytes)
-            return ErrorCode::PictureTooLarge;
+            return Refusal::PictureTooLarge;
         if (photo.size.width > kMostSidePixels || photo.size.height > kMostSidePixels)
-            return ErrorCode::PictureTooLarge;
+            return Refusal::PictureTooLarge;
     }
     return std::nullopt;
 }

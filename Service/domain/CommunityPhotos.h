@@ -9,8 +9,8 @@
 // at all is a bad upload. The photos reach these rules decoded whole and
 // encoded again (see PictureIntake).
 
-#include "http/ErrorCode.h"
-#include "http/Request.h"
+#include "base/Refusal.h"
+#include "store/UploadedImage.h"
 
 #include <cstddef>
 #include <optional>
@@ -25,7 +25,7 @@ public:
     static constexpr int kMostSidePixels = 2048;
 
     // Nothing when the photos may be stored.
-    static std::optional<ErrorCode> check(const std::vector<UploadedImage>& photos);
+    static std::optional<Refusal> check(const std::vector<UploadedImage>& photos);
 };
 
 }

@@ -7,7 +7,7 @@
 // takes one, unless the operator rejected it (see ShowOffReview): the user
 // may then show the prize again. Runs on a connection the caller holds.
 
-#include "http/Request.h"
+#include "store/UploadedImage.h"
 
 #include <SQLiteCpp/Database.h>
 

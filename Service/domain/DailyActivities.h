@@ -9,7 +9,7 @@
 // first, each with its photos (see PostPictures). Runs on a connection the
 // caller holds.
 
-#include "http/SiteAddress.h"
+#include "base/SiteAddress.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>

@@ -15,7 +15,7 @@
 // Every function runs inside the caller's transaction (Database::read or
 // Database::write).
 
-#include "http/SiteAddress.h"
+#include "base/SiteAddress.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>

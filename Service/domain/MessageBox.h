@@ -8,7 +8,7 @@
 // "Type" is 2 for the user's questions, 1 for the operator's messages and
 // 3 for system messages. Runs on a connection the caller holds.
 
-#include "http/Request.h"
+#include "store/UploadedImage.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>

@@ -82,21 +82,21 @@ int NicknameRule::weight(std::string_view nickname)
     return total;
 }
 
-std::optional<ErrorCode> NicknameRule::check(std::string_view nickname)
+std::optional<Refusal> NicknameRule::check(std::string_view nickname)
 {
     const int heaviness = weight(nickname);
     if (heaviness > kHeaviest)
-        return ErrorCode::NicknameTooLong;
+        return Refusal::NicknameTooLong;
     if (heaviness < kLightest)
-        return ErrorCode::NicknameTooShort;
+        return Refusal::NicknameTooShort;
     if (isDigitsOnly(nickname))
-        return ErrorCode::NicknameDigitsOnly;
+        return Refusal::NicknameDigitsOnly;
     const auto points = codePoints(nickname);
     const bool refused = std::any_of(points.begin(), points.end(), [](char32_t point) {
         return std::find(kRefused.begin(), kRefused.end(), point) != kRefused.end();
     });
     if (refused)
-        return ErrorCode::NicknameBadCharacter;
+        return Refusal::NicknameBadCharacter;
     return std::nullopt;
 }
 

@@ -8,7 +8,7 @@
 // optional sign and digits, as an integer scanner reads the whole text), one
 // of the 57 refused punctuation and currency characters.
 
-#include "http/ErrorCode.h"
+#include "base/Refusal.h"
 
 #include <optional>
 #include <string_view>
@@ -21,7 +21,7 @@ public:
     static constexpr int kHeaviest = 12;
 
     // Nothing when the nickname may be used.
-    static std::optional<ErrorCode> check(std::string_view nickname);
+    static std::optional<Refusal> check(std::string_view nickname);
     static int weight(std::string_view nickname);
 };
 

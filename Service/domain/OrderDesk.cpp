@@ -40,25 +40,25 @@ std::string amountName(OrderType type, std::int64_t amount)
     return number;
 }
 
-std::variant<Purchase, ErrorCode> prizePurchase(SQLite::Database& connection, std::int64_t userId, const OrderRequest& request)
+std::variant<Purchase, Refusal> prizePurchase(SQLite::Database& connection, std::int64_t userId, const OrderRequest& request)
 {
     auto prize = PrizeCatalog::find(connection, request.prizeId);
     if (!prize || !prize->onSale)
-        return ErrorCode::PrizeOffSale;
+        return Refusal::PrizeOffSale;
     if (prize->orderType() != request.type)
-        return ErrorCode::UnknownOrderType;
+        return Refusal::UnknownOrderType;
     if (!prize->inStock())
-        return ErrorCode::OutOfStock;
+        return Refusal::OutOfStock;
     if (!OrderDesk::withinLimit(connection, userId, *prize, 1))
-        return ErrorCode::LimitReached;
+        return Refusal::LimitReached;
     return Purchase { prize->price, prize->name, prize };
 }
 
-std::variant<Purchase, ErrorCode> amountPurchase(SQLite::Database& connection, const OrderRequest& request)
+std::variant<Purchase, Refusal> amountPurchase(SQLite::Database& connection, const OrderRequest& request)
 {
     auto cost = ExchangePrices::cost(connection, request.type, request.amount);
     if (!cost)
-        return ErrorCode::BadOrderDetails;
+        return Refusal::BadOrderDetails;
     return Purchase { *cost, amountName(request.type, request.amount), std::nullopt };
 }
 
@@ -104,15 +104,15 @@ bool deliveryFits(OrderType type, const Delivery& delivery)
 
 }
 
-std::variant<PlacedOrder, ErrorCode> OrderDesk::place(SQLite::Database& connection, std::int64_t userId,
+std::variant<PlacedOrder, Refusal> OrderDesk::place(SQLite::Database& connection, std::int64_t userId,
     const OrderRequest& request, std::int64_t now)
 {
     auto priced = ordersAPrize(request.type) ? prizePurchase(connection, userId, request) : amountPurchase(connection, request);
-    if (auto* refusal = std::get_if<ErrorCode>(&priced))
+    if (auto* refusal = std::get_if<Refusal>(&priced))
         return *refusal;
     const auto& purchase = std::get<Purchase>(priced);
     if (BeanLedger::balance(connection, userId) < purchase.cost)
-        return ErrorCode::NotEnoughBeans;
+        return Refusal::NotEnoughBeans;
 
     auto orderId = insertOrder(connection, userId, request, purchase, now);
     auto moved = BeanLedger::move(connection, userId, -purchase.cost, "order", "order:" + std::to_string(orderId), now);

@@ -14,9 +14,9 @@
 // number and password, or for every other type an optional delivery note
 // (the courier's number of goods).
 
+#include "base/Refusal.h"
 #include "domain/OrderType.h"
 #include "domain/Prize.h"
-#include "http/ErrorCode.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -66,7 +66,7 @@ enum class DeliveryRefusal { UnknownOrder, NotPending, DetailsDoNotFit };
 
 class OrderDesk {
 public:
-    static std::variant<PlacedOrder, ErrorCode> place(SQLite::Database& connection, std::int64_t userId,
+    static std::variant<PlacedOrder, Refusal> place(SQLite::Database& connection, std::int64_t userId,
         const OrderRequest& request, std::int64_t now);
 
     // Whether the user may take `count` more of the prize under its limit per

@@ -1,7 +1,7 @@
 #include "domain/PostPictures.h"
 
 #include "domain/PictureSize.h"
-#include "http/WebSite.h"
+#include "domain/UploadNames.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -24,7 +24,7 @@ nlohmann::json PostPictures::of(SQLite::Database& connection, std::int64_t postI
             std::string_view(static_cast<const char*>(blob.getBlob()), static_cast<std::size_t>(blob.getBytes())));
         // A post no one but its author may see shows the author's addresses.
         const auto reader = query.getColumn(3).getInt() != 0 ? UploadReader::Anyone : UploadReader::Owner;
-        const auto address = WebSite::uploadAddress(connection, query.getColumn(0).getInt64(), format, reader);
+        const auto address = UploadNames::address(connection, query.getColumn(0).getInt64(), format, reader);
         pictures.push_back(entry(site.absolute(address), size.width, size.height));
     }
     return pictures;

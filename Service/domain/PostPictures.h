@@ -8,7 +8,7 @@
 // the size is read from the stored bytes (see PictureSize). Runs on a
 // connection the caller holds.
 
-#include "http/SiteAddress.h"
+#include "base/SiteAddress.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>

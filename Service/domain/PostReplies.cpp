@@ -52,11 +52,11 @@ StoredReply insertReply(SQLite::Database& connection, std::int64_t userId, std::
 
 }
 
-std::variant<StoredReply, ErrorCode> PostReplies::add(SQLite::Database& connection, std::int64_t userId,
+std::variant<StoredReply, Refusal> PostReplies::add(SQLite::Database& connection, std::int64_t userId,
     std::int64_t postId, const std::string& text, std::int64_t now)
 {
     if (!ShowOffBoard::isApproved(connection, postId))
-        return ErrorCode::UnknownPost;
+        return Refusal::UnknownPost;
     if (auto repeated = repeatOf(connection, userId, postId, text, now))
         return *repeated;
     const auto beans = hasReplied(connection, userId, postId) ? 0 : ShowOffReview::replyReward(connection);

@@ -9,7 +9,7 @@
 // therefore taken as that reply sent again: it is stored and paid once, and
 // answered as the first was. Runs inside the caller's write transaction.
 
-#include "http/ErrorCode.h"
+#include "base/Refusal.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -32,7 +32,7 @@ public:
     static constexpr std::int64_t kRepeatWindowSeconds = 60;
 
     // UnknownPost when the post is not on the square.
-    static std::variant<StoredReply, ErrorCode> add(SQLite::Database& connection, std::int64_t userId,
+    static std::variant<StoredReply, Refusal> add(SQLite::Database& connection, std::int64_t userId,
         std::int64_t postId, const std::string& text, std::int64_t now);
 };
 

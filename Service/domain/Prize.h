@@ -6,8 +6,8 @@
 // by PrizeCatalog and turned into the prize dictionary of the client's list
 // and detail.
 
+#include "base/SiteAddress.h"
 #include "domain/OrderType.h"
-#include "http/SiteAddress.h"
 
 #include <nlohmann/json.hpp>
 

@@ -30,11 +30,11 @@ ProfileChanges::Outcome ProfileChanges::setNickname(SQLite::Database& connection
     if (auto broken = NicknameRule::check(nickname))
         return *broken;
     if (!exists(connection, "SELECT 1 FROM users WHERE id = ? AND icon_url <> ''", userId))
-        return ErrorCode::AvatarFirst;
+        return Refusal::AvatarFirst;
     if (exists(connection, "SELECT 1 FROM users WHERE id = ? AND nickname <> ''", userId))
-        return ErrorCode::NicknameSetBefore;
+        return Refusal::NicknameSetBefore;
     if (exists(connection, "SELECT 1 FROM users WHERE id <> ? AND nickname = ?", userId, nickname))
-        return ErrorCode::NicknameTaken;
+        return Refusal::NicknameTaken;
     SQLite::Statement update(connection, "UPDATE users SET nickname = ? WHERE id = ?");
     update.bind(1, nickname);
     update.bind(2, userId);

@@ -14,8 +14,8 @@
 // own log says whether it was paid, and the check and the payment share the
 // transaction, so requests sent in parallel pay it once.
 
-#include "http/ErrorCode.h"
-#include "http/Request.h"
+#include "base/Refusal.h"
+#include "store/UploadedImage.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -33,7 +33,7 @@ public:
 
     // The beans the change paid (0 when the gift was paid before or is 0), or
     // the refusal.
-    using Outcome = std::variant<std::int64_t, ErrorCode>;
+    using Outcome = std::variant<std::int64_t, Refusal>;
     using IconAddress = std::function<std::string(std::int64_t imageId, ImageFormat format)>;
 
     static Outcome setNickname(SQLite::Database& connection, std::int64_t userId, const std::string& nickname,

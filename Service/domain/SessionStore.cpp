@@ -38,20 +38,20 @@ void SessionStore::keepNewest(SQLite::Database& connection, std::int64_t userId)
     trim->exec();
 }
 
-std::variant<Session, ErrorCode> SessionStore::resolve(SQLite::Database& connection, const std::string& sid, std::int64_t now)
+std::variant<Session, Refusal> SessionStore::resolve(SQLite::Database& connection, const std::string& sid, std::int64_t now)
 {
     if (sid.empty())
-        return ErrorCode::SessionInvalid;
+        return Refusal::SessionInvalid;
     PreparedStatement query(connection,
         "SELECT sessions.user_id, sessions.expires_at, users.locked FROM sessions "
         "JOIN users ON users.id = sessions.user_id WHERE sessions.sid = ?");
     query->bind(1, sid);
     if (!query->executeStep())
-        return ErrorCode::SessionInvalid;
+        return Refusal::SessionInvalid;
     if (query->getColumn(1).getInt64() <= now)
-        return ErrorCode::SessionInvalid;
+        return Refusal::SessionInvalid;
     if (query->getColumn(2).getInt() != 0)
-        return ErrorCode::AccountLocked;
+        return Refusal::AccountLocked;
     return Session { sid, query->getColumn(0).getInt64() };
 }
 

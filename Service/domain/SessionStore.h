@@ -12,8 +12,8 @@
 // only the user's kMostLiveSessionsPerUser newest sessions, closing older
 // ones. The bound is far above the sessions one device uses at once.
 
+#include "base/Refusal.h"
 #include "domain/Session.h"
-#include "http/ErrorCode.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -35,7 +35,7 @@ public:
 
     // The session of `sid`, or SessionInvalid (unknown or expired) or
     // AccountLocked (the user has been locked since the login).
-    static std::variant<Session, ErrorCode> resolve(SQLite::Database& connection, const std::string& sid, std::int64_t now);
+    static std::variant<Session, Refusal> resolve(SQLite::Database& connection, const std::string& sid, std::int64_t now);
 
     static void closeAll(SQLite::Database& connection, std::int64_t userId);
 

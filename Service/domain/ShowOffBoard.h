@@ -11,7 +11,7 @@
 // a reply is "UserPic" on the first page and "Upic" on later ones, as the
 // client reads them. Runs on a connection the caller holds.
 
-#include "http/SiteAddress.h"
+#include "base/SiteAddress.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>

@@ -4,8 +4,8 @@
 // operator's order (sort order, then id), each task as the asking user
 // stands with it (see UserTask). Runs on a connection the caller holds.
 
+#include "base/JsonWriter.h"
 #include "domain/UserTask.h"
-#include "http/JsonWriter.h"
 
 #include <SQLiteCpp/Database.h>
 

@@ -82,12 +82,12 @@ std::int64_t TaskProgress::completeStep(SQLite::Database& connection, std::int64
     return beans;
 }
 
-std::variant<std::int64_t, ErrorCode> TaskProgress::signIn(SQLite::Database& connection, std::int64_t userId,
+std::variant<std::int64_t, Refusal> TaskProgress::signIn(SQLite::Database& connection, std::int64_t userId,
     const UserTask& task, CalendarDay today, std::int64_t now)
 {
     auto open = task.openSignIn();
     if (!open)
-        return task.signedInToday() ? ErrorCode::AlreadySignedIn : ErrorCode::TaskStepNotOpen;
+        return task.signedInToday() ? Refusal::AlreadySignedIn : Refusal::TaskStepNotOpen;
 
     PreparedStatement insert(connection,
         "INSERT OR IGNORE INTO task_sign_ins (user_id, task_id, day, beans, step_id, created_at) VALUES (?, ?, ?, ?, ?, ?)");
@@ -101,7 +101,7 @@ std::variant<std::int64_t, ErrorCode> TaskProgress::signIn(SQLite::Database& con
         insert->bind(5);
     insert->bind(6, now);
     if (insert->exec() == 0)
-        return ErrorCode::AlreadySignedIn;
+        return Refusal::AlreadySignedIn;
 
     if (open->stepId)
         recordStepDone(connection, userId, *open->stepId, now);
@@ -110,15 +110,15 @@ std::variant<std::int64_t, ErrorCode> TaskProgress::signIn(SQLite::Database& con
     return open->beans;
 }
 
-std::variant<std::int64_t, ErrorCode> TaskProgress::submitScreenshot(SQLite::Database& connection, std::int64_t userId,
+std::variant<std::int64_t, Refusal> TaskProgress::submitScreenshot(SQLite::Database& connection, std::int64_t userId,
     const UserTask& task, const TaskStep& step, const std::vector<UploadedImage>& images, std::int64_t now)
 {
     if (!pictureCountFits(step, images.size()))
-        return ErrorCode::BadUpload;
+        return Refusal::BadUpload;
     if (!std::all_of(images.begin(), images.end(), [](const UploadedImage& image) { return fitsAScreen(image.size); }))
-        return ErrorCode::BadUpload;
+        return Refusal::BadUpload;
     if (step.state != StepState::ToDo || !task.earlierStepsAllow(step))
-        return ErrorCode::TaskStepNotOpen;
+        return Refusal::TaskStepNotOpen;
 
     join(connection, userId, task.id(), now);
     PreparedStatement insert(connection, "INSERT INTO screenshots (user_id, step_id, created_at) VALUES (?, ?, ?)");

@@ -8,9 +8,9 @@
 // second one fail, whatever runs at the same time). A refusal writes
 // nothing and gives its code.
 
+#include "base/Refusal.h"
 #include "domain/UserTask.h"
-#include "http/ErrorCode.h"
-#include "http/Request.h"
+#include "store/UploadedImage.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -34,7 +34,7 @@ public:
         std::int64_t beans, const std::string& reason, const std::string& reference, std::int64_t now);
 
     // Credits the open sign-in of `task` for `today`; returns the beans.
-    static std::variant<std::int64_t, ErrorCode> signIn(SQLite::Database& connection, std::int64_t userId,
+    static std::variant<std::int64_t, Refusal> signIn(SQLite::Database& connection, std::int64_t userId,
         const UserTask& task, CalendarDay today, std::int64_t now);
 
     // Keeps the pictures for review and puts the step under review, joining
@@ -42,7 +42,7 @@ public:
     // least one picture, at least two when it asks for more than one, and
     // never more than it asks for; every picture has the size of a phone's or
     // a tablet's screen.
-    static std::variant<std::int64_t, ErrorCode> submitScreenshot(SQLite::Database& connection, std::int64_t userId,
+    static std::variant<std::int64_t, Refusal> submitScreenshot(SQLite::Database& connection, std::int64_t userId,
         const UserTask& task, const TaskStep& step, const std::vector<UploadedImage>& images, std::int64_t now);
 };
 

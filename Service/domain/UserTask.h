@@ -21,9 +21,9 @@
 //   step's day offset counts from the day the user joined), or, when every
 //   sign-in step is done, the task's daily sign-in beans, if any.
 
+#include "base/JsonWriter.h"
+#include "base/SiteAddress.h"
 #include "domain/CalendarDay.h"
-#include "http/JsonWriter.h"
-#include "http/SiteAddress.h"
 
 #include <SQLiteCpp/Database.h>
 

@@ -7,8 +7,8 @@
 // builds its body from rows (see JsonWriter), byte for byte as the document
 // of the same values would give it.
 
+#include "base/JsonWriter.h"
 #include "http/ErrorCode.h"
-#include "http/JsonWriter.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,5 @@
 #include "http/RequestParser.h"
 
-#include "store/PictureIntake.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -142,10 +140,10 @@ ParseResult RequestParser::parseUpload(std::string_view contentType, std::string
     if (auto* refusal = std::get_if<ErrorCode>(&begun))
         return *refusal;
     auto& upload = std::get<UploadInProgress>(begun);
-    Request request { {}, {}, RequestBody { upload.params(), {} }, Session {}, {} };
-    if (auto refusal = finishUpload(upload, request))
+    RequestBody read;
+    if (auto refusal = finishUpload(upload, read))
         return *refusal;
-    return std::move(request.body);
+    return read;
 }
 
 std::variant<UploadInProgress, ErrorCode> RequestParser::beginUpload(std::string_view contentType, std::string_view body) const
@@ -165,7 +163,7 @@ std::variant<UploadInProgress, ErrorCode> RequestParser::beginUpload(std::string
     return upload;
 }
 
-std::optional<ErrorCode> RequestParser::finishUpload(UploadInProgress& upload, Request& request) const
+std::optional<ErrorCode> RequestParser::finishUpload(UploadInProgress& upload, RequestBody& body) const
 {
     while (auto part = upload.reader.next()) {
         if (auto refusal = take(upload, *part))
@@ -173,18 +171,8 @@ std::optional<ErrorCode> RequestParser::finishUpload(UploadInProgress& upload, R
     }
     if (upload.reader.failed())
         return ErrorCode::BadUpload;
-    request.body.params = upload.params();
-    if (upload.pictures.empty())
-        return std::nullopt;
-    if (!request.session)
-        return ErrorCode::SessionInvalid;
-    PictureBudget budget { m_limits.maxPicturePixels, m_limits.maxJpegScans };
-    for (const auto& [index, bytes] : upload.pictures) {
-        auto accepted = PictureIntake::accept(index, bytes, budget);
-        if (const auto* refusal = std::get_if<ErrorCode>(&accepted))
-            return *refusal;
-        request.body.images.push_back(std::move(std::get<UploadedImage>(accepted)));
-    }
+    body.params = upload.params();
+    body.pictures = upload.pictures;
     return std::nullopt;
 }
 
@@ -197,7 +185,7 @@ std::optional<ErrorCode> RequestParser::take(UploadInProgress& upload, const Mul
             return ErrorCode::BodyTooLarge;
         if (upload.pictures.size() == m_limits.maxImageCount)
             return ErrorCode::BadUpload;
-        upload.pictures.emplace_back(imageIndex(part.name(), static_cast<int>(upload.pictures.size())), part.content);
+        upload.pictures.push_back({ imageIndex(part.name(), static_cast<int>(upload.pictures.size())), part.content });
     } else if (part.name() == kParamPartName) {
         if (paramPartBytes(part) > m_limits.maxEnvelopeBytes)
             return ErrorCode::BodyTooLarge;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Turns the bytes of a request into its parameters and images. An ordinary
+// Turns the bytes of a request into its parameters and pictures. An ordinary
 // request is "PARAM=" followed by a JSON dictionary, read exactly as sent: it
 // is never form-decoded, so "+", "&" and "%" in user text arrive intact.
 // "PARAM=(null)" (or a JSON null) is a request without a dictionary. An
@@ -14,19 +14,15 @@
 // decodes nothing; finishUpload() reads the rest and decodes the pictures
 // within the request's PictureBudget, and only for a request with a session.
 
+#include "http/ApiRequest.h"
 #include "http/ErrorCode.h"
 #include "http/MultipartBody.h"
-#include "http/Request.h"
-#include "store/JpegCodec.h"
-#include "store/PictureIntake.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,9 +35,6 @@ struct ParseLimits {
     std::size_t maxNesting = 32;
     std::size_t maxImageBytes = 4 * 1024 * 1024;
     std::size_t maxImageCount = 9;
-    // What one request's pictures may cost to decode.
-    std::int64_t maxPicturePixels = PictureBudget::kDefaultPixels;
-    int maxJpegScans = JpegCodec::kDefaultMostScans;
     // The header of the "PARAM" part may carry a whole plain body.
     MultipartLimits multipart;
 };
@@ -55,8 +48,8 @@ struct UploadInProgress {
     // The "PARAM" dictionary (null until read) and the separate fields.
     nlohmann::json dictionary;
     nlohmann::json fields = nlohmann::json::object();
-    // Pictures as they arrived, by their position: not decoded yet.
-    std::vector<std::pair<int, std::string_view>> pictures;
+    // Pictures as they arrived, by their position.
+    std::vector<ArrivedPicture> pictures;
 
     // The dictionary with the fields read so far; the dictionary wins where
     // both name a key.
@@ -73,13 +66,12 @@ public:
 
     ParseResult parse(std::string_view contentType, std::string_view body) const;
     ParseResult parseEnvelope(std::string_view body) const;
-    // Both steps of an upload at once, for a request with a session.
+    // Both steps of an upload at once.
     ParseResult parseUpload(std::string_view contentType, std::string_view body) const;
 
     std::variant<UploadInProgress, ErrorCode> beginUpload(std::string_view contentType, std::string_view body) const;
-    // Reads the rest of the upload into `request`'s parameters and images;
-    // pictures are refused (SessionInvalid) when the request has no session.
-    std::optional<ErrorCode> finishUpload(UploadInProgress& upload, Request& request) const;
+    // Reads the rest of the upload into `body`'s parameters and pictures.
+    std::optional<ErrorCode> finishUpload(UploadInProgress& upload, RequestBody& body) const;
 
 private:
     // Takes one part into the upload; the failure to answer when it is refused.

@@ -1,8 +1,5 @@
 #include "http/Server.h"
 
-#include "modules/Modules.h"
-#include "store/UploadNames.h"
-
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/http/field.hpp>
@@ -40,27 +37,24 @@ std::string_view viewOf(beast::string_view text)
 
 }
 
-Server::Server(std::shared_ptr<Database> database, ServiceConfig config)
-    : m_context { std::move(database), std::move(config), SiteAddress() }
-    , m_site(m_context)
-    , m_parser(m_context.config.parseLimits)
-    , m_workers(m_context.config.workerThreads)
-    , m_pictureWorkers(m_context.config.pictureThreads)
+Server::Server(const ServerSettings& settings, const WebSite& site)
+    : m_site(site)
+    , m_parser(settings.parseLimits)
+    , m_workers(settings.workerThreads)
+    , m_pictureWorkers(settings.pictureThreads)
     , m_acceptor(asio::make_strand(m_io))
     , m_acceptRetryTimer(m_acceptor.get_executor())
     , m_environment(std::make_shared<ConnectionEnvironment>())
 {
-    Modules::registerAll(m_dispatcher);
-    m_context.database->write([](SQLite::Database& connection) { UploadNames::ensureKey(connection); });
-    m_environment->maxBodyBytes = m_context.config.maxBodyBytes;
-    m_environment->requestDeadline = m_context.config.requestDeadline;
-    m_environment->idleDeadline = m_context.config.idleDeadline;
+    m_environment->maxBodyBytes = settings.maxBodyBytes;
+    m_environment->requestDeadline = settings.requestDeadline;
+    m_environment->idleDeadline = settings.idleDeadline;
     m_environment->responder
         = [this](const HttpRequest& request, const asio::ip::address& client) { return respond(request, client); };
     m_environment->workers = m_workers.get_executor();
     m_environment->shares = std::make_shared<ConnectionShares>(
-        m_context.config.maxConnections, m_context.config.connectionsPerAddress);
-    m_environment->bodyBudget = std::make_shared<BodyBudget>(m_context.config.bodyBudgetBytes);
+        settings.maxConnections, settings.connectionsPerAddress);
+    m_environment->bodyBudget = std::make_shared<BodyBudget>(settings.bodyBudgetBytes);
     m_environment->pictureWorkers = m_pictureWorkers.get_executor();
     m_environment->carriesPictures
         = [](const HttpRequest& request) { return RequestParser::isUpload(viewOf(request[http::field::content_type])); };
@@ -71,17 +65,17 @@ Server::~Server()
     stop();
 }
 
-void Server::start(int port, const std::string& host)
+void Server::start(int port, const std::string& host, const Listening& listening)
 {
     if (!m_ioThreads.empty() || m_stopped)
         throw std::runtime_error("server already started");
-    listen(port, host);
+    listen(port, host, listening);
     accept();
     for (std::size_t i = 0; i < kIoThreads; ++i)
         m_ioThreads.emplace_back([this] { m_io.run(); });
 }
 
-void Server::listen(int port, const std::string& host)
+void Server::listen(int port, const std::string& host, const Listening& listening)
 {
     auto failure = [&] { return std::runtime_error("cannot listen on " + host + ":" + std::to_string(port)); };
     beast::error_code error;
@@ -101,7 +95,8 @@ void Server::listen(int port, const std::string& host)
     if (error)
         throw failure();
     m_port = m_acceptor.local_endpoint().port();
-    m_context.site = SiteAddress::listeningOn(host, m_port);
+    if (listening)
+        listening(SiteAddress::listeningOn(host, m_port));
 }
 
 void Server::accept()
@@ -191,18 +186,18 @@ std::pair<http::status, Reply> Server::replyTo(
     auto method = target.parameter("m");
     if (target.parameter("d") != kApiVersion || !module || !method)
         return { http::status::ok, Reply::failure(ErrorCode::MalformedRequest) };
-    Request call { *module, *method, {}, std::nullopt, client.to_string() };
+    ApiRequest call { *module, *method, {}, client.to_string() };
     return { http::status::ok, handle(std::move(call), viewOf(request[http::field::content_type]), request.body()) };
 }
 
-Reply Server::handle(Request request, std::string_view contentType, std::string_view body)
+Reply Server::handle(ApiRequest request, std::string_view contentType, std::string_view body)
 {
     if (!RequestParser::isUpload(contentType)) {
         auto parsed = m_parser.parseEnvelope(body);
         if (auto* error = std::get_if<ErrorCode>(&parsed))
             return Reply::failure(*error);
         request.body = std::move(std::get<RequestBody>(parsed));
-        return m_dispatcher.dispatch(request, m_context);
+        return m_dispatcher.dispatch(request);
     }
     // The session is checked from the upload's parameters before the rest
     // of it is read and any picture decoded.
@@ -212,7 +207,7 @@ Reply Server::handle(Request request, std::string_view contentType, std::string_
     auto& upload = std::get<UploadInProgress>(begun);
     request.body = RequestBody { upload.params(), {} };
     return m_dispatcher.dispatch(
-        request, m_context, [&](Request& admitted) { return m_parser.finishUpload(upload, admitted); });
+        request, [&](ApiRequest& admitted) { return m_parser.finishUpload(upload, admitted.body); });
 }
 
 }

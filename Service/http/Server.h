@@ -16,15 +16,17 @@
 // refusal a client can see is a failure reply in the envelope, with a
 // fitting HTTP status.
 //
-// start() binds and begins serving; port 0 takes a free port, which port()
-// then gives. stop() (or the destructor) ends serving and waits for running
-// handlers. A server starts once.
+// The routes of the web service are added to its dispatcher from outside,
+// before start(). start() binds and begins serving; port 0 takes a free
+// port, which port() then gives. stop() (or the destructor) ends serving and
+// waits for running handlers. A server starts once.
 
-#include "ServiceContext.h"
+#include "base/SiteAddress.h"
 #include "http/Connection.h"
 #include "http/Dispatcher.h"
 #include "http/RequestParser.h"
 #include "http/RequestTarget.h"
+#include "http/ServerSettings.h"
 #include "http/WebSite.h"
 
 #include <boost/asio/io_context.hpp>
@@ -32,6 +34,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,34 +49,37 @@ public:
     static constexpr const char* kDefaultHost = "127.0.0.1";
     static constexpr const char* kEndpointPath = "/index.php";
 
-    // Registers every module's handlers.
-    Server(std::shared_ptr<Database> database, ServiceConfig config);
+    // Told the address the server is reached at once it listens, before
+    // any request is served.
+    using Listening = std::function<void(const SiteAddress&)>;
+
+    // `site` must outlive the server.
+    Server(const ServerSettings& settings, const WebSite& site);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Extra handlers may be added before start().
+    // Routes are added before start().
     Dispatcher& dispatcher() { return m_dispatcher; }
 
     // Throws std::runtime_error when the address cannot be bound or the
     // server has been started before.
-    void start(int port, const std::string& host = kDefaultHost);
+    void start(int port, const std::string& host = kDefaultHost, const Listening& listening = {});
     int port() const { return m_port; }
     void stop();
 
 private:
-    void listen(int port, const std::string& host);
+    void listen(int port, const std::string& host, const Listening& listening);
     void accept();
     void onAccept(boost::beast::error_code error, boost::asio::ip::tcp::socket socket);
     HttpResponse respond(const HttpRequest& request, const boost::asio::ip::address& client);
     static HttpResponse envelope(const HttpRequest& request, boost::beast::http::status status, Reply reply);
     std::pair<boost::beast::http::status, Reply> replyTo(
         const HttpRequest& request, const RequestTarget& target, const boost::asio::ip::address& client);
-    Reply handle(Request request, std::string_view contentType, std::string_view body);
+    Reply handle(ApiRequest request, std::string_view contentType, std::string_view body);
 
-    ServiceContext m_context;
     Dispatcher m_dispatcher;
-    WebSite m_site;
+    const WebSite& m_site;
     RequestParser m_parser;
     // Declared before what runs on them, so that they outlive it.
     boost::asio::io_context m_io;

@@ -11,6 +11,7 @@
 #include "domain/ShowOffBoard.h"
 #include "modules/CommunityUpload.h"
 #include "modules/PageNumber.h"
+#include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
 
 #include <cstdint>
@@ -145,7 +146,7 @@ Reply postCommit(const Request& request, ServiceContext& context)
         [&](SQLite::Database& connection, const std::string& text) -> CommunityUpload::Outcome {
             if (!DailyActivities::exists(connection, *activityId))
                 return ErrorCode::UnknownActivity;
-            const auto id = CommunityPosts::addComment(connection, userId, *activityId, text, request.body.images, now);
+            const auto id = CommunityPosts::addComment(connection, userId, *activityId, text, request.images, now);
             return nlohmann::json { { "id", std::to_string(id) }, { "Msg", { { "message", kCommentBeans } } } };
         });
 }
@@ -157,11 +158,11 @@ Reply postShowOrder(const Request& request, ServiceContext& context)
     const auto now = context.now();
     return CommunityUpload::handle(request, context, "Content",
         [&](SQLite::Database& connection, const std::string& text) -> CommunityUpload::Outcome {
-            if (request.body.images.empty())
+            if (request.images.empty())
                 return ErrorCode::BadUpload;
             if (CommunityPosts::showChancesLeft(connection, userId) <= 0)
                 return ErrorCode::NoShowChance;
-            const auto id = CommunityPosts::addShowOff(connection, userId, text, request.body.images, now);
+            const auto id = CommunityPosts::addShowOff(connection, userId, text, request.images, now);
             return nlohmann::json { { "id", std::to_string(id) } };
         });
 }
@@ -213,8 +214,8 @@ Reply postOrderReplay(const Request& request, ServiceContext& context)
     const auto now = context.now();
     return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         const auto stored = PostReplies::add(connection, userId, *postId, std::get<std::string>(text), now);
-        if (const auto* refusal = std::get_if<ErrorCode>(&stored))
-            return Reply::failure(*refusal);
+        if (const auto* refusal = std::get_if<Refusal>(&stored))
+            return RefusalCodes::reply(*refusal);
         const auto& reply = std::get<StoredReply>(stored);
         return Reply::success({ { "time", reply.time }, { "message", { { "message", reply.beans } } } },
             { { "message", CommunityUpload::kAcceptedMessage } });
@@ -333,27 +334,27 @@ Reply putShareRewardUp(const Request& request, ServiceContext& context)
 
 }
 
-void ActivityUI::registerIn(Dispatcher& dispatcher)
+void ActivityUI::registerIn(Handlers& handlers)
 {
-    dispatcher.add("ActivityUI", "GetScratchInfo", SessionPolicy::Required, getScratchInfo);
-    dispatcher.add("ActivityUI", "JoinScratch", SessionPolicy::Required, joinScratch);
-    dispatcher.add("ActivityUI", "GetYaoInfo", SessionPolicy::Required, getYaoInfo);
-    dispatcher.add("ActivityUI", "JoinYaoyao", SessionPolicy::Required, joinYaoyao);
-    dispatcher.add("ActivityUI", "GetGuessGoldInfo", SessionPolicy::Required, getGuessGoldInfo);
-    dispatcher.add("ActivityUI", "JoinGuessGold", SessionPolicy::Required, joinGuessGold);
+    handlers.add("ActivityUI", "GetScratchInfo", SessionPolicy::Required, getScratchInfo);
+    handlers.add("ActivityUI", "JoinScratch", SessionPolicy::Required, joinScratch);
+    handlers.add("ActivityUI", "GetYaoInfo", SessionPolicy::Required, getYaoInfo);
+    handlers.add("ActivityUI", "JoinYaoyao", SessionPolicy::Required, joinYaoyao);
+    handlers.add("ActivityUI", "GetGuessGoldInfo", SessionPolicy::Required, getGuessGoldInfo);
+    handlers.add("ActivityUI", "JoinGuessGold", SessionPolicy::Required, joinGuessGold);
     // --- Comments and show-off posts ---
-    dispatcher.add("ActivityUI", "PostCommit", SessionPolicy::Required, postCommit);
-    dispatcher.add("ActivityUI", "PostShowOrder", SessionPolicy::Required, postShowOrder);
+    handlers.add("ActivityUI", "PostCommit", SessionPolicy::Required, postCommit);
+    handlers.add("ActivityUI", "PostShowOrder", SessionPolicy::Required, postShowOrder);
     // --- The show-off board and the daily activities ---
-    dispatcher.add("ActivityUI", "GetShowOrderList", SessionPolicy::Required, getShowOrderList);
-    dispatcher.add("ActivityUI", "GetShowOrderDetail", SessionPolicy::Required, getShowOrderDetail);
-    dispatcher.add("ActivityUI", "PostOrderReplay", SessionPolicy::Required, postOrderReplay);
-    dispatcher.add("ActivityUI", "GetActList", SessionPolicy::Required, getActList);
-    dispatcher.add("ActivityUI", "GetActDetail", SessionPolicy::Required, getActDetail);
+    handlers.add("ActivityUI", "GetShowOrderList", SessionPolicy::Required, getShowOrderList);
+    handlers.add("ActivityUI", "GetShowOrderDetail", SessionPolicy::Required, getShowOrderDetail);
+    handlers.add("ActivityUI", "PostOrderReplay", SessionPolicy::Required, postOrderReplay);
+    handlers.add("ActivityUI", "GetActList", SessionPolicy::Required, getActList);
+    handlers.add("ActivityUI", "GetActDetail", SessionPolicy::Required, getActDetail);
     // --- Share-to-earn ---
-    dispatcher.add("ActivityUI", "GetShareReward", SessionPolicy::Required, getShareReward);
-    dispatcher.add("ActivityUI", "GetShareRewardGold", SessionPolicy::Required, getShareRewardGold);
-    dispatcher.add("ActivityUI", "PutShareRewardUp", SessionPolicy::Required, putShareRewardUp);
+    handlers.add("ActivityUI", "GetShareReward", SessionPolicy::Required, getShareReward);
+    handlers.add("ActivityUI", "GetShareRewardGold", SessionPolicy::Required, getShareRewardGold);
+    handlers.add("ActivityUI", "PutShareRewardUp", SessionPolicy::Required, putShareRewardUp);
 }
 
 }

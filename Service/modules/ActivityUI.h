@@ -62,13 +62,13 @@
 //
 // Every request needs a session; the outcomes are drawn by the service.
 
-#include "http/Dispatcher.h"
+#include "modules/Handlers.h"
 
 namespace service {
 
 class ActivityUI {
 public:
-    static void registerIn(Dispatcher& dispatcher);
+    static void registerIn(Handlers& handlers);
 };
 
 }

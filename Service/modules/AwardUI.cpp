@@ -7,6 +7,7 @@
 #include "domain/PrizeCatalog.h"
 #include "modules/OrderForm.h"
 #include "modules/PageNumber.h"
+#include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
 
 #include <string>
@@ -86,8 +87,8 @@ Reply payOrder(const Request& request, ServiceContext& context)
     auto now = context.now();
     return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         auto outcome = OrderDesk::place(connection, request.session->userId, order, now);
-        if (auto* refusal = std::get_if<ErrorCode>(&outcome))
-            return Reply::failure(*refusal);
+        if (auto* refusal = std::get_if<Refusal>(&outcome))
+            return RefusalCodes::reply(*refusal);
         const auto& placed = std::get<PlacedOrder>(outcome);
         return Reply::success({ { "Order", placed.orderId }, { "NeedBean", placed.cost }, { "Bean", placed.balance } });
     });
@@ -136,14 +137,14 @@ Reply getAwardRecord(const Request& request, ServiceContext& context)
 
 }
 
-void AwardUI::registerIn(Dispatcher& dispatcher)
+void AwardUI::registerIn(Handlers& handlers)
 {
-    dispatcher.add("AwardUI", "GetAwardList", SessionPolicy::Required, getAwardList);
-    dispatcher.add("AwardUI", "GetAwardFullInfoById", SessionPolicy::Required, getAwardFullInfoById);
-    dispatcher.add("AwardUI", "GetLimit", SessionPolicy::Required, getLimit);
-    dispatcher.add("AwardUI", "PayOrder", SessionPolicy::Required, payOrder);
-    dispatcher.add("AwardUI", "GetAwardFullInfoByType", SessionPolicy::Required, getAwardFullInfoByType);
-    dispatcher.add("AwardUI", "GetAwardRecord", SessionPolicy::Required, getAwardRecord);
+    handlers.add("AwardUI", "GetAwardList", SessionPolicy::Required, getAwardList);
+    handlers.add("AwardUI", "GetAwardFullInfoById", SessionPolicy::Required, getAwardFullInfoById);
+    handlers.add("AwardUI", "GetLimit", SessionPolicy::Required, getLimit);
+    handlers.add("AwardUI", "PayOrder", SessionPolicy::Required, payOrder);
+    handlers.add("AwardUI", "GetAwardFullInfoByType", SessionPolicy::Required, getAwardFullInfoByType);
+    handlers.add("AwardUI", "GetAwardRecord", SessionPolicy::Required, getAwardRecord);
 }
 
 }

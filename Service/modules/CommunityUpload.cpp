@@ -1,6 +1,7 @@
 #include "modules/CommunityUpload.h"
 
 #include "domain/CommunityPhotos.h"
+#include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
 
 namespace service {
@@ -47,8 +48,8 @@ Reply CommunityUpload::handle(const Request& request, ServiceContext& context, c
     const auto text = checkedText(request, textKey);
     if (const auto* refusal = std::get_if<ErrorCode>(&text))
         return Reply::failure(*refusal);
-    if (const auto refusal = CommunityPhotos::check(request.body.images))
-        return Reply::failure(*refusal);
+    if (const auto refusal = CommunityPhotos::check(request.images))
+        return RefusalCodes::reply(*refusal);
     return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         auto outcome = store(connection, std::get<std::string>(text));
         if (const auto* refusal = std::get_if<ErrorCode>(&outcome))

@@ -12,7 +12,7 @@
 
 #include "ServiceContext.h"
 #include "http/Reply.h"
-#include "http/Request.h"
+#include "modules/Request.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>

@@ -231,11 +231,11 @@ Reply setToken(const Request& request, ServiceContext& context)
 
 }
 
-void LoginUI::registerIn(Dispatcher& dispatcher)
+void LoginUI::registerIn(Handlers& handlers)
 {
-    dispatcher.add("LoginUI", "Login", SessionPolicy::Optional, login);
-    dispatcher.add("LoginUI", "Scene", SessionPolicy::Required, scene);
-    dispatcher.add("LoginUI", "setToken", SessionPolicy::Required, setToken);
+    handlers.add("LoginUI", "Login", SessionPolicy::Optional, login);
+    handlers.add("LoginUI", "Scene", SessionPolicy::Required, scene);
+    handlers.add("LoginUI", "setToken", SessionPolicy::Required, setToken);
 }
 
 }

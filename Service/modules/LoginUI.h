@@ -11,13 +11,13 @@
 // top-level failure {"flag":2,"message":AccountLocked}, which the client
 // treats as the lock; no session is opened for it.
 
-#include "http/Dispatcher.h"
+#include "modules/Handlers.h"
 
 namespace service {
 
 class LoginUI {
 public:
-    static void registerIn(Dispatcher& dispatcher);
+    static void registerIn(Handlers& handlers);
 };
 
 }

@@ -10,17 +10,17 @@
 
 namespace service {
 
-void Modules::registerAll(Dispatcher& dispatcher)
+void Modules::registerAll(Handlers& handlers)
 {
-    ActivityUI::registerIn(dispatcher);
-    LoginUI::registerIn(dispatcher);
-    OtherUI::registerIn(dispatcher);
-    QuenmoorUI::registerIn(dispatcher);
+    ActivityUI::registerIn(handlers);
+    LoginUI::registerIn(handlers);
+    OtherUI::registerIn(handlers);
+    QuenmoorUI::registerIn(handlers);
 
-    AwardUI::registerIn(dispatcher);
-    MyCenterUI::registerIn(dispatcher);
+    AwardUI::registerIn(handlers);
+    MyCenterUI::registerIn(handlers);
 
-    StoredTextLimits::registerIn(dispatcher);
+    StoredTextLimits::registerIn(handlers);
 }
 
 }

@@ -2,13 +2,13 @@
 
 // Registers the handlers of every module the service answers.
 
-#include "http/Dispatcher.h"
+#include "modules/Handlers.h"
 
 namespace service {
 
 class Modules {
 public:
-    static void registerAll(Dispatcher& dispatcher);
+    static void registerAll(Handlers& handlers);
 };
 
 }

@@ -5,10 +5,11 @@
 #include "domain/InviteProgram.h"
 #include "domain/MessageBox.h"
 #include "domain/ProfileChanges.h"
+#include "domain/UploadNames.h"
 #include "domain/UserProfile.h"
-#include "http/WebSite.h"
 #include "modules/CommunityUpload.h"
 #include "modules/PageNumber.h"
+#include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -45,7 +46,7 @@ Reply submitQuestion(const Request& request, ServiceContext& context)
     const auto now = context.now();
     return CommunityUpload::handle(request, context, "Opinion",
         [&](SQLite::Database& connection, const std::string& text) -> CommunityUpload::Outcome {
-            const auto id = MessageBox::addQuestion(connection, userId, text, request.body.images, now);
+            const auto id = MessageBox::addQuestion(connection, userId, text, request.images, now);
             return nlohmann::json { { "Msg", { { "Id", id } } } };
         });
 }
@@ -141,8 +142,8 @@ Reply setNick(const Request& request, ServiceContext& context)
     const auto now = context.now();
     return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         const auto outcome = ProfileChanges::setNickname(connection, request.session->userId, *nickname, now);
-        if (const auto* refusal = std::get_if<ErrorCode>(&outcome))
-            return Reply::failure(*refusal);
+        if (const auto* refusal = std::get_if<Refusal>(&outcome))
+            return RefusalCodes::reply(*refusal);
         return Reply::success(nlohmann::json::object(), { { "message", std::get<std::int64_t>(outcome) } });
     });
 }
@@ -151,17 +152,17 @@ Reply setNick(const Request& request, ServiceContext& context)
 // "body":{"Icon":address}}.
 Reply changePic(const Request& request, ServiceContext& context)
 {
-    const auto& pictures = request.body.images;
+    const auto& pictures = request.images;
     if (pictures.size() != 1)
         return Reply::failure(ErrorCode::BadUpload);
     if (const auto refusal = CommunityPhotos::check(pictures))
-        return Reply::failure(*refusal);
+        return RefusalCodes::reply(*refusal);
     const auto now = context.now();
     return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
         std::string icon;
         const auto beans = ProfileChanges::changeAvatar(connection, request.session->userId, pictures.front(),
             [&icon, &connection](std::int64_t imageId, ImageFormat format) {
-                icon = WebSite::uploadAddress(connection, imageId, format, UploadReader::Anyone);
+                icon = UploadNames::address(connection, imageId, format, UploadReader::Anyone);
                 return icon;
             },
             now);
@@ -187,21 +188,21 @@ Reply getUserLog(const Request& request, ServiceContext& context)
 
 }
 
-void MyCenterUI::registerIn(Dispatcher& dispatcher)
+void MyCenterUI::registerIn(Handlers& handlers)
 {
-    dispatcher.add("MyCenterUI", "GetUserInfo", SessionPolicy::Required, getUserInfo);
+    handlers.add("MyCenterUI", "GetUserInfo", SessionPolicy::Required, getUserInfo);
     // --- Questions and messages ---
-    dispatcher.add("MyCenterUI", "SubmitQuestion", SessionPolicy::Required, submitQuestion);
-    dispatcher.add("MyCenterUI", "GetMyMsg", SessionPolicy::Required, getMyMsg);
-    dispatcher.add("MyCenterUI", "CommonQuestion", SessionPolicy::Required, commonQuestion);
+    handlers.add("MyCenterUI", "SubmitQuestion", SessionPolicy::Required, submitQuestion);
+    handlers.add("MyCenterUI", "GetMyMsg", SessionPolicy::Required, getMyMsg);
+    handlers.add("MyCenterUI", "CommonQuestion", SessionPolicy::Required, commonQuestion);
     // --- Invitations ---
-    dispatcher.add("MyCenterUI", "GetInviteInfo", SessionPolicy::Required, getInviteInfo);
-    dispatcher.add("MyCenterUI", "SetInviteShare", SessionPolicy::Required, setInviteShare);
+    handlers.add("MyCenterUI", "GetInviteInfo", SessionPolicy::Required, getInviteInfo);
+    handlers.add("MyCenterUI", "SetInviteShare", SessionPolicy::Required, setInviteShare);
     // --- The profile: nickname and avatar ---
-    dispatcher.add("MyCenterUI", "SetNick", SessionPolicy::Required, setNick);
-    dispatcher.add("MyCenterUI", "ChangePic", SessionPolicy::Required, changePic);
+    handlers.add("MyCenterUI", "SetNick", SessionPolicy::Required, setNick);
+    handlers.add("MyCenterUI", "ChangePic", SessionPolicy::Required, changePic);
     // --- The income and expense log ---
-    dispatcher.add("MyCenterUI", "GetUserLog", SessionPolicy::Required, getUserLog);
+    handlers.add("MyCenterUI", "GetUserLog", SessionPolicy::Required, getUserLog);
 }
 
 }

@@ -32,13 +32,13 @@
 //
 // Every request needs a session.
 
-#include "http/Dispatcher.h"
+#include "modules/Handlers.h"
 
 namespace service {
 
 class MyCenterUI {
 public:
-    static void registerIn(Dispatcher& dispatcher);
+    static void registerIn(Handlers& handlers);
 };
 
 }

@@ -32,9 +32,9 @@ Reply baiduPush(const Request& request, ServiceContext& context)
 
 }
 
-void OtherUI::registerIn(Dispatcher& dispatcher)
+void OtherUI::registerIn(Handlers& handlers)
 {
-    dispatcher.add("OtherUI", "BaiduPush", SessionPolicy::Optional, baiduPush);
+    handlers.add("OtherUI", "BaiduPush", SessionPolicy::Optional, baiduPush);
 }
 
 }

@@ -6,13 +6,13 @@
 // optional: the opening is recorded for the session's user when a valid
 // "sid" comes along, and without a user otherwise.
 
-#include "http/Dispatcher.h"
+#include "modules/Handlers.h"
 
 namespace service {
 
 class OtherUI {
 public:
-    static void registerIn(Dispatcher& dispatcher);
+    static void registerIn(Handlers& handlers);
 };
 
 }

@@ -4,6 +4,7 @@
 #include "domain/TaskBoard.h"
 #include "domain/TaskProgress.h"
 #include "modules/PageNumber.h"
+#include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
 #include "store/Settings.h"
 
@@ -141,8 +142,8 @@ Reply setSign(const Request& request, ServiceContext& context)
         if (!task)
             return Reply::failure(ErrorCode::UnknownTask);
         auto outcome = TaskProgress::signIn(connection, userId, *task, today, now);
-        if (auto* error = std::get_if<ErrorCode>(&outcome))
-            return Reply::failure(*error);
+        if (auto* error = std::get_if<Refusal>(&outcome))
+            return RefusalCodes::reply(*error);
         return Reply::success({ { "SignIn", std::get<std::int64_t>(outcome) } });
     });
 }
@@ -192,23 +193,23 @@ Reply joinScreenShotMission(const Request& request, ServiceContext& context)
         const auto* step = task ? task->stepNumbered(*stepNumber) : nullptr;
         if (!step || step->kind != StepKind::Screenshot)
             return Reply::failure(ErrorCode::UnknownTask);
-        auto outcome = TaskProgress::submitScreenshot(connection, userId, *task, *step, request.body.images, now);
-        if (auto* error = std::get_if<ErrorCode>(&outcome))
-            return Reply::failure(*error);
+        auto outcome = TaskProgress::submitScreenshot(connection, userId, *task, *step, request.images, now);
+        if (auto* error = std::get_if<Refusal>(&outcome))
+            return RefusalCodes::reply(*error);
         return Reply::success({ { "State", static_cast<int>(StepState::UnderReview) } });
     });
 }
 
 }
 
-void QuenmoorUI::registerIn(Dispatcher& dispatcher)
+void QuenmoorUI::registerIn(Handlers& handlers)
 {
-    dispatcher.add("QuenmoorUI", "SpecalMission", SessionPolicy::Required, specalMission);
-    dispatcher.addRead("QuenmoorUI", "GetApps1", SessionPolicy::Required, getApps1);
-    dispatcher.add("QuenmoorUI", "Appdown", SessionPolicy::Required, appdown);
-    dispatcher.add("QuenmoorUI", "SetSign", SessionPolicy::Required, setSign);
-    dispatcher.add("QuenmoorUI", "jfqClick", SessionPolicy::Optional, jfqClick);
-    dispatcher.add("QuenmoorUI", "JoinScreenShotMission", SessionPolicy::Required, joinScreenShotMission);
+    handlers.add("QuenmoorUI", "SpecalMission", SessionPolicy::Required, specalMission);
+    handlers.addRead("QuenmoorUI", "GetApps1", SessionPolicy::Required, getApps1);
+    handlers.add("QuenmoorUI", "Appdown", SessionPolicy::Required, appdown);
+    handlers.add("QuenmoorUI", "SetSign", SessionPolicy::Required, setSign);
+    handlers.add("QuenmoorUI", "jfqClick", SessionPolicy::Optional, jfqClick);
+    handlers.add("QuenmoorUI", "JoinScreenShotMission", SessionPolicy::Required, joinScreenShotMission);
 }
 
 }

@@ -26,13 +26,13 @@
 //
 // Every request but "jfqClick" needs a session.
 
-#include "http/Dispatcher.h"
+#include "modules/Handlers.h"
 
 namespace service {
 
 class QuenmoorUI {
 public:
-    static void registerIn(Dispatcher& dispatcher);
+    static void registerIn(Handlers& handlers);
 };
 
 }

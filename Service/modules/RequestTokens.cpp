@@ -46,7 +46,7 @@ std::string contentDigest(const Request& request)
         content.erase(key);
     std::string text = request.module + "/" + request.method + "\n"
         + content.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    for (const auto& image : request.body.images)
+    for (const auto& image : request.images)
         text += "\n" + std::to_string(image.index) + ":" + Crypto::md5Hex(image.bytes);
     return Crypto::md5Hex(text);
 }

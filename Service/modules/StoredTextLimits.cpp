@@ -42,10 +42,10 @@ constexpr std::array kStoredTexts {
 
 }
 
-void StoredTextLimits::registerIn(Dispatcher& dispatcher)
+void StoredTextLimits::registerIn(Handlers& handlers)
 {
     for (const auto& text : kStoredTexts)
-        dispatcher.limitText(text.module, text.method, text.key, text.mostBytes);
+        handlers.limitText(text.module, text.method, text.key, text.mostBytes);
 }
 
 }

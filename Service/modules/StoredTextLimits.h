@@ -7,13 +7,13 @@
 // allows either. Texts with rules of their own (nicknames, the community's
 // texts, order details) are checked where those rules are.
 
-#include "http/Dispatcher.h"
+#include "modules/Handlers.h"
 
 namespace service {
 
 class StoredTextLimits {
 public:
-    static void registerIn(Dispatcher& dispatcher);
+    static void registerIn(Handlers& handlers);
 };
 
 }

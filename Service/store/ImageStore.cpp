@@ -39,10 +39,10 @@ std::int64_t ImageStore::save(SQLite::Database& connection, std::optional<std::i
         throw std::invalid_argument("picture too large");
     if (userId && picturesStoredSince(connection, *userId, now - kQuotaWindowSeconds)
             >= Settings::integer(connection, "pictures_per_user_per_day", kDefaultPicturesPerUserPerDay))
-        throw UploadRefused(ErrorCode::UploadQuotaReached);
+        throw UploadRefused(Refusal::UploadQuotaReached);
     if (storedBytes(connection) + static_cast<std::int64_t>(image.bytes.size())
         > Settings::integer(connection, "picture_storage_bytes", kDefaultStorageBytes))
-        throw UploadRefused(ErrorCode::PictureStorageFull);
+        throw UploadRefused(Refusal::PictureStorageFull);
     SQLite::Statement insert(connection, "INSERT INTO images (user_id, format, bytes, created_at) VALUES (?, ?, ?, ?)");
     if (userId)
         insert.bind(1, *userId);

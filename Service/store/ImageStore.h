@@ -8,7 +8,7 @@
 // "picture_storage_bytes"; a picture beyond either throws UploadRefused.
 // Runs on a connection the caller holds, inside the caller's transaction.
 
-#include "http/Request.h"
+#include "store/UploadedImage.h"
 
 #include <SQLiteCpp/Database.h>
 

@@ -8,18 +8,18 @@ namespace service {
 
 namespace {
 
-ErrorCode codeOf(PictureFault fault)
+Refusal codeOf(PictureFault fault)
 {
-    return fault == PictureFault::TooLarge ? ErrorCode::PictureTooLarge : ErrorCode::BadUpload;
+    return fault == PictureFault::TooLarge ? Refusal::PictureTooLarge : Refusal::BadUpload;
 }
 
 }
 
-std::variant<UploadedImage, ErrorCode> PictureIntake::accept(int index, std::string_view bytes, PictureBudget& budget)
+std::variant<UploadedImage, Refusal> PictureIntake::accept(int index, std::string_view bytes, PictureBudget& budget)
 {
     const auto format = sniffImageFormat(bytes);
     if (format == ImageFormat::Unknown)
-        return ErrorCode::BadUpload;
+        return Refusal::BadUpload;
     const PixelBounds bounds { kBounds.mostSidePixels, std::min(kBounds.mostPixels, budget.pixelsLeft) };
     auto decoded = format == ImageFormat::Png ? PngCodec::decode(bytes, bounds)
                                               : JpegCodec::decode(bytes, bounds, budget.mostScans);

@@ -15,10 +15,10 @@
 // that would pass them is too large), and a progressive JPEG at most its
 // scans (a picture of more is a bad upload).
 
-#include "http/ErrorCode.h"
-#include "http/Request.h"
+#include "base/Refusal.h"
 #include "store/DecodedPicture.h"
 #include "store/JpegCodec.h"
+#include "store/UploadedImage.h"
 
 #include <cstdint>
 #include <string_view>
@@ -41,7 +41,7 @@ public:
     static constexpr PixelBounds kBounds { 2796, 2048LL * 2732 };
 
     // Takes the picture's pixels from `budget`.
-    static std::variant<UploadedImage, ErrorCode> accept(int index, std::string_view bytes, PictureBudget& budget);
+    static std::variant<UploadedImage, Refusal> accept(int index, std::string_view bytes, PictureBudget& budget);
 };
 
 }

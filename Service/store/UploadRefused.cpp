@@ -2,9 +2,9 @@
 
 namespace service {
 
-UploadRefused::UploadRefused(ErrorCode code)
+UploadRefused::UploadRefused(Refusal refusal)
     : std::runtime_error("upload refused")
-    , m_code(code)
+    , m_refusal(refusal)
 {
 }
 

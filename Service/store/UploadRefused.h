@@ -2,9 +2,10 @@
 
 // Thrown inside a write when an upload may not be stored after all (a cap
 // is reached), so that the write's transaction rolls back whatever the
-// upload had written before; the dispatcher answers with its code.
+// upload had written before; the modules answer with the refusal's code
+// (see Handlers).
 
-#include "http/ErrorCode.h"
+#include "base/Refusal.h"
 
 #include <stdexcept>
 
@@ -12,12 +13,12 @@ namespace service {
 
 class UploadRefused : public std::runtime_error {
 public:
-    explicit UploadRefused(ErrorCode code);
+    explicit UploadRefused(Refusal refusal);
 
-    ErrorCode code() const { return m_code; }
+    Refusal refusal() const { return m_refusal; }
 
 private:
-    ErrorCode m_code;
+    Refusal m_refusal;
 };
 
 }

@@ -121,13 +121,13 @@ ServiceHarness::~ServiceHarness()
     std::filesystem::remove_all(m_folder, ignored);
 }
 
-void ServiceHarness::start(service::SeedKind seed, std::function<void(service::Server&)> beforeStart)
+void ServiceHarness::start(service::SeedKind seed, std::function<void(service::Handlers&)> beforeStart)
 {
     m_database = service::Database::open((m_folder / "service.db").string(), m_config.workerThreads);
     service::Seeder::seedOnce(*m_database, seed, service::Seeder::defaultDirectory(), m_now.load());
-    m_server = std::make_unique<service::Server>(m_database, m_config);
+    m_server = std::make_unique<service::WebService>(m_database, m_config);
     if (beforeStart)
-        beforeStart(*m_server);
+        beforeStart(m_server->handlers());
     m_server->start(0);
 }
 
@@ -151,6 +151,18 @@ HttpReply ServiceHarness::post(const std::string& module, const std::string& met
 HttpReply ServiceHarness::postParams(const std::string& module, const std::string& method, const nlohmann::json& params) const
 {
     return post(module, method, "PARAM=" + params.dump());
+}
+
+nlohmann::json ServiceHarness::call(const std::string& module, const std::string& method, nlohmann::json params,
+    const std::string& sid) const
+{
+    params["sid"] = sid;
+    return postParams(module, method, params).json();
+}
+
+void ServiceHarness::exec(const std::string& sql) const
+{
+    m_database->write([&](SQLite::Database& connection) { connection.exec(sql); });
 }
 
 nlohmann::json ServiceHarness::login(const Device& device, bool firstLogin) const

@@ -7,9 +7,9 @@
 // sends them.
 
 #include "AdminCommands.h"
-#include "http/Server.h"
+#include "Seeder.h"
+#include "WebService.h"
 #include "store/Database.h"
-#include "store/Seeder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,10 +52,10 @@ public:
     ServiceHarness();
     ~ServiceHarness();
 
-    // Opens the database (seeding it once) and starts a server on it;
-    // `beforeStart` may add handlers to the server's dispatcher.
+    // Opens the database (seeding it once) and starts the service on it;
+    // `beforeStart` may add handlers to the service's.
     void start(service::SeedKind seed = service::SeedKind::Empty,
-        std::function<void(service::Server&)> beforeStart = {});
+        std::function<void(service::Handlers&)> beforeStart = {});
     // Stops the server and closes the database, as a process exit would.
     void stop();
 
@@ -68,6 +68,11 @@ public:
     HttpReply post(const std::string& module, const std::string& method, const std::string& body,
         const std::string& contentType = {}) const;
     HttpReply postParams(const std::string& module, const std::string& method, const nlohmann::json& params) const;
+    // Posts `params` with "sid" set to `sid` and gives the reply's document.
+    nlohmann::json call(const std::string& module, const std::string& method, nlohmann::json params,
+        const std::string& sid) const;
+    // Runs `sql` in a write of its own, as the operator's tools would.
+    void exec(const std::string& sql) const;
 
     // Logs the device in and returns the reply's body; fails the test when the login fails.
     nlohmann::json login(const Device& device, bool firstLogin = false) const;
@@ -79,7 +84,7 @@ private:
     std::atomic<std::int64_t> m_now { kStartTime };
     service::ServiceConfig m_config;
     std::shared_ptr<service::Database> m_database;
-    std::unique_ptr<service::Server> m_server;
+    std::unique_ptr<service::WebService> m_server;
 };
 
 constexpr const char* kClientUploadBoundary = "0xKhTmLbOuNdArY";

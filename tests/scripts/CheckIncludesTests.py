@@ -21,6 +21,9 @@ CLEAN_TREE = {
     "Service/domain/BeanLedger.h": "#pragma once\n",
     "Service/domain/BeanLedger.cpp": '#include "domain/BeanLedger.h"\n',
     "Service/modules/Modules.h": '#pragma once\n#include "domain/BeanLedger.h"\n',
+    "Service/http/Dispatcher.h": "#pragma once\n",
+    "Service/http/Dispatcher.cpp": '#include "http/Dispatcher.h"\n',
+    "Service/store/Database.h": "#pragma once\n",
 }
 
 # Each plant: the file it goes into, the line added, and why it must fail.
@@ -35,6 +38,12 @@ PLANTS = [
      "the rules include the modules that call them"),
     ("Class/Wire/QuenmoorUI.cpp", '#include "Wire/Missing.h"',
      "a header that does not exist"),
+    ("Service/http/Dispatcher.cpp", '#include "domain/BeanLedger.h"',
+     "the HTTP front includes the rules"),
+    ("Service/domain/BeanLedger.cpp", '#include "http/Dispatcher.h"',
+     "the rules include the HTTP front"),
+    ("Service/store/Database.h", '#include "domain/BeanLedger.h"',
+     "the store includes the rules above it"),
 ]
 
 

@@ -12,26 +12,6 @@ namespace {
 
 constexpr int kToken = 17;
 
-std::string textOf(const kit::Bytes& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
-kit::Bytes bytesOf(const std::string& text)
-{
-    return kit::Bytes(text.begin(), text.end());
-}
-
-std::string photoPart(int slot, const std::string& bytes)
-{
-    return "\n--0xKhTmLbOuNdArY\n"
-           "Content-Disposition:form-data;name='userfile_" +
-           std::to_string(slot) +
-           "';filename='userfile.jpg'\n"
-           "Content-Type:image/jpg\n\n" +
-           bytes + "\n--0xKhTmLbOuNdArY--\n";
-}
-
 struct PhotoRow {
     std::string name;
     ComposerUpload::Photos photos;
@@ -40,6 +20,8 @@ struct PhotoRow {
 
 std::vector<PhotoRow> photoRows()
 {
+    const auto bytesOf = SessionStoreFixture::bytesOf;
+    const auto photoPart = SessionStoreFixture::photoPart;
     return {
         {"no photo", {}, ""},
         {"slot 1 only", {std::nullopt, bytesOf("one"), std::nullopt}, photoPart(1, "one")},

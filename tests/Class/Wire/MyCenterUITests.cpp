@@ -14,26 +14,6 @@ namespace {
 
 constexpr int kToken = 4242;
 
-std::string textOf(const kit::Bytes& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
-kit::Bytes bytesOf(const std::string& text)
-{
-    return kit::Bytes(text.begin(), text.end());
-}
-
-std::string photoPart(int slot, const std::string& bytes)
-{
-    return "\n--0xKhTmLbOuNdArY\n"
-           "Content-Disposition:form-data;name='userfile_" +
-           std::to_string(slot) +
-           "';filename='userfile.jpg'\n"
-           "Content-Type:image/jpg\n\n" +
-           bytes + "\n--0xKhTmLbOuNdArY--\n";
-}
-
 using MyCenterUITest = SessionStoreFixture;
 
 TEST_F(MyCenterUITest, TheProfileRequestAsItGoesOnTheWire)

@@ -20,16 +20,6 @@ constexpr kit::Clock::TimePoint kBeijingMidnight = 1699977600.0;
 constexpr kit::Clock::TimePoint kBeijingMorning = 1700000000.0;
 constexpr const char* kSignOfTheFifteenth = "508eac38fc9613ed66fd6b1130f67dc7";
 
-std::string textOf(const kit::Bytes& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
-kit::Bytes bytesOf(const std::string& text)
-{
-    return kit::Bytes(text.begin(), text.end());
-}
-
 // The task hall's requests are dated in Beijing, and the sign-in constant is
 // the compiled one unless a test sets another.
 class QuenmoorUITest : public SessionStoreFixture {

@@ -9,9 +9,15 @@
 #include <string>
 
 // The world of a wire class's tests: a fresh settings store in a temporary
-// directory that holds the session kSid, as a login leaves it, and the body
-// a request dictionary is posted as.
+// directory that holds the session kSid, as a login leaves it, the body a
+// request dictionary is posted as, and the bytes of an upload's parts.
 class SessionStoreFixture : public ::testing::Test {
+public:
+    static std::string textOf(const kit::Bytes& bytes);
+    static kit::Bytes bytesOf(const std::string& text);
+    // A photo's part of an upload as the client lays it out, closing the body.
+    static std::string photoPart(int slot, const std::string& bytes);
+
 protected:
     static constexpr const char* kSid = "sid-7f3a";
 

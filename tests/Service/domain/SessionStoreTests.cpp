@@ -14,7 +14,6 @@
 
 namespace {
 
-using service::ErrorCode;
 using service::Session;
 using service::SessionStore;
 

@@ -35,8 +35,8 @@ std::string requestFor(const std::string& module, const std::string& method)
 TEST(LargeReply, ReachesAClientThatReadsLateWholeAndTheNextRequestIsServed)
 {
     ServiceHarness harness;
-    harness.start(service::SeedKind::Empty, [](service::Server& server) {
-        server.dispatcher().add("BulkUI", "Bulk", service::SessionPolicy::Optional, bulk);
+    harness.start(service::SeedKind::Empty, [](service::Handlers& handlers) {
+        handlers.add("BulkUI", "Bulk", service::SessionPolicy::Optional, bulk);
     });
     RawClient client(harness.port());
     // Both requests go out before a byte of the first reply is read.

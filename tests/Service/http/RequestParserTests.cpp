@@ -201,33 +201,30 @@ TEST(MultipartBody, HeadersAreReadInLinearTimeWithinTheirLimits)
     EXPECT_FALSE(MultipartBody::parse(manyParts + "--B0--\n", "B0"));
 }
 
-TEST(RequestParser, AnUploadIsReadUpToItsParametersFirstAndItsPicturesOnlyWithASession)
+TEST(RequestParser, AnUploadIsReadUpToItsParametersFirstAndItsPicturesAsTheyArrived)
 {
-    const std::string picture = "\n--B0\nContent-Disposition:form-data;name='userfile_0';filename='a.jpg'\n\n"
-        + std::string("\xFF\xD8\xFF", 3) + "not a picture\n--B0--\n";
+    const std::string bytes = std::string("\xFF\xD8\xFF", 3) + "not a picture";
+    const std::string picture = "\n--B0\nContent-Disposition:form-data;name='userfile_3';filename='a.jpg'\n\n" + bytes
+        + "\n--B0--\n";
     const std::string body = "\n--B0\nContent-Disposition:form-data;name='PARAM';value='{\"sid\":\"s\"}'\n\n{}\n--B0\n" + picture;
     RequestParser parser;
 
-    auto begun = parser.beginUpload("multipart/form-data;boundary=B0", body + "--B0\nno colon here\n\n");
+    const std::string brokenAfterThePicture = body + "--B0\nno colon here\n\n";
+    auto begun = parser.beginUpload("multipart/form-data;boundary=B0", brokenAfterThePicture);
     ASSERT_TRUE(std::holds_alternative<service::UploadInProgress>(begun));
     auto& upload = std::get<service::UploadInProgress>(begun);
     EXPECT_EQ(upload.params().text("sid"), "s");
     EXPECT_TRUE(upload.pictures.empty());
+    RequestBody malformed;
+    EXPECT_EQ(parser.finishUpload(upload, malformed), ErrorCode::BadUpload);
 
-    struct Case {
-        const char* name;
-        std::optional<service::Session> session;
-        ErrorCode refusal;
-    };
-    const std::vector<Case> cases {
-        { "without a session", std::nullopt, ErrorCode::SessionInvalid },
-        { "with a session", service::Session { "s", 1 }, ErrorCode::BadUpload },
-    };
-    for (const auto& test : cases) {
-        auto again = std::get<service::UploadInProgress>(parser.beginUpload("multipart/form-data;boundary=B0", body));
-        service::Request request { "M", "m", RequestBody { again.params(), {} }, test.session, {} };
-        EXPECT_EQ(parser.finishUpload(again, request), test.refusal) << test.name;
-    }
+    auto whole = std::get<service::UploadInProgress>(parser.beginUpload("multipart/form-data;boundary=B0", body));
+    RequestBody read;
+    EXPECT_EQ(parser.finishUpload(whole, read), std::nullopt);
+    EXPECT_EQ(read.params.text("sid"), "s");
+    ASSERT_EQ(read.pictures.size(), 1u);
+    EXPECT_EQ(read.pictures[0].index, 3);
+    EXPECT_EQ(read.pictures[0].bytes, bytes);
 }
 
 }

@@ -4,8 +4,9 @@
 
 #include "RawClient.h"
 #include "ServiceHarness.h"
+#include "base/SiteAddress.h"
+#include "domain/UploadNames.h"
 #include "http/HttpDate.h"
-#include "http/SiteAddress.h"
 #include "http/StaticFolder.h"
 #include "store/ImageStore.h"
 #include "store/TrackingLog.h"
@@ -233,7 +234,7 @@ TEST_F(WebSiteTest, AnUploadIsServedAtItsOwnersAddressOfItsFormatOnly)
     });
     auto addressFor = [&](service::ImageFormat format, service::UploadReader reader) {
         return harness.database()->read([&](SQLite::Database& connection) {
-            return service::WebSite::uploadAddress(connection, imageId, format, reader);
+            return service::UploadNames::address(connection, imageId, format, reader);
         });
     };
     auto address = addressFor(service::ImageFormat::Png, service::UploadReader::Owner);

@@ -27,7 +27,7 @@ service::Reply echo(const service::Request& request, service::ServiceContext& co
 {
     auto images = nlohmann::json::array();
     context.database->write([&](SQLite::Database& connection) {
-        for (const auto& image : request.body.images) {
+        for (const auto& image : request.images) {
             auto id = service::ImageStore::save(connection, std::nullopt, image, context.now());
             images.push_back({ { "index", image.index }, { "format", service::imageFormatName(image.format) }, { "id", id } });
         }
@@ -41,9 +41,9 @@ service::Reply echo(const service::Request& request, service::ServiceContext& co
     });
 }
 
-void addEcho(service::Server& server)
+void addEcho(service::Handlers& handlers)
 {
-    server.dispatcher().add("EchoUI", "Echo", service::SessionPolicy::Optional, echo);
+    handlers.add("EchoUI", "Echo", service::SessionPolicy::Optional, echo);
 }
 
 // Line ends and near-delimiters inside a picture must survive the parse.
@@ -147,6 +147,29 @@ TEST_F(WireTest, ClientUploadWithTwoImagesParsesBackToTheSameBytes)
             << "the same pixels, without the chunk the decoders skip";
         EXPECT_EQ(service::ImageStore::load(connection, images[1]["id"])->bytes, jpegAsKept(jpeg));
     });
+}
+
+TEST_F(WireTest, APictureIsDecodedOnlyForARequestWithASession)
+{
+    const std::string unreadable = std::string("\xFF\xD8\xFF", 3) + "not a picture";
+    const auto sid = harness.login(Device {})["sid"].get<std::string>();
+    struct Case {
+        const char* name;
+        nlohmann::json params;
+        service::ErrorCode refusal;
+    };
+    const std::vector<Case> cases {
+        { "without a session", nlohmann::json::object(), service::ErrorCode::SessionInvalid },
+        { "with a session", { { "sid", sid } }, service::ErrorCode::BadUpload },
+    };
+    for (const auto& test : cases) {
+        const auto body = clientUploadBody(test.params.dump(), test.params.dump(), { { 0, unreadable } });
+
+        const auto reply = harness.post("EchoUI", "Echo", body, kUploadType).json();
+
+        EXPECT_EQ(reply["flag"], 2) << test.name;
+        EXPECT_EQ(reply["message"], static_cast<int>(test.refusal)) << test.name;
+    }
 }
 
 TEST_F(WireTest, StandardMultipartIsAcceptedToo)

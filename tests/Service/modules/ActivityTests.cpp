@@ -40,8 +40,7 @@ protected:
 
     json call(const std::string& method, json params = json::object(), const std::string& asSid = {})
     {
-        params["sid"] = asSid.empty() ? sid : asSid;
-        return harness.postParams("ActivityUI", method, params).json();
+        return harness.call("ActivityUI", method, std::move(params), asSid.empty() ? sid : asSid);
     }
 
     std::int64_t balance(std::int64_t user)

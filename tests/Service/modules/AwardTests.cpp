@@ -79,15 +79,9 @@ protected:
 
     json call(const std::string& method, json params, const std::string& asSid)
     {
-        params["sid"] = asSid;
-        return harness.postParams("AwardUI", method, params).json();
+        return harness.call("AwardUI", method, std::move(params), asSid);
     }
     json call(const std::string& method, json params = json::object()) { return call(method, std::move(params), sid); }
-
-    void exec(const std::string& sql)
-    {
-        harness.database()->write([&](SQLite::Database& connection) { connection.exec(sql); });
-    }
 
     struct PrizeSpec {
         std::int64_t id;
@@ -102,7 +96,7 @@ protected:
     void addPrize(const PrizeSpec& prize)
     {
         auto id = std::to_string(prize.id);
-        exec("INSERT INTO prizes (id, kind, name, introduce, detail, image_url, price, stock, per_user_limit, sort_order, active) "
+        harness.exec("INSERT INTO prizes (id, kind, name, introduce, detail, image_url, price, stock, per_user_limit, sort_order, active) "
              "VALUES ("
             + id + ", " + std::to_string(prize.kind) + ", '奖品" + id + "', '简介" + id + "', '详情" + id
             + "', 'http://127.0.0.1/demo/prizes/prize-" + id + ".png', " + std::to_string(prize.price) + ", "
@@ -113,7 +107,7 @@ protected:
     // An order kept before, as the records of another day would hold it.
     void addEarlierOrder(std::int64_t prizeId, int orderType, const std::string& status = "pending")
     {
-        exec("INSERT INTO orders (user_id, order_type, prize_id, product_name, beans_spent, status, created_at) VALUES ("
+        harness.exec("INSERT INTO orders (user_id, order_type, prize_id, product_name, beans_spent, status, created_at) VALUES ("
             + std::to_string(userId) + ", " + std::to_string(orderType) + ", " + std::to_string(prizeId) + ", '奖品', 0, '"
             + status + "', 0)");
     }
@@ -522,7 +516,7 @@ TEST_F(AwardTest, PricesOfTheExchangeFormsAreTheServicesOwn)
     EXPECT_EQ(call("GetAwardFullInfoByType")["message"], code(ErrorCode::MissingParameter));
 
     harness.admin().setSetting("q_coin_beans", "12");
-    exec("UPDATE exchange_prices SET beans = 900 WHERE order_type = 2 AND amount = 10");
+    harness.exec("UPDATE exchange_prices SET beans = 900 WHERE order_type = 2 AND amount = 10");
     EXPECT_EQ(call("GetAwardFullInfoByType", { { "Type", 0 } })["body"]["Arg3"], 600);
     EXPECT_EQ(call("PayOrder", { { "Type", 1 }, { "QQ", "10001" }, { "Num", 10 } })["body"]["NeedBean"], 120);
     EXPECT_EQ(call("PayOrder", { { "Type", 2 }, { "Phone", "13800000000" }, { "Num", 10 } })["body"]["NeedBean"], 900);

@@ -5,10 +5,9 @@
 #include "RawClient.h"
 #include "ServiceHarness.h"
 #include "TestPictures.h"
-
 #include "domain/CommunityPhotos.h"
+#include "domain/UploadNames.h"
 #include "http/ErrorCode.h"
-#include "http/WebSite.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -46,12 +45,11 @@ protected:
 
     json call(const std::string& module, const std::string& method, json params, const std::string& asSid)
     {
-        params["sid"] = asSid;
-        return harness.postParams(module, method, params).json();
+        return harness.call(module, method, std::move(params), asSid);
     }
     json call(const std::string& module, const std::string& method, json params)
     {
-        return call(module, method, std::move(params), sid);
+        return harness.call(module, method, std::move(params), sid);
     }
 
     // An upload as the client sends it: "PARAM" in the header, the content
@@ -80,11 +78,6 @@ protected:
             query.executeStep();
             return query.getColumn(0).getInt64();
         });
-    }
-
-    void exec(const std::string& sql)
-    {
-        harness.database()->write([&](SQLite::Database& connection) { connection.exec(sql); });
     }
 
     ServiceHarness harness;
@@ -117,7 +110,7 @@ TEST_F(CommunityTest, AQuestionsPhotoIsServedToNoOneButItsOwner)
     const auto imageId = count("SELECT image_id FROM message_images");
     auto addressFor = [&](service::UploadReader reader) {
         return harness.database()->read([&](SQLite::Database& connection) {
-            return service::WebSite::uploadAddress(connection, imageId, service::ImageFormat::Jpeg, reader);
+            return service::UploadNames::address(connection, imageId, service::ImageFormat::Jpeg, reader);
         });
     };
     auto statusOf = [&](const std::string& target) {
@@ -244,7 +237,7 @@ TEST_F(CommunityTest, AShowOffPostNeedsAShippedPrizeAndAPhotoAndWaitsForReview)
     EXPECT_EQ(upload("ActivityUI", "PostShowOrder", params, { { 0, jpeg(306, 306) } }, sid)["message"],
         static_cast<int>(ErrorCode::NoShowChance));
     // Demo prize 2 is goods sent by post (order type 4).
-    exec("INSERT INTO orders (user_id, prize_id, order_type, product_name, amount, beans_spent, status, created_at) VALUES ("
+    harness.exec("INSERT INTO orders (user_id, prize_id, order_type, product_name, amount, beans_spent, status, created_at) VALUES ("
         + std::to_string(userId) + ", 2, 4, '帆布包', 1, 0, 'delivered', 0)");
     EXPECT_EQ(upload("ActivityUI", "PostShowOrder", { { "Content", "没有照片的晒单内容" }, { "Token_time", 10 } }, {}, sid)
                   ["message"],

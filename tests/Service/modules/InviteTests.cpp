@@ -37,11 +37,6 @@ protected:
         return std::stoll(harness.login(other)["UserId"].get<std::string>());
     }
 
-    void exec(const std::string& sql)
-    {
-        harness.database()->write([&](SQLite::Database& connection) { connection.exec(sql); });
-    }
-
     json inviteInfo() { return harness.postParams("MyCenterUI", "GetInviteInfo", { { "sid", sid } }).json(); }
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(harness.port()); }
@@ -59,11 +54,11 @@ TEST_F(InviteTest, TheMethodsCarryTheUsersLinkAndTheStatisticsCountFriendsAndPai
     admin.setSetting("invite_info", "邀请<red>1<red>位好友");
     admin.setSetting("invite_task_gold", "100");
     admin.setSetting("invite_site_url", "http://site.example/get");
-    exec("INSERT INTO invite_methods (output, pic, sort_order) VALUES "
+    harness.exec("INSERT INTO invite_methods (output, pic, sort_order) VALUES "
          "('下载：{url} 再说一次 {url}', '/demo/invite/share.png', 0), ('没有图片', '', 1)");
     const auto friendId = otherUser("friend-1");
     otherUser("stranger");
-    exec("UPDATE users SET invited_by = " + std::to_string(userId) + " WHERE id = " + std::to_string(friendId));
+    harness.exec("UPDATE users SET invited_by = " + std::to_string(userId) + " WHERE id = " + std::to_string(friendId));
     harness.database()->write([&](SQLite::Database& connection) {
         service::BeanLedger::move(connection, userId, 200, service::InviteProgram::kInstallReason, "", 0);
         service::BeanLedger::move(connection, userId, 100, service::InviteProgram::kTaskReason, "", 0);

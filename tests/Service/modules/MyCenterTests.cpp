@@ -43,11 +43,6 @@ protected:
         return std::stoll(harness.login(other)["UserId"].get<std::string>());
     }
 
-    void exec(const std::string& sql)
-    {
-        harness.database()->write([&](SQLite::Database& connection) { connection.exec(sql); });
-    }
-
     ServiceHarness harness;
     Device device;
     std::string sid;
@@ -60,9 +55,9 @@ TEST_F(MyCenterTest, ProfileTellsBalanceIncomeInvitationsAndUnreadMessages)
     auto firstFriend = otherUser("friend-1");
     auto secondFriend = otherUser("friend-2");
     auto id = std::to_string(userId);
-    exec("UPDATE users SET nickname = '小明', icon_url = 'http://127.0.0.1/demo/icons/user.png', invited_by = "
+    harness.exec("UPDATE users SET nickname = '小明', icon_url = 'http://127.0.0.1/demo/icons/user.png', invited_by = "
         + std::to_string(inviter) + " WHERE id = " + id);
-    exec("UPDATE users SET invited_by = " + id + " WHERE id IN (" + std::to_string(firstFriend) + ", "
+    harness.exec("UPDATE users SET invited_by = " + id + " WHERE id IN (" + std::to_string(firstFriend) + ", "
         + std::to_string(secondFriend) + ")");
     auto admin = harness.admin();
     admin.creditBeans(userId, 500);
@@ -71,8 +66,8 @@ TEST_F(MyCenterTest, ProfileTellsBalanceIncomeInvitationsAndUnreadMessages)
     admin.sendMessage(userId, "第一条");
     admin.sendMessage(userId, "第二条");
     admin.sendMessage(userId, "已读的一条");
-    exec("UPDATE messages SET is_read = 1 WHERE content = '已读的一条'");
-    exec("INSERT INTO messages (user_id, sender, content, created_at) VALUES (" + id + ", 'user', '我的提问', 0)");
+    harness.exec("UPDATE messages SET is_read = 1 WHERE content = '已读的一条'");
+    harness.exec("INSERT INTO messages (user_id, sender, content, created_at) VALUES (" + id + ", 'user', '我的提问', 0)");
     admin.setSetting("help_text", "做任务赚金豆，金豆换奖品");
     admin.setSetting("appstore_review_url", "http://itunes.apple.com/cn/app/id600000000?mt=8");
 
@@ -200,7 +195,7 @@ TEST_F(ProfileChangesTest, TheNicknameMeetsTheClientsRulesAndIsSetOnce)
 {
     EXPECT_EQ(setNick("小明明明")["message"], static_cast<int>(ErrorCode::AvatarFirst));
     ASSERT_EQ(changePic({ { 0, jpeg(50, 50) } })["flag"], 1);
-    exec("UPDATE users SET nickname = '已有的名字' WHERE id = " + std::to_string(otherUser("taken")));
+    harness.exec("UPDATE users SET nickname = '已有的名字' WHERE id = " + std::to_string(otherUser("taken")));
 
     struct Row {
         std::string nickname;

@@ -66,11 +66,7 @@ protected:
         });
     }
 
-    json call(const std::string& method, json params)
-    {
-        params["sid"] = sid;
-        return harness.postParams("ActivityUI", method, params).json();
-    }
+    json call(const std::string& method, json params) { return harness.call("ActivityUI", method, std::move(params), sid); }
 
     json rewardShare(json entry, const std::string& task, const std::string& sign = {})
     {

@@ -5,12 +5,11 @@
 #include "BoardClient.h"
 #include "RawClient.h"
 #include "ServiceHarness.h"
-
 #include "domain/PictureSize.h"
 #include "domain/PostReplies.h"
 #include "domain/ShowOffBoard.h"
+#include "domain/UploadNames.h"
 #include "http/ErrorCode.h"
-#include "http/WebSite.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -293,7 +292,7 @@ TEST_F(ShowOffBoardTest, APostsPictureIsServedToItsAuthorAloneUntilTheApproval)
         return query.getColumn(0).getInt64();
     });
     const auto anyonesAddress = harness.database()->read([&](SQLite::Database& connection) {
-        return service::WebSite::uploadAddress(connection, imageId, service::ImageFormat::Jpeg, service::UploadReader::Anyone);
+        return service::UploadNames::address(connection, imageId, service::ImageFormat::Jpeg, service::UploadReader::Anyone);
     });
     const std::vector<std::string> guesses {
         anyonesAddress,

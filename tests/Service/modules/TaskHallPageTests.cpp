@@ -71,30 +71,25 @@ protected:
         otherUser = harness.login(other)["UserId"].get<std::string>();
     }
 
-    void exec(const std::string& sql)
-    {
-        harness.database()->write([&](SQLite::Database& connection) { connection.exec(sql); });
-    }
-
     static std::string daysAgo(int days) { return std::to_string(ServiceHarness::kStartTime - days * kSecondsPerDay); }
 
     void join(int task, int days, const std::string& who)
     {
-        exec("INSERT INTO task_joins (user_id, task_id, joined_at) VALUES (" + who + ", " + std::to_string(task) + ", "
+        harness.exec("INSERT INTO task_joins (user_id, task_id, joined_at) VALUES (" + who + ", " + std::to_string(task) + ", "
             + daysAgo(days) + ")");
     }
     void join(int task, int days) { join(task, days, user); }
 
     void complete(int task, int step, const std::string& who)
     {
-        exec("INSERT INTO task_progress (user_id, step_id, completed_at) SELECT " + who + ", id, 0 FROM task_steps "
+        harness.exec("INSERT INTO task_progress (user_id, step_id, completed_at) SELECT " + who + ", id, 0 FROM task_steps "
             + "WHERE task_id = " + std::to_string(task) + " AND step_order = " + std::to_string(step));
     }
     void complete(int task, int step) { complete(task, step, user); }
 
     void screenshot(int task, int step, const std::string& status)
     {
-        exec("INSERT INTO screenshots (user_id, step_id, status, created_at) SELECT " + user + ", id, '" + status + "', 0 "
+        harness.exec("INSERT INTO screenshots (user_id, step_id, status, created_at) SELECT " + user + ", id, '" + status + "', 0 "
             + "FROM task_steps WHERE task_id = " + std::to_string(task) + " AND step_order = " + std::to_string(step));
     }
 
@@ -104,7 +99,7 @@ protected:
         auto stepId = step == 0 ? std::string("NULL")
                                 : "(SELECT id FROM task_steps WHERE task_id = " + std::to_string(task)
                 + " AND step_order = " + std::to_string(step) + ")";
-        exec("INSERT INTO task_sign_ins (user_id, task_id, day, beans, step_id, created_at) VALUES (" + user + ", "
+        harness.exec("INSERT INTO task_sign_ins (user_id, task_id, day, beans, step_id, created_at) VALUES (" + user + ", "
             + std::to_string(task) + ", " + std::to_string(today - days) + ", " + std::to_string(beans) + ", " + stepId
             + ", 0)");
     }
@@ -159,7 +154,7 @@ TEST_F(TaskHallPageTest, EveryPageIsAnsweredAsRecorded)
     screenshot(24, 12, "pending");
     join(7, 1, otherUser);
     complete(7, 1, otherUser);
-    exec("UPDATE tasks SET active = 0 WHERE id = 9");
+    harness.exec("UPDATE tasks SET active = 0 WHERE id = 9");
 
     auto answered = pages();
     if (std::getenv("ZOMARVIK_RECORD_TASK_HALL_PAGES")) {

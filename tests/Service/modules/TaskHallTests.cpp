@@ -5,12 +5,11 @@
 
 #include "ServiceHarness.h"
 #include "TestPictures.h"
-
+#include "base/JsonWriter.h"
 #include "domain/BeanLedger.h"
 #include "domain/Crypto.h"
 #include "domain/TaskBoard.h"
 #include "domain/UserTask.h"
-#include "http/JsonWriter.h"
 #include "store/Database.h"
 #include "store/PictureIntake.h"
 #include "store/PngCodec.h"
@@ -80,26 +79,20 @@ protected:
 
     json call(const std::string& method, json params, const std::string& asSid)
     {
-        params["sid"] = asSid;
-        return harness.postParams("QuenmoorUI", method, params).json();
+        return harness.call("QuenmoorUI", method, std::move(params), asSid);
     }
     json call(const std::string& method, json params = json::object()) { return call(method, std::move(params), sid); }
 
-    void exec(const std::string& sql)
-    {
-        harness.database()->write([&](SQLite::Database& connection) { connection.exec(sql); });
-    }
-
     void addTask(std::int64_t id, const std::vector<StepSpec>& steps, int dailySignIn = 0, const std::string& extra = "")
     {
-        exec("INSERT INTO tasks (id, kind, title, description, icon_url, url_scheme, download_url, click_url, verify_url, "
+        harness.exec("INSERT INTO tasks (id, kind, title, description, icon_url, url_scheme, download_url, click_url, verify_url, "
              "info, beans, sort_order, sign_in_beans) VALUES ("
             + std::to_string(id) + ", 'app', '任务" + std::to_string(id) + "', '说明', 'http://icons/" + std::to_string(id)
             + ".png', 'scheme" + std::to_string(id) + "://', 'http://itunes.apple.com/cn/app/id" + std::to_string(id)
             + "?mt=8', 'http://jump', 'http://verify', '一行信息', 100, " + std::to_string(id) + ", "
             + std::to_string(dailySignIn) + ")" + extra);
         for (const auto& step : steps) {
-            exec("INSERT INTO task_steps (task_id, step_order, kind, description, beans, day_offset, proof_text, proof_tip, "
+            harness.exec("INSERT INTO task_steps (task_id, step_order, kind, description, beans, day_offset, proof_text, proof_tip, "
                  "picture_count) VALUES ("
                 + std::to_string(id) + ", " + std::to_string(step.number) + ", '" + step.kind + "', '第" + std::to_string(step.number)
                 + "步', " + std::to_string(step.beans) + ", " + std::to_string(step.dayOffset) + ", "
@@ -110,7 +103,7 @@ protected:
 
     void completeStep(std::int64_t taskId, int number, std::int64_t user)
     {
-        exec("INSERT INTO task_progress (user_id, step_id, completed_at) SELECT " + std::to_string(user)
+        harness.exec("INSERT INTO task_progress (user_id, step_id, completed_at) SELECT " + std::to_string(user)
             + ", id, 0 FROM task_steps WHERE task_id = " + std::to_string(taskId) + " AND step_order = " + std::to_string(number));
     }
     void completeStep(std::int64_t taskId, int number) { completeStep(taskId, number, userId); }
@@ -178,7 +171,7 @@ TEST_F(TaskHallTest, SpecialMissionGivesTheFlagsAndTheEnabledWallsBesideTheBody)
     harness.admin().setSetting("featured_ad", "1");
     harness.admin().setSetting("featured_sd", "1");
     harness.admin().setSetting("duty_view", "1");
-    exec("INSERT INTO offer_walls (code, name, description, icon_url, sort_order, enabled, new_offers, bonus_beans) VALUES "
+    harness.exec("INSERT INTO offer_walls (code, name, description, icon_url, sort_order, enabled, new_offers, bonus_beans) VALUES "
          "('youmi_1', '有米', '海量任务', 'http://icons/youmi.png', 2, 1, 5, 800), "
          "('midi_1', '米迪', '暂停', '', 1, 0, 0, 0), "
          "('qumi_1', '趣米', '游戏多', 'http://icons/qumi.png', 1, 1, 0, 300)");
@@ -194,7 +187,7 @@ TEST_F(TaskHallTest, SpecialMissionGivesTheFlagsAndTheEnabledWallsBesideTheBody)
     EXPECT_EQ(walls[1]["name"], "有米");
     EXPECT_EQ(walls[1]["add_ad"], 5);
 
-    exec("UPDATE offer_walls SET enabled = 0");
+    harness.exec("UPDATE offer_walls SET enabled = 0");
     EXPECT_EQ(call("SpecalMission")["jf"], json::array()) << "no walls is an empty list, never a missing one";
 }
 
@@ -204,8 +197,8 @@ TEST_F(TaskHallTest, AppTasksComeInPagesOfTheFixedSize)
     for (int id = 1; id <= kTasks; ++id)
         addTask(id, { { 1, "install", 50 } });
     addTask(100, { { 1, "install", 50 } });
-    exec("UPDATE tasks SET active = 0 WHERE id = 100");
-    exec("INSERT INTO tasks (kind, title) VALUES ('featured', '新手指南')");
+    harness.exec("UPDATE tasks SET active = 0 WHERE id = 100");
+    harness.exec("INSERT INTO tasks (kind, title) VALUES ('featured', '新手指南')");
     harness.admin().setSetting("app_open", "1");
 
     std::vector<json> ids;
@@ -254,9 +247,9 @@ TEST_F(TaskHallTest, AnEmptyListStillHasItsFirstPage)
 TEST_F(TaskHallTest, AppTaskCarriesEveryKeyTheClientReadsWithItsType)
 {
     addTask(7, { { 1, "install", 120 }, { 11, "screenshot", 80, 0, 2 } }, 0, "");
-    exec("UPDATE tasks SET app_size = 23, app_score = 5, introduce = '介绍' WHERE id = 7");
-    exec("UPDATE task_steps SET asks_review = 1 WHERE step_order = 11");
-    exec("INSERT INTO task_step_examples (step_id, position, url, width, height) SELECT id, 0, 'http://ex/1.png', 640, 960 "
+    harness.exec("UPDATE tasks SET app_size = 23, app_score = 5, introduce = '介绍' WHERE id = 7");
+    harness.exec("UPDATE task_steps SET asks_review = 1 WHERE step_order = 11");
+    harness.exec("INSERT INTO task_step_examples (step_id, position, url, width, height) SELECT id, 0, 'http://ex/1.png', 640, 960 "
          "FROM task_steps WHERE step_order = 11");
 
     auto app = appOf(7);
@@ -307,7 +300,7 @@ TEST_F(TaskHallTest, DownloadJoinsTheTaskForThatUserOnly)
 
     EXPECT_EQ(call("Appdown", { { "Tid", 99 } })["message"], code(ErrorCode::UnknownTask));
     EXPECT_EQ(call("Appdown", { { "Status", "0" } })["message"], code(ErrorCode::MissingParameter));
-    exec("UPDATE tasks SET active = 0");
+    harness.exec("UPDATE tasks SET active = 0");
     EXPECT_EQ(call("Appdown", { { "Tid", 3 } })["message"], code(ErrorCode::UnknownTask));
 }
 
@@ -731,13 +724,13 @@ TEST_F(TaskHallTest, UploadCapsAnswerWithTheirCodesAndStoreNothing)
                   return connection.execAndGet("SELECT bytes FROM image_storage").getInt64();
               }) + test.value
             : test.value;
-        exec("UPDATE settings SET value = '" + std::to_string(limit) + "' WHERE key = '" + test.setting + "'");
+        harness.exec("UPDATE settings SET value = '" + std::to_string(limit) + "' WHERE key = '" + test.setting + "'");
         const auto reply = upload(taskId, 12, { { 0, png() }, { 1, jpeg() } });
         EXPECT_EQ(reply["flag"], 2) << test.name;
         EXPECT_EQ(reply["message"], code(test.code)) << test.name;
         EXPECT_EQ(harness.countRows("images"), storedBefore) << test.name << ": the first picture is rolled back too";
         EXPECT_EQ(appOf(taskId)["Tasks"][1]["State"], 1) << test.name;
-        exec("UPDATE settings SET value = '1000000000000' WHERE key = '" + std::string(test.setting) + "'");
+        harness.exec("UPDATE settings SET value = '1000000000000' WHERE key = '" + std::string(test.setting) + "'");
         EXPECT_EQ(upload(taskId, 12, { { 0, png() }, { 1, jpeg() } })["flag"], 1) << test.name;
         ++taskId;
     }

@@ -17,7 +17,7 @@
 
 namespace {
 
-using service::ErrorCode;
+using service::Refusal;
 using service::PictureIntake;
 using service::UploadedImage;
 using service_test::TestPictures;
@@ -45,24 +45,24 @@ TEST(PictureIntake, ForgedPicturesAreRefused)
     struct Case {
         const char* name;
         std::string bytes;
-        ErrorCode code;
+        Refusal refusal;
     };
     const std::vector<Case> cases {
-        { "header-only PNG with huge sides", TestPictures::pngHeaderOnly(60000, 60000), ErrorCode::PictureTooLarge },
-        { "header-only PNG of a screen's size", TestPictures::pngHeaderOnly(640, 1136), ErrorCode::BadUpload },
-        { "PNG cut short", png.substr(0, png.size() / 2), ErrorCode::BadUpload },
-        { "PNG signature and a script", std::string("\x89PNG\r\n\x1a\n", kPngSignatureBytes) + kScript, ErrorCode::BadUpload },
-        { "JPEG cut short", jpeg.substr(0, jpeg.size() / 2), ErrorCode::BadUpload },
-        { "JPEG signature and a script", std::string("\xFF\xD8\xFF", 3) + kScript, ErrorCode::BadUpload },
-        { "JPEG claiming huge sides", jpegClaiming(60000, 60000), ErrorCode::PictureTooLarge },
-        { "JPEG claiming more pixels than a screen", jpegClaiming(2796, 2796), ErrorCode::PictureTooLarge },
-        { "a script alone", kScript, ErrorCode::BadUpload },
+        { "header-only PNG with huge sides", TestPictures::pngHeaderOnly(60000, 60000), Refusal::PictureTooLarge },
+        { "header-only PNG of a screen's size", TestPictures::pngHeaderOnly(640, 1136), Refusal::BadUpload },
+        { "PNG cut short", png.substr(0, png.size() / 2), Refusal::BadUpload },
+        { "PNG signature and a script", std::string("\x89PNG\r\n\x1a\n", kPngSignatureBytes) + kScript, Refusal::BadUpload },
+        { "JPEG cut short", jpeg.substr(0, jpeg.size() / 2), Refusal::BadUpload },
+        { "JPEG signature and a script", std::string("\xFF\xD8\xFF", 3) + kScript, Refusal::BadUpload },
+        { "JPEG claiming huge sides", jpegClaiming(60000, 60000), Refusal::PictureTooLarge },
+        { "JPEG claiming more pixels than a screen", jpegClaiming(2796, 2796), Refusal::PictureTooLarge },
+        { "a script alone", kScript, Refusal::BadUpload },
     };
     for (const auto& test : cases) {
         service::PictureBudget budget;
         const auto accepted = PictureIntake::accept(0, test.bytes, budget);
-        ASSERT_TRUE(std::holds_alternative<ErrorCode>(accepted)) << test.name;
-        EXPECT_EQ(std::get<ErrorCode>(accepted), test.code) << test.name;
+        ASSERT_TRUE(std::holds_alternative<Refusal>(accepted)) << test.name;
+        EXPECT_EQ(std::get<Refusal>(accepted), test.refusal) << test.name;
     }
 }
 
@@ -117,7 +117,7 @@ TEST(PictureIntake, AProgressivePictureOfTooManyScansIsRefused)
         const auto accepted = PictureIntake::accept(0, bomb, budget);
         EXPECT_EQ(std::holds_alternative<UploadedImage>(accepted), test.accepted) << test.name;
         if (!test.accepted) {
-            EXPECT_EQ(std::get<ErrorCode>(accepted), ErrorCode::BadUpload) << test.name;
+            EXPECT_EQ(std::get<Refusal>(accepted), Refusal::BadUpload) << test.name;
         }
     }
 }
@@ -132,8 +132,8 @@ TEST(PictureIntake, ThePicturesOfOneRequestShareItsBudgetOfPixels)
     for (std::int64_t index = 0; index < fitting; ++index)
         ASSERT_TRUE(std::holds_alternative<UploadedImage>(PictureIntake::accept(0, blank, budget))) << index;
     const auto beyond = PictureIntake::accept(0, blank, budget);
-    ASSERT_TRUE(std::holds_alternative<ErrorCode>(beyond));
-    EXPECT_EQ(std::get<ErrorCode>(beyond), ErrorCode::PictureTooLarge);
+    ASSERT_TRUE(std::holds_alternative<Refusal>(beyond));
+    EXPECT_EQ(std::get<Refusal>(beyond), Refusal::PictureTooLarge);
     EXPECT_LT(fitting, 9);
 }
 

@@ -1,4 +1,4 @@
-#include "http/SiteAddress.h"
+#include "base/SiteAddress.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "store/Seeder.h"
+#include "Seeder.h"
 
 #include "ServiceConfig.h"
 #include "domain/BeanLedger.h"
@@ -212,7 +212,7 @@ void seedOrders(SQLite::Database& connection, const json& orders, std::int64_t n
     for (const auto& order : orders) {
         auto placedAt = now - number(order, "days_ago") * kSecondsPerDay;
         auto placed = OrderDesk::place(connection, number(order, "user"), orderRequestOf(order), placedAt);
-        if (auto* refusal = std::get_if<ErrorCode>(&placed))
+        if (auto* refusal = std::get_if<Refusal>(&placed))
             throw std::runtime_error("seed order refused with code " + std::to_string(static_cast<int>(*refusal)));
         auto delivered = order.find("delivered");
         if (delivered == order.end())

@@ -7,7 +7,10 @@
 // post's or an activity comment's photo, or someone's avatar) and one for its
 // owner (served always), which only the owner's replies carry. The key is
 // made once, when the server first starts on a database, and kept in the
-// settings. Runs on a connection the caller holds.
+// settings. A picture is served at "/uploads/<name>" with the extension of
+// its format. Runs on a connection the caller holds.
+
+#include "store/ImageFormat.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -22,8 +25,14 @@ enum class UploadReader { Anyone, Owner };
 
 class UploadNames {
 public:
+    static constexpr std::string_view kAddressPrefix = "/uploads/";
+
     static void ensureKey(SQLite::Database& connection);
     static std::string name(SQLite::Database& connection, std::int64_t imageId, UploadReader reader);
+    // The address, relative to the service, at which the picture is served
+    // to `reader`.
+    static std::string address(SQLite::Database& connection, std::int64_t imageId, ImageFormat format, UploadReader reader);
+    static std::string_view extensionOf(ImageFormat format);
     // Whom the digest names the picture for; nothing for a wrong digest.
     static std::optional<UploadReader> readerOf(SQLite::Database& connection, std::int64_t imageId, std::string_view digest);
     // Whether anyone may see the picture now: a public post's photo, or the

@@ -4,7 +4,7 @@
 // four bytes and broken sequences of each kind, integers at their limits,
 // doubles of every form the dump gives, and keys escaped like texts.
 
-#include "http/JsonWriter.h"
+#include "base/JsonWriter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

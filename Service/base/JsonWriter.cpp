@@ -1,4 +1,4 @@
-#include "http/JsonWriter.h"
+#include "base/JsonWriter.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "store/UploadNames.h"
+#include "domain/UploadNames.h"
 
 #include "domain/Crypto.h"
 #include "store/PreparedStatement.h"
@@ -24,6 +24,16 @@ std::string digestFor(SQLite::Database& connection, std::int64_t imageId, Upload
     return Crypto::sha256Hex(key + ":" + readerName + ":" + std::to_string(imageId)).substr(0, kDigestDigits);
 }
 
+}
+
+std::string UploadNames::address(SQLite::Database& connection, std::int64_t imageId, ImageFormat format, UploadReader reader)
+{
+    return std::string(kAddressPrefix) + name(connection, imageId, reader) + std::string(extensionOf(format));
+}
+
+std::string_view UploadNames::extensionOf(ImageFormat format)
+{
+    return format == ImageFormat::Png ? ".png" : ".jpg";
 }
 
 void UploadNames::ensureKey(SQLite::Database& connection)

@@ -1,0 +1,48 @@
+#pragma once
+
+// The bounds of the HTTP front that an operator may set: the size limits of
+// requests, the deadlines, the open connections and the threads. The
+// service's configuration carries them with its own settings (see
+// ServiceConfig).
+
+#include "http/RequestParser.h"
+
+#include <chrono>
+#include <cstddef>
+
+namespace service {
+
+struct ServerSettings {
+    static constexpr std::size_t kDefaultMaxBodyBytes = 16 * 1024 * 1024;
+    static constexpr std::chrono::seconds kDefaultRequestDeadline { 10 };
+    static constexpr std::chrono::seconds kDefaultIdleDeadline { 30 };
+    static constexpr std::size_t kDefaultMaxConnections = 4096;
+    static constexpr std::size_t kDefaultConnectionsPerAddress = 1024;
+    static constexpr std::size_t kDefaultBodyBudgetBytes = 256 * 1024 * 1024;
+    static constexpr std::size_t kDefaultWorkerThreads = 8;
+    static constexpr std::size_t kDefaultPictureThreads = 2;
+
+    // Bodies above this are refused with HTTP 413: at once when the
+    // Content-Length announces more, as soon as a chunked body grows past it.
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // From its first byte, a request's headers and body must all arrive
+    // within this time, however slowly the bytes trickle in.
+    std::chrono::milliseconds requestDeadline = kDefaultRequestDeadline;
+    // How long a connection may wait for its next request before it is closed.
+    std::chrono::milliseconds idleDeadline = kDefaultIdleDeadline;
+    // Connections beyond this many are accepted and closed at once.
+    std::size_t maxConnections = kDefaultMaxConnections;
+    // One client address's share of them; beyond it, its new connections
+    // are closed at once as well.
+    std::size_t connectionsPerAddress = kDefaultConnectionsPerAddress;
+    // What the large request bodies in flight may announce between them
+    // (see BodyBudget); a request beyond it is refused with HTTP 503.
+    std::size_t bodyBudgetBytes = kDefaultBodyBudgetBytes;
+    // The threads that run the handlers; reading and writing run elsewhere.
+    std::size_t workerThreads = kDefaultWorkerThreads;
+    // The threads that run uploads (multipart requests), apart from the others.
+    std::size_t pictureThreads = kDefaultPictureThreads;
+    ParseLimits parseLimits;
+};
+
+}

@@ -1,0 +1,111 @@
+#include "modules/Handlers.h"
+
+#include "domain/SessionStore.h"
+#include "modules/RefusalCodes.h"
+#include "store/PictureIntake.h"
+#include "store/UploadRefused.h"
+
+#include <utility>
+
+namespace service {
+
+namespace {
+
+std::optional<Refusal> decode(const std::vector<ArrivedPicture>& pictures, PictureBudget budget, Request& request)
+{
+    for (const auto& picture : pictures) {
+        auto accepted = PictureIntake::accept(picture.index, picture.bytes, budget);
+        if (const auto* refusal = std::get_if<Refusal>(&accepted))
+            return *refusal;
+        request.images.push_back(std::move(std::get<UploadedImage>(accepted)));
+    }
+    return std::nullopt;
+}
+
+template<typename Run>
+Reply answeringRefusals(const Run& run)
+{
+    try {
+        return run();
+    } catch (const UploadRefused& refused) {
+        return RefusalCodes::reply(refused.refusal());
+    }
+}
+
+}
+
+Handlers::Handlers(Dispatcher& dispatcher, ServiceContext& context)
+    : m_dispatcher(dispatcher)
+    , m_context(context)
+{
+}
+
+std::variant<std::optional<Session>, ErrorCode> Handlers::checkSession(
+    SessionPolicy policy, const ApiRequest& call, SQLite::Database& connection) const
+{
+    auto resolved = SessionStore::resolve(connection, call.params().textOrEmpty("sid"), m_context.now());
+    if (auto* session = std::get_if<Session>(&resolved))
+        return std::optional<Session>(*session);
+    if (policy == SessionPolicy::Required)
+        return RefusalCodes::codeOf(std::get<Refusal>(resolved));
+    return std::optional<Session>();
+}
+
+std::variant<Request, ErrorCode> Handlers::admitted(
+    ApiRequest& call, const Admission& admit, std::optional<Session> session) const
+{
+    if (auto refusal = admit ? admit(call) : std::nullopt)
+        return *refusal;
+    Request request;
+    request.session = std::move(session);
+    if (!call.body.pictures.empty()) {
+        if (!request.session)
+            return ErrorCode::SessionInvalid;
+        if (auto refusal = decode(call.body.pictures, m_context.config.pictureBudget, request))
+            return RefusalCodes::codeOf(*refusal);
+    }
+    static_cast<ApiRequest&>(request) = call;
+    return request;
+}
+
+std::variant<Request, ErrorCode> Handlers::admitted(
+    SessionPolicy policy, ApiRequest& call, const Admission& admit, SQLite::Database& connection) const
+{
+    auto session = checkSession(policy, call, connection);
+    if (const auto* refusal = std::get_if<ErrorCode>(&session))
+        return *refusal;
+    return admitted(call, admit, std::get<std::optional<Session>>(std::move(session)));
+}
+
+void Handlers::add(const std::string& module, const std::string& method, SessionPolicy policy, Handler handler)
+{
+    m_dispatcher.add(module, method, [this, policy, handler = std::move(handler)](ApiRequest& call, const Admission& admit) {
+        auto session = m_context.database->read(
+            [&](SQLite::Database& connection) { return checkSession(policy, call, connection); });
+        if (const auto* refusal = std::get_if<ErrorCode>(&session))
+            return Reply::failure(*refusal);
+        auto request = admitted(call, admit, std::get<std::optional<Session>>(std::move(session)));
+        if (const auto* refusal = std::get_if<ErrorCode>(&request))
+            return Reply::failure(*refusal);
+        return answeringRefusals([&] { return handler(std::get<Request>(request), m_context); });
+    });
+}
+
+void Handlers::addRead(const std::string& module, const std::string& method, SessionPolicy policy, ReadHandler handler)
+{
+    m_dispatcher.add(module, method, [this, policy, handler = std::move(handler)](ApiRequest& call, const Admission& admit) {
+        return m_context.database->read([&](SQLite::Database& connection) {
+            auto request = admitted(policy, call, admit, connection);
+            if (const auto* refusal = std::get_if<ErrorCode>(&request))
+                return Reply::failure(*refusal);
+            return answeringRefusals([&] { return handler(std::get<Request>(request), m_context, connection); });
+        });
+    });
+}
+
+void Handlers::limitText(const std::string& module, const std::string& method, const std::string& key, std::size_t mostBytes)
+{
+    m_dispatcher.limitText(module, method, key, mostBytes);
+}
+
+}

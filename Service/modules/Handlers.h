@@ -1,0 +1,62 @@
+#pragma once
+
+// The modules' handlers as the dispatcher runs them. Before a handler runs,
+// its route checks the session: a handler that requires one is only reached
+// with a valid, unexpired "sid" of an unlocked user; an optional one gets
+// the session when the request names a valid one and runs without it
+// otherwise. Then the rest of an upload is read and its pictures decoded
+// (PictureIntake), within the configured PictureBudget and only for a
+// request with a session. A refusal of the rules or the store thrown inside
+// a handler (UploadRefused) is answered with its code.
+//
+// A handler that only reads may be added as a read: it then runs in the
+// same read transaction as its session check, on the connection the check
+// used, so both see one snapshot and a request takes one reader once.
+
+#include "ServiceContext.h"
+#include "http/Dispatcher.h"
+#include "http/Reply.h"
+#include "modules/Request.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace service {
+
+enum class SessionPolicy { Required, Optional };
+
+using Handler = std::function<Reply(const Request&, ServiceContext&)>;
+using ReadHandler = std::function<Reply(const Request&, ServiceContext&, SQLite::Database&)>;
+
+class Handlers {
+public:
+    // Both must outlive the handlers.
+    Handlers(Dispatcher& dispatcher, ServiceContext& context);
+
+    void add(const std::string& module, const std::string& method, SessionPolicy policy, Handler handler);
+    void addRead(const std::string& module, const std::string& method, SessionPolicy policy, ReadHandler handler);
+    void limitText(const std::string& module, const std::string& method, const std::string& key, std::size_t mostBytes);
+
+private:
+    // The session the request names, or the failure to answer when the
+    // policy requires one and the request has none.
+    std::variant<std::optional<Session>, ErrorCode> checkSession(
+        SessionPolicy policy, const ApiRequest& call, SQLite::Database& connection) const;
+    // The request the handler gets, or the failure to answer: the
+    // admission's refusal, a picture without a session or one that does not
+    // decode.
+    std::variant<Request, ErrorCode> admitted(
+        ApiRequest& call, const Admission& admit, std::optional<Session> session) const;
+    std::variant<Request, ErrorCode> admitted(
+        SessionPolicy policy, ApiRequest& call, const Admission& admit, SQLite::Database& connection) const;
+
+    Dispatcher& m_dispatcher;
+    ServiceContext& m_context;
+};
+
+}
