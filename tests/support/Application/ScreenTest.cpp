@@ -2,6 +2,7 @@
 
 #include "Application/MyUserDefault.h"
 #include "Device/Device.h"
+#include "Net/URLConnection.h"
 #include "Rendering/Renderer.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
@@ -78,6 +79,15 @@ void ScreenTest::signIn(const std::string& sid)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << module << "/" << method << ": " << seen() << " of " << count
                                          << " requests came";
+}
+
+::testing::AssertionResult ScreenTest::waitForRepliesToArrive()
+{
+    const bool arrived = env.runUntil([] { return kit::URLConnection::connectionsUnderWay() == 0; });
+    env.runUntilIdle();
+    if (arrived)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << kit::URLConnection::connectionsUnderWay() << " requests still under way";
 }
 
 kit::Value ScreenTest::lastParams(const std::string& module, const std::string& method) const
