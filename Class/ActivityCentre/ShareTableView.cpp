@@ -93,7 +93,6 @@ void ShareTableView::build()
 
 void ShareTableView::initObjects()
 {
-    ReloadableListView::initObjects();
     loadFirstPage();
 }
 

@@ -34,7 +34,6 @@ void TakePartTableView::build()
 
 void TakePartTableView::initObjects()
 {
-    ReloadableListView::initObjects();
     loadFromFirstPage();
 }
 

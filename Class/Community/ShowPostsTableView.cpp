@@ -89,7 +89,6 @@ int ShowPostsTableView::ownUserId() const
 
 void ShowPostsTableView::initObjects()
 {
-    ReloadableListView::initObjects();
     loadFromFirstPage();
 }
 
