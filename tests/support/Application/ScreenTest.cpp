@@ -83,10 +83,16 @@ void ScreenTest::signIn(const std::string& sid)
 
 ::testing::AssertionResult ScreenTest::waitForRepliesToArrive()
 {
-    const bool arrived = env.runUntil([] { return kit::URLConnection::connectionsUnderWay() == 0; });
-    env.runUntilIdle();
-    if (arrived)
-        return ::testing::AssertionSuccess();
+    // What the replies queued may send requests of its own; those are waited
+    // for too, a few rounds at most.
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!env.runUntil([] { return kit::URLConnection::connectionsUnderWay() == 0; }))
+            break;
+        env.runUntilIdle();
+        if (kit::URLConnection::connectionsUnderWay() == 0)
+            return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << kit::URLConnection::connectionsUnderWay() << " requests still under way";
 }
 
