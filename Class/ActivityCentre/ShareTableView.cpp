@@ -38,6 +38,7 @@ void ShareTableView::build(std::shared_ptr<ScreenRequests> requests)
 
 void ShareTableView::initObjects()
 {
+    ReloadableListView::initObjects();
     feed_->loadFromFirstPage();
 }
 

@@ -35,6 +35,7 @@ void TakePartTableView::build(std::shared_ptr<ScreenRequests> requests)
 
 void TakePartTableView::initObjects()
 {
+    ReloadableListView::initObjects();
     loadFromFirstPage();
 }
 

@@ -73,6 +73,7 @@ void ShowPostsTableView::refrushView()
 
 void ShowPostsTableView::initObjects()
 {
+    ReloadableListView::initObjects();
     feed_->loadFromFirstPage();
 }
 

@@ -218,6 +218,7 @@ std::shared_ptr<NewUserTableCell> NewUserCenterController::cellAt(int row) const
 
 void NewUserCenterController::initWithObjects()
 {
+    ++reloadCount_;
     inviteCount_ = 0;
     isFrist_ = true;
     requestToGetUserInfor();
@@ -476,5 +477,6 @@ void NewUserCenterController::onClickSettingBtn(kit::Control&)
 
 void NewUserCenterController::getPushRewardList()
 {
+    ++rewardListPushCount_;
     push(RewardListViewController::create());
 }

@@ -11,7 +11,6 @@ namespace {
 
 std::mutex idleOverrideMutex;
 std::optional<double> idleOverrideSeconds;
-std::atomic<std::size_t> underWayCount{0};
 
 double realIdleInterval(double requested)
 {
@@ -94,23 +93,7 @@ URLConnection::URLConnection(Key, URLRequest request, std::shared_ptr<URLConnect
 {
 }
 
-URLConnection::~URLConnection()
-{
-    leaveUnderWay();
-}
-
-std::size_t URLConnection::connectionsUnderWay()
-{
-    return underWayCount.load();
-}
-
-void URLConnection::leaveUnderWay()
-{
-    if (!countedUnderWay_)
-        return;
-    countedUnderWay_ = false;
-    --underWayCount;
-}
+URLConnection::~URLConnection() = default;
 
 void URLConnection::setIdleIntervalOverrideForTesting(std::optional<double> seconds)
 {
@@ -138,8 +121,6 @@ void URLConnection::start()
     if (started_ || ended_)
         return;
     started_ = true;
-    countedUnderWay_ = true;
-    ++underWayCount;
     if (!loop_)
         loop_ = &RunLoop::main();
     deliveryMode_ = servedMode();
@@ -153,7 +134,6 @@ void URLConnection::cancel()
         return;
     ended_ = true;
     delegate_.reset();
-    leaveUnderWay();
     if (transferId_)
         TransferEngine::shared().cancel(*transferId_);
 }
@@ -187,7 +167,6 @@ void URLConnection::deliverFinish()
     ended_ = true;
     if (auto delegate = std::move(delegate_))
         delegate->connectionDidFinishLoading(*this);
-    leaveUnderWay();
 }
 
 void URLConnection::deliverFailure(const Error& error)
@@ -197,7 +176,6 @@ void URLConnection::deliverFailure(const Error& error)
     ended_ = true;
     if (auto delegate = std::move(delegate_))
         delegate->connectionDidFailWithError(*this, error);
-    leaveUnderWay();
 }
 
 }

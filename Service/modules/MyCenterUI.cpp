@@ -52,8 +52,7 @@ Reply submitQuestion(const Request& request, ServiceContext& context)
 }
 
 // A page of the list: by its number, or, when "LastMid" names the last
-// message the client holds, the messages after that one. The operator's
-// messages it lists are read from then on.
+// message the client holds, the messages after that one.
 Reply listMessages(const Request& request, ServiceContext& context)
 {
     const auto page = PageNumber::read(request.params());
@@ -62,13 +61,9 @@ Reply listMessages(const Request& request, ServiceContext& context)
     auto lastShown = request.params().integer("LastMid");
     if (lastShown && *lastShown <= 0)
         lastShown.reset();
-    const auto userId = request.session->userId;
-    auto listed = context.database->read([&](SQLite::Database& connection) {
-        return MessageBox::page(connection, userId, std::get<std::int64_t>(page), lastShown);
+    return context.database->read([&](SQLite::Database& connection) {
+        return Reply::success(MessageBox::page(connection, request.session->userId, std::get<std::int64_t>(page), lastShown));
     });
-    if (!listed.unread.empty())
-        context.database->write([&](SQLite::Database& connection) { MessageBox::markRead(connection, userId, listed.unread); });
-    return Reply::success(std::move(listed.reply));
 }
 
 Reply deleteMessage(const Request& request, ServiceContext& context)
