@@ -68,18 +68,6 @@ struct Visit {
     kit::Value storedDeclinedVersion;
 };
 
-void backToTabs(const AppDelegate& delegate)
-{
-    if (const auto navigation = delegate.rootNavigation())
-        navigation->popToRootViewControllerAnimated(false);
-}
-
-void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen)
-{
-    if (const auto navigation = delegate.rootNavigation())
-        navigation->pushViewController(screen, true);
-}
-
 // A push the person opens from the notification centre, the application
 // sent to the background first as the home key does.
 void openPush(const std::string& key, const std::string& value, const std::string& alert)
@@ -101,7 +89,7 @@ void addComposerStops(Tour& tour, const std::shared_ptr<Visit>& visit)
     tour.add({.name = "composer-open",
               .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
               .action = [visit] {
-                  backToTabs(*visit->delegate);
+                  TourScreens::backToTabs(*visit->delegate);
                   visit->composer = CommentViewController::create();
                   visit->composer->setCommentType(static_cast<int>(ComposerKind::Question));
                   if (const auto navigation = visit->delegate->rootNavigation())
@@ -145,7 +133,7 @@ void addPaymentConfirmation(Tour& tour, const std::shared_ptr<Visit>& visit, Rew
     tour.add({.name = name + "-open",
               .ready = [delegate] { return TourScreens::atRest(*delegate) && !TourScreens::shown<ExchangePViewController>(*delegate); },
               .action = [delegate, button] {
-                  backToTabs(*delegate);
+                  TourScreens::backToTabs(*delegate);
                   Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::Prize));
                   if (const auto& row = delegate->wel()->reward()->buttonRowView())
                       Tour::tap(row->viewWithTag(static_cast<int>(button)));
@@ -158,7 +146,7 @@ void addPaymentConfirmation(Tour& tour, const std::shared_ptr<Visit>& visit, Rew
               },
               .screenshot = false});
     RemainingTour::addPaymentConfirmation(tour, delegate, name, account);
-    tour.add({.name = name + "-close", .action = [delegate] { backToTabs(*delegate); }, .screenshot = false});
+    tour.add({.name = name + "-close", .action = [delegate] { TourScreens::backToTabs(*delegate); }, .screenshot = false});
 }
 
 // --- The filled delivery-address form ----------------------------------------------------
@@ -185,7 +173,7 @@ void addFilledAddressForm(Tour& tour, const std::shared_ptr<Visit>& visit)
                   prize->setIntroduce(kPostedPrize);
                   visit->addressForm->setGood(prize);
                   visit->addressForm->setGoodsName(prize->introduce());
-                  push(*visit->delegate, visit->addressForm);
+                  TourScreens::push(*visit->delegate, visit->addressForm);
               },
               .screenshot = false});
     tour.add({.name = "address-form-region",
@@ -203,7 +191,7 @@ void addFilledAddressForm(Tour& tour, const std::shared_ptr<Visit>& visit)
                   visit->addressForm->thirdField()->setText(kStreet);
                   visit->addressForm->fourField()->setText(kPhoneNumber);
               }});
-    tour.add({.name = "address-form-leave", .action = [visit] { backToTabs(*visit->delegate); }, .screenshot = false});
+    tour.add({.name = "address-form-leave", .action = [visit] { TourScreens::backToTabs(*visit->delegate); }, .screenshot = false});
 }
 
 // --- The pushes ------------------------------------------------------------------------------
@@ -234,7 +222,7 @@ void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
               }});
     tour.add({.name = "records-push",
               .action = [visit] {
-                  backToTabs(*visit->delegate);
+                  TourScreens::backToTabs(*visit->delegate);
                   if (visit->acts.deliverOrders)
                       visit->acts.deliverOrders();
                   openPush(kRecordsPushKey, "1", kRecordsPushAlert);
@@ -243,7 +231,7 @@ void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
     tour.add({.name = "exchange-records-delivered", .ready = [delegate] { return recordsLoaded(*delegate); }});
     tour.add({.name = "post-push",
               .action = [delegate] {
-                  backToTabs(*delegate);
+                  TourScreens::backToTabs(*delegate);
                   openPush(kPostPushKey, kPostWithoutReplies, kPostPushAlert);
               },
               .screenshot = false});
@@ -251,7 +239,7 @@ void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
                   const auto detail = TourScreens::shown<ShowPostsDetailViewController>(*delegate);
                   return detail && detail->isViewLoaded() && TourScreens::atRest(*delegate);
               }});
-    tour.add({.name = "post-leave", .action = [delegate] { backToTabs(*delegate); }, .screenshot = false});
+    tour.add({.name = "post-leave", .action = [delegate] { TourScreens::backToTabs(*delegate); }, .screenshot = false});
 }
 
 // --- The settings' update badge and alert ------------------------------------------------------
@@ -266,7 +254,7 @@ void addSettingsUpdate(Tour& tour, const std::shared_ptr<Visit>& visit)
                   visit->storedDeclinedVersion = settings.getAppVersion();
                   settings.setUpdate(ClosingTour::optionalOffer());
                   visit->settings = SettingViewController::create();
-                  push(*visit->delegate, visit->settings);
+                  TourScreens::push(*visit->delegate, visit->settings);
               },
               .screenshot = false});
     tour.add({.name = "settings-update-badge", .ready = [visit] {
@@ -290,7 +278,7 @@ void addSettingsUpdate(Tour& tour, const std::shared_ptr<Visit>& visit)
                   auto& settings = MyUserDefault::standardUserDefaults();
                   settings.setUpdate(visit->storedOffer);
                   settings.setAppVersion(visit->storedDeclinedVersion);
-                  backToTabs(*visit->delegate);
+                  TourScreens::backToTabs(*visit->delegate);
               },
               .screenshot = false});
 }
@@ -305,12 +293,12 @@ void addClosedGuess(Tour& tour, const std::shared_ptr<Visit>& visit)
                   if (visit->acts.closeGuessPeriod)
                       visit->acts.closeGuessPeriod();
                   visit->guess = GuessViewController::init();
-                  push(*visit->delegate, visit->guess);
+                  TourScreens::push(*visit->delegate, visit->guess);
               },
               .screenshot = false});
     tour.add({.name = "number-guess-closed",
               .ready = [visit] { return visit->guess->guess() != nullptr && TourScreens::atRest(*visit->delegate); }});
-    tour.add({.name = "guess-leave", .action = [visit] { backToTabs(*visit->delegate); }, .screenshot = false});
+    tour.add({.name = "guess-leave", .action = [visit] { TourScreens::backToTabs(*visit->delegate); }, .screenshot = false});
 }
 
 }

@@ -52,23 +52,11 @@ std::string userId()
     return MyUserDefault::standardUserDefaults().getUserId().description();
 }
 
-void backToTabs(const AppDelegate& delegate)
-{
-    if (const auto navigation = delegate.rootNavigation())
-        navigation->popToRootViewControllerAnimated(false);
-}
-
-void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen)
-{
-    if (const auto navigation = delegate.rootNavigation())
-        navigation->pushViewController(screen, true);
-}
-
 // The phone forgets what made it known to the service, then comes back from
 // the background, which logs it in.
 void becomeNewDevice(Visit& visit)
 {
-    backToTabs(*visit.delegate);
+    TourScreens::backToTabs(*visit.delegate);
     visit.formerUser = userId();
     auto& keychain = kit::Keychain::shared();
     keychain.removePassword(SharedDeviceIdentifier::kKeychainService, SharedDeviceIdentifier::kKeychainAccount);
@@ -158,15 +146,15 @@ void NewUserTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
                          TourScreens::atRest(*visit->delegate);
               },
               .waitSeconds = kLoginWaitSeconds,
-              .action = [visit] { push(*visit->delegate, RewardListViewController::create()); },
+              .action = [visit] { TourScreens::push(*visit->delegate, RewardListViewController::create()); },
               .screenshot = false});
     tour.add({.name = "exchange-records-empty", .ready = [visit] { return recordsEmpty(*visit->delegate); }});
 
     tour.add({.name = "message-centre-open",
               .action = [visit] {
-                  backToTabs(*visit->delegate);
+                  TourScreens::backToTabs(*visit->delegate);
                   visit->centre = MessageViewController::create();
-                  push(*visit->delegate, visit->centre);
+                  TourScreens::push(*visit->delegate, visit->centre);
               },
               .screenshot = false});
     for (int message = 1; message <= kMessagesToDelete; ++message)
@@ -179,9 +167,9 @@ void NewUserTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 
     tour.add({.name = "income-open",
               .action = [visit] {
-                  backToTabs(*visit->delegate);
+                  TourScreens::backToTabs(*visit->delegate);
                   visit->log = IncomeViewController::create();
-                  push(*visit->delegate, visit->log);
+                  TourScreens::push(*visit->delegate, visit->log);
               },
               .screenshot = false});
     tour.add({.name = "income-spending-tab",
@@ -191,5 +179,5 @@ void NewUserTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
               .action = [] { Tour::tap(Tour::buttonTitled(IncomeViewController::kSpendingTab)); },
               .screenshot = false});
     tour.add({.name = "income-spending-empty", .ready = [visit] { return spendingEmpty(*visit); }});
-    tour.add({.name = "new-user-leave", .action = [visit] { backToTabs(*visit->delegate); }, .screenshot = false});
+    tour.add({.name = "new-user-leave", .action = [visit] { TourScreens::backToTabs(*visit->delegate); }, .screenshot = false});
 }

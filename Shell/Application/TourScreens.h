@@ -18,4 +18,7 @@ public:
     }
 
     static bool atRest(const AppDelegate& delegate);
+    // Back to the tab bar at once, or a screen pushed over what shows.
+    static void backToTabs(const AppDelegate& delegate);
+    static void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen);
 };
