@@ -29,8 +29,8 @@
 //                             oldest first, one line each: id, author id,
 //                             time in UTC, the start of the text, pictures)
 
-#include "ServiceConfig.h"
 #include "domain/ShowOffReview.h"
+#include "modules/ServiceConfig.h"
 #include "store/Database.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,5 @@
 #include "Seeder.h"
 
-#include "ServiceConfig.h"
 #include "domain/BeanLedger.h"
 #include "domain/CommunityPosts.h"
 #include "domain/OrderDesk.h"
@@ -11,6 +10,7 @@
 #include "domain/ShakeDraw.h"
 #include "domain/ShareRewards.h"
 #include "domain/ShowOffReview.h"
+#include "modules/ServiceConfig.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>

@@ -7,11 +7,11 @@
 // Start it once; stop() (or the destructor) ends serving and waits for
 // running handlers before anything they use goes away.
 
-#include "ServiceConfig.h"
-#include "ServiceContext.h"
 #include "http/Server.h"
 #include "http/WebSite.h"
 #include "modules/Handlers.h"
+#include "modules/ServiceConfig.h"
+#include "modules/ServiceContext.h"
 #include "modules/StoredResources.h"
 #include "store/Database.h"
 

@@ -4,8 +4,8 @@
 #include "AdminCommands.h"
 #include "CommandLine.h"
 #include "Seeder.h"
-#include "ServiceConfig.h"
 #include "WebService.h"
+#include "modules/ServiceConfig.h"
 #include "store/Database.h"
 
 #include <csignal>

@@ -23,8 +23,8 @@
 //                    the records: ≤ 2 KB).
 // Run it from a Release build; the page-in is the median of its iterations,
 // each on a screen loaded afresh.
-#include "Application/AppConfig.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppConfig.h"
+#include "Base/MyUserDefault.h"
 #include "Community/MessageViewController.h"
 #include "Community/ShowPostsTableView.h"
 #include "Device/Device.h"

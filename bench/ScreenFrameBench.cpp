@@ -28,7 +28,7 @@
 // start, one renderer drawing every frame.
 #include "Application/AppDelegate.h"
 #include "Application/AppTour.h"
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Rendering/Renderer.h"
 #include "ShellMain.h"
 #include "Testing/ChildProcess.h"

@@ -1,6 +1,6 @@
 // Random bytes delivered to the web-service client as a reply, in pieces and
 // across several responses, then read the way the screens read a reply.
-#include "Application/AsynURLConnection.h"
+#include "Base/AsynURLConnection.h"
 #include "Foundation/Value.h"
 #include "Net/URLConnection.h"
 

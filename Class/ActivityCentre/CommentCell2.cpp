@@ -1,6 +1,7 @@
 #include "ActivityCentre/CommentCell2.h"
 
 #include "ActivityCentre/PictureFit.h"
+#include "Base/SignedInAvatar.h"
 #include "Community/Comment.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
@@ -8,7 +9,6 @@
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
-#include "LB_Utilities/SignedInAvatar.h"
 #include "UI/Screen.h"
 #include "Wire/ServiceReply.h"
 

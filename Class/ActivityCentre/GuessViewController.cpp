@@ -1,7 +1,7 @@
 #include "ActivityCentre/GuessViewController.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/ColorChangeTo.h"
@@ -284,12 +284,12 @@ void GuessViewController::requestToGetGuessMessage()
 
 void GuessViewController::infoFailed(const kit::Error& error)
 {
-    if (!tornDown_ && error.code() == AsynURLConnection::kTimeoutErrorCode && timeOutCount_ < kMostInfoRepeats) {
+    if (!tornDown_ && AsynURLConnection::isTimeout(error) && timeOutCount_ < kMostInfoRepeats) {
         ++timeOutCount_;
         requestToGetGuessMessage();
         return;
     }
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode)
+    if (AsynURLConnection::isTimeout(error))
         timeOutCount_ = 0;
     stopLoading();
 }

@@ -1,6 +1,6 @@
 #include "ActivityCentre/ShakeViewController.h"
 
-#include "Application/AsynURLConnection.h"
+#include "Base/AsynURLConnection.h"
 #include "Foundation/Random.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Font.h"
@@ -158,13 +158,13 @@ void ShakeViewController::infoFailed(const kit::Error& error)
         stopLoading();
         return;
     }
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode && timeoutCount_ < kMostInfoRepeats) {
+    if (AsynURLConnection::isTimeout(error) && timeoutCount_ < kMostInfoRepeats) {
         ++timeoutCount_;
         requestToUserYaoYiYao();
         return;
     }
     stopLoading();
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode)
+    if (AsynURLConnection::isTimeout(error))
         StatusBar::showTipMessageWithStatus(kNetworkToast, picture("laba.png"), StatusBar::TipPosition::Bottom);
 }
 
@@ -278,7 +278,7 @@ void ShakeViewController::drawFailed(const kit::Error& error)
     // sends the same token, which the service answers without a second draw.
     drawInFlight_ = false;
     stopImageAnimation();
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode)
+    if (AsynURLConnection::isTimeout(error))
         StatusBar::showTipMessageWithStatus(kNetworkToast, picture("laba.png"), StatusBar::TipPosition::Bottom);
     initWithMotionManager();
 }

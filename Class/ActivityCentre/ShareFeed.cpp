@@ -3,8 +3,8 @@
 #include "ActivityCentre/ShareMarks.h"
 #include "ActivityCentre/ShareSheetBuilder.h"
 #include "ActivityCentre/SharkContent.h"
-#include "Application/AsynURLConnection.h"
-#include "Application/NetPrompt.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/NetPrompt.h"
 #include "Foundation/Error.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/StatusBar.h"
@@ -116,7 +116,7 @@ void ShareFeed::takePage(const ShareList::Ticket& ticket, const std::optional<Ac
 void ShareFeed::pageFailed(const ShareList::Ticket& ticket, const kit::Error& error)
 {
     // A transport error ends what shows; its time-out follows at its time.
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
+    if (!AsynURLConnection::isTimeout(error)) {
         endRequest();
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "ActivityCentre/CommentCell2.h"
 #include "ActivityCentre/TakePartDetailCell.h"
-#include "Application/AsynURLConnection.h"
+#include "Base/AsynURLConnection.h"
 #include "Community/Comment.h"
 #include "Community/CommentTipCell.h"
 #include "Community/CommentViewController.h"
@@ -144,7 +144,7 @@ void TakePartDetailViewController::takePage(const TakePartDetailRows::Ticket& ti
 
 void TakePartDetailViewController::requestFailed(const TakePartDetailRows::Ticket& ticket, const kit::Error& error)
 {
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+    if (!AsynURLConnection::isTimeout(error))
         return;
     switch (rows_.timedOut(ticket)) {
     case TakePartDetailRows::AfterTimeout::Ignore:

@@ -1,7 +1,7 @@
 #include "ActivityCentre/TakePartFeed.h"
 
 #include "ActivityCentre/TakePartDetailViewController.h"
-#include "Application/AsynURLConnection.h"
+#include "Base/AsynURLConnection.h"
 #include "Foundation/Error.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
@@ -87,7 +87,7 @@ void TakePartFeed::takePage(const TakePartList::Ticket& ticket, const std::optio
 
 void TakePartFeed::requestFailed(const TakePartList::Ticket& ticket, const kit::Error& error)
 {
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+    if (!AsynURLConnection::isTimeout(error))
         return;
     switch (list_.timedOut(ticket)) {
     case TakePartList::AfterTimeout::Ignore:

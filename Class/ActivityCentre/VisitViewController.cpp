@@ -1,9 +1,10 @@
 #include "ActivityCentre/VisitViewController.h"
 
-#include "Application/AppConfig.h"
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/AppConfig.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
+#include "Base/TMAlertView.h"
 #include "Device/PhotoLibrary.h"
 #include "Foundation/Bundle.h"
 #include "Foundation/Random.h"
@@ -13,7 +14,6 @@
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
-#include "LB_Utilities/TMAlertView.h"
 #include "Net/URLCache.h"
 #include "Net/URLRequest.h"
 #include "Rendering/ViewSnapshot.h"
@@ -215,7 +215,7 @@ void VisitViewController::visitMethodReplied(const std::optional<MyCenterUI::Inv
 
 void VisitViewController::visitMethodFailed(const kit::Error& error)
 {
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+    if (!AsynURLConnection::isTimeout(error))
         return;
     if (timeOuts_.shouldRetryAfterTimeout()) {
         requestToGetVisitMethod();

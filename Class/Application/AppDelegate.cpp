@@ -1,13 +1,14 @@
 #include "Application/AppDelegate.h"
 
-#include "Application/AppConfig.h"
-#include "Application/AsynURLConnection.h"
-#include "Application/LoginRequest.h"
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
 #include "Application/RVViewController.h"
 #include "Application/RvNavigationController.h"
-#include "Application/SharedDeviceIdentifier.h"
+#include "Base/AppConfig.h"
+#include "Base/AppNotifications.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/LoginRequest.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
+#include "Base/SharedDeviceIdentifier.h"
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Keychain.h"
@@ -244,7 +245,7 @@ void AppDelegate::updateInterfaceWithReachability(Reachability& reachability)
     case NetworkStatus::NotReachable:
         MyUserDefault::standardUserDefaults().setNetWork(static_cast<int>(status));
         NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kNetworkWatchTag);
-        post(kHideKeyboardsNotification);
+        post(AppNotifications::kHideKeyboardsNotification);
         return;
     case NetworkStatus::ReachableViaWiFi:
     case NetworkStatus::ReachableViaWWAN:
@@ -334,7 +335,7 @@ void AppDelegate::requestToLogin(const ServiceRequest& request)
             if (auto self = weak.lock()) {
                 // Only the network's own error ends the connection; the
                 // client's time-out leaves it open.
-                if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+                if (!AsynURLConnection::isTimeout(error))
                     --self->loginRequestsInFlight_;
                 self->loginFailed(login, request, error);
             }
@@ -373,7 +374,7 @@ void AppDelegate::loginReplied(std::uint64_t login, const kit::Bytes& data)
 
 void AppDelegate::loginFailed(std::uint64_t login, const ServiceRequest& request, const kit::Error& error)
 {
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode || !isCurrentLogin(login))
+    if (!AsynURLConnection::isTimeout(error) || !isCurrentLogin(login))
         return;
     if (loginTimeouts_.shouldRetryAfterTimeout()) {
         requestToLoginWithToken(request);
@@ -409,7 +410,7 @@ void AppDelegate::loginSucceeded(const kit::Value& body)
     requestToSendLastTime();
     registRemoteNotification();
     if (body["BannerAD"].intValue() == 1)
-        post(kBannerNotification);
+        post(AppNotifications::kBannerNotification);
 }
 
 void AppDelegate::storeSession(const kit::Value& body)
@@ -421,7 +422,7 @@ void AppDelegate::storeSession(const kit::Value& body)
 
     settings.setUserNickname(body["UserNickname"]);
     if (IsEmply::isEmply(body["UserNickname"]))
-        post(kNicknameMissingNotification);
+        post(AppNotifications::kNicknameMissingNotification);
     settings.setInviteGold(body["InviteGold"].intValue());
     settings.setUserSetNameGold(body["SetNameGold"].intValue());
     settings.setUserId(body["UserId"]);
@@ -485,7 +486,7 @@ void AppDelegate::animationDidStop(const std::string& name, bool)
 
 void AppDelegate::requestToSendLastTime()
 {
-    post(kLoggedInNotification);
+    post(AppNotifications::kLoggedInNotification);
     sendScene();
 }
 

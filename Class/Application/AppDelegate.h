@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application/Reachability.h"
+#include "Base/Reachability.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Value.h"
 #include "LB_Utilities/TimeoutRetry.h"
@@ -74,11 +74,6 @@ public:
     static constexpr const char* kPushTokenAccount = "pushToken";
     static constexpr const char* kMd5TokenAccount = "md5Token";
 
-    // Notifications this class posts (no sender).
-    static constexpr const char* kHideKeyboardsNotification = "hidAllKeyBoard";
-    static constexpr const char* kLoggedInNotification = "requestToSpecialMisson";
-    static constexpr const char* kNicknameMissingNotification = "makeAnickname";
-    static constexpr const char* kBannerNotification = "YouMiAd";
 
     AppDelegate();
     ~AppDelegate() override;

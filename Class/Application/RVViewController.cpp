@@ -1,7 +1,8 @@
 #include "Application/RVViewController.h"
 
 #include "ActivityCentre/ActivityCenterViewController.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
@@ -148,7 +149,7 @@ void RVViewController::viewDidLoad()
     updateTabbarView();
     marviktype_ = Tab::TaskHall;
     const std::weak_ptr<RVViewController> weak = self();
-    kit::NotificationCenter::defaultCenter().addObserver(self(), kGoBackToMarvikNotification,
+    kit::NotificationCenter::defaultCenter().addObserver(self(), AppNotifications::kGoBackToMarvikNotification,
                                                          [weak](const kit::Notification&) {
                                                              if (const auto strong = weak.lock()) {
                                                                  strong->changeButtonPosition();

@@ -65,7 +65,6 @@ public:
     static constexpr kit::Color kSelectedTitleColor = kit::Color::rgb(227, 134, 12);
     static constexpr kit::Color kTitleColor = kit::Color::rgb(127, 119, 112);
     static constexpr std::int64_t kDefaultRefreshPeriodSeconds = 30;
-    static constexpr const char* kGoBackToMarvikNotification = "goBackToMarvik";
     // The update prompt's titles: a forced offer's and an optional one's.
     static constexpr const char* kForcedUpdateTitle = "重要升级";
     static constexpr const char* kOptionalUpdateTitle = "又有新版本啦";

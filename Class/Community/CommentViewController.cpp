@@ -1,6 +1,6 @@
 #include "Community/CommentViewController.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Community/ComposerLayout.h"
 #include "Community/ComposerTextRules.h"
 #include "Community/JpegQualityRule.h"

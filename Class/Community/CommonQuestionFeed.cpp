@@ -1,7 +1,7 @@
 #include "Community/CommonQuestionFeed.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/NetPrompt.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/NetPrompt.h"
 #include "Foundation/Error.h"
 #include "Wire/MyCenterUI.h"
 
@@ -49,7 +49,7 @@ void CommonQuestionFeed::takeReply(const std::optional<kit::Value>& questions)
 
 void CommonQuestionFeed::handleFailure(const kit::Error& error)
 {
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
+    if (!AsynURLConnection::isTimeout(error)) {
         requests_.stopWaiting();
         return;
     }

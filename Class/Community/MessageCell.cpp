@@ -1,6 +1,6 @@
 #include "Community/MessageCell.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Graphics/Image.h"
 #include "Graphics/TextFitting.h"
 #include "LB_Utilities/ColorChangeTo.h"

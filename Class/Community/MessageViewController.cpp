@@ -1,8 +1,8 @@
 #include "Community/MessageViewController.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Community/CommentViewController.h"
 #include "Foundation/Dispatch.h"
 #include "LB_Utilities/ScreenMetrics.h"
@@ -163,7 +163,7 @@ void MessageViewController::takePage(const MessageList::Ticket& ticket,
 
 void MessageViewController::listFailed(const MessageList::Ticket& ticket, const kit::Error& error)
 {
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+    if (!AsynURLConnection::isTimeout(error))
         return;
     switch (list_.timedOut(ticket)) {
     case MessageList::AfterTimeout::Ignore:
@@ -337,7 +337,7 @@ void MessageViewController::deleteAnswered(int messageId, bool confirmed)
 
 void MessageViewController::deleteFailed(int messageId, const kit::Error& error)
 {
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+    if (!AsynURLConnection::isTimeout(error))
         return;
     if (deleteTimeouts_.shouldRetryAfterTimeout()) {
         requestToDeleteMyMessage(messageId);

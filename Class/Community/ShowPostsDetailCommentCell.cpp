@@ -1,5 +1,6 @@
 #include "Community/ShowPostsDetailCommentCell.h"
 
+#include "Base/SignedInAvatar.h"
 #include "Community/Comment.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
@@ -7,7 +8,6 @@
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
-#include "LB_Utilities/SignedInAvatar.h"
 #include "UI/Screen.h"
 #include "Wire/ServiceReply.h"
 

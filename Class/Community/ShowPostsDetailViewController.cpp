@@ -1,7 +1,7 @@
 #include "Community/ShowPostsDetailViewController.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
 #include "Community/CommentTipCell.h"
 #include "Community/ComposerTextRules.h"
 #include "Community/ShowPostsDetailCell.h"
@@ -222,7 +222,7 @@ void ShowPostsDetailViewController::failDetail(const ShowPostsDetailPages::Ticke
 {
     // A transport error ends the attempt; its later time-out is not the
     // request under way any more and sends nothing.
-    if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+    if (AsynURLConnection::isTimeout(error)) {
         switch (pages_.timedOut(ticket)) {
         case ShowPostsDetailPages::AfterTimeout::Ignore:
             return;
@@ -487,7 +487,7 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
 void ShowPostsDetailViewController::failReply(const std::string& text, int postId, const kit::Error& error,
                                               const ShowPostsReplySend::Attempt& attempt)
 {
-    const auto failure = error.code() == AsynURLConnection::kTimeoutErrorCode ? ShowPostsReplySend::Failure::TimedOut
+    const auto failure = AsynURLConnection::isTimeout(error) ? ShowPostsReplySend::Failure::TimedOut
                                                                               : ShowPostsReplySend::Failure::Other;
     switch (replySend_.failed(attempt, failure)) {
     case ShowPostsReplySend::AfterFailure::Ignore:

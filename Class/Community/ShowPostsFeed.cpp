@@ -1,7 +1,7 @@
 #include "Community/ShowPostsFeed.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
 #include "Community/CommentViewController.h"
 #include "Community/ShowPostsDetailViewController.h"
 #include "Foundation/Error.h"
@@ -115,7 +115,7 @@ void ShowPostsFeed::handleFailure(const ShowPostsBoard::Ticket& ticket, const ki
 {
     // A transport error ends the attempt; its later time-out is not the
     // request under way any more and sends nothing.
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
+    if (!AsynURLConnection::isTimeout(error)) {
         if (board_.endWithoutPage(ticket))
             endWithoutPage();
         return;

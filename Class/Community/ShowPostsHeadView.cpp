@@ -1,6 +1,6 @@
 #include "Community/ShowPostsHeadView.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/ColorChangeTo.h"

@@ -1,6 +1,6 @@
 #include "Community/ShowPostsReplyDrafts.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/Value.h"
 
 namespace {

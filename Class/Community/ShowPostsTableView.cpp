@@ -1,6 +1,6 @@
 #include "Community/ShowPostsTableView.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Community/ShowPostsCell.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"

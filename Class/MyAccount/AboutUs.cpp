@@ -1,6 +1,6 @@
 #include "MyAccount/AboutUs.h"
 
-#include "Application/AppConfig.h"
+#include "Base/AppConfig.h"
 #include "Device/Device.h"
 #include "Device/Pasteboard.h"
 #include "LB_Utilities/HeadToolBar.h"

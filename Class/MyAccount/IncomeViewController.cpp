@@ -1,6 +1,6 @@
 #include "MyAccount/IncomeViewController.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/Button.h"
 #include "UI/NavigationController.h"

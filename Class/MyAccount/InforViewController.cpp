@@ -1,6 +1,6 @@
 #include "MyAccount/InforViewController.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Device/PhotoLibrary.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/ColorChangeTo.h"

@@ -1,10 +1,10 @@
 #include "MyAccount/NewUserCenterController.h"
 
 #include "ActivityCentre/VisitViewController.h"
-#include "Application/AppDelegate.h"
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/AppNotifications.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Community/MessageViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/HeadToolBar.h"
@@ -114,7 +114,7 @@ void NewUserCenterController::observeNotifications()
     });
     // Before the first login there is no session to ask with; the load that
     // found none goes out once the login has stored one.
-    centre.addObserver(weak, AppDelegate::kLoggedInNotification, [weak](const kit::Notification&) {
+    centre.addObserver(weak, AppNotifications::kLoggedInNotification, [weak](const kit::Notification&) {
         if (const auto strong = weak.lock(); strong && strong->waitingForLogin_)
             strong->requestToGetUserInfor();
     });
@@ -245,7 +245,7 @@ void NewUserCenterController::requestToGetUserInfor()
             return read;
         },
         [me](const Reply& reply) { me->userInfoReplied(reply); },
-        [me](const kit::Error& error) { me->userInfoFailed(error.code()); });
+        [me](const kit::Error& error) { me->userInfoFailed(error); });
     if (!connection)
         stopRequesting();
 }
@@ -256,9 +256,9 @@ void NewUserCenterController::stopRequesting()
     isRequesting_ = false;
 }
 
-void NewUserCenterController::userInfoFailed(int errorCode)
+void NewUserCenterController::userInfoFailed(const kit::Error& error)
 {
-    if (errorCode != AsynURLConnection::kTimeoutErrorCode)
+    if (!AsynURLConnection::isTimeout(error))
         return;
     if (timeOutCount_.shouldRetryAfterTimeout()) {
         requestToGetUserInfor();

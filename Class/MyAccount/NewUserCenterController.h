@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/Error.h"
 #include "LB_Utilities/MScrollVIewDelegate.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "UI/AlertView.h"
@@ -108,7 +109,7 @@ private:
     void moneyMoved(const MoneyMoved::Change& change);
     void askForTheBalance();
     void userInfoReplied(const Reply& reply);
-    void userInfoFailed(int errorCode);
+    void userInfoFailed(const kit::Error& error);
     void stopRequesting();
     void showUser();
     void showBadges(const MyCenterUI::UserInfo& info);

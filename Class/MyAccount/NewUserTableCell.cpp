@@ -1,6 +1,6 @@
 #include "MyAccount/NewUserTableCell.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/ImageView.h"

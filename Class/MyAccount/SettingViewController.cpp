@@ -1,7 +1,7 @@
 #include "MyAccount/SettingViewController.h"
 
-#include "Application/AppConfig.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppConfig.h"
+#include "Base/MyUserDefault.h"
 #include "Device/Device.h"
 #include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/ScreenMetrics.h"

@@ -1,7 +1,7 @@
 #include "MyAccount/UserLogTable.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/NetPrompt.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/NetPrompt.h"
 #include "Foundation/Dispatch.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/IndexPath.h"
@@ -104,7 +104,7 @@ void UserLogTable::handleFailure(const UserLogList::Ticket& ticket, const kit::E
 {
     // A transport error is followed by the request's own time-out, which
     // decides.
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+    if (!AsynURLConnection::isTimeout(error))
         return;
     switch (list_.timedOut(ticket)) {
     case UserLogList::AfterTimeout::Ignore:

@@ -1,7 +1,7 @@
 #include "PrizeExchange/ExchangeFormParts.h"
 
-#include "Application/MyUserDefault.h"
-#include "Application/RVViewController.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/StatusBar.h"
 #include "UI/Screen.h"
@@ -48,7 +48,7 @@ void ExchangeFormParts::goEarnBeans(const std::shared_ptr<kit::NavigationControl
     if (navigation) {
         navigation->popToRootViewControllerAnimated(false);
     }
-    kit::NotificationCenter::defaultCenter().post(RVViewController::kGoBackToMarvikNotification, nullptr);
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kGoBackToMarvikNotification, nullptr);
 }
 
 std::string ExchangeFormParts::storedEntry(const kit::Value& value)

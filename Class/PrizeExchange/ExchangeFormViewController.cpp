@@ -1,7 +1,7 @@
 #include "PrizeExchange/ExchangeFormViewController.h"
 
-#include "Application/AppDelegate.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "LB_Utilities/LoadingView.h"
@@ -54,7 +54,7 @@ void ExchangeFormViewController::observeNotifications()
 {
     auto& center = kit::NotificationCenter::defaultCenter();
     const std::weak_ptr<ExchangeFormViewController> weak = self();
-    center.addObserver(weak, AppDelegate::kHideKeyboardsNotification, [weak](const kit::Notification&) {
+    center.addObserver(weak, AppNotifications::kHideKeyboardsNotification, [weak](const kit::Notification&) {
         if (const auto form = weak.lock()) {
             form->hidKeyBoard();
         }

@@ -1,6 +1,6 @@
 #include "PrizeExchange/ExchangePViewController.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangeEntryRules.h"
 #include "PrizeExchange/ExchangeFormParts.h"

@@ -1,7 +1,7 @@
 #include "PrizeExchange/ExchangePriceRequest.h"
 
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 
 std::shared_ptr<ExchangePriceRequest> ExchangePriceRequest::create(ServiceRequest request, PricesBlock pricesArrived)
 {
@@ -26,7 +26,7 @@ void ExchangePriceRequest::send()
                                       me->replied(prices);
                                   }),
                                   requests_.guard([me](const kit::Error& error) {
-                                      if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+                                      if (AsynURLConnection::isTimeout(error)) {
                                           me->timedOut();
                                       }
                                   }));

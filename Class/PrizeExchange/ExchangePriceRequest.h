@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application/AsynURLConnection.h"
+#include "Base/AsynURLConnection.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "UI/AlertView.h"

@@ -1,7 +1,8 @@
 #include "PrizeExchange/GoodsDetailsController.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppNotifications.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
@@ -224,7 +225,7 @@ void GoodsDetailsController::requestToGoodsDetailedInfo(int awardId)
         [](const ServiceReply& reply) { return AwardUI::readGetAwardFullInfoById(reply); },
         requests_.guard([me, awardId](const std::optional<kit::Value>& body) { me->detailReplied(awardId, body); }),
         requests_.guard([me, awardId](const kit::Error& error) {
-            if (error.code() != AsynURLConnection::kTimeoutErrorCode)
+            if (!AsynURLConnection::isTimeout(error))
                 return;
             if (++me->timeOutCount_ <= TimeoutRetry::kRetriesBeforeGivingUp) {
                 me->requestToGoodsDetailedInfo(awardId);
@@ -261,7 +262,7 @@ void GoodsDetailsController::onClickExchangeBtn(kit::Control& sender)
             [](const ServiceReply& reply) { return AwardUI::readGetLimit(reply); },
             requests_.guard([me](const AwardUI::LimitAnswer& answer) { me->limitAnswered(answer); }),
             requests_.guard([me](const kit::Error& error) {
-                if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+                if (AsynURLConnection::isTimeout(error)) {
                     me->limitTimedOut();
                 }
             }));
@@ -351,7 +352,7 @@ void GoodsDetailsController::alertViewClickedButtonAtIndex(kit::AlertView& /*ale
     if (const auto navigation = navigationController()) {
         navigation->popToRootViewControllerAnimated(false);
     }
-    kit::NotificationCenter::defaultCenter().post(kGoBackToMarvikNotification);
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kGoBackToMarvikNotification);
 }
 
 // --- Leaving -----------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "PrizeExchange/OrderPayment.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/Clock.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"

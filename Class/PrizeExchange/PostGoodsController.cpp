@@ -1,6 +1,6 @@
 #include "PrizeExchange/PostGoodsController.h"
 
-#include "Application/AppDelegate.h"
+#include "Base/AppNotifications.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "PrizeExchange/DeliveryAddress.h"
@@ -62,7 +62,7 @@ void PostGoodsController::observeNotifications()
 {
     auto& center = kit::NotificationCenter::defaultCenter();
     const std::weak_ptr<PostGoodsController> weak = self();
-    center.addObserver(weak, AppDelegate::kHideKeyboardsNotification, [weak](const kit::Notification&) {
+    center.addObserver(weak, AppNotifications::kHideKeyboardsNotification, [weak](const kit::Notification&) {
         if (const auto form = weak.lock()) {
             form->hidKeyBoard();
         }

@@ -1,8 +1,8 @@
 #include "PrizeExchange/RewardListViewController.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/HeadToolBar.h"
@@ -146,7 +146,7 @@ void RewardListViewController::requestToGetRewardList()
         [](const ServiceReply& reply) { return AwardUI::readGetAwardRecord(reply); },
         requests_.guard([me](const std::optional<AwardUI::RecordPage>& page) { me->pageReplied(page); }),
         requests_.guard([me](const kit::Error& error) {
-            if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+            if (AsynURLConnection::isTimeout(error)) {
                 me->pageTimedOut();
             }
         }));

@@ -1,15 +1,15 @@
 #include "PrizeExchange/RewardViewController.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
+#include "Base/TMAlertView.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
-#include "LB_Utilities/TMAlertView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/nowTime.h"
 #include "PrizeExchange/ExchangePViewController.h"
@@ -217,7 +217,7 @@ void RewardViewController::send(const RewardGoodsList::Ticket& ticket)
             [](const ServiceReply& reply) { return AwardUI::readGetAwardList(reply); },
             [me, ticket](const std::optional<AwardUI::AwardPage>& page) { me->pageReplied(ticket, page); },
             [me, ticket](const kit::Error& error) {
-                if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+                if (AsynURLConnection::isTimeout(error)) {
                     me->pageTimedOut(ticket);
                 }
             });
@@ -302,7 +302,7 @@ void RewardViewController::requestForUserBeans()
         [](const ServiceReply& reply) { return MyCenterUI::readGetUserInfo(reply); },
         [me](const std::optional<MyCenterUI::UserInfo>& info) { me->beansReplied(info); },
         [me](const kit::Error& error) {
-            if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+            if (AsynURLConnection::isTimeout(error)) {
                 me->beansTimedOut();
             }
         });

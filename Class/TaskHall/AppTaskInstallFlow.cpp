@@ -1,6 +1,6 @@
 #include "TaskHall/AppTaskInstallFlow.h"
 
-#include "Application/AsynURLConnection.h"
+#include "Base/AsynURLConnection.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/IsEmply.h"

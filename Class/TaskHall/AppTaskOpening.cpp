@@ -1,6 +1,6 @@
 #include "TaskHall/AppTaskOpening.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "LB_Utilities/IsEmply.h"
 #include "TaskHall/GameGroup.h"
 #include "TaskHall/InstallButtonStyle.h"

@@ -1,6 +1,6 @@
 #include "TaskHall/GameGroup.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "TaskHall/ReplyText.h"
 
 std::shared_ptr<GameGroup> GameGroup::initGameAllInfor(const kit::Value& dictionary, bool isOpen, int index)

@@ -1,6 +1,6 @@
 #include "TaskHall/Guise.h"
 
-#include "Application/AppConfig.h"
+#include "Base/AppConfig.h"
 #include "UI/Screen.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "TaskHall/OfferWallLauncher.h"
 
-#include "Application/AppConfig.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppConfig.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Services/AdNetworks.h"
 #include "UI/Screen.h"

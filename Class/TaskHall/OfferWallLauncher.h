@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Base/TMAlertView.h"
 #include "Foundation/Value.h"
-#include "LB_Utilities/TMAlertView.h"
 #include "LB_Utilities/TMAlertViewDelegate.h"
 #include "Services/OfferWall.h"
 #include "Services/OfferWallDelegate.h"

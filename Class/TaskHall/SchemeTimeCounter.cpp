@@ -1,6 +1,6 @@
 #include "TaskHall/SchemeTimeCounter.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "TaskHall/SignInRule.h"

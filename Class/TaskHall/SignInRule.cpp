@@ -1,6 +1,6 @@
 #include "TaskHall/SignInRule.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 
 bool SignInRule::opensForSignIn(const std::vector<kit::Value>& steps, int signInState)
 {

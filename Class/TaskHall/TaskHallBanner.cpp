@@ -1,6 +1,6 @@
 #include "TaskHall/TaskHallBanner.h"
 
-#include "Application/AppConfig.h"
+#include "Base/AppConfig.h"
 #include "LB_Utilities/ScreenMetrics.h"
 
 std::shared_ptr<TaskHallBanner> TaskHallBanner::create(std::weak_ptr<kit::ViewController> screen)

@@ -1,8 +1,8 @@
 #include "TaskHall/TaskHallFeed.h"
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "LB_Utilities/nowTime.h"
 #include "TaskHall/GameGroup.h"
 
@@ -150,7 +150,7 @@ bool TaskHallFeed::canAskForNextPage() const
 AsynURLConnection::FailBlock TaskHallFeed::timeOutHandler(int alertTag)
 {
     return [me = shared_from_this(), alertTag](const kit::Error& error) {
-        if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+        if (AsynURLConnection::isTimeout(error)) {
             me->requestTimedOut(alertTag);
         }
     };

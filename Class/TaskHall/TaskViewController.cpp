@@ -1,6 +1,6 @@
 #include "TaskHall/TaskViewController.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/HeadToolBar.h"

@@ -1,6 +1,6 @@
 #include "TaskHall/TrackingRequest.h"
 
-#include "Application/AsynURLConnection.h"
+#include "Base/AsynURLConnection.h"
 #include "LB_Utilities/IsEmply.h"
 
 bool TrackingRequest::send(const std::string& address)

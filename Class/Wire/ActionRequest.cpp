@@ -1,6 +1,6 @@
 #include "Wire/ActionRequest.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/Clock.h"
 #include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"

@@ -1,6 +1,6 @@
 #include "Wire/ActivityUI.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/Random.h"
 #include "LB_Utilities/md5Code.h"
 #include "Wire/ServiceReply.h"

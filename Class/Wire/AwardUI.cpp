@@ -1,6 +1,6 @@
 #include "Wire/AwardUI.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "Wire/LoginUI.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application/LoginRequest.h"
+#include "Base/LoginRequest.h"
 #include "Foundation/Value.h"
 #include "Wire/ServiceReply.h"
 #include "Wire/ServiceRequest.h"

@@ -1,7 +1,7 @@
 #include "Wire/MyCenterUI.h"
 
-#include "Application/MultipartBody.h"
-#include "Application/MyUserDefault.h"
+#include "Base/MultipartBody.h"
+#include "Base/MyUserDefault.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "Wire/QuenmoorUI.h"
 
-#include "Application/AppConfig.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppConfig.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/DateTime.h"
 #include "LB_Utilities/md5Code.h"
 

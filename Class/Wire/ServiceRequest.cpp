@@ -1,6 +1,6 @@
 #include "Wire/ServiceRequest.h"
 
-#include "Application/ServiceAddress.h"
+#include "Base/ServiceAddress.h"
 #include "Wire/MoneyMoved.h"
 
 namespace {

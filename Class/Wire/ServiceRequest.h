@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Application/AsynURLConnection.h"
-#include "Application/MultipartBody.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MultipartBody.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/Value.h"
 #include "Wire/ServiceReply.h"

@@ -10,9 +10,9 @@
 // Every accepted upload answers {"flag":1,"message":"ok","body":...}, the
 // form the client waits for.
 
-#include "ServiceContext.h"
 #include "http/Reply.h"
 #include "modules/Request.h"
+#include "modules/ServiceContext.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>

@@ -13,10 +13,10 @@
 // same read transaction as its session check, on the connection the check
 // used, so both see one snapshot and a request takes one reader once.
 
-#include "ServiceContext.h"
 #include "http/Dispatcher.h"
 #include "http/Reply.h"
 #include "modules/Request.h"
+#include "modules/ServiceContext.h"
 
 #include <SQLiteCpp/Database.h>
 

@@ -23,9 +23,9 @@
 // tokens and the signatures (which change with the session), and the
 // pictures sent with it.
 
-#include "ServiceContext.h"
 #include "http/Reply.h"
 #include "modules/Request.h"
+#include "modules/ServiceContext.h"
 
 #include <SQLiteCpp/Database.h>
 

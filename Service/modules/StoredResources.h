@@ -17,9 +17,9 @@
 //
 // Anything else gives nothing. Safe to use from the server's worker threads.
 
-#include "ServiceContext.h"
 #include "http/Connection.h"
 #include "http/RequestTarget.h"
+#include "modules/ServiceContext.h"
 
 #include <optional>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "Application/AccountTour.h"
 
 #include "Application/AppDelegate.h"
-#include "Application/MyUserDefault.h"
 #include "Application/RVViewController.h"
+#include "Base/MyUserDefault.h"
 #include "LB_Utilities/LoadingView.h"
 #include "MyAccount/InforViewController.h"
 #include "MyAccount/NewUserCenterController.h"

@@ -1,7 +1,7 @@
 #include "Application/CommunityBoardTour.h"
 
 #include "Application/AppDelegate.h"
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Community/ShowPostsCell.h"
 #include "Community/ShowPostsDetailViewController.h"
 #include "Community/ShowPostsTableView.h"

@@ -1,10 +1,10 @@
 #include "Application/NewUserTour.h"
 
-#include "Application/AppConfig.h"
 #include "Application/AppDelegate.h"
-#include "Application/MyUserDefault.h"
-#include "Application/SharedDeviceIdentifier.h"
 #include "Application/TourScreens.h"
+#include "Base/AppConfig.h"
+#include "Base/MyUserDefault.h"
+#include "Base/SharedDeviceIdentifier.h"
 #include "Community/MessageCell.h"
 #include "Community/MessageList.h"
 #include "Community/MessageViewController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application/AppConfig.h"
+#include "Base/AppConfig.h"
 #include "Device/AppStore.h"
 #include "Device/Device.h"
 #include "Testing/ApplicationTestScope.h"

@@ -1,6 +1,6 @@
 #include "WheelScrollInput.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "ShellTestFixture.h"
 #include "UI/Screen.h"

@@ -18,12 +18,16 @@ CLEAN_TREE = {
     "Class/TaskHall/TaskViewController.h": '#pragma once\n#include "Foundation/Value.h"\n',
     "Class/Wire/QuenmoorUI.h": "#pragma once\n#include <string>\n",
     "Class/Wire/QuenmoorUI.cpp": '#include "Wire/QuenmoorUI.h"\n\n#include "Foundation/Value.h"\n\n#include <vector>\n',
+    "Class/LB_Utilities/md5Code.h": "#pragma once\n",
+    "Class/Base/MyUserDefault.h": '#pragma once\n#include "LB_Utilities/md5Code.h"\n',
+    "Class/Application/AppDelegate.h": '#pragma once\n#include "Base/MyUserDefault.h"\n#include "TaskHall/TaskViewController.h"\n',
     "Service/domain/BeanLedger.h": "#pragma once\n",
     "Service/domain/BeanLedger.cpp": '#include "domain/BeanLedger.h"\n',
     "Service/modules/Modules.h": '#pragma once\n#include "domain/BeanLedger.h"\n',
     "Service/http/Dispatcher.h": "#pragma once\n",
     "Service/http/Dispatcher.cpp": '#include "http/Dispatcher.h"\n',
     "Service/store/Database.h": "#pragma once\n",
+    "Service/WebService.h": '#pragma once\n#include "modules/Modules.h"\n',
 }
 
 # Each plant: the file it goes into, the line added, and why it must fail.
@@ -44,6 +48,16 @@ PLANTS = [
      "the rules include the HTTP front"),
     ("Service/store/Database.h", '#include "domain/BeanLedger.h"',
      "the store includes the rules above it"),
+    ("Service/modules/Modules.h", '#include "WebService.h"',
+     "a module includes the program that wires it"),
+    ("Class/LB_Utilities/md5Code.h", '#include "Base/MyUserDefault.h"',
+     "the shared utilities include the ground above them"),
+    ("Class/Base/MyUserDefault.h", '#include "Wire/QuenmoorUI.h"',
+     "the ground includes the wire above it"),
+    ("Class/Wire/QuenmoorUI.h", '#include "TaskHall/TaskViewController.h"',
+     "the wire includes a tab"),
+    ("Class/TaskHall/TaskViewController.h", '#include "Application/AppDelegate.h"',
+     "a tab includes the application's roof"),
 ]
 
 

@@ -9,7 +9,7 @@
 #include "ActivityCentre/TakePartCell.h"
 #include "ActivityCentre/TakePartDetailCell.h"
 #include "ActivityCentre/TakePartDetailViewController.h"
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"

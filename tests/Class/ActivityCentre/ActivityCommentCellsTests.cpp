@@ -1,7 +1,7 @@
 #include "ActivityCentre/CommentCell2.h"
 #include "ActivityCentre/TakePartDetail.h"
 #include "ActivityCentre/TakePartDetailCell.h"
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Community/Comment.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/MarvikLabel.h"

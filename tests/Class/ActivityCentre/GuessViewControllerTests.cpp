@@ -1,6 +1,6 @@
 #include "ActivityCentre/GuessViewController.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/LoadingView.h"

@@ -1,6 +1,6 @@
 #include "ActivityCentre/ShareTableView.h"
 
-#include "Application/NetPrompt.h"
+#include "Base/NetPrompt.h"
 #include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/LoadingView.h"

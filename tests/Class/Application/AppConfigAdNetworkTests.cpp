@@ -1,4 +1,4 @@
-#include "Application/AppConfig.h"
+#include "Base/AppConfig.h"
 
 #include "Testing/ScopedEnvironmentVariable.h"
 

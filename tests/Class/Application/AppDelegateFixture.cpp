@@ -1,7 +1,8 @@
 #include "AppDelegateFixture.h"
 
-#include "Application/AppConfig.h"
-#include "Application/SharedDeviceIdentifier.h"
+#include "Base/AppConfig.h"
+#include "Base/AppNotifications.h"
+#include "Base/SharedDeviceIdentifier.h"
 #include "Device/Device.h"
 #include "Foundation/Keychain.h"
 #include "Foundation/UserDefaults.h"
@@ -64,7 +65,7 @@ bool AppDelegateFixture::loadingShows()
 
 void AppDelegateFixture::TearDown()
 {
-    if (delegate && delegate->wel() && postCount(AppDelegate::kLoggedInNotification) > 0)
+    if (delegate && delegate->wel() && postCount(AppNotifications::kLoggedInNotification) > 0)
         waitForTheTaskHallToSettle();
 }
 

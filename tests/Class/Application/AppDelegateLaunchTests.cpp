@@ -1,9 +1,10 @@
 #include "AppDelegateFixture.h"
 
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
 #include "Application/RVViewController.h"
 #include "Application/RvNavigationController.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Device/Device.h"
 #include "LB_Utilities/LoadingView.h"
 #include "Services/Analytics.h"
@@ -42,12 +43,12 @@ TEST_F(AppDelegateLaunchTest, LaunchWithoutNetworkShowsTheAlertOnceAndItsButtonR
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->tag(), NetPrompt::kNetworkWatchTag);
     EXPECT_EQ(alert->title(), NetPrompt::kTitle);
-    EXPECT_EQ(postCount(AppDelegate::kHideKeyboardsNotification), 1u);
+    EXPECT_EQ(postCount(AppNotifications::kHideKeyboardsNotification), 1u);
 
     // A second report without network: the keyboards again, but no second alert.
     network->setFlags(kit::kReachabilityFlagConnectionRequired);
     env.runUntilIdle();
-    EXPECT_EQ(postCount(AppDelegate::kHideKeyboardsNotification), 2u);
+    EXPECT_EQ(postCount(AppNotifications::kHideKeyboardsNotification), 2u);
     EXPECT_EQ(kit::AlertView::visibleAlert(), alert);
     EXPECT_TRUE(kit::AlertView::waitingAlerts().empty());
 

@@ -1,7 +1,8 @@
 #include "AppDelegateFixture.h"
-#include "Application/AppConfig.h"
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/AppConfig.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Device/Device.h"
 #include "Foundation/Keychain.h"
 #include "Foundation/Process.h"
@@ -60,7 +61,7 @@ TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
 
     kit::NotificationCenter::defaultCenter().addObserver(
-        delegate, AppDelegate::kLoggedInNotification,
+        delegate, AppNotifications::kLoggedInNotification,
         [&](const kit::Notification&) { scenesAtLoginPost = service.requestsFor("LoginUI", "Scene").size(); });
     reply->release();
     waitForLoginsToEnd(delegate);
@@ -82,13 +83,13 @@ TEST_F(AppDelegateLoginTest, FirstLoginSignsTheDeviceAndStoresTheSession)
     waitForTheTaskHallToSettle();
 
     // "requestToSpecialMisson" first, then the scene report; the banner last.
-    EXPECT_EQ(postCount(AppDelegate::kLoggedInNotification), 1u);
+    EXPECT_EQ(postCount(AppNotifications::kLoggedInNotification), 1u);
     EXPECT_EQ(scenesAtLoginPost, 0u);
-    EXPECT_EQ(postCount(AppDelegate::kNicknameMissingNotification), 0u);
-    EXPECT_EQ(postCount(AppDelegate::kBannerNotification), 1u);
+    EXPECT_EQ(postCount(AppNotifications::kNicknameMissingNotification), 0u);
+    EXPECT_EQ(postCount(AppNotifications::kBannerNotification), 1u);
     const auto names = postedNames();
-    EXPECT_LT(std::find(names.begin(), names.end(), AppDelegate::kLoggedInNotification),
-              std::find(names.begin(), names.end(), AppDelegate::kBannerNotification));
+    EXPECT_LT(std::find(names.begin(), names.end(), AppNotifications::kLoggedInNotification),
+              std::find(names.begin(), names.end(), AppNotifications::kBannerNotification));
 
     ASSERT_TRUE(waitForRequests("LoginUI", "Scene", 1));
     const kit::Value scene = service.paramsFor("LoginUI", "Scene").front();
@@ -114,8 +115,8 @@ TEST_F(AppDelegateLoginTest, LaterLoginSignsTheStoredTokenWithItsPlusAsABlank)
     waitForLoginsToEnd(delegate);
     // No "Token" in the reply: the stored one stays.
     EXPECT_EQ(keychainItem(AppDelegate::kUserTokenAccount), kStoredToken);
-    EXPECT_EQ(postCount(AppDelegate::kNicknameMissingNotification), 1u);
-    EXPECT_EQ(postCount(AppDelegate::kBannerNotification), 0u);
+    EXPECT_EQ(postCount(AppNotifications::kNicknameMissingNotification), 1u);
+    EXPECT_EQ(postCount(AppNotifications::kBannerNotification), 0u);
     ASSERT_TRUE(waitForRequests("LoginUI", "Scene", 1));
     EXPECT_EQ(service.paramsFor("LoginUI", "Scene").front()["network"], kit::Value(3));
 }
@@ -171,7 +172,7 @@ TEST_F(AppDelegateLoginTest, RepliesAreClassifiedByTheirTwoFlags)
         settings.setUserId("7");
         settings.setLogined(true);
         kit::AlertView::reset();
-        const std::size_t loggedInBefore = postCount(AppDelegate::kLoggedInNotification);
+        const std::size_t loggedInBefore = postCount(AppNotifications::kLoggedInNotification);
 
         service.reply("LoginUI", "Login", row.reply);
         auto subject = makeDelegate();
@@ -185,14 +186,14 @@ TEST_F(AppDelegateLoginTest, RepliesAreClassifiedByTheirTwoFlags)
             EXPECT_EQ(settings.getSid(), kit::Value("new"));
             EXPECT_EQ(settings.getLogined(), kit::Value(true));
             EXPECT_FALSE(alert);
-            EXPECT_EQ(postCount(AppDelegate::kLoggedInNotification), loggedInBefore + 1);
+            EXPECT_EQ(postCount(AppNotifications::kLoggedInNotification), loggedInBefore + 1);
             break;
         case Outcome::Locked:
             EXPECT_EQ(settings.getSid(), kit::Value("old"));
             EXPECT_EQ(settings.getLogined(), kit::Value(false));
             ASSERT_TRUE(alert);
             EXPECT_EQ(alert->tag(), AppDelegate::kLockAlertTag);
-            EXPECT_EQ(postCount(AppDelegate::kLoggedInNotification), loggedInBefore);
+            EXPECT_EQ(postCount(AppNotifications::kLoggedInNotification), loggedInBefore);
             break;
         case Outcome::Unchanged:
             EXPECT_EQ(settings.getSid(), kit::Value("old"));
@@ -200,7 +201,7 @@ TEST_F(AppDelegateLoginTest, RepliesAreClassifiedByTheirTwoFlags)
             EXPECT_EQ(settings.getUserId(), kit::Value("7"));
             EXPECT_EQ(settings.getLogined(), kit::Value(true));
             EXPECT_FALSE(alert);
-            EXPECT_EQ(postCount(AppDelegate::kLoggedInNotification), loggedInBefore);
+            EXPECT_EQ(postCount(AppNotifications::kLoggedInNotification), loggedInBefore);
             break;
         }
     }
@@ -325,7 +326,7 @@ TEST_F(AppDelegateLoginTest, OnlyTheNewestOfOverlappingLoginsIsApplied)
 
     EXPECT_EQ(stored("sid"), kit::Value("newer"));
     EXPECT_EQ(stored("UserId"), kit::Value("2"));
-    EXPECT_EQ(postCount(AppDelegate::kLoggedInNotification), 1u);
+    EXPECT_EQ(postCount(AppNotifications::kLoggedInNotification), 1u);
 
     // The older login's time-out, long after, changes nothing either.
     env.fastForwardBy(3 * AppDelegate::kRequestTimeoutSeconds);

@@ -1,6 +1,6 @@
 #include "AppDelegateFixture.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Community/CommentViewController.h"
 #include "Community/ComposerMode.h"
 #include "LB_Utilities/StatusBar.h"

@@ -1,6 +1,6 @@
 #include "AppDelegateFixture.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Device/Device.h"
 #include "Device/PushService.h"
 #include "LB_Utilities/md5Code.h"

@@ -1,8 +1,9 @@
 #include "Application/RVViewController.h"
 
 #include "ActivityCentre/ActivityCenterViewController.h"
-#include "Application/MyUserDefault.h"
 #include "Application/RvNavigationController.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
@@ -278,7 +279,7 @@ TEST_F(RootTabBarTest, GoBackToMarvikChoosesTheTaskHallAsATapWould)
     tapTab(Tab::Prize);
     const int reloads = reloadsOf(Tab::TaskHall);
 
-    kit::NotificationCenter::defaultCenter().post(RVViewController::kGoBackToMarvikNotification);
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kGoBackToMarvikNotification);
 
     EXPECT_EQ(tabBar->selectedIndex(), 0u);
     EXPECT_EQ(tabBar->marviktype(), Tab::TaskHall);

@@ -1,7 +1,7 @@
 #include "support/Application/ScreenTest.h"
 
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Device/Device.h"
 #include "Foundation/Keychain.h"
 #include "Foundation/NotificationCenter.h"

@@ -1,7 +1,7 @@
 #include "Community/MessageViewController.h"
 
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Community/CommentViewController.h"
 #include "Foundation/Clock.h"
 #include "LB_Utilities/LoadingView.h"

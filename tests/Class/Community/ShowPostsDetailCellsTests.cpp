@@ -1,4 +1,4 @@
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Community/Comment.h"
 #include "Community/ShowPostsDetail.h"
 #include "Community/ShowPostsDetailCell.h"

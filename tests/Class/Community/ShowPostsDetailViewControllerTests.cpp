@@ -1,6 +1,6 @@
 #include "Community/ShowPostsDetailViewController.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Community/ShowPostsReplyDrafts.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"

@@ -1,6 +1,6 @@
 #include "Community/ShowPostsTableView.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Community/CommentViewController.h"
 #include "Community/ShowPostsCell.h"
 #include "Community/ShowPostsDetailViewController.h"

@@ -1,7 +1,7 @@
 #include "MyAccount/IncomeViewController.h"
 
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "LB_Utilities/LoadingView.h"
 #include "UI/AlertView.h"
 #include "UI/IndexPath.h"

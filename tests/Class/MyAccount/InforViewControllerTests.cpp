@@ -1,6 +1,6 @@
 #include "MyAccount/InforViewController.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Device/Camera.h"
 #include "Device/PhotoLibrary.h"
 #include "Graphics/BitmapContext.h"

@@ -1,7 +1,8 @@
 #include "MyAccount/NewUserCenterController.h"
 
 #include "Application/AppDelegate.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
 #include "Community/MessageViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/BitmapContext.h"
@@ -200,7 +201,7 @@ TEST_F(NewUserCenterControllerTest, WithoutASessionTheTabWaitsForTheLogin)
     EXPECT_FALSE(screen->isRequesting());
 
     signIn("sid-late");
-    kit::NotificationCenter::defaultCenter().post(AppDelegate::kLoggedInNotification);
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kLoggedInNotification);
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
     ASSERT_TRUE(settle());
     EXPECT_EQ(lastParams("MyCenterUI", "GetUserInfo")["sid"].stringValue(), "sid-late");

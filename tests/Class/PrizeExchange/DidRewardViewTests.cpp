@@ -1,6 +1,6 @@
 #include "PrizeExchange/DidRewardView.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Random.h"
 #include "LB_Utilities/LoadingView.h"

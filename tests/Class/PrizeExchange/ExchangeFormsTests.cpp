@@ -1,5 +1,6 @@
-#include "Application/MyUserDefault.h"
 #include "Application/RVViewController.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
@@ -210,7 +211,7 @@ TEST_F(ExchangeFormsTest, TheRulesShowThePricesAndALowBalanceOffersToEarnBeans)
     int wentBack = 0;
     const auto observer = std::make_shared<int>(0);
     kit::NotificationCenter::defaultCenter().addObserver(
-        observer, RVViewController::kGoBackToMarvikNotification, [&](const kit::Notification&) { ++wentBack; });
+        observer, AppNotifications::kGoBackToMarvikNotification, [&](const kit::Notification&) { ++wentBack; });
 
     const OpenForm form = openWithPrices(Form::QQCoins, {100}, 999);
     EXPECT_TRUE(labelShowing("1.100金豆=1Q币，1000金豆=10Q币，3000金豆=30Q币，5000金豆=50Q币；"));

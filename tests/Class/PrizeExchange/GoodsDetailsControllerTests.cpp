@@ -1,6 +1,7 @@
 #include "PrizeExchange/GoodsDetailsController.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/LoadingView.h"
@@ -198,7 +199,7 @@ TEST_F(GoodsDetailsControllerTest, TooFewBeansOfferToEarnThemInTheTaskHall)
     int goneBack = 0;
     const auto observer = std::make_shared<int>(0);
     kit::NotificationCenter::defaultCenter().addObserver(
-        observer, GoodsDetailsController::kGoBackToMarvikNotification, [&](const kit::Notification&) { ++goneBack; });
+        observer, AppNotifications::kGoBackToMarvikNotification, [&](const kit::Notification&) { ++goneBack; });
     service.reply(kModule, "GetLimit", AwardReplies::limit("ok"));
     ASSERT_TRUE(exchange(detail));
 

@@ -1,7 +1,8 @@
 #include "PrizeExchange/PostGoodsController.h"
 
 #include "Application/AppDelegate.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/LoadingView.h"
@@ -250,7 +251,7 @@ TEST_F(PostGoodsControllerTest, ACheckRefusesWhatIsMissingOrWrongAndTheNetworkWa
 
     touch.tap(form->areaButton());
     ASSERT_TRUE(form->pickView());
-    kit::NotificationCenter::defaultCenter().post(AppDelegate::kHideKeyboardsNotification);
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kHideKeyboardsNotification);
     EXPECT_FALSE(form->pickView());
     EXPECT_FALSE(form->toolBar());
 }

@@ -1,6 +1,6 @@
 #include "TaskHall/GameGroup.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Testing/TemporaryDirectory.h"
 #include "Testing/TemporaryStores.h"
 

@@ -1,9 +1,9 @@
 #include "TaskHall/OfferWallLauncher.h"
 
-#include "Application/AppConfig.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppConfig.h"
+#include "Base/MyUserDefault.h"
+#include "Base/TMAlertView.h"
 #include "Foundation/NotificationCenter.h"
-#include "LB_Utilities/TMAlertView.h"
 #include "Services/AdNetworks.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"

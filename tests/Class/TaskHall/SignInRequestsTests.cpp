@@ -1,8 +1,8 @@
 #include "AppTaskFixture.h"
 
-#include "Application/AppConfig.h"
-#include "Application/AsynURLConnection.h"
-#include "Application/MyUserDefault.h"
+#include "Base/AppConfig.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MyUserDefault.h"
 #include "TaskHall/AppTaskInstallFlow.h"
 #include "TaskHall/TrackingRequest.h"
 #include "Testing/TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include "AppTaskFixture.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "TaskHall/AppTaskOpening.h"
 #include "TaskHall/GameGroup.h"
 #include "TaskHall/SchemeTimeCounter.h"

@@ -1,6 +1,6 @@
 #include "AppTaskFixture.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "LB_Utilities/StatusBar.h"
 #include "TaskHall/TaskAppSubCell.h"
 #include "TaskHall/TaskViewController.h"

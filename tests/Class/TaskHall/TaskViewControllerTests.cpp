@@ -1,7 +1,7 @@
 #include "TaskHall/TaskViewController.h"
 
-#include "Application/MyUserDefault.h"
-#include "Application/NetPrompt.h"
+#include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"

@@ -1,6 +1,6 @@
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
+#include "Base/TMAlertView.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/TMAlertView.h"
 #include "Services/AdNetworks.h"
 #include "Services/OfferWall.h"
 #include "TaskHall/NewJFQCell.h"

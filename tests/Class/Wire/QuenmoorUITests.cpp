@@ -1,6 +1,6 @@
 #include "Wire/QuenmoorUI.h"
 
-#include "Application/AppConfig.h"
+#include "Base/AppConfig.h"
 #include "SessionStoreFixture.h"
 #include "Testing/ScopedTimeZone.h"
 #include "support/Wire/QuenmoorReplies.h"

@@ -1,7 +1,7 @@
 #include "SessionStoreFixture.h"
 
-#include "Application/JSNsstring.h"
-#include "Application/MyUserDefault.h"
+#include "Base/JSNsstring.h"
+#include "Base/MyUserDefault.h"
 
 SessionStoreFixture::SessionStoreFixture()
 {

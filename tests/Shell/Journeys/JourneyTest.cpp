@@ -1,6 +1,6 @@
 #include "Journeys/JourneyTest.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "DesktopDevice.h"
 #include "Device/Device.h"
 #include "Foundation/Clock.h"

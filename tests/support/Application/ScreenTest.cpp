@@ -1,6 +1,6 @@
 #include "support/Application/ScreenTest.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Device/Device.h"
 #include "Rendering/Renderer.h"
 #include "UI/Button.h"

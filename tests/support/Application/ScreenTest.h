@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application/AppConfig.h"
+#include "Base/AppConfig.h"
 #include "Foundation/Value.h"
 #include "Testing/ApplicationTestScope.h"
 #include "Testing/ScopedTimeZone.h"

@@ -1,6 +1,6 @@
 #include "support/Application/SharedInstances.h"
 
-#include "Application/NetPrompt.h"
+#include "Base/NetPrompt.h"
 #include "Device/PhotoLibrary.h"
 #include "LB_Utilities/CustomObject.h"
 #include "LB_Utilities/LoadingView.h"

@@ -1,4 +1,4 @@
-#include "Application/MultipartBody.h"
+#include "Base/MultipartBody.h"
 
 #include <nlohmann/json.hpp>
 

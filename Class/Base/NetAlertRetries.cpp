@@ -1,4 +1,4 @@
-#include "Application/NetAlertRetries.h"
+#include "Base/NetAlertRetries.h"
 
 #include <utility>
 

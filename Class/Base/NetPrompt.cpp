@@ -1,6 +1,6 @@
-#include "Application/NetPrompt.h"
+#include "Base/NetPrompt.h"
 
-#include "Application/NetAlertRetries.h"
+#include "Base/NetAlertRetries.h"
 
 namespace {
 

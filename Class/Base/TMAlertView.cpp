@@ -1,6 +1,6 @@
-#include "LB_Utilities/TMAlertView.h"
+#include "Base/TMAlertView.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/DashLine.h"
 #include "LB_Utilities/IsEmply.h"

@@ -1,4 +1,4 @@
-#include "Application/Reachability.h"
+#include "Base/Reachability.h"
 
 #include "Foundation/NotificationCenter.h"
 

@@ -1,6 +1,6 @@
-#include "Application/AsynURLConnection.h"
+#include "Base/AsynURLConnection.h"
 
-#include "Application/JSNsstring.h"
+#include "Base/JSNsstring.h"
 #include "Foundation/RunLoop.h"
 #include "Net/URLError.h"
 
@@ -30,6 +30,11 @@ std::shared_ptr<AsynURLConnection> AsynURLConnection::requestWithURLToSendJSONL(
 {
     auto client = create(std::move(success), std::move(fail));
     return client->sendMultipart(url, boundary, std::move(body)) ? client : nullptr;
+}
+
+bool AsynURLConnection::isTimeout(const kit::Error& error)
+{
+    return error.code() == kTimeoutErrorCode;
 }
 
 std::shared_ptr<AsynURLConnection> AsynURLConnection::create(SuccessBlock success, FailBlock fail)

@@ -6,9 +6,9 @@
 // listens, before any request arrives. One context lives as long as the
 // server that owns it.
 
-#include "ServiceConfig.h"
 #include "base/SiteAddress.h"
 #include "domain/NewAccountQuota.h"
+#include "modules/ServiceConfig.h"
 #include "store/Database.h"
 
 #include <cstdint>

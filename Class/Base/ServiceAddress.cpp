@@ -1,6 +1,6 @@
-#include "Application/ServiceAddress.h"
+#include "Base/ServiceAddress.h"
 
-#include "Application/AppConfig.h"
+#include "Base/AppConfig.h"
 
 std::string ServiceAddress::forModule(const std::string& module, const std::string& method)
 {

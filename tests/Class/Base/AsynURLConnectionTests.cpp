@@ -1,5 +1,5 @@
-#include "Application/AsynURLConnection.h"
-#include "Application/MultipartBody.h"
+#include "Base/AsynURLConnection.h"
+#include "Base/MultipartBody.h"
 #include "Net/URLError.h"
 #include "Testing/TestEnvironment.h"
 #include "support/ScriptedServer.h"
@@ -45,7 +45,7 @@ public:
     AsynURLConnection::FailBlock fail()
     {
         return [this](const kit::Error& error) {
-            if (error.code() == AsynURLConnection::kTimeoutErrorCode) {
+            if (AsynURLConnection::isTimeout(error)) {
                 EXPECT_EQ(error.domain(), AsynURLConnection::kTimeoutErrorDomain);
             }
             calls.push_back("fail " + std::to_string(error.code()));

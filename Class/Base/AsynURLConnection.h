@@ -47,6 +47,10 @@ public:
     // fails as URLError::DataLengthExceedsMaximum, never filling the memory.
     static constexpr std::size_t kMaxReplyBytes = 4 * 1024 * 1024;
 
+    // Whether a failure this class reported is its own time-out: the request
+    // may still reach the service, unlike a refused or broken connection.
+    static bool isTimeout(const kit::Error& error);
+
     // Posts "PARAM=" and the JSON text of `dataDic` ("PARAM=(null)" for
     // nothing) to `url`. Nothing when no connection could be made for the URL.
     static std::shared_ptr<AsynURLConnection> requestWithURL(const std::string& url, const kit::Value& dataDic,

@@ -1,4 +1,4 @@
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "Testing/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>

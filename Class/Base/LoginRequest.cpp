@@ -1,4 +1,4 @@
-#include "Application/LoginRequest.h"
+#include "Base/LoginRequest.h"
 
 #include "Foundation/DateTime.h"
 #include "Foundation/Random.h"

@@ -1,4 +1,4 @@
-#include "Application/SharedDeviceIdentifier.h"
+#include "Base/SharedDeviceIdentifier.h"
 
 #include "Foundation/Keychain.h"
 #include "Foundation/Random.h"

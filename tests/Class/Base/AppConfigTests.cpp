@@ -1,5 +1,5 @@
-#include "Application/AppConfig.h"
-#include "Application/ServiceAddress.h"
+#include "Base/AppConfig.h"
+#include "Base/ServiceAddress.h"
 #include "Testing/ScopedEnvironmentVariable.h"
 
 #include <gmock/gmock.h>

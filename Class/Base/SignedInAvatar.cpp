@@ -1,6 +1,6 @@
-#include "LB_Utilities/SignedInAvatar.h"
+#include "Base/SignedInAvatar.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 
 #include <string>

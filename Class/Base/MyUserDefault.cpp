@@ -1,4 +1,4 @@
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 
 #include <array>
 #include <cstddef>

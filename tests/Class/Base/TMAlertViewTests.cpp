@@ -1,6 +1,6 @@
-#include "LB_Utilities/TMAlertView.h"
+#include "Base/TMAlertView.h"
 
-#include "Application/MyUserDefault.h"
+#include "Base/MyUserDefault.h"
 #include "LB_Utilities/DashLine.h"
 #include "LB_Utilities/QRCodeGenerator.h"
 #include "LB_Utilities/SDWebCacheCategory.h"

@@ -1,4 +1,4 @@
-#include "Application/JSNsstring.h"
+#include "Base/JSNsstring.h"
 
 namespace {
 

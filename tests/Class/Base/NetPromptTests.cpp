@@ -1,4 +1,4 @@
-#include "Application/NetPrompt.h"
+#include "Base/NetPrompt.h"
 
 #include "UI/AlertView.h"
 #include "support/Application/ScreenTest.h"

@@ -1,4 +1,4 @@
-#include "ServiceConfig.h"
+#include "modules/ServiceConfig.h"
 
 #include <algorithm>
 #include <charconv>
