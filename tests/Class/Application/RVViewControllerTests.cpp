@@ -16,6 +16,7 @@
 #include "UI/Application.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Wire/ActivityCentreReplies.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/LoginReplies.h"
 
@@ -350,6 +351,13 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         // it is to be entered from another tab.
         tapTab(row.tab);
         if (row.fromAnotherTab) {
+            // The activity centre's lists have their first pages before it
+            // is left, so the leave cuts off none of their requests: what it
+            // cut off the centre asks for again itself on return, which is
+            // not a reload (ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff).
+            if (row.tab == Tab::ActivityCentre) {
+                ASSERT_TRUE(waitForRepliesToArrive());
+            }
             tapTab(row.tab == Tab::TaskHall ? Tab::Account : Tab::TaskHall);
         }
         settleTaskHall();
@@ -434,8 +442,9 @@ TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)
 {
     tapTab(Tab::ActivityCentre);
     const auto& centre = *tabBar->active();
-    // The share list's own first page, asked for as it was built, is answered.
-    ASSERT_TRUE(env.runUntil([&] { return !centre.shareTableView()->isRequesting(); }));
+    // The lists' own first pages, asked for as they were built, are
+    // answered, so the leave cuts off none of them.
+    ASSERT_TRUE(waitForRepliesToArrive());
     tapTab(Tab::TaskHall);
     centre.showPostsTableView()->setIsRequesting(true);
 
@@ -450,6 +459,40 @@ TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)
     EXPECT_EQ(sent("GetActList"), daily + 1);
     EXPECT_EQ(sent("GetShowOrderList"), board) << "the board's request under way is left alone";
     EXPECT_EQ(sent("GetShareReward"), shares + 1);
+}
+
+TEST_F(RootTabBarTest, ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff)
+{
+    // The lists' first pages are held until the centre has been left, so
+    // their replies change nothing.
+    const std::string dailyPage =
+        ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(2)});
+    service.replyHeld("ActivityUI", "GetActList", dailyPage);
+    service.replyHeld("ActivityUI", "GetShowOrderList", R"({"flag":1,"body":{"MaxPage":0,"Shines":[]}})");
+    service.replyHeld("ActivityUI", "GetShareReward", R"({"flag":1,"body":{"MaxPage":0,"Shares":[]}})");
+    tapTab(Tab::ActivityCentre);
+    ASSERT_EQ(activityListLoads(3), 3);
+    tapTab(Tab::TaskHall);
+    service.releaseAll();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    const auto& centre = *tabBar->active();
+    EXPECT_EQ(centre.takePartTableView()->numberOfRowsInSection(0), 0);
+
+    service.reply("ActivityUI", "GetActList", dailyPage);
+    tapTab(Tab::ActivityCentre);
+
+    // The daily list, whose flag reads false on its first page, is reloaded
+    // by the tab bar; the board and the share list, under way, are left to
+    // the centre. Either way each list asks for its first page once.
+    EXPECT_EQ(activityListLoads(6), 6);
+    const auto sent = [&](const char* list) { return service.requestsFor("ActivityUI", list).size(); };
+    EXPECT_EQ(sent("GetActList"), 2u);
+    EXPECT_EQ(sent("GetShowOrderList"), 2u);
+    EXPECT_EQ(sent("GetShareReward"), 2u);
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(centre.takePartTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(centre.showPostsTableView()->isRequesting());
+    EXPECT_FALSE(centre.shareTableView()->isRequesting());
 }
 
 TEST_F(RootTabBarTest, ForcedOfferShowsAfterItsDelayUnlessItIsTheBuildVersion)
