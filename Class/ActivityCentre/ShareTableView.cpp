@@ -38,7 +38,6 @@ void ShareTableView::build(std::shared_ptr<ScreenRequests> requests)
 
 void ShareTableView::initObjects()
 {
-    ReloadableListView::initObjects();
     feed_->loadFromFirstPage();
 }
 

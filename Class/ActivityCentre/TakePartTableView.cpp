@@ -35,7 +35,6 @@ void TakePartTableView::build(std::shared_ptr<ScreenRequests> requests)
 
 void TakePartTableView::initObjects()
 {
-    ReloadableListView::initObjects();
     loadFromFirstPage();
 }
 

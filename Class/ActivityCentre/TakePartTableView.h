@@ -21,8 +21,7 @@
 // ends it (its page applied, refused, or given up after the third time-out
 // in a row); the footer hides then, so paging and the tab bar's reload keep
 // working. As the root tab bar expects, the flag reads false while the very
-// first page loads, and reloadCount() counts only the reloads asked for
-// after the list was made.
+// first page loads.
 //
 // The list takes its screen's ScreenRequests (a list made alone has its
 // own), so its requests end with the screen; resume() sends again what the

@@ -28,6 +28,7 @@
 #include "UI/Screen.h"
 #include "Wire/ActionRequest.h"
 #include "Wire/LoginUI.h"
+#include "Wire/MoneyMoved.h"
 #include "Wire/OtherUI.h"
 
 #include <array>
@@ -581,6 +582,7 @@ void AppDelegate::requestToSetToken(const ServiceRequest& request)
 void AppDelegate::didReceiveRemoteNotification(kit::Application& application, const kit::Value& payload)
 {
     initBadgeNumber();
+    MoneyMoved::noticePush(payload);
     if (application.state() == kit::ApplicationState::Inactive && !payload.isNothing() && !payload.isNull())
         receivePushMessage(payload);
 }

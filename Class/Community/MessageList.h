@@ -38,6 +38,8 @@ public:
     Ticket again(const Ticket& ticket) { return pages_.again(ticket); }
     AfterTimeout timedOut(const Ticket& ticket) { return pages_.timedOut(ticket); }
     bool failed(const Ticket& ticket) { return pages_.failed(ticket); }
+    // A delete timed out: its time-outs count together with the pages'.
+    AfterTimeout deleteTimedOut() { return pages_.otherRequestTimedOut(); }
 
     // The table's changes for the reply of `ticket`; nothing when the reply
     // is stale, a duplicate or out of order.

@@ -5,8 +5,10 @@
 #include "Base/NetPrompt.h"
 #include "Community/CommentViewController.h"
 #include "Foundation/Dispatch.h"
+#include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
+#include "UI/Application.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
@@ -39,6 +41,7 @@ void MessageViewController::viewDidLoad()
     initWithObjects();
     MyUserDefault::standardUserDefaults().setUserMsgNum(0);
     loadViews();
+    observeForeground();
     std::weak_ptr<MessageViewController> weak = self();
     kit::dispatch::main([weak] {
         if (const auto screen = weak.lock())
@@ -46,10 +49,26 @@ void MessageViewController::viewDidLoad()
     });
 }
 
+void MessageViewController::observeForeground()
+{
+    std::weak_ptr<MessageViewController> weak = self();
+    kit::NotificationCenter::defaultCenter().addObserver(
+        weak, kit::kApplicationWillEnterForegroundNotification, [weak](const kit::Notification&) {
+            if (const auto screen = weak.lock(); screen && screen->isOnTop())
+                screen->refreshMessages();
+        });
+}
+
+bool MessageViewController::isOnTop()
+{
+    const auto navigation = navigationController();
+    return requests_.isOpen() && navigation && navigation->topViewController().get() == this &&
+           !navigation->presentedViewController();
+}
+
 void MessageViewController::initWithObjects()
 {
     list_ = MessageList();
-    deleteTimeouts_.reset();
     isFirstRequest_ = true;
     MyUserDefault::standardUserDefaults().setUserAskStr(kit::Value());
 }
@@ -95,6 +114,8 @@ void MessageViewController::loadViews()
 void MessageViewController::viewWillAppear(bool)
 {
     insertStoredQuestion();
+    if (list_.currentPage() > 0)
+        refreshMessages();
 }
 
 void MessageViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
@@ -339,7 +360,7 @@ void MessageViewController::deleteFailed(int messageId, const kit::Error& error)
 {
     if (!AsynURLConnection::isTimeout(error))
         return;
-    if (deleteTimeouts_.shouldRetryAfterTimeout()) {
+    if (list_.deleteTimedOut() == MessageList::AfterTimeout::SendAgain) {
         requestToDeleteMyMessage(messageId);
         return;
     }

@@ -9,7 +9,6 @@
 #include "LB_Utilities/MarvikScrollView.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/ViewTip.h"
 #include "UI/ActionSheet.h"
 #include "UI/AlertView.h"
@@ -29,14 +28,19 @@
 //
 // Opening the screen clears the unread count and asks for page 1 on the
 // next turn of the main loop; resting at the end of the list asks for the
-// next page, after the oldest message shown; refreshMessages() (an answer
-// arrived) brings the newest page on top of what shows, every message once.
+// next page, after the oldest message shown. An answer of the operator
+// reaches the client only by being listed, so the newest page is asked for
+// again (refreshMessages()) whenever the screen shows again after it had
+// loaded (back from the composer or a screen that covered it) and whenever
+// the application comes back to the foreground with the screen on top; it
+// goes on top of what shows, every message once.
 // A question just asked comes back from the composer through the settings
 // store and goes on top when the screen shows again. A long press on a
 // message offers "删除"; the delete is keyed by the message's id, so a
 // second delete sent before the first came back still removes the right
-// rows. Time-outs of either request follow the shared rule: two resends,
-// then (for the list) the shared network alert, whose button asks again.
+// rows. Time-outs of both requests count together, by the list's one rule:
+// two resends, then (for the list) the shared network alert, whose button
+// asks again.
 // Leaving the screen ends its requests: a late reply changes nothing and
 // shows no toast, alert or loading animation.
 //
@@ -97,6 +101,8 @@ public:
 private:
     std::shared_ptr<MessageViewController> self();
     void initWithObjects();
+    void observeForeground();
+    bool isOnTop();
     void loadViews();
     std::shared_ptr<MessageCell> messageCell(kit::TableView& table, int row);
     void send(const MessageList::Ticket& ticket);
@@ -111,7 +117,6 @@ private:
     void stopLoading();
 
     MessageList list_;
-    TimeoutRetry deleteTimeouts_;
     bool isFirstRequest_ = true;
     std::optional<int> pendingDeleteId_;
 

@@ -73,7 +73,6 @@ void ShowPostsTableView::refrushView()
 
 void ShowPostsTableView::initObjects()
 {
-    ReloadableListView::initObjects();
     feed_->loadFromFirstPage();
 }
 

@@ -39,7 +39,9 @@
 //
 // Time-outs follow the one rule of TimeoutRetry: timedOut(ticket) answers
 // SendAgain (then send again(ticket)), GiveUp, or Ignore for a ticket that is
-// no longer the request under way. Any reply starts the count again.
+// no longer the request under way. Any reply starts the count again. A
+// screen's other request about the list's items (a delete) counts its
+// time-outs in the same row, by otherRequestTimedOut().
 //
 // isRequesting() is true from a request until its page is taken, it fails,
 // it is given up, or the list restarts.
@@ -154,6 +156,12 @@ public:
             return AfterTimeout::SendAgain;
         underWay_.reset();
         return AfterTimeout::GiveUp;
+    }
+    // A request of the screen other than a page timed out: SendAgain or
+    // GiveUp, counted together with the pages' time-outs.
+    AfterTimeout otherRequestTimedOut()
+    {
+        return timeouts_.shouldRetryAfterTimeout() ? AfterTimeout::SendAgain : AfterTimeout::GiveUp;
     }
     // The request ended without a page (refused, failed, unreadable): true
     // when it was the request under way, which ends now.

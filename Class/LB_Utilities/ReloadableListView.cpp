@@ -1,8 +1,3 @@
 #include "LB_Utilities/ReloadableListView.h"
 
 ReloadableListView::ReloadableListView(Token token, const kit::Rect& frame) : kit::TableView(token, frame) {}
-
-void ReloadableListView::initObjects()
-{
-    ++reloadCount_;
-}

@@ -4,9 +4,8 @@
 
 // What the root tab bar asks of each list of the activity centre when the
 // second tab is entered: whether a request is under way, and a reload from
-// page 1. A list that does not load anything yet counts the reloads asked
-// for; the real lists replace initObjects() with their first-page request.
-// Main thread only.
+// page 1, which each list makes with its first-page request. Main thread
+// only.
 class ReloadableListView : public kit::TableView {
 public:
     ReloadableListView(Token token, const kit::Rect& frame);
@@ -14,14 +13,11 @@ public:
     bool isRequesting() const { return isRequesting_; }
     void setIsRequesting(bool requesting) { isRequesting_ = requesting; }
 
-    virtual void initObjects();
+    virtual void initObjects() = 0;
     // Whether choosing the list's page in the activity centre should reload
-    // it: a list that holds nothing loaded says so. A list that does not load
-    // anything yet always does.
+    // it: a list that holds nothing loaded says so.
     virtual bool needsLoadWhenChosen() const { return true; }
-    int reloadCount() const { return reloadCount_; }
 
 private:
     bool isRequesting_ = false;
-    int reloadCount_ = 0;
 };

@@ -218,7 +218,6 @@ std::shared_ptr<NewUserTableCell> NewUserCenterController::cellAt(int row) const
 
 void NewUserCenterController::initWithObjects()
 {
-    ++reloadCount_;
     inviteCount_ = 0;
     isFrist_ = true;
     requestToGetUserInfor();
@@ -477,6 +476,5 @@ void NewUserCenterController::onClickSettingBtn(kit::Control&)
 
 void NewUserCenterController::getPushRewardList()
 {
-    ++rewardListPushCount_;
     push(RewardListViewController::create());
 }

@@ -74,10 +74,6 @@ public:
 
     // Sets the rows up again and asks for the user's profile.
     void initWithObjects();
-    // How many loads were asked for, by the tab bar or the screen itself.
-    int reloadCount() const { return reloadCount_; }
-    // How many times "PushRewardList" opened the exchange records.
-    int rewardListPushCount() const { return rewardListPushCount_; }
 
     // The profile of the last successful reply; nothing before one.
     const std::shared_ptr<User>& user() const { return user_; }
@@ -123,8 +119,6 @@ private:
     bool isRequesting_ = false;
     bool isFrist_ = false;
     bool waitingForLogin_ = false;
-    int reloadCount_ = 0;
-    int rewardListPushCount_ = 0;
     int inviteCount_ = 0;
     long long logBetween_ = 0;
     int isNeedReload_ = 0;

@@ -3,6 +3,7 @@
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/HeadToolBar.h"
@@ -40,11 +41,16 @@ std::shared_ptr<RewardListViewController> RewardListViewController::self()
     return std::static_pointer_cast<RewardListViewController>(shared_from_this());
 }
 
+std::optional<long long> RewardListViewController::orderKey(const std::shared_ptr<RewardGoods>& goods)
+{
+    if (!goods || goods->goodsOrder() == 0)
+        return std::nullopt;
+    return goods->goodsOrder();
+}
+
 void RewardListViewController::initWithObjects()
 {
-    page_ = 1;
-    curPage_ = 0;
-    maxPage_ = 0;
+    list_.restart();
     isFrist_ = true;
 }
 
@@ -58,13 +64,33 @@ void RewardListViewController::viewDidLoad()
                         kit::ControlEvents::TouchUpInside);
     }
     view()->addSubview(headBar_);
+    observeMoneyMoved();
     buildList();
+}
+
+void RewardListViewController::observeMoneyMoved()
+{
+    std::weak_ptr<RewardListViewController> weak = self();
+    kit::NotificationCenter::defaultCenter().addObserver(
+        weak, MoneyMoved::kNotification, [weak](const kit::Notification& notification) {
+            if (const auto strong = weak.lock())
+                strong->moneyMoved(MoneyMoved::changeOf(notification));
+        });
+}
+
+void RewardListViewController::moneyMoved(const MoneyMoved::Change& change)
+{
+    // A list not built, or whose first page is still to come, shows the
+    // orders as they are when that page is read.
+    if (!change.ordersChanged || !tableView0_ || !list_.hasTakenPage())
+        return;
+    send(list_.requestRefresh());
 }
 
 void RewardListViewController::buildList()
 {
     initWithObjects();
-    allLogs_.reset();
+    list_.clear();
     requests_.open();
     const double top = headBar_->frame().maxY();
     const double width = ScreenMetrics::screenWidth();
@@ -123,7 +149,7 @@ void RewardListViewController::viewDidAppear(bool /*animated*/)
 void RewardListViewController::viewDidDisappear(bool /*animated*/)
 {
     requests_.end();
-    allLogs_.reset();
+    list_.clear();
     if (ms_) {
         ms_->removeFromSuperview();
     }
@@ -141,13 +167,19 @@ void RewardListViewController::requestToGetRewardList()
         requests_.startWaiting();
         isFrist_ = false;
     }
+    send(list_.requestPage());
+}
+
+void RewardListViewController::send(const Records::Ticket& ticket)
+{
     const auto me = self();
-    AwardUI::getAwardRecord(page_).sendReadInBackground(
+    AwardUI::getAwardRecord(ticket.page).sendReadInBackground(
         [](const ServiceReply& reply) { return AwardUI::readGetAwardRecord(reply); },
-        requests_.guard([me](const std::optional<AwardUI::RecordPage>& page) { me->pageReplied(page); }),
-        requests_.guard([me](const kit::Error& error) {
+        requests_.guard(
+            [me, ticket](const std::optional<AwardUI::RecordPage>& page) { me->pageReplied(ticket, page); }),
+        requests_.guard([me, ticket](const kit::Error& error) {
             if (AsynURLConnection::isTimeout(error)) {
-                me->pageTimedOut();
+                me->pageTimedOut(ticket);
             }
         }));
 }
@@ -158,47 +190,45 @@ void RewardListViewController::stopWaiting()
     requests_.stopWaiting();
 }
 
-void RewardListViewController::pageReplied(const std::optional<AwardUI::RecordPage>& page)
+void RewardListViewController::stopWaitingUnlessRequesting()
 {
-    timeOutCount_.reset();
-    if (!page) {
+    if (!list_.isRequesting())
         stopWaiting();
+}
+
+void RewardListViewController::pageReplied(const Records::Ticket& ticket,
+                                           const std::optional<AwardUI::RecordPage>& page)
+{
+    if (!page || !page->hasBody) {
+        list_.failed(ticket);
+        stopWaitingUnlessRequesting();
+        if (page)
+            tableView0_->reloadData();
         return;
     }
-    if (!page->hasBody) {
-        stopWaiting();
-        tableView0_->reloadData();
-        return;
-    }
-    curPage_ = page->currentPage;
-    maxPage_ = page->maxPage;
-    if (page->maxNumber == 0) {
-        stopWaiting();
+    applyPage(ticket, *page);
+    stopWaitingUnlessRequesting();
+    if (page->maxNumber == 0 && list_.isEmpty()) {
         showTipView();
-        return;
+    } else if (!list_.isEmpty()) {
+        hideTipView();
     }
-    const kit::Value& orders = page->orders;
-    if (!orders.isList() || orders.size() == 0 || curPage_ != page_)
-        return;
-    page_ = curPage_ + 1;
-    if (!allLogs_) {
-        allLogs_ = readOrders(orders);
-        stopWaiting();
-        tableView0_->reloadData();
-        return;
-    }
-    std::vector<kit::IndexPath> rows;
-    for (auto& goods : readOrders(orders)) {
-        rows.push_back(kit::IndexPath::indexPathForRowInSection(int(allLogs_->size()), 0));
-        allLogs_->push_back(std::move(goods));
-    }
-    tableView0_->insertRowsAtIndexPaths(rows, kit::TableViewRowAnimation::None);
-    stopWaiting();
+}
+
+void RewardListViewController::applyPage(const Records::Ticket& ticket, const AwardUI::RecordPage& page)
+{
+    // An empty page (no orders at all, or none left past the last page) is
+    // taken like any other, so that paging and the loading animation end.
+    Records::Page taken{.items = readOrders(page.orders), .maxPage = page.maxPage, .currentPage = page.currentPage};
+    if (const auto changes = list_.apply(ticket, std::move(taken)))
+        tableView0_->apply(*changes);
 }
 
 RewardListViewController::Orders RewardListViewController::readOrders(const kit::Value& orders)
 {
     Orders read;
+    if (!orders.isList())
+        return read;
     read.reserve(orders.size());
     for (std::size_t index = 0; index < orders.size(); ++index) {
         read.push_back(RewardGoods::initRewardGoodsByDic(orders[index]));
@@ -206,14 +236,19 @@ RewardListViewController::Orders RewardListViewController::readOrders(const kit:
     return read;
 }
 
-void RewardListViewController::pageTimedOut()
+void RewardListViewController::pageTimedOut(const Records::Ticket& ticket)
 {
-    if (timeOutCount_.shouldRetryAfterTimeout()) {
-        requestToGetRewardList();
+    switch (list_.timedOut(ticket)) {
+    case Records::AfterTimeout::Ignore:
+        return;
+    case Records::AfterTimeout::SendAgain:
+        send(list_.again(ticket));
+        return;
+    case Records::AfterTimeout::GiveUp:
+        stopWaiting();
+        NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate>(self()), kNetAlertTag);
         return;
     }
-    stopWaiting();
-    NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate>(self()), kNetAlertTag);
 }
 
 void RewardListViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int /*buttonIndex*/)
@@ -238,6 +273,14 @@ void RewardListViewController::showTipView()
     tableView0_->addSubview(tipView_);
 }
 
+void RewardListViewController::hideTipView()
+{
+    if (!tipView_)
+        return;
+    tipView_->removeFromSuperview();
+    tipView_.reset();
+}
+
 void RewardListViewController::scrollViewDidEndDraggingWillDecelerate(kit::ScrollView& scrollView,
                                                                       bool /*willDecelerate*/)
 {
@@ -246,8 +289,7 @@ void RewardListViewController::scrollViewDidEndDraggingWillDecelerate(kit::Scrol
     const kit::Point offset = scrollView.contentOffset();
     if (offset.y < 0)
         return;
-    const bool hasOrders = allLogs_ && allLogs_->size() > 0;
-    if (hasOrders && maxPage_ != curPage_) {
+    if (list_.hasNextPage()) {
         const double shownBottom = offset.y + scrollView.bounds().size.height - scrollView.contentInset().bottom;
         if (shownBottom - scrollView.contentSize().height > kOverPullPoints) {
             footer_->setHidden(false);
@@ -262,15 +304,14 @@ void RewardListViewController::scrollViewDidEndDraggingWillDecelerate(kit::Scrol
 
 int RewardListViewController::tableViewNumberOfRowsInSection(kit::TableView& /*tableView*/, int /*section*/)
 {
-    return allLogs_ ? int(allLogs_->size()) : 0;
+    return list_.size();
 }
 
 double RewardListViewController::tableViewHeightForRowAtIndexPath(kit::TableView& /*tableView*/,
                                                                   const kit::IndexPath& indexPath)
 {
-    if (!allLogs_)
-        return RewardListCell::kRowHeight;
-    return RewardListCell::heightForType((*allLogs_)[static_cast<std::size_t>(indexPath.row())]->goodsType());
+    const auto* goods = list_.at(indexPath.row());
+    return goods ? RewardListCell::heightForType((*goods)->goodsType()) : RewardListCell::kRowHeight;
 }
 
 std::shared_ptr<kit::TableViewCell> RewardListViewController::tableViewCellForRowAtIndexPath(
@@ -279,8 +320,8 @@ std::shared_ptr<kit::TableViewCell> RewardListViewController::tableViewCellForRo
     auto cell = std::dynamic_pointer_cast<RewardListCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell)
         cell = RewardListCell::create(kCellIdentifier);
-    if (allLogs_) {
-        cell->setGoods((*allLogs_)[static_cast<std::size_t>(indexPath.row())]);
+    if (const auto* goods = list_.at(indexPath.row())) {
+        cell->setGoods(*goods);
         cell->initCellContent();
     }
     return cell;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "LB_Utilities/PagedList.h"
 #include "LB_Utilities/ScreenRequests.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "PrizeExchange/RewardGoods.h"
 #include "UI/AlertView.h"
 #include "UI/GestureRecognizer.h"
@@ -11,6 +11,7 @@
 #include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
 #include "Wire/AwardUI.h"
+#include "Wire/MoneyMoved.h"
 
 #include <memory>
 #include <optional>
@@ -22,13 +23,20 @@ class TablePullToLoadingView;
 class ViewTip;
 
 // The exchange records "兑奖记录": the user's orders, page by page as
-// GetAwardRecord returns them, each order read once into a RewardGoods, one
-// RewardListCell a row, cells reused as rows scroll off, heights from the
-// order's type alone. A user without orders
-// sees the placeholder "您还没有兑换任何奖品". The next page is asked for when
-// the user lifts the finger more than kOverPullPoints past the end of the
-// list. Time-outs send the page twice more, then show the shared network
-// alert, whose button sends it once more.
+// GetAwardRecord returns them through the one PagedList (keyed by the order
+// number, so an order shows once however the list moved between pages),
+// each order read once into a RewardGoods, one RewardListCell a row, cells
+// reused as rows scroll off, heights from the order's type alone. A user
+// without orders sees the placeholder "您还没有兑换任何奖品". The next page is
+// asked for when the user lifts the finger more than kOverPullPoints past
+// the end of the list. Time-outs send the page twice more, then show the
+// shared network alert, whose button sends it once more.
+//
+// The records follow the orders while they show: when the wire says that
+// the orders changed (MoneyMoved: an order paid, a delivery told by its
+// push), the first page is read again and merged in place, a new order on
+// top and a delivered one with its new status, without the loading
+// animation.
 //
 // Two ways in: right after a paid order, from the prize detail and the
 // exchange forms, with setIsRootPush(true); and from the account tab in its
@@ -74,7 +82,7 @@ public:
     using Orders = std::vector<std::shared_ptr<RewardGoods>>;
 
     // The orders received so far; nothing before the first page.
-    const std::optional<Orders>& allLogs() const { return allLogs_; }
+    const Orders* allLogs() const { return list_.hasTakenPage() ? &list_.items() : nullptr; }
 
     int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
@@ -86,13 +94,21 @@ public:
                                                                          kit::GestureRecognizer& other) override;
 
 private:
+    using Records = PagedList<std::shared_ptr<RewardGoods>>;
+
     std::shared_ptr<RewardListViewController> self();
+    void observeMoneyMoved();
+    void moneyMoved(const MoneyMoved::Change& change);
     void buildList();
     void scheduleFirstRequest();
-    void pageReplied(const std::optional<AwardUI::RecordPage>& page);
+    void send(const Records::Ticket& ticket);
+    void pageReplied(const Records::Ticket& ticket, const std::optional<AwardUI::RecordPage>& page);
+    void applyPage(const Records::Ticket& ticket, const AwardUI::RecordPage& page);
     static Orders readOrders(const kit::Value& orders);
-    void pageTimedOut();
+    void pageTimedOut(const Records::Ticket& ticket);
+    void stopWaitingUnlessRequesting();
     void stopWaiting();
+    void hideTipView();
     void onClickBackBtn();
 
     std::shared_ptr<HeadToolBar> headBar_;
@@ -100,11 +116,10 @@ private:
     std::shared_ptr<kit::TableView> tableView0_;
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> tipView_;
-    std::optional<Orders> allLogs_;
-    int page_ = 1;
-    int curPage_ = 0;
-    int maxPage_ = 0;
-    TimeoutRetry timeOutCount_;
+    // An order is known by its number; one without a number is always kept.
+    static std::optional<long long> orderKey(const std::shared_ptr<RewardGoods>& goods);
+
+    Records list_{&RewardListViewController::orderKey};
     bool isFrist_ = true;
     bool isRootPush_ = false;
     // Ended when the list is dropped, so that a reply to a list since dropped changes nothing.

@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kBalanceKey = "Bean";
 constexpr const char* kBeansMovedKey = "BeansMoved";
 constexpr const char* kOrdersChangedKey = "OrdersChanged";
+// The payload key of the push that tells of a delivered order.
+constexpr const char* kDeliveryPushKey = "fh";
 
 // What a method's reply may tell.
 enum class Tells {
@@ -111,6 +113,12 @@ void MoneyMoved::noticeReply(std::string_view module, std::string_view method, c
         return;
     if (const auto change = readReply(module, method, ServiceReply::parse(data)))
         post(*change);
+}
+
+void MoneyMoved::noticePush(const kit::Value& payload)
+{
+    if (payload.isDictionary() && payload.contains(kDeliveryPushKey))
+        post(Change{.balance = std::nullopt, .beansMoved = false, .ordersChanged = true});
 }
 
 void MoneyMoved::post(const Change& change)

@@ -21,6 +21,9 @@
 //   nickname, an avatar, a game, a comment, a share, a sign-in) says only
 //   that the beans moved: whoever shows the balance asks for it again (the
 //   reply of that request then tells it, and asks nothing more).
+// - A delivery reaches the client only as the operator's push "fh",
+//   whatever state the application is in when it arrives (noticePush): it
+//   says that the orders changed, so the records shown read them again.
 //
 // The notification kNotification carries the change in its user information
 // (read back with changeOf). Main thread only.
@@ -47,6 +50,8 @@ public:
 
     // Reads the reply's bytes and posts the change, if any.
     static void noticeReply(std::string_view module, std::string_view method, const kit::Bytes& data);
+    // Reads a push's payload and posts the change it tells, if any.
+    static void noticePush(const kit::Value& payload);
     static void post(const Change& change);
     static Change changeOf(const kit::Notification& notification);
 };

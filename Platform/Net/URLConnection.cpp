@@ -11,6 +11,7 @@ namespace {
 
 std::mutex idleOverrideMutex;
 std::optional<double> idleOverrideSeconds;
+std::atomic<std::size_t> underWayCount{0};
 
 double realIdleInterval(double requested)
 {
@@ -93,7 +94,23 @@ URLConnection::URLConnection(Key, URLRequest request, std::shared_ptr<URLConnect
 {
 }
 
-URLConnection::~URLConnection() = default;
+URLConnection::~URLConnection()
+{
+    leaveUnderWay();
+}
+
+std::size_t URLConnection::connectionsUnderWay()
+{
+    return underWayCount.load();
+}
+
+void URLConnection::leaveUnderWay()
+{
+    if (!countedUnderWay_)
+        return;
+    countedUnderWay_ = false;
+    --underWayCount;
+}
 
 void URLConnection::setIdleIntervalOverrideForTesting(std::optional<double> seconds)
 {
@@ -121,6 +138,8 @@ void URLConnection::start()
     if (started_ || ended_)
         return;
     started_ = true;
+    countedUnderWay_ = true;
+    ++underWayCount;
     if (!loop_)
         loop_ = &RunLoop::main();
     deliveryMode_ = servedMode();
@@ -134,6 +153,7 @@ void URLConnection::cancel()
         return;
     ended_ = true;
     delegate_.reset();
+    leaveUnderWay();
     if (transferId_)
         TransferEngine::shared().cancel(*transferId_);
 }
@@ -167,6 +187,7 @@ void URLConnection::deliverFinish()
     ended_ = true;
     if (auto delegate = std::move(delegate_))
         delegate->connectionDidFinishLoading(*this);
+    leaveUnderWay();
 }
 
 void URLConnection::deliverFailure(const Error& error)
@@ -176,6 +197,7 @@ void URLConnection::deliverFailure(const Error& error)
     ended_ = true;
     if (auto delegate = std::move(delegate_))
         delegate->connectionDidFailWithError(*this, error);
+    leaveUnderWay();
 }
 
 }

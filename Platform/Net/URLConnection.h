@@ -5,6 +5,7 @@
 #include "Net/URLRequest.h"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,6 +45,12 @@ public:
     // delegate may not have seen it yet (the loop may be in another mode).
     bool hasCompletedTransfer() const { return completedTransfer_; }
 
+    // How many connections of the process have started and not yet handed
+    // their last event to their delegate (nor been cancelled or dropped).
+    // A test waits for it to come to 0 to know that every request it caused
+    // has had its reply or failure delivered. Safe from any thread.
+    static std::size_t connectionsUnderWay();
+
     // Replaces every connection's real idle interval, so a test can see an
     // idle time-out without waiting for it; nothing restores the requests'.
     static void setIdleIntervalOverrideForTesting(std::optional<double> seconds);
@@ -67,6 +74,8 @@ private:
     void deliverData(const Bytes& data);
     void deliverFinish();
     void deliverFailure(const Error& error);
+    // The connection no longer counts as under way.
+    void leaveUnderWay();
 
     URLRequest request_;
     std::shared_ptr<URLConnectionDelegate> delegate_;
@@ -75,6 +84,7 @@ private:
     Mode deliveryMode_ = Mode::Default;
     bool started_ = false;
     bool ended_ = false;
+    bool countedUnderWay_ = false;
     std::optional<std::uint64_t> transferId_;
     std::atomic<bool> completedTransfer_{false};
 };

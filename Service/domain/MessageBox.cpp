@@ -106,7 +106,7 @@ std::string stretchQuery(ReadFrom from)
         + listedOf("messages.user_id IS NULL") + " ORDER BY created_at " + direction + ", id " + direction
         + " LIMIT :limit OFFSET :offset) "
           "SELECT messages.id, messages.sender, messages.content, messages.created_at, "
-          "(SELECT COUNT(*) FROM message_images WHERE message_images.message_id = messages.id) "
+          "(SELECT COUNT(*) FROM message_images WHERE message_images.message_id = messages.id), messages.is_read "
           "FROM stretch JOIN messages ON messages.id = stretch.id ORDER BY stretch.created_at DESC, stretch.id DESC";
 }
 
@@ -134,18 +134,18 @@ std::int64_t MessageBox::addQuestion(SQLite::Database& connection, std::int64_t 
     return messageId;
 }
 
-nlohmann::json MessageBox::page(SQLite::Database& connection, std::int64_t userId, std::int64_t page,
+MessageBox::ListedPage MessageBox::page(SQLite::Database& connection, std::int64_t userId, std::int64_t page,
     std::optional<std::int64_t> olderThan)
 {
     const auto total = visibleCount(connection, userId);
     const auto pages = total == 0 ? 1 : (total + kMessagesPerPage - 1) / kMessagesPerPage;
-    nlohmann::json reply = { { "CurPage", page }, { "MaxPage", pages }, { "Msg", nullptr } };
+    ListedPage listed { { { "CurPage", page }, { "MaxPage", pages }, { "Msg", nullptr } }, {} };
     if (total == 0)
-        return reply;
+        return listed;
     const auto start = olderThan ? positionOf(connection, *olderThan) : ListPosition::newest();
-    reply["Msg"] = nlohmann::json::array();
+    listed.reply["Msg"] = nlohmann::json::array();
     if (!start)
-        return reply;
+        return listed;
     const auto stretch = olderThan ? ListStretch { ReadFrom::Newest, 0, kMessagesPerPage }
                                    : stretchOf(Paging::offsetOf(page, kMessagesPerPage), total, kMessagesPerPage);
     SQLite::Statement query(connection, stretchQuery(stretch.from));
@@ -154,21 +154,36 @@ nlohmann::json MessageBox::page(SQLite::Database& connection, std::int64_t userI
     query.bind(":id", start->id);
     query.bind(":limit", stretch.count);
     query.bind(":offset", stretch.skipped);
-    auto& messages = reply["Msg"];
+    auto& messages = listed.reply["Msg"];
     while (query.executeStep()) {
         std::string shown;
         for (auto photos = query.getColumn(4).getInt64(); photos > 0; --photos)
             shown += kPictureMarker;
         shown += query.getColumn(2).getString();
+        const auto id = query.getColumn(0).getInt64();
+        const auto type = typeOf(query.getColumn(1).getString());
         messages.push_back({
-            { "Id", query.getColumn(0).getInt64() },
+            { "Id", id },
             { "Msg", shown },
             { "Status", kShownStatus },
             { "Time", query.getColumn(3).getInt64() },
-            { "Type", typeOf(query.getColumn(1).getString()) },
+            { "Type", type },
         });
+        if (type == kOperatorType && query.getColumn(5).getInt() == 0)
+            listed.unread.push_back(id);
     }
-    return reply;
+    return listed;
+}
+
+void MessageBox::markRead(SQLite::Database& connection, std::int64_t userId, const std::vector<std::int64_t>& messageIds)
+{
+    SQLite::Statement mark(connection, "UPDATE messages SET is_read = 1 WHERE id = ? AND user_id = ? AND is_read = 0");
+    for (const auto id : messageIds) {
+        mark.bind(1, id);
+        mark.bind(2, userId);
+        mark.exec();
+        mark.reset();
+    }
 }
 
 bool MessageBox::remove(SQLite::Database& connection, std::int64_t userId, std::int64_t messageId, std::int64_t now)

@@ -52,7 +52,8 @@ Reply submitQuestion(const Request& request, ServiceContext& context)
 }
 
 // A page of the list: by its number, or, when "LastMid" names the last
-// message the client holds, the messages after that one.
+// message the client holds, the messages after that one. The operator's
+// messages it lists are read from then on.
 Reply listMessages(const Request& request, ServiceContext& context)
 {
     const auto page = PageNumber::read(request.params());
@@ -61,9 +62,13 @@ Reply listMessages(const Request& request, ServiceContext& context)
     auto lastShown = request.params().integer("LastMid");
     if (lastShown && *lastShown <= 0)
         lastShown.reset();
-    return context.database->read([&](SQLite::Database& connection) {
-        return Reply::success(MessageBox::page(connection, request.session->userId, std::get<std::int64_t>(page), lastShown));
+    const auto userId = request.session->userId;
+    auto listed = context.database->read([&](SQLite::Database& connection) {
+        return MessageBox::page(connection, userId, std::get<std::int64_t>(page), lastShown);
     });
+    if (!listed.unread.empty())
+        context.database->write([&](SQLite::Database& connection) { MessageBox::markRead(connection, userId, listed.unread); });
+    return Reply::success(std::move(listed.reply));
 }
 
 Reply deleteMessage(const Request& request, ServiceContext& context)

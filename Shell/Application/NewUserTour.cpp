@@ -115,11 +115,13 @@ bool showsText(const std::string& text)
            }) != nullptr;
 }
 
+// The records show no order, only their placeholder, and the loading
+// animation has gone.
 bool recordsEmpty(const AppDelegate& delegate)
 {
     const auto records = TourScreens::shown<RewardListViewController>(delegate);
-    return records && !records->allLogs() && showsText(RewardListViewController::kEmptyText) &&
-           TourScreens::atRest(delegate);
+    return records && records->tableView0() && records->tableView0()->numberOfRowsInSection(0) == 0 &&
+           showsText(RewardListViewController::kEmptyText) && TourScreens::atRest(delegate);
 }
 
 bool spendingEmpty(const Visit& visit)

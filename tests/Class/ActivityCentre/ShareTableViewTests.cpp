@@ -202,7 +202,7 @@ TEST_F(ShareTableViewTest, ALateOrStalePageShowsEachEntryOnce)
     EXPECT_EQ(service.paramsFor(kModule, kPage)[2]["PageNum"], kit::Value(2));
     EXPECT_EQ(list->numberOfRowsInSection(0), 7);
     late->release();
-    env.runUntil([&] { return list->numberOfRowsInSection(0) != 7; }, 0.3);
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(list->numberOfRowsInSection(0), 7) << "the late reply of page 2";
 
     // A page asked for before a reload is stale once page 1 is asked for again.
@@ -216,7 +216,7 @@ TEST_F(ShareTableViewTest, ALateOrStalePageShowsEachEntryOnce)
     ASSERT_TRUE(waitForPage(list, 5));
     EXPECT_EQ(list->numberOfRowsInSection(0), 3);
     stale->release();
-    env.runUntil([&] { return list->numberOfRowsInSection(0) != 3; }, 0.3);
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(list->numberOfRowsInSection(0), 3) << "the reply of page 3 asked for before the reload";
     std::vector<int> ids;
     for (const auto& entry : list->allShares())

@@ -171,7 +171,7 @@ TEST_F(TakePartDetailViewControllerTest, ALatePageAfterItsResendShowsEachComment
     EXPECT_EQ(service.paramsFor(kModule, kDetail).back()["PageNum"], kit::Value("2"));
     ASSERT_EQ(detail->rows().comments().size(), 10u);
     late->release();
-    env.runUntil([&] { return detail->rows().comments().size() != 10; }, 0.3);
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(detail->rows().comments().size(), 10u) << "the late reply of the first request";
     EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 11);
     EXPECT_EQ(detail->rows().pageToRequest(), 3);

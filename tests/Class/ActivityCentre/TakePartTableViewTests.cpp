@@ -120,7 +120,6 @@ TEST_F(TakePartTableViewTest, AReloadKeepsTheRowsUntilItsPageReplacesThem)
     ASSERT_TRUE(waitForRequests(kModule, kList, 2));
     EXPECT_EQ(titlesShown(list), (std::vector<std::string>{"活动 1", "活动 2", "活动 3"}));
     EXPECT_EQ(list->list().pageToRequest(), 1) << "the reload starts from page 1";
-    EXPECT_EQ(list->reloadCount(), 1);
     hold->release();
     ASSERT_TRUE(waitForPage(list, 2));
     EXPECT_EQ(titlesShown(list), (std::vector<std::string>{"活动 20", "活动 21"}));
@@ -193,7 +192,7 @@ TEST_F(TakePartTableViewTest, TwoTimeOutsThenAReplyApplyTheReply)
     ASSERT_TRUE(waitForRequests(kModule, kList, 2));
     ASSERT_TRUE(env.runUntil([&] { return list->list().shownRows().size() == 3; }));
     hold->release();
-    env.runUntil([&] { return false; }, 0.3);
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(titlesShown(list).size(), 3u) << "the late first reply adds nothing";
 }
 

@@ -6,6 +6,7 @@
 #include "LB_Utilities/md5Code.h"
 #include "Services/PushChannel.h"
 #include "UI/Application.h"
+#include "Wire/MoneyMoved.h"
 #include "support/Wire/LoginReplies.h"
 
 #include <algorithm>
@@ -138,6 +139,18 @@ TEST_F(AppDelegatePushTest, TheFirstKnownKeyOfAnOpenedPushDecides)
         EXPECT_EQ(std::count(kPushNotifications.begin(), kPushNotifications.end(), posted()[i].name), 0);
     env.runUntilIdle();
     EXPECT_EQ(service.requestsFor("OtherUI", "BaiduPush").size(), reports);
+
+    // A delivery's push in use opens nothing either, but tells whoever shows
+    // the orders that they changed.
+    const std::size_t before = posted().size();
+    kit::Application::shared().receiveRemoteNotification(payload({{"fh", "7"}}));
+    std::vector<std::string> told;
+    for (std::size_t i = before; i < posted().size(); ++i) {
+        if (posted()[i].name == MoneyMoved::kNotification && MoneyMoved::changeOf(posted()[i]).ordersChanged)
+            told.push_back(posted()[i].name);
+        EXPECT_EQ(std::count(kPushNotifications.begin(), kPushNotifications.end(), posted()[i].name), 0);
+    }
+    EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(AppDelegatePushTest, EachLoginRegistersAndTheBoundTokenIsReported)

@@ -17,6 +17,7 @@
 #include "UI/Application.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Wire/ActivityCentreReplies.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/LoginReplies.h"
 
@@ -62,6 +63,8 @@ protected:
         kit::Device device = kit::Device::iPhone5();
         device.setBuildVersion(kBuildVersion);
         kit::Device::setCurrent(device);
+        // Signed in, so that the account tab's reloads go out as requests.
+        signIn();
         launch();
     }
 
@@ -134,21 +137,35 @@ protected:
         return int(loads());
     }
 
-    // How often a tab was told to reload (the activity centre: its lists).
-    int reloadsOf(Tab tab)
+    // How often the activity centre's lists asked for a first page, all
+    // three together. Waits for `expected` loads, then a moment for any more.
+    int activityListLoads(std::size_t expected)
+    {
+        const auto loads = [&] {
+            std::size_t sent = 0;
+            for (const char* list : {"GetActList", "GetShowOrderList", "GetShareReward"})
+                sent += service.requestsFor("ActivityUI", list).size();
+            return sent;
+        };
+        env.runUntil([&] { return loads() >= expected; });
+        env.runUntil([&] { return loads() > expected; }, kQuietSeconds);
+        return int(loads());
+    }
+
+    // How often a tab was told to reload: the requests its reloads send (the
+    // activity centre: its lists'; the account tab: the profile's, which the
+    // prize tab's balance request shares).
+    int reloadsOf(Tab tab, std::size_t expected = 0)
     {
         switch (tab) {
         case Tab::TaskHall:
-            return taskHallLoads(0);
+            return taskHallLoads(expected);
         case Tab::Prize:
-            return prizeLoads(0);
+            return prizeLoads(expected);
         case Tab::Account:
-            return tabBar->user()->reloadCount();
-        case Tab::ActivityCentre: {
-            const auto& centre = *tabBar->active();
-            return centre.takePartTableView()->reloadCount() + centre.showPostsTableView()->reloadCount() +
-                   centre.shareTableView()->reloadCount();
-        }
+            return balanceRequests(expected);
+        case Tab::ActivityCentre:
+            return activityListLoads(expected);
         }
         return 0;
     }
@@ -335,6 +352,13 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         // it is to be entered from another tab.
         tapTab(row.tab);
         if (row.fromAnotherTab) {
+            // The activity centre's lists have their first pages before it
+            // is left, so the leave cuts off none of their requests: what it
+            // cut off the centre asks for again itself on return, which is
+            // not a reload (ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff).
+            if (row.tab == Tab::ActivityCentre) {
+                ASSERT_TRUE(waitForRepliesToArrive());
+            }
             tapTab(row.tab == Tab::TaskHall ? Tab::Account : Tab::TaskHall);
         }
         settleTaskHall();
@@ -347,24 +371,32 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         } else {
             settings().setViewFreshTime(kit::Value());
         }
+        // Only the prize list's request under way is held; every other
+        // request is let come to its end, so the counts are exact.
+        const bool held = row.tab == Tab::Prize && row.requesting;
+        if (!held) {
+            ASSERT_TRUE(waitForRepliesToArrive());
+        }
         const int before = reloadsOf(row.tab);
 
         tapTab(row.tab);
 
         // A stale flag is cleared before the reload; a running request is
-        // otherwise left as it is. The reloads of the task hall, of the
-        // prize tab and of the daily activities are requests of their own.
+        // otherwise left as it is. Every reload is a request of its own.
         const bool listTab = row.tab == Tab::TaskHall || row.tab == Tab::Prize;
         const bool clearedStale = row.reloads && row.requesting && row.listFilled && listTab;
-        const bool reloadRequests = row.reloads && (listTab || row.tab == Tab::ActivityCentre);
+        const bool reloadRequests = row.reloads;
         EXPECT_EQ(isRequesting(row.tab), reloadRequests || (row.requesting && !clearedStale));
+        if (!held) {
+            ASSERT_TRUE(waitForRepliesToArrive());
+        }
         const int expected = before + (row.reloads ? 1 : 0) * (row.tab == Tab::ActivityCentre ? 3 : 1);
         if (row.tab == Tab::TaskHall) {
             EXPECT_EQ(taskHallLoads(std::size_t(expected)), expected);
         } else if (row.tab == Tab::Prize) {
             EXPECT_EQ(prizeLoads(std::size_t(expected)), expected);
         } else {
-            EXPECT_EQ(reloadsOf(row.tab), expected);
+            EXPECT_EQ(reloadsOf(row.tab, std::size_t(expected)), expected);
         }
         service.releaseAll();
         settleTaskHall();
@@ -411,16 +443,57 @@ TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)
 {
     tapTab(Tab::ActivityCentre);
     const auto& centre = *tabBar->active();
-    // The share list's own first page, asked for as it was built, is answered.
-    ASSERT_TRUE(env.runUntil([&] { return !centre.shareTableView()->isRequesting(); }));
+    // The lists' own first pages, asked for as they were built, are
+    // answered, so the leave cuts off none of them.
+    ASSERT_TRUE(waitForRepliesToArrive());
     tapTab(Tab::TaskHall);
     centre.showPostsTableView()->setIsRequesting(true);
 
+    const auto sent = [&](const char* list) { return service.requestsFor("ActivityUI", list).size(); };
+    const std::size_t daily = sent("GetActList");
+    const std::size_t board = sent("GetShowOrderList");
+    const std::size_t shares = sent("GetShareReward");
+
     tapTab(Tab::ActivityCentre);
 
-    EXPECT_EQ(centre.takePartTableView()->reloadCount(), 1);
-    EXPECT_EQ(centre.showPostsTableView()->reloadCount(), 0);
-    EXPECT_EQ(centre.shareTableView()->reloadCount(), 1);
+    EXPECT_EQ(activityListLoads(daily + board + shares + 2), int(daily + board + shares + 2));
+    EXPECT_EQ(sent("GetActList"), daily + 1);
+    EXPECT_EQ(sent("GetShowOrderList"), board) << "the board's request under way is left alone";
+    EXPECT_EQ(sent("GetShareReward"), shares + 1);
+}
+
+TEST_F(RootTabBarTest, ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff)
+{
+    // The lists' first pages are held until the centre has been left, so
+    // their replies change nothing.
+    const std::string dailyPage =
+        ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(2)});
+    service.replyHeld("ActivityUI", "GetActList", dailyPage);
+    service.replyHeld("ActivityUI", "GetShowOrderList", R"({"flag":1,"body":{"MaxPage":0,"Shines":[]}})");
+    service.replyHeld("ActivityUI", "GetShareReward", R"({"flag":1,"body":{"MaxPage":0,"Shares":[]}})");
+    tapTab(Tab::ActivityCentre);
+    ASSERT_EQ(activityListLoads(3), 3);
+    tapTab(Tab::TaskHall);
+    service.releaseAll();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    const auto& centre = *tabBar->active();
+    EXPECT_EQ(centre.takePartTableView()->numberOfRowsInSection(0), 0);
+
+    service.reply("ActivityUI", "GetActList", dailyPage);
+    tapTab(Tab::ActivityCentre);
+
+    // The daily list, whose flag reads false on its first page, is reloaded
+    // by the tab bar; the board and the share list, under way, are left to
+    // the centre. Either way each list asks for its first page once.
+    EXPECT_EQ(activityListLoads(6), 6);
+    const auto sent = [&](const char* list) { return service.requestsFor("ActivityUI", list).size(); };
+    EXPECT_EQ(sent("GetActList"), 2u);
+    EXPECT_EQ(sent("GetShowOrderList"), 2u);
+    EXPECT_EQ(sent("GetShareReward"), 2u);
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(centre.takePartTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(centre.showPostsTableView()->isRequesting());
+    EXPECT_FALSE(centre.shareTableView()->isRequesting());
 }
 
 TEST_F(RootTabBarTest, ForcedOfferShowsAfterItsDelayUnlessItIsTheBuildVersion)

@@ -8,6 +8,8 @@
 #include "LB_Utilities/StatusBar.h"
 #include "UI/ActionSheet.h"
 #include "UI/AlertView.h"
+#include "UI/Application.h"
+#include "UI/ApplicationDelegate.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
@@ -302,6 +304,28 @@ TEST_F(MessageViewControllerTest, ThreeTimeOutsInARowSendTwiceThenShowTheNetwork
         hold->release();
 }
 
+TEST_F(MessageViewControllerTest, ADeleteThatTimesOutThreeTimesIsSentTwiceMoreThenLeavesTheMessage)
+{
+    service.reply(kModule, kList, messagesReply(1, 1, "[" + entry(41, now, 2, "留下") + "]"));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    for (int attempt = 0; attempt < 3; ++attempt)
+        service.replyHeld(kModule, kList, R"({"flag":1,"body":{"Type":"del"}})");
+
+    longPress(cellAt(centre, 1)->bubbleView());
+    ASSERT_TRUE(tapAlertButton("删除"));
+    for (std::size_t sent = 2; sent <= 4; ++sent) {
+        ASSERT_TRUE(waitForRequests(kModule, kList, sent));
+        EXPECT_EQ(lastParams(kModule, kList), *kit::Value::parseJson(R"({"sid":"sid-5","Mid":41,"Type":"del"})"));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+        env.fastForwardBy(10);
+    }
+    EXPECT_EQ(service.requestsFor(kModule, kList).size(), 4u);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+    EXPECT_FALSE(kit::AlertView::visibleAlert()) << "a delete shows no network alert";
+    EXPECT_EQ(shownIds(centre), std::vector<int>{41});
+}
+
 TEST_F(MessageViewControllerTest, AQuestionJustAskedComesOnTopWithTodaysDate)
 {
     service.reply(kModule, kList, messagesReply(1, 1, "[" + entry(31, now - 100, 1, "欢迎") + "]"));
@@ -339,16 +363,21 @@ TEST_F(MessageViewControllerTest, PagingAfterAQuestionWasAskedShowsEveryMessageO
     const auto composer = std::dynamic_pointer_cast<CommentViewController>(navigation->presentedViewController());
     ASSERT_TRUE(composer);
     touch.typeText("还有吗");
+    // Shown again, the centre asks for the newest page: the question is on it.
+    service.reply(kModule, kList,
+                  messagesReply(1, 2, "[" + entry(21, now, 2, "还有吗") + "," + messagesFrom(20, 14, now - 600).substr(1)));
     touch.tap(composer->sendButton());
     ASSERT_TRUE(waitForRequests("MyCenterUI", "SubmitQuestion"));
     ASSERT_TRUE(env.runUntil([&] { return !composer->isSending(); }));
     touch.wait(1);
+    ASSERT_TRUE(waitForRequests(kModule, kList, 2));
+    ASSERT_TRUE(waitForRepliesToArrive());
     ASSERT_EQ(shownIds(centre).front(), 21);
 
     // A service paging by offset alone would begin page 2 with message 13 now.
     service.reply(kModule, kList, messagesReply(2, 2, messagesFrom(13, 6, now - 900)));
     flickToTheEnd(centre);
-    ASSERT_TRUE(waitForRequests(kModule, kList, 2));
+    ASSERT_TRUE(waitForRequests(kModule, kList, 3));
     EXPECT_EQ(lastParams(kModule, kList),
               *kit::Value::parseJson(R"({"sid":"sid-5","PageNum":2,"Type":"all","LastMid":13})"));
     ASSERT_TRUE(env.runUntil([&] { return centre->list().entries().size() > 9; }));
@@ -413,6 +442,44 @@ TEST_F(MessageViewControllerTest, ARefreshBringsAnAnswerOnTopWithoutShowingAMess
     ASSERT_TRUE(waitForRequests(kModule, kList, 4));
     EXPECT_EQ(lastParams(kModule, kList)["PageNum"].intValue(), 3) << "paging goes on where it was";
     EXPECT_EQ(lastParams(kModule, kList)["LastMid"].intValue(), 5);
+}
+
+TEST_F(MessageViewControllerTest, AnAnswerShowsWhenTheCentreShowsAgainAndWhenTheApplicationComesBack)
+{
+    kit::Application::shared().launch(std::make_shared<kit::ApplicationDelegate>());
+    service.reply(kModule, kList, messagesReply(1, 1, messagesFrom(20, 13, now - 600)));
+    const auto centre = open();
+    ASSERT_TRUE(waitForListReply(centre));
+    const kit::Value newestPage = *kit::Value::parseJson(R"({"sid":"sid-5","PageNum":1,"Type":"all"})");
+
+    // Another screen covered it; the answer came meanwhile.
+    navigation->pushViewController(kit::ViewController::create(), false);
+    touch.wait(1);
+    service.reply(kModule, kList, messagesReply(1, 1, messagesFrom(21, 14, now - 60)));
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitForRequests(kModule, kList, 2));
+    EXPECT_EQ(lastParams(kModule, kList), newestPage);
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(shownIds(centre), idsFrom(21, 13));
+
+    // The user was away from the application when the next one came.
+    kit::Application::shared().enterBackground();
+    service.reply(kModule, kList, messagesReply(1, 1, messagesFrom(22, 15, now - 30)));
+    kit::Application::shared().enterForeground();
+    ASSERT_TRUE(waitForRequests(kModule, kList, 3));
+    EXPECT_EQ(lastParams(kModule, kList), newestPage);
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(shownIds(centre), idsFrom(22, 13));
+    window->layoutIfNeeded();
+    EXPECT_TRUE(labelShowing("消息22"));
+
+    // Left, it asks nothing more.
+    navigation->popViewControllerAnimated(false);
+    touch.wait(1);
+    kit::Application::shared().enterBackground();
+    kit::Application::shared().enterForeground();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(service.requestsFor(kModule, kList).size(), 3u);
 }
 
 TEST_F(MessageViewControllerTest, TheCommonQuestionsAreAskedForOnceWhenTheirTabFirstShows)

@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kModule = "MyCenterUI";
 constexpr const char* kLog = "GetUserLog";
+// The flicks that take the list to its end.
+constexpr int kFlicksToTheEnd = 3;
 
 // The account tab's root, under which the log is pushed.
 class AccountRoot : public kit::ViewController {};
@@ -50,10 +52,11 @@ protected:
         return service.paramsFor(kModule, kLog).at(index)["Type"].stringValue();
     }
 
-    // Flicks the list up until it rests at its end.
+    // Flicks the list up until it rests at its end: the first flick of a
+    // page's worth of rows already does, and so does each after it.
     void flickToTheEnd()
     {
-        for (int flick = 0; flick < 3; ++flick) {
+        for (int flick = 0; flick < kFlicksToTheEnd; ++flick) {
             touch.fling({160, 500}, {160, 140});
             touch.wait(3);
         }
@@ -134,27 +137,32 @@ TEST_F(IncomeViewControllerTest, AFlickToTheEndAsksForTheNextPageAndADuplicateIs
     ASSERT_TRUE(waitForLogReply(1));
     touch.wait(1);
 
-    const auto first = service.replyHeld(kModule, kLog, UserLogReplies::page(2, 2, 15, UserLogReplies::entries(11, 5, now)));
-    const auto duplicate =
-        service.replyHeld(kModule, kLog, UserLogReplies::page(2, 2, 15, UserLogReplies::entries(11, 5, now)));
+    // Every flick that comes to rest at the end before page 2 has come asks
+    // for it again; each of those requests has its reply held, the same page.
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> secondPages;
+    for (int flick = 0; flick < kFlicksToTheEnd; ++flick)
+        secondPages.push_back(
+            service.replyHeld(kModule, kLog, UserLogReplies::page(2, 2, 15, UserLogReplies::entries(11, 5, now))));
     flickToTheEnd();
-    ASSERT_TRUE(waitForRequests(kModule, kLog, 3)) << "two flicks before the reply ask twice for page 2";
+    ASSERT_TRUE(waitForRequests(kModule, kLog, 1 + kFlicksToTheEnd)) << "each flick before the reply asks for page 2";
     EXPECT_FALSE(log->allTableview()->footer()->isHidden());
-    EXPECT_EQ(service.paramsFor(kModule, kLog)[1]["PageNum"], kit::Value(2));
-    EXPECT_EQ(service.paramsFor(kModule, kLog)[2]["PageNum"], kit::Value(2));
+    const auto sent = service.paramsFor(kModule, kLog);
+    for (std::size_t request = 1; request < sent.size(); ++request)
+        EXPECT_EQ(sent[request]["PageNum"], kit::Value(2)) << "request " << request;
 
-    first->release();
+    secondPages.front()->release();
     ASSERT_TRUE(env.runUntil([&] { return log->allTableview()->numberOfRowsInSection(0) == 15; }));
     EXPECT_EQ(log->allTableview()->lastUpdates().back().kind, kit::TableView::RowUpdate::Kind::Insert);
-    duplicate->release();
-    ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, kLog) == 0; }));
-    env.runUntilIdle();
+    for (const auto& duplicate : secondPages)
+        duplicate->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(log->allTableview()->numberOfRowsInSection(0), 15);
     EXPECT_TRUE(log->allTableview()->footer()->isHidden());
     EXPECT_FALSE(LoadingView::showLoadingView().animationView());
 
     const std::size_t asked = service.requestsFor(kModule, kLog).size();
     flickToTheEnd();
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(service.requestsFor(kModule, kLog).size(), asked)
         << "the last page has come, and the time-out of a request for it sends nothing again";
     for (const auto& params : service.paramsFor(kModule, kLog))
@@ -240,7 +248,7 @@ TEST_F(IncomeViewControllerTest, TheAlertOfAListThatIsGoneReachesNothingAndFrees
         navigation->popToRootViewControllerAnimated(false);
         for (const auto& hold : holds)
             hold->release();
-        ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, kLog) == 0; }));
+        ASSERT_TRUE(waitForRepliesToArrive());
     }
     ASSERT_TRUE(env.runUntil([&] { return !NetPrompt::isInit(); }));
     env.runUntilIdle();

@@ -73,8 +73,6 @@ protected:
             presented = navigation->presentedViewController();
         return std::dynamic_pointer_cast<kit::ImagePickerController>(presented);
     }
-    // Waits a moment of real time for a reply that shows nothing.
-    void letTheReplyArrive() { env.runUntil([] { return false; }, 0.5); }
     void waitForToastToGo() { touch.wait(StatusBar::kShowSeconds + 1); }
 
     bool tapSheetButton(const std::string& title) { return touch.tapAlertButton(title); }
@@ -195,7 +193,7 @@ TEST_F(InforViewControllerTest, RefusalsOfTheServiceHaveTheirToasts)
         claimWith(screen, "abcdef");
         ASSERT_TRUE(waitForRequests("MyCenterUI", "SetNick", ++sent));
         if (row.toast.empty())
-            letTheReplyArrive();
+            ASSERT_TRUE(waitForRepliesToArrive());
         else
             EXPECT_TRUE(env.runUntil([&] { return toastShows(row.toast); }));
         EXPECT_EQ(toast(), row.toast);

@@ -10,17 +10,21 @@
 #include "MyAccount/InforViewController.h"
 #include "MyAccount/NewUserTableCell.h"
 #include "MyAccount/User.h"
+#include "PrizeExchange/RewardListCell.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "UI/TableView.h"
 #include "Wire/AwardUI.h"
+#include "Wire/MoneyMoved.h"
 #include "Wire/MyCenterUI.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -241,7 +245,6 @@ TEST_F(NewUserCenterControllerTest, PushRewardListOpensTheExchangeRecords)
     kit::NotificationCenter::defaultCenter().post(NewUserCenterController::kPushRewardListNotification);
     touch.wait(1);
 
-    EXPECT_EQ(screen->rewardListPushCount(), 1);
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     EXPECT_TRUE(std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController()));
     EXPECT_TRUE(navigation->isNavigationBarHidden());
@@ -286,6 +289,75 @@ TEST_F(NewUserCenterControllerTest, TheHeadRowShowsTheServicesBalanceAfterAnOrde
     EXPECT_EQ(head->userJdsLab()->text(), "4630");
     EXPECT_EQ(screen->user()->userBean(), 4630);
     EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 2u) << "a told balance asks nothing";
+}
+
+// The records of a gift code, waiting for delivery or delivered with `code`.
+kit::Value giftCodeOrder(int order, std::optional<std::string> code = std::nullopt)
+{
+    return AwardReplies::record({.type = 3, .order = order, .status = code ? 1 : 0, .code = code});
+}
+
+TEST_F(NewUserCenterControllerTest, TheHeadRowAndTheRecordsFollowAnOrderADeliveryAndAGift)
+{
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":3730,"Log":1)"));
+    open();
+    const auto head = screen->cellAt(NewUserCenterController::kHeadRow);
+    service.reply("AwardUI", "GetAwardRecord", AwardReplies::recordPage({.orders = {giftCodeOrder(6)}}));
+    tapRow(NewUserCenterController::kRecordsRow);
+    const auto records = std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController());
+    ASSERT_TRUE(records);
+    ASSERT_TRUE(waitForRequests("AwardUI", "GetAwardRecord"));
+    ASSERT_TRUE(waitForRepliesToArrive());
+    const auto shownOrder = [&](int row) {
+        window->layoutIfNeeded();
+        const auto cell = std::dynamic_pointer_cast<RewardListCell>(
+            records->tableView0()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(row, 0)));
+        if (!cell)
+            return std::string("no row");
+        const std::string delivered = cell->haveVersandLab()->isHidden() ? "" : " " + cell->haveVersandLab()->text();
+        return cell->fouLB()->text() + " " + cell->state()->text() + delivered;
+    };
+    ASSERT_EQ(records->tableView0()->numberOfRowsInSection(0), 1);
+    EXPECT_EQ(shownOrder(0), "兑换单号 : 6 状态:等待发货");
+    bool replied = false;
+
+    // An order paid while the records show (a pending order's answer coming
+    // at last): the balance it told, and the order on top.
+    service.reply("AwardUI", "PayOrder", R"({"flag":1,"body":{"Order":7,"NeedBean":200,"Bean":3530}})");
+    service.reply("AwardUI", "GetAwardRecord",
+                  AwardReplies::recordPage({.orders = {giftCodeOrder(7), giftCodeOrder(6)}}));
+    sendAsAScreenWould(AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 12), replied);
+    ASSERT_TRUE(waitForRequests("AwardUI", "GetAwardRecord", 2));
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(lastParams("AwardUI", "GetAwardRecord")["PageNum"], kit::Value(1));
+    ASSERT_EQ(records->tableView0()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(shownOrder(0), "兑换单号 : 7 状态:等待发货");
+    EXPECT_EQ(shownOrder(1), "兑换单号 : 6 状态:等待发货");
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "the rows stay while they are read again";
+    EXPECT_EQ(head->userJdsLab()->text(), "3530");
+
+    // The operator delivers order 7; its push arrives while the records show.
+    service.reply("AwardUI", "GetAwardRecord",
+                  AwardReplies::recordPage({.orders = {giftCodeOrder(7, "GIFT-7"), giftCodeOrder(6)}}));
+    kit::Value push = kit::Value::dictionary();
+    push.set("fh", kit::Value(7));
+    MoneyMoved::noticePush(push);
+    ASSERT_TRUE(waitForRequests("AwardUI", "GetAwardRecord", 3));
+    ASSERT_TRUE(waitForRepliesToArrive());
+    ASSERT_EQ(records->tableView0()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(shownOrder(0), "兑换单号 : 7 礼包:GIFT-7 已发货");
+    EXPECT_EQ(shownOrder(1), "兑换单号 : 6 状态:等待发货");
+
+    // A gift of the operator shows in the next reply that tells the balance;
+    // the records have nothing to read again.
+    service.reply("AwardUI", "GetAwardList", R"({"flag":1,"body":{"Award":[],"CurPage":1,"MaxPage":1,"Bean":4630}})");
+    sendAsAScreenWould(AwardUI::getAwardList(1), replied);
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(service.requestsFor("AwardUI", "GetAwardRecord").size(), 3u);
+
+    goBack();
+    EXPECT_TRUE(showing("4630"));
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 1u) << "the tab was not loaded again";
 }
 
 }

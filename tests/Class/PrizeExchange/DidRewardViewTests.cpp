@@ -273,10 +273,36 @@ TEST_F(DidRewardViewTest, CancelSendsNothingAndUncoversTheScreen)
     EXPECT_FALSE(kit::AlertView::visibleAlert());
 }
 
-TEST_F(DidRewardViewTest, AReplyHeldPastTheTimeOutIsAskedForAgainUnderTheSameTokenAndThePaidResultShows)
+// What the service answers an order sent again after a time-out (it answers
+// every send of the same action alike), and what the user is told and keeps.
+struct AfterATimeOut {
+    const char* name;
+    std::string reply;
+    const char* toast;
+    // The paid cost the status bar shows; nothing when no bean was paid.
+    std::optional<std::string> coinShown;
+    long long balance;
+    std::vector<std::string> posted;
+};
+
+std::vector<AfterATimeOut> afterATimeOut()
 {
-    const auto late = service.replyHeld(kModule, kMethod, paid(800, 9200));
-    service.reply(kModule, kMethod, paid(800, 9200));
+    return {
+        {"Paid", paid(800, 9200), "恭喜您兑换成功", "-800", 9200, {"changeUserBean", "popview"}},
+        {"Refused", ServiceReplies::failure(-20006002), "报告金主,金豆不足", std::nullopt, 10000, {}},
+    };
+}
+
+class DidRewardViewAfterATimeOutTest : public DidRewardViewTest, public ::testing::WithParamInterface<AfterATimeOut> {};
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, DidRewardViewAfterATimeOutTest, ::testing::ValuesIn(afterATimeOut()),
+                         [](const ::testing::TestParamInfo<AfterATimeOut>& info) { return info.param.name; });
+
+TEST_P(DidRewardViewAfterATimeOutTest, TheOrderIsAskedForAgainUnderTheSameTokenAndItsOutcomeIsTold)
+{
+    // The first answer is held past the time-out.
+    const auto late = service.replyHeld(kModule, kMethod, GetParam().reply);
+    service.reply(kModule, kMethod, GetParam().reply);
     const auto confirmation = present([](DidRewardView& view) {
         view.setType(3);
         view.setRewardType(5);
@@ -297,18 +323,20 @@ TEST_F(DidRewardViewTest, AReplyHeldPastTheTimeOutIsAskedForAgainUnderTheSameTok
     ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
     env.runUntilIdle();
     EXPECT_EQ(tokensSent(), (std::vector<std::string>{kToken, kToken})) << "the resend is the same action";
-    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
-    EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "-800");
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 9200);
-    EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}));
+    EXPECT_TRUE(toastShows(GetParam().toast));
+    if (GetParam().coinShown) {
+        EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), *GetParam().coinShown);
+    }
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), GetParam().balance);
+    EXPECT_EQ(posted, GetParam().posted);
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
     EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
 
     late->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
     env.fastForwardBy(3);
-    env.runUntilIdle();
-    EXPECT_EQ(posted.size(), 2u) << "the late first reply changes nothing";
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 9200);
+    EXPECT_EQ(posted, GetParam().posted) << "the late first reply changes nothing";
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), GetParam().balance);
 }
 
 TEST_F(DidRewardViewTest, AnOrderWhoseRepliesNeverComeStaysPendingAndTheNextLaunchFindsItPaid)
@@ -358,47 +386,6 @@ TEST_F(DidRewardViewTest, AnOrderWhoseRepliesNeverComeStaysPendingAndTheNextLaun
     EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean"})) << "no screen is asked to pop at launch";
 }
 
-TEST_F(DidRewardViewTest, ARefusalAfterATimeOutIsToldAndCostsNothing)
-{
-    service.replyHeld(kModule, kMethod, paid(800, 9200));
-    service.reply(kModule, kMethod, ServiceReplies::failure(-20006002));
-    const auto confirmation = present([](DidRewardView& view) {
-        view.setType(3);
-        view.setRewardType(5);
-        view.setGoods(prize(15, 3, 800));
-        view.setNeedBean(800);
-    });
-    ASSERT_TRUE(tapAlertButton("确定"));
-    ASSERT_TRUE(waitForRequests(kModule, kMethod));
-    env.fastForwardBy(kTimeOutSeconds + OrderPayment::kResendDelaySeconds);
-    ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
-    env.runUntilIdle();
-
-    EXPECT_TRUE(toastShows("报告金主,金豆不足"));
-    EXPECT_EQ(tokensSent(), (std::vector<std::string>{kToken, kToken}));
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 10000);
-    EXPECT_TRUE(posted.empty());
-    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
-    service.releaseAll();
-}
-
-TEST_F(DidRewardViewTest, TheToastAndTheBalanceAreTheServicesWhenThePriceChangedUnderAnOpenForm)
-{
-    service.reply(kModule, kMethod, paid(150, 9850));
-    const auto confirmation = present([](DidRewardView& view) {
-        view.setType(1);
-        view.setRewardType(3);
-        view.setGoods(prize(12, 1, 100));
-        view.setNeedBean(100);
-    });
-    EXPECT_EQ(confirmation->showCoin(), "-100");
-    ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
-
-    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
-    EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "-150");
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 9850);
-}
-
 TEST_F(DidRewardViewTest, AnOrderThatCannotBeSentIsRefusedBeforeAnyQuestion)
 {
     const std::vector<DidRewardViewTest::Fill> unsendable = {
@@ -425,19 +412,47 @@ TEST_F(DidRewardViewTest, AnOrderThatCannotBeSentIsRefusedBeforeAnyQuestion)
     EXPECT_EQ(service.requestCount(), 0u);
 }
 
-TEST_F(DidRewardViewTest, ThePaidCostNeverTakesTheStoredBalanceBelowZero)
+// A paid order whose cost is not the one the open form showed: the
+// service's cost and balance are what the user sees and keeps, and the
+// stored balance never goes below zero.
+struct PaidCost {
+    const char* name;
+    long long balanceBefore;
+    int price;
+    std::string reply;
+    const char* coinShown;
+    long long balanceAfter;
+};
+
+std::vector<PaidCost> paidCosts()
 {
-    settings.setUserBeanNum(300);
-    service.reply(kModule, kMethod, ServiceReplies::success());
-    const auto confirmation = present([](DidRewardView& view) {
+    return {
+        {"PriceRaisedUnderTheForm", 10000, 100, paid(150, 9850), "-150", 9850},
+        {"CostAboveTheStoredBalance", 300, 500, ServiceReplies::success(), "-500", 0},
+    };
+}
+
+class DidRewardViewPaidCostTest : public DidRewardViewTest, public ::testing::WithParamInterface<PaidCost> {};
+
+INSTANTIATE_TEST_SUITE_P(Costs, DidRewardViewPaidCostTest, ::testing::ValuesIn(paidCosts()),
+                         [](const ::testing::TestParamInfo<PaidCost>& info) { return info.param.name; });
+
+TEST_P(DidRewardViewPaidCostTest, TheToastAndTheBalanceAreTheServicesAndNeverBelowZero)
+{
+    settings.setUserBeanNum(GetParam().balanceBefore);
+    service.reply(kModule, kMethod, GetParam().reply);
+    const auto confirmation = present([price = GetParam().price](DidRewardView& view) {
         view.setType(1);
         view.setRewardType(3);
-        view.setGoods(prize(12, 1, 500));
-        view.setNeedBean(500);
+        view.setGoods(prize(12, 1, price));
+        view.setNeedBean(price);
     });
+    EXPECT_EQ(confirmation->showCoin(), "-" + std::to_string(GetParam().price));
     ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
 
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 0);
+    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+    EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), GetParam().coinShown);
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), GetParam().balanceAfter);
     EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}));
 }
 

@@ -298,7 +298,7 @@ TEST_F(ExchangeFormsTest, AFormLeftWhileItsPricesAreHeldShowsNothingForThem)
         EXPECT_EQ(service.requestsFor(kModule, kPrices).size(), asked) << "a time-out sends nothing again";
         EXPECT_FALSE(kit::AlertView::visibleAlert());
         hold->release();
-        env.runUntil([] { return !LoadingView::showLoadingView().animationView(); }, 0.5);
+        ASSERT_TRUE(waitForRepliesToArrive());
         EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the late reply stops no other animation";
         EXPECT_FALSE(kit::AlertView::visibleAlert());
         EXPECT_EQ(navigation->viewControllers().size(), 1u);

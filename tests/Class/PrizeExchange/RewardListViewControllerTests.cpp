@@ -56,12 +56,15 @@ protected:
         return records;
     }
 
+    // Waits for the `requests`th request of the records and for the first
+    // page of the list that shows to be taken from its reply.
     ::testing::AssertionResult waitForPage(const std::shared_ptr<RewardListViewController>& records,
                                            std::size_t requests)
     {
         if (!waitForRequests(kModule, kRecords, requests))
             return ::testing::AssertionFailure() << "no page request";
-        env.runUntil([&] { return records->footer() && records->footer()->isHidden() && records->allLogs(); }, 2);
+        if (!env.runUntil([&] { return records->footer() && records->footer()->isHidden() && records->allLogs(); }))
+            return ::testing::AssertionFailure() << "the page's reply was not taken";
         env.runUntilIdle();
         return ::testing::AssertionSuccess();
     }
@@ -166,6 +169,7 @@ TEST_F(RewardListViewControllerTest, ThePullMustGoFortyPointsPastTheEndToAskForT
     ASSERT_TRUE(waitForPage(records, 1));
 
     EXPECT_LT(pullPastTheEnd(records, 60), RewardListViewController::kOverPullPoints);
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(service.requestsFor(kModule, kRecords).size(), 1u);
 
     service.reply(kModule, kRecords,
@@ -177,6 +181,7 @@ TEST_F(RewardListViewControllerTest, ThePullMustGoFortyPointsPastTheEndToAskForT
     EXPECT_EQ(records->tableView0()->lastUpdates().back().kind, kit::TableView::RowUpdate::Kind::Insert);
 
     pullPastTheEnd(records, 140);
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(service.requestsFor(kModule, kRecords).size(), 2u) << "the last page has come";
 }
 

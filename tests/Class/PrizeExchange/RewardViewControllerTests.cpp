@@ -51,11 +51,14 @@ protected:
         return waitForPage(requestsBefore + 1);
     }
 
+    // Waits for the `requests`th page request and for its reply, which ends
+    // the request the screen marked under way as it sent it.
     ::testing::AssertionResult waitForPage(std::size_t requests)
     {
         if (!waitForRequests(kModule, kPage, requests))
             return ::testing::AssertionFailure() << "no page request";
-        env.runUntil([&] { return !screen->isRequesting(); });
+        if (!env.runUntil([&] { return !screen->isRequesting(); }))
+            return ::testing::AssertionFailure() << "the page's reply did not come";
         env.runUntilIdle();
         return ::testing::AssertionSuccess();
     }
@@ -99,8 +102,7 @@ TEST_F(RewardViewControllerTest, TheFirstCallOnlyPreparesAndTheNextLoadsPageOneW
     EXPECT_TRUE(screen->isRequesting());
 
     hold->release();
-    env.runUntil([&] { return !screen->isRequesting(); });
-    env.runUntilIdle();
+    ASSERT_TRUE(waitForRepliesToArrive());
 
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
     EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 3);
@@ -139,6 +141,7 @@ TEST_F(RewardViewControllerTest, AnOddCountGrowsByRefreshingTheHalfFilledRowAndI
     EXPECT_EQ(row(2)->rightNameLab()->text(), "礼品6");
 
     scrollToTheEnd();
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(service.requestsFor(kModule, kPage).size(), 2u) << "the last page has come";
     EXPECT_TRUE(screen->footer()->isHidden());
 }
@@ -149,8 +152,7 @@ TEST_F(RewardViewControllerTest, AReplyWithoutBodyLeavesTheListAndTheBalance)
     service.reply(kModule, kPage, R"({"flag":1})");
     screen->initWithObjects();
     ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
-    env.runUntil([&] { return LoadingView::showLoadingView().animationView() == nullptr; }, 1);
-    env.runUntilIdle();
+    ASSERT_TRUE(waitForRepliesToArrive());
 
     EXPECT_EQ(screen->allGoodsAry().size(), 4u);
     EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 2);

@@ -298,7 +298,7 @@ TEST_F(TaskHallTest, ScrollingToTheBottomAsksForTheNextPageAndInsertsItsRows)
 
     // The last page is loaded: resting at the bottom asks for nothing more.
     hall.scrollToTheBottom();
-    env.runUntil([&] { return service.requestsFor(kModule, kApps).size() > 2; }, 0.3);
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(service.requestsFor(kModule, kApps).size(), 2u);
     EXPECT_TRUE(screen->footer()->isHidden());
 }

@@ -229,6 +229,23 @@ TEST_F(URLConnectionTest, CancelledConnectionTellsNothingAndLetsItsDelegateGo)
     env.runUntilIdle();
 }
 
+TEST_F(URLConnectionTest, AConnectionIsUnderWayUntilItsLastEventReachedTheDelegate)
+{
+    const std::size_t before = kit::URLConnection::connectionsUnderWay();
+    auto hold = server.replyHeld("AwardUI", "List", R"({"flag":1})");
+    auto held = load(post(server.urlFor("AwardUI", "List"), "PARAM=(null)"));
+    auto cancelled = load(post(server.urlFor("AwardUI", "Gone"), "PARAM=(null)"));
+    EXPECT_EQ(kit::URLConnection::connectionsUnderWay(), before + 2);
+    cancelled->cancel();
+    EXPECT_EQ(kit::URLConnection::connectionsUnderWay(), before + 1);
+
+    ASSERT_TRUE(env.runUntil([&] { return server.requestsFor("AwardUI", "List").size() == 1; }));
+    EXPECT_EQ(kit::URLConnection::connectionsUnderWay(), before + 1) << "the held reply has not come";
+    hold->release();
+    waitForEnd();
+    EXPECT_EQ(kit::URLConnection::connectionsUnderWay(), before);
+}
+
 TEST_F(URLConnectionTest, OnlyHttpAndHttpsMakeAConnection)
 {
     for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "not a url", ""})

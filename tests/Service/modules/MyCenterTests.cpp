@@ -91,6 +91,30 @@ TEST_F(MyCenterTest, ProfileTellsBalanceIncomeInvitationsAndUnreadMessages)
                              }));
 }
 
+TEST_F(MyCenterTest, OperatorMessagesListedToTheUserAreNoLongerUnreadAfterARestart)
+{
+    auto admin = harness.admin();
+    constexpr int kSent = 12;
+    for (int message = 1; message <= kSent; ++message)
+        admin.sendMessage(userId, "第" + std::to_string(message) + "条");
+    const auto unread = [&] { return userInfo({ { "sid", sid }, { "Id", "0" } })["body"]["MsgNum"]; };
+    ASSERT_EQ(unread(), kSent);
+
+    const auto page = harness.postParams("MyCenterUI", "GetMyMsg", { { "sid", sid }, { "PageNum", 1 }, { "Type", "all" } })
+                          .json();
+    ASSERT_EQ(page["body"]["Msg"].size(), 10u);
+    EXPECT_EQ(unread(), kSent - 10) << "the two on page 2 were not listed yet";
+
+    harness.stop();
+    harness.start();
+    sid = harness.login(device)["sid"].get<std::string>();
+    EXPECT_EQ(unread(), kSent - 10);
+    harness.postParams("MyCenterUI", "GetMyMsg", { { "sid", sid }, { "PageNum", 2 }, { "Type", "all" } });
+    EXPECT_EQ(unread(), 0);
+    harness.admin().sendMessage(userId, "新的一条");
+    EXPECT_EQ(unread(), 1);
+}
+
 TEST_F(MyCenterTest, ProfileIsAlwaysTheSessionsUser)
 {
     auto other = otherUser("someone-else");

@@ -4,10 +4,13 @@
 // tab's head row shows both. The program is closed and started again over
 // the same data: the head row still shows the nickname and the picture, and
 // the service holds and serves that same picture as the user's avatar.
+// The operator's messages, once the message centre has shown them, bring
+// no unread badge back when the program and the service start again.
 
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
+#include "Community/MessageViewController.h"
 #include "DesktopDevice.h"
 #include "Graphics/BitmapContext.h"
 #include "Journeys/JourneySteps.h"
@@ -214,6 +217,45 @@ TEST_F(AccountJourneyTest, NicknameAndAvatarChangedShowInTheHeadRowAndSurviveARe
     const auto served = pictureServedAt(service, *address);
     ASSERT_NE(served, nullptr) << "the service does not serve the avatar at " << *address;
     EXPECT_TRUE(isTheCroppedPhoto(*served));
+}
+
+// The message row's unread badge: its text, or nothing while it is hidden.
+std::string unreadBadge(const WindowRun& run)
+{
+    const auto row = run.delegate()->wel()->user()->cellAt(NewUserCenterController::kMessagesRow);
+    if (!row || row->messageLabel()->isHidden())
+        return "";
+    return row->messageLabel()->text();
+}
+
+TEST_F(AccountJourneyTest, MessagesShownInTheMessageCentreLeaveNoBadgeAfterARestart)
+{
+    {
+        WindowRun& run = launch();
+        ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
+        for (const char* text : {"您的问题已收到", "话费已充值", "欢迎参加活动"})
+            ASSERT_TRUE(service.admin({"send-message", userId(), text})) << "the operator could not write";
+        ASSERT_NO_FATAL_FAILURE(openAccountTab(run));
+        ASSERT_TRUE(run.pumpUntil([&] { return unreadBadge(run) == "3"; })) << "badge: " << unreadBadge(run);
+
+        run.click(run.delegate()->wel()->user()->cellAt(NewUserCenterController::kMessagesRow));
+        const auto centre = JourneySteps::waitForScreen<MessageViewController>(
+            run, [](const MessageViewController& shown) { return shown.list().entries().size() >= 3; });
+        ASSERT_TRUE(centre) << "the message centre did not list the messages";
+        EXPECT_TRUE(run.pumpUntil([] { return ShownViews::label("欢迎参加活动") != nullptr; }));
+        JourneySteps::leave(run, centre->headBar());
+        EXPECT_EQ(unreadBadge(run), "");
+    }
+    service.stop();
+    ASSERT_TRUE(service.start());
+
+    WindowRun& run = launch();
+    ASSERT_NO_FATAL_FAILURE(openAccountTab(run));
+    EXPECT_EQ(unreadBadge(run), "") << "the messages shown count as unread again";
+    ASSERT_TRUE(service.admin({"send-message", userId(), "新的回复"}));
+    JourneySteps::chooseTab(run, RVViewController::Tab::TaskHall);
+    JourneySteps::chooseTab(run, RVViewController::Tab::Account);
+    EXPECT_TRUE(run.pumpUntil([&] { return unreadBadge(run) == "1"; })) << "badge: " << unreadBadge(run);
 }
 
 }

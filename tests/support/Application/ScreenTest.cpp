@@ -2,6 +2,7 @@
 
 #include "Base/MyUserDefault.h"
 #include "Device/Device.h"
+#include "Net/URLConnection.h"
 #include "Rendering/Renderer.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
@@ -78,6 +79,21 @@ void ScreenTest::signIn(const std::string& sid)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << module << "/" << method << ": " << seen() << " of " << count
                                          << " requests came";
+}
+
+::testing::AssertionResult ScreenTest::waitForRepliesToArrive()
+{
+    // What the replies queued may send requests of its own; those are waited
+    // for too, a few rounds at most.
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        if (!env.runUntil([] { return kit::URLConnection::connectionsUnderWay() == 0; }))
+            break;
+        env.runUntilIdle();
+        if (kit::URLConnection::connectionsUnderWay() == 0)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << kit::URLConnection::connectionsUnderWay() << " requests still under way";
 }
 
 kit::Value ScreenTest::lastParams(const std::string& module, const std::string& method) const

@@ -83,6 +83,13 @@ protected:
     // (module, method); fails after a real-time bound, saying how many came.
     [[nodiscard]] ::testing::AssertionResult waitForRequests(const std::string& module, const std::string& method,
                                                std::size_t count = 1);
+    // Pumps the main loop until every request the application has sent has
+    // had its reply or failure handed over, then runs what that queued (a
+    // reply read on a background queue and applied on the main queue). A
+    // check that a late reply changed nothing, or that no request went out,
+    // means something after it: a held reply must have been released first.
+    // Fails after a real-time bound, saying how many are still under way.
+    [[nodiscard]] ::testing::AssertionResult waitForRepliesToArrive();
     // The dictionary the last request of (module, method) carried, or
     // nothing when none came.
     kit::Value lastParams(const std::string& module, const std::string& method) const;
