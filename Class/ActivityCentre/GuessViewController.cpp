@@ -274,7 +274,7 @@ void GuessViewController::requestToGetGuessMessage()
     ActivityUI::getGuessGoldInfo().sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readGuessGoldInfo(reply); },
         requests_.guard([screen](const std::optional<ActivityUI::GuessInfo>& info) {
-            screen->timeOutCount_ = 0;
+            screen->infoTimeouts_.reset();
             screen->stopLoading();
             if (info && !screen->tornDown_)
                 screen->showInfo(*info);
@@ -284,13 +284,11 @@ void GuessViewController::requestToGetGuessMessage()
 
 void GuessViewController::infoFailed(const kit::Error& error)
 {
-    if (!tornDown_ && AsynURLConnection::isTimeout(error) && timeOutCount_ < kMostInfoRepeats) {
-        ++timeOutCount_;
+    const bool timedOut = AsynURLConnection::isTimeout(error);
+    if (!tornDown_ && timedOut && infoTimeouts_.shouldRetryAfterTimeout()) {
         requestToGetGuessMessage();
         return;
     }
-    if (AsynURLConnection::isTimeout(error))
-        timeOutCount_ = 0;
     stopLoading();
 }
 
@@ -496,18 +494,25 @@ void GuessViewController::requestToBets(int digit)
         bet_.request(kit::Value(digit), [digit] { return ActivityUI::joinGuessGold(digit); });
     request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinGuessGold(reply); },
-        requests_.guard([screen, digit, generation,
-                         token = bet_.token()](const std::optional<ActivityUI::BetOutcome>& outcome) {
-            screen->bet_.answered(token);
+        requests_.guard([screen, digit, generation, token = bet_.token()](const ActionAnswer<>& answer) {
+            screen->bet_.heard(token, answer.outcome);
             screen->stopLoading();
             if (generation == screen->betGeneration_)
                 screen->betInFlight_.reset();
-            if (screen->tornDown_ || !outcome)
+            if (screen->tornDown_)
                 return;
-            if (*outcome == ActivityUI::BetOutcome::Accepted)
+            switch (answer.outcome) {
+            case ActionOutcome::Done:
                 screen->showBetAccepted(digit);
-            else
+                return;
+            case ActionOutcome::Refused:
                 screen->showBetRefused();
+                return;
+            case ActionOutcome::Unknown:
+                // The same digit bet again is this bet again.
+                ActionRequest::tellUnknown();
+                return;
+            }
         }),
         requests_.guard([screen, generation](const kit::Error&) {
             if (generation != screen->betGeneration_ || !screen->betInFlight_)

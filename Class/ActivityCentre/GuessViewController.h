@@ -8,6 +8,7 @@
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/ScreenRequests.h"
+#include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/UniversalTip.h"
 #include "UI/Button.h"
 #include "UI/ImageView.h"
@@ -34,8 +35,11 @@
 // replaces the running one, and leaving the screen ends it before any label
 // is torn down. A bet that timed out or failed is never sent again blindly:
 // the screen asks for the info, whose "Bets" tells whether the bet was taken.
-// "投注失败" shows only when the service refused the bet. The loading
-// animation stops on every outcome.
+// "投注失败" shows only when the service refused the bet; a reply that
+// could not be read tells the user its outcome is not known, and the same
+// digit bet again is the same bet under the same token. The info request is
+// sent again after two time-outs in a row at most (TimeoutRetry). The
+// loading animation stops on every outcome.
 //
 // Made anew by its opener and pushed on the root navigation controller; it
 // tears its views down when it disappears, and its requests end when it
@@ -58,7 +62,6 @@ public:
     static constexpr const char* kDetailsButton = "确定";
     static constexpr int kBackButtonTag = 1;
     static constexpr int kDigitCount = 10;
-    static constexpr int kMostInfoRepeats = 2;
     static constexpr double kFadeOutSeconds = 0.5;
     static constexpr double kFadeInSeconds = 1.5;
     static constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
@@ -139,7 +142,7 @@ private:
     int localBetsNum_ = Guess::kNoBet;
     bool isWin_ = false;
     bool isFrist_ = true;
-    int timeOutCount_ = 0;
+    TimeoutRetry infoTimeouts_;
     // The digit of the bet waiting for its reply; a second tap meanwhile sends nothing.
     std::optional<int> betInFlight_;
     // The bet's request, sent again as it was while a bet on the same digit

@@ -231,15 +231,18 @@ void ScratchViewController::requestToCommitScratchResult()
     const ServiceRequest request = claim_.request(kit::Value(card), [card] { return ActivityUI::joinScratch(card); });
     request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinScratch(reply); },
-        requests_.guard([screen, token = claim_.token()](const std::optional<ActivityUI::ScratchClaim>& claim) {
-            screen->claim_.answered(token);
+        requests_.guard([screen, token = claim_.token()](const ActivityUI::ClaimAnswer& answer) {
+            screen->claim_.heard(token, answer.outcome);
             screen->stopLoading();
             if (screen->tornDown_)
                 return;
-            if (claim)
-                screen->showClaim(*claim);
+            if (answer.result)
+                screen->showClaim(*answer.result);
+            else if (answer.isUnknown())
+                ActionRequest::tellUnknown();
             // A refused claim leaves the card claimable: the service has not
-            // paid it, and it pays a card once whatever reaches it.
+            // paid it, and it pays a card once whatever reaches it. After a
+            // reply that could not be read, the next claim is this claim again.
             screen->isUploadScratching_ = false;
         }),
         requests_.guard([screen](const kit::Error&) {

@@ -66,6 +66,8 @@ public:
     const std::shared_ptr<ScratchContentView>& scratchContentView() const { return scratchContentView_; }
     const std::shared_ptr<ScratchPrize>& scratch() const { return scratch_; }
     const std::shared_ptr<MScrollVIew>& ms() const { return ms_; }
+    // A claim is on its way; scratching sends no other meanwhile.
+    bool isClaiming() const { return isUploadScratching_; }
 
 private:
     std::shared_ptr<ScratchViewController> self();

@@ -144,7 +144,7 @@ void ShakeViewController::requestToUserYaoYiYao()
     ActivityUI::getYaoInfo().sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readYaoInfo(reply); },
         requests_.guard([screen](const std::optional<ActivityUI::YaoInfo>& info) {
-            screen->timeoutCount_ = 0;
+            screen->infoTimeouts_.reset();
             screen->stopLoading();
             if (info && !screen->tornDown_)
                 screen->showInfo(*info);
@@ -158,14 +158,16 @@ void ShakeViewController::infoFailed(const kit::Error& error)
         stopLoading();
         return;
     }
-    if (AsynURLConnection::isTimeout(error) && timeoutCount_ < kMostInfoRepeats) {
-        ++timeoutCount_;
+    if (!AsynURLConnection::isTimeout(error)) {
+        stopLoading();
+        return;
+    }
+    if (infoTimeouts_.shouldRetryAfterTimeout()) {
         requestToUserYaoYiYao();
         return;
     }
     stopLoading();
-    if (AsynURLConnection::isTimeout(error))
-        StatusBar::showTipMessageWithStatus(kNetworkToast, picture("laba.png"), StatusBar::TipPosition::Bottom);
+    StatusBar::showTipMessageWithStatus(kNetworkToast, picture("laba.png"), StatusBar::TipPosition::Bottom);
 }
 
 void ShakeViewController::showInfo(const ActivityUI::YaoInfo& info)
@@ -241,12 +243,15 @@ void ShakeViewController::requestToYaoYiYao()
     const ServiceRequest request = draw_.request(kit::Value(token), [token] { return ActivityUI::joinYaoyao(token); });
     request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinYaoyao(reply); },
-        requests_.guard([screen, generation, token = draw_.token()](const std::optional<ActivityUI::YaoDraw>& draw) {
+        requests_.guard([screen, generation, token = draw_.token()](const ActivityUI::DrawAnswer& answer) {
             screen->stopLoading();
             if (screen->tornDown_ || generation != screen->drawGeneration_ || !screen->drawInFlight_)
                 return;
-            screen->draw_.answered(token);
-            screen->showDraw(draw);
+            screen->draw_.heard(token, answer.outcome);
+            if (answer.isUnknown())
+                screen->drawUnknown();
+            else
+                screen->showDraw(answer.result);
         }),
         requests_.guard([screen, generation](const kit::Error& error) {
             screen->stopLoading();
@@ -276,10 +281,22 @@ void ShakeViewController::drawFailed(const kit::Error& error)
 {
     // The draw may or may not have reached the service: the next shake
     // sends the same token, which the service answers without a second draw.
-    drawInFlight_ = false;
-    stopImageAnimation();
+    rearmForTheSameDraw();
     if (AsynURLConnection::isTimeout(error))
         StatusBar::showTipMessageWithStatus(kNetworkToast, picture("laba.png"), StatusBar::TipPosition::Bottom);
+}
+
+void ShakeViewController::drawUnknown()
+{
+    // A reply that could not be read says no more than a time-out.
+    rearmForTheSameDraw();
+    ActionRequest::tellUnknown();
+}
+
+void ShakeViewController::rearmForTheSameDraw()
+{
+    drawInFlight_ = false;
+    stopImageAnimation();
     initWithMotionManager();
 }
 

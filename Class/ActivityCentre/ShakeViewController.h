@@ -8,6 +8,7 @@
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/ScreenRequests.h"
+#include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/UniversalTip.h"
 #include "UI/ImageView.h"
 #include "UI/ViewController.h"
@@ -27,9 +28,12 @@
 // to uncover the result and arms itself again while draws remain (and once
 // more when a draw used up the last one).
 //
-// A draw carries a token chosen for it and kept until a reply arrives: after
-// a draw that timed out or failed the screen is armed again, and the next
-// shake sends the same token, so the service pays that draw once. A memory
+// A draw carries a token chosen for it and kept until the service answers:
+// after a draw that timed out or failed, or whose reply could not be read
+// (the user is told its outcome is not known), the screen is armed again,
+// and the next shake sends the same token, so the service pays that draw
+// once. The info request is sent again after up to kMostInfoRepeats
+// time-outs in a row (TimeoutRetry), then the toast gives up. A memory
 // warning leaves the watch running. The loading animation stops on every
 // outcome.
 //
@@ -88,6 +92,8 @@ private:
     void infoFailed(const kit::Error& error);
     void showDraw(const std::optional<ActivityUI::YaoDraw>& draw);
     void drawFailed(const kit::Error& error);
+    void drawUnknown();
+    void rearmForTheSameDraw();
     void putPanelsAtRest();
     void stopImageAnimation();
     void movePanels(const std::vector<std::shared_ptr<kit::View>>& panels, double dy);
@@ -109,10 +115,10 @@ private:
     int shakeImgCount_ = 1;
     int lotteryCount_ = 0;
     int extraLotteryCount_ = 0;
-    int timeoutCount_ = 0;
+    TimeoutRetry infoTimeouts_{kMostInfoRepeats};
     bool isFristToZero_ = true;
     bool tornDown_ = false;
-    // The token of the draw waiting for its reply; a new one once it came.
+    // The token of the draw waiting for its answer; a new one once it came.
     std::optional<int> drawToken_;
     // The draw's request, sent again as it was until answered.
     ActionRequest draw_;

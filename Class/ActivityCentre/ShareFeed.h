@@ -32,7 +32,9 @@ class Error;
 // (ShareMarks). Praise shows at once and asks the service, which may answer
 // with an alert of the beans it paid; a second praise offers the share sheet
 // instead. The service decides every reward; each write is sent again as it
-// was (ActionRequest) until the service answers.
+// was (ActionRequest) until the service answers: after a reply that could not
+// be read the user is told so, and the same share or praise goes again under
+// the same token.
 //
 // Every request goes through the screen's ScreenRequests: once the screen
 // has left, a reply or time-out changes nothing and shows nothing, and a
@@ -98,9 +100,9 @@ private:
     void share(const kit::ShareContent& content, kit::SharePlatform platform, const std::string& markKey,
                const kit::Value& entryId, int taskId);
     void sendShareState(const std::string& markKey, const kit::Value& entryId, int taskId);
-    void takeReward(const std::string& markKey, const std::optional<int>& gold);
+    void takeReward(const std::string& markKey, const ActionAnswer<int>& answer);
     void sendPraise(const kit::Value& entryId);
-    void takePraise(const kit::Value& entryId, const std::optional<ActivityUI::PraiseReward>& praise);
+    void takePraise(const kit::Value& entryId, const ActivityUI::PraiseAnswer& answer);
     void showPraiseAlert(const std::string& message);
 
     std::weak_ptr<ShareFeedDelegate> delegate_;

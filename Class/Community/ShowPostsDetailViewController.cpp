@@ -448,24 +448,38 @@ void ShowPostsDetailViewController::sendReply(const std::string& text, int postI
     const ServiceRequest request = reply_.request(action, [&] { return ActivityUI::postOrderReplay(text, postId); });
     request.sendReadInBackground(
         &ActivityUI::readOrderReplay,
-        requests_.guard([screen, text, attempt, token = reply_.token()](
-                            const std::optional<ActivityUI::OrderReplayReceipt>& receipt) {
-            screen->reply_.answered(token);
-            screen->takeReplyReceipt(text, receipt, attempt);
-        }),
+        requests_.guard(
+            [screen, text, attempt, token = reply_.token()](const ActivityUI::OrderReplayAnswer& answer) {
+                screen->reply_.heard(token, answer.outcome);
+                screen->takeReplyReceipt(text, answer, attempt);
+            }),
         requests_.guard([screen, text, postId, attempt](const kit::Error& error) {
             screen->failReply(text, postId, error, attempt);
         }));
 }
 
 void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
-                                                     const std::optional<ActivityUI::OrderReplayReceipt>& receipt,
+                                                     const ActivityUI::OrderReplayAnswer& answer,
                                                      const ShowPostsReplySend::Attempt& attempt)
 {
+    // An answer that could not be read ends its attempt as a transport
+    // error does: the text stays in the box, and sending it again is the
+    // same reply, which the service stores once. The answer of another
+    // attempt of the same reply may still come and show.
+    if (answer.isUnknown()) {
+        using After = ShowPostsReplySend::AfterFailure;
+        if (replySend_.failed(attempt, ShowPostsReplySend::Failure::Other) == After::GiveUp) {
+            ActionRequest::tellUnknown();
+            requests_.stopWaiting();
+            endSending();
+        }
+        return;
+    }
     // A resent reply and the first one may both come back: the service
     // stored it once, and it shows once.
     if (!replySend_.answered(attempt))
         return;
+    const auto& receipt = answer.result;
     if (!receipt) {
         requests_.stopWaiting();
         endSending();

@@ -121,7 +121,7 @@ private:
     void takePage(const ShowPostsDetailPages::Ticket& ticket, const std::optional<ShowPostsDetailPages::Page>& page);
     void failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error);
     void sendReply(const std::string& text, int postId, const ShowPostsReplySend::Attempt& attempt);
-    void takeReplyReceipt(const std::string& text, const std::optional<ActivityUI::OrderReplayReceipt>& receipt,
+    void takeReplyReceipt(const std::string& text, const ActivityUI::OrderReplayAnswer& answer,
                           const ShowPostsReplySend::Attempt& attempt);
     void failReply(const std::string& text, int postId, const kit::Error& error,
                    const ShowPostsReplySend::Attempt& attempt);

@@ -1,8 +1,13 @@
 #include "LB_Utilities/TimeoutRetry.h"
 
+TimeoutRetry::TimeoutRetry(int retries)
+    : retries_(retries)
+{
+}
+
 bool TimeoutRetry::shouldRetryAfterTimeout()
 {
-    if (count_ < kRetriesBeforeGivingUp) {
+    if (count_ < retries_) {
         ++count_;
         return true;
     }

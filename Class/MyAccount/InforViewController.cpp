@@ -316,13 +316,27 @@ void InforViewController::sendSaveInforRequest(std::shared_ptr<const kit::Image>
         avatar_.request(kit::Value(jpeg), [&jpeg] { return MyCenterUI::changePic(jpeg); });
     const auto connection = request.sendReadInBackground(
         [](const ServiceReply& reply) { return MyCenterUI::readChangePic(reply); },
-        [me, picture, token = avatar_.token()](const std::optional<int>& beans) {
-            me->avatar_.answered(token);
-            me->avatarReplied(picture, beans);
+        [me, picture, token = avatar_.token()](const ActionAnswer<int>& answer) {
+            me->avatar_.heard(token, answer.outcome);
+            me->avatarAnswered(picture, answer);
         },
         [me, picture](const kit::Error&) { me->avatarReplied(picture, std::nullopt); });
     if (!connection)
         avatarReplied(picture, std::nullopt);
+}
+
+void InforViewController::avatarAnswered(const std::shared_ptr<const kit::Image>& picture,
+                                         const ActionAnswer<int>& answer)
+{
+    if (!answer.isUnknown()) {
+        avatarReplied(picture, answer.result);
+        return;
+    }
+    // The avatar may have been changed: nothing is kept, and the same
+    // picture sent again is the same change.
+    isUploading_ = false;
+    if (requests_.isOpen())
+        ActionRequest::tellUnknown();
 }
 
 void InforViewController::avatarReplied(const std::shared_ptr<const kit::Image>& picture, std::optional<int> beans)

@@ -35,7 +35,9 @@ class TextField;
 // nickname sent ("UserNickname"), and the PNG of the picture that went up
 // ("userPic"), which the account tab shows from then on. The gift toasts show
 // beans only when the reply says some were given. While an upload is under
-// way a second picture is not sent. The screen reads the User it is handed
+// way a second picture is not sent. A reply that could not be read keeps
+// nothing and tells the user the outcome is not known; the same picture
+// sent again is the same upload. The screen reads the User it is handed
 // and never writes it. A reply that comes after the screen has left is still
 // kept in the settings store, but shows no toast and pops nothing.
 //
@@ -79,6 +81,7 @@ private:
     void onClickedChangeImage(kit::Control& sender);
     void takePickedAvatar(const kit::PickedMedia& media);
     void sendSaveInforRequest(std::shared_ptr<const kit::Image> picture);
+    void avatarAnswered(const std::shared_ptr<const kit::Image>& picture, const ActionAnswer<int>& answer);
     void avatarReplied(const std::shared_ptr<const kit::Image>& picture, std::optional<int> beans);
     void goBackClicked(kit::Control& sender);
     void closeKeyboard();

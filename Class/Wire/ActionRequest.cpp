@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kPendingUploadsKey = "PendingUploads";
 constexpr const char* kRequestKey = "Request";
 constexpr const char* kTimeKey = "Time";
-constexpr const char* kResumedImage = "laba.png";
+constexpr const char* kToastImage = "laba.png";
 
 long long now()
 {
@@ -103,6 +103,17 @@ void ActionRequest::answered(const std::string& token)
         kept_.reset();
 }
 
+void ActionRequest::heard(const std::string& token, ActionOutcome outcome)
+{
+    if (outcome != ActionOutcome::Unknown)
+        answered(token);
+}
+
+void ActionRequest::tellUnknown()
+{
+    StatusBar::showTipMessageWithStatus(kUnknownText, kit::Image::named(kToastImage, kit::Screen::main().scale()));
+}
+
 std::string ActionRequest::token() const
 {
     return kept_ ? tokenOf(kept_->request) : std::string();
@@ -136,5 +147,5 @@ void ActionRequest::resumePending()
     }
     if (resumed)
         StatusBar::showTipMessageWithStatus(kResumedText,
-                                            kit::Image::named(kResumedImage, kit::Screen::main().scale()));
+                                            kit::Image::named(kToastImage, kit::Screen::main().scale()));
 }

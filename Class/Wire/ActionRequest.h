@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "Wire/ActionAnswer.h"
 #include "Wire/ServiceRequest.h"
 
 #include <functional>
@@ -16,7 +17,10 @@
 // under the session of the moment; a different action, or any action after
 // the screen heard the answer to the action under way (answered() with its
 // token), is built anew under a new token. A late answer to an earlier action
-// ends nothing: the action under way keeps its token for its resends.
+// ends nothing: the action under way keeps its token for its resends. A
+// reply that could not be read is no answer (heard() with Unknown): the
+// action stays under way, and the user, told so by tellUnknown(), may try
+// again as the same action.
 //
 // An upload kept OverRestart is also kept among the pending uploads of the
 // settings store from its first send until its answer, so one whose answer
@@ -32,6 +36,7 @@ public:
 
     static constexpr long long kPendingSeconds = 7 * 24 * 60 * 60;
     static constexpr const char* kResumedText = "发送结果确认中，请勿重复发送";
+    static constexpr const char* kUnknownText = "结果未能确认，请再试一次";
 
     explicit ActionRequest(Keeping keeping = Keeping::WhileShown);
 
@@ -41,6 +46,13 @@ public:
     // it is no longer pending, and when it is the action under way, the next
     // send is a new action.
     void answered(const std::string& token);
+    // The reply to the send that carried `token` was read as `outcome`: Done
+    // and Refused are an answer, as answered(); Unknown leaves the action
+    // under way, so that its next send goes under the same token.
+    void heard(const std::string& token, ActionOutcome outcome);
+    // The toast that tells the user the outcome of their action could not be
+    // confirmed and that they may try again.
+    static void tellUnknown();
 
     // The token of the action under way; empty when none.
     std::string token() const;

@@ -74,12 +74,13 @@ ServiceRequest ActivityUI::joinScratch(int random)
     return ServiceRequest::json(kModule, "JoinScratch", std::move(request));
 }
 
-std::optional<ActivityUI::ScratchClaim> ActivityUI::readJoinScratch(const ServiceReply& reply)
+ActivityUI::ClaimAnswer ActivityUI::readJoinScratch(const ServiceReply& reply)
 {
-    if (!reply.succeeded())
-        return std::nullopt;
-    const kit::Value body = reply.body();
-    return ScratchClaim{.level = ServiceReply::integer(body["SWin"]), .chances = ServiceReply::integer(body["SNum"])};
+    return ClaimAnswer::read(reply, [](const ServiceReply& done) {
+        const kit::Value body = done.body();
+        return ClaimAnswer::done(
+            {.level = ServiceReply::integer(body["SWin"]), .chances = ServiceReply::integer(body["SNum"])});
+    });
 }
 
 ServiceRequest ActivityUI::getYaoInfo()
@@ -105,14 +106,14 @@ ServiceRequest ActivityUI::joinYaoyao(int random)
     return ServiceRequest::json(kModule, "JoinYaoyao", std::move(request));
 }
 
-std::optional<ActivityUI::YaoDraw> ActivityUI::readJoinYaoyao(const ServiceReply& reply)
+ActivityUI::DrawAnswer ActivityUI::readJoinYaoyao(const ServiceReply& reply)
 {
-    if (!reply.succeeded())
-        return std::nullopt;
-    const kit::Value body = reply.body();
-    return YaoDraw{.freeDraws = ServiceReply::integer(body["FNum"]),
-                   .taskDraws = ServiceReply::integer(body["MNum"]),
-                   .gold = ServiceReply::integer(body["Gold"])};
+    return DrawAnswer::read(reply, [](const ServiceReply& done) {
+        const kit::Value body = done.body();
+        return DrawAnswer::done({.freeDraws = ServiceReply::integer(body["FNum"]),
+                                            .taskDraws = ServiceReply::integer(body["MNum"]),
+                                            .gold = ServiceReply::integer(body["Gold"])});
+    });
 }
 
 ServiceRequest ActivityUI::getGuessGoldInfo()
@@ -142,11 +143,13 @@ ServiceRequest ActivityUI::joinGuessGold(int digit)
     return ServiceRequest::json(kModule, "JoinGuessGold", std::move(request));
 }
 
-std::optional<ActivityUI::BetOutcome> ActivityUI::readJoinGuessGold(const ServiceReply& reply)
+ActionAnswer<> ActivityUI::readJoinGuessGold(const ServiceReply& reply)
 {
-    if (!reply.succeeded())
-        return std::nullopt;
-    return ServiceReply::integer(reply.body()["status"]) != 0 ? BetOutcome::Accepted : BetOutcome::Refused;
+    return ActionAnswer<>::read(reply, [](const ServiceReply& done) {
+        if (ServiceReply::integer(done.body()["status"]) == 0)
+            return ActionAnswer<>::refused(0);
+        return ActionAnswer<>::done({});
+    });
 }
 
 ServiceRequest ActivityUI::postCommit(const std::string& activityId, const std::string& typedText, int tokenTime,
@@ -234,13 +237,15 @@ ServiceRequest ActivityUI::postOrderReplay(const std::string& text, int postId)
     return ServiceRequest::json(kModule, "PostOrderReplay", std::move(request));
 }
 
-std::optional<ActivityUI::OrderReplayReceipt> ActivityUI::readOrderReplay(const ServiceReply& reply)
+ActivityUI::OrderReplayAnswer ActivityUI::readOrderReplay(const ServiceReply& reply)
 {
-    if (!reply.succeeded() || ServiceReply::text(reply["message"]) != kStoredReplyMessage)
-        return std::nullopt;
-    const kit::Value body = reply.body();
-    return OrderReplayReceipt{.time = body["time"].longLongValue(),
-                              .beans = ServiceReply::integer(body["message"]["message"])};
+    return OrderReplayAnswer::read(reply, [](const ServiceReply& done) {
+        if (ServiceReply::text(done["message"]) != kStoredReplyMessage)
+            return OrderReplayAnswer::unknown();
+        const kit::Value body = done.body();
+        return OrderReplayAnswer::done(
+            {.time = body["time"].longLongValue(), .beans = ServiceReply::integer(body["message"]["message"])});
+    });
 }
 
 // --- Daily activities --------------------------------------------------------
@@ -339,11 +344,11 @@ std::string ActivityUI::shareRewardSign(const std::string& sid, const std::strin
     return md5Code::md5Code(sid + entryIdText + taskIdText);
 }
 
-std::optional<int> ActivityUI::readShareRewardGold(const ServiceReply& reply)
+ActionAnswer<int> ActivityUI::readShareRewardGold(const ServiceReply& reply)
 {
-    if (!reply.succeeded())
-        return std::nullopt;
-    return ServiceReply::integer(reply.body()["Gold"]);
+    return ActionAnswer<int>::read(reply, [](const ServiceReply& done) {
+        return ActionAnswer<int>::done(ServiceReply::integer(done.body()["Gold"]));
+    });
 }
 
 ServiceRequest ActivityUI::putShareRewardUp(const kit::Value& entryId)
@@ -362,12 +367,12 @@ std::string ActivityUI::praiseSign(const std::string& sid, const std::string& en
     return md5Code::md5Code(entryIdText + sid);
 }
 
-std::optional<ActivityUI::PraiseReward> ActivityUI::readPutShareRewardUp(const ServiceReply& reply)
+ActivityUI::PraiseAnswer ActivityUI::readPutShareRewardUp(const ServiceReply& reply)
 {
-    if (!reply.succeeded())
-        return std::nullopt;
-    const kit::Value body = reply.body();
-    return PraiseReward{.hasBody = ServiceReply::present(body),
-                        .status = ServiceReply::integer(body["Status"]),
-                        .gold = ServiceReply::integer(body["Gold"])};
+    return PraiseAnswer::read(reply, [](const ServiceReply& done) {
+        const kit::Value body = done.body();
+        return PraiseAnswer::done({.hasBody = ServiceReply::present(body),
+                                                 .status = ServiceReply::integer(body["Status"]),
+                                                 .gold = ServiceReply::integer(body["Gold"])});
+    });
 }

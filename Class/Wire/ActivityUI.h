@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "Wire/ActionAnswer.h"
 #include "Wire/ComposerUpload.h"
 #include "Wire/ServiceReply.h"
 #include "Wire/ServiceRequest.h"
@@ -13,7 +14,9 @@
 // the show-off board's: the mini-games, comments and show-off posts. Every
 // request carries "sid", taken from the session store when it is built. A
 // reader gives nothing for a reply that did not succeed ("flag" other than 1,
-// or not JSON); figures are read by the service's integer rules, so a missing
+// or not JSON); the readers of the writes that pay or store the user's text
+// give an ActionAnswer instead, which tells a refusal from a reply that could
+// not be read. Figures are read by the service's integer rules, so a missing
 // or mistyped one reads 0, never a crash.
 class ActivityUI {
 public:
@@ -45,7 +48,8 @@ public:
         int level = 0;
         int chances = 0;
     };
-    static std::optional<ScratchClaim> readJoinScratch(const ServiceReply& reply);
+    using ClaimAnswer = ActionAnswer<ScratchClaim>;
+    static ClaimAnswer readJoinScratch(const ServiceReply& reply);
 
     // GetYaoInfo: {"sid"}.
     static ServiceRequest getYaoInfo();
@@ -66,7 +70,8 @@ public:
         int taskDraws = 0;
         int gold = 0;
     };
-    static std::optional<YaoDraw> readJoinYaoyao(const ServiceReply& reply);
+    using DrawAnswer = ActionAnswer<YaoDraw>;
+    static DrawAnswer readJoinYaoyao(const ServiceReply& reply);
 
     // GetGuessGoldInfo: {"sid"}.
     static ServiceRequest getGuessGoldInfo();
@@ -89,9 +94,9 @@ public:
 
     // JoinGuessGold: {"sid", "Bets": the digit as text}.
     static ServiceRequest joinGuessGold(int digit);
-    // "status": not 0 when the bet was taken, 0 when the service refused it.
-    enum class BetOutcome { Accepted, Refused };
-    static std::optional<BetOutcome> readJoinGuessGold(const ServiceReply& reply);
+    // Done when "status" is not 0: the bet was taken. A "status" of 0 is
+    // the service's refusal, as is "flag" 2.
+    static ActionAnswer<> readJoinGuessGold(const ServiceReply& reply);
 
     // --- Comments and show-off posts ----------------------------------------
 
@@ -147,12 +152,14 @@ public:
     static ServiceRequest postOrderReplay(const std::string& text, int postId);
     // A stored reply: when it was stored ("time", seconds since 1970) and the
     // beans it earned (body → "message" → "message"; 0 when missing). Only
-    // "flag" 1 with "message" "ok" is a stored reply.
+    // "flag" 1 with "message" "ok" is a stored reply; "flag" 1 without it
+    // says nothing readable.
     struct OrderReplayReceipt {
         long long time = 0;
         int beans = 0;
     };
-    static std::optional<OrderReplayReceipt> readOrderReplay(const ServiceReply& reply);
+    using OrderReplayAnswer = ActionAnswer<OrderReplayReceipt>;
+    static OrderReplayAnswer readOrderReplay(const ServiceReply& reply);
 
     // --- Daily activities ----------------------------------------------------
 
@@ -217,7 +224,7 @@ public:
     static std::string shareRewardSign(const std::string& sid, const std::string& entryIdText,
                                        const std::string& taskIdText);
     // The beans the share earned, "Gold" (0 for none).
-    static std::optional<int> readShareRewardGold(const ServiceReply& reply);
+    static ActionAnswer<int> readShareRewardGold(const ServiceReply& reply);
 
     // PutShareRewardUp, a praise of entry `entryId`: {"sid", "Shid": the
     // entry's id, "Sign", "randNum": a number}.
@@ -232,5 +239,6 @@ public:
         int status = 0;
         int gold = 0;
     };
-    static std::optional<PraiseReward> readPutShareRewardUp(const ServiceReply& reply);
+    using PraiseAnswer = ActionAnswer<PraiseReward>;
+    static PraiseAnswer readPutShareRewardUp(const ServiceReply& reply);
 };

@@ -191,11 +191,11 @@ ServiceRequest MyCenterUI::changePic(const kit::Bytes& jpeg)
                                    .naming = ImagePartNaming::Plain});
 }
 
-std::optional<int> MyCenterUI::readChangePic(const ServiceReply& reply)
+ActionAnswer<int> MyCenterUI::readChangePic(const ServiceReply& reply)
 {
-    if (!reply.succeeded())
-        return std::nullopt;
-    return reply.messageCode();
+    return ActionAnswer<int>::read(reply, [](const ServiceReply& done) {
+        return ActionAnswer<int>::done(done.messageCode());
+    });
 }
 
 // --- The income and expense log ---------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "Wire/ActionAnswer.h"
 #include "Wire/ComposerUpload.h"
 #include "Wire/ServiceReply.h"
 #include "Wire/ServiceRequest.h"
@@ -126,9 +127,8 @@ public:
     // ChangePic, the multipart upload of the avatar: "PARAM" {"sid"}, content
     // {"sid":"<sid>"}, and the JPEG as the one picture part "userfile0".
     static ServiceRequest changePic(const kit::Bytes& jpeg);
-    // The beans a flag-1 reply gave ("message", 0 for none); nothing for a
-    // failure of any kind.
-    static std::optional<int> readChangePic(const ServiceReply& reply);
+    // Done with the beans the change gave ("message", 0 for none).
+    static ActionAnswer<int> readChangePic(const ServiceReply& reply);
 
     // --- The income and expense log -----------------------------------------
 

@@ -7,6 +7,7 @@
 #include "LB_Utilities/StatusBar.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/ActionRequest.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -317,6 +318,39 @@ TEST_F(GuessViewControllerTest, ABetThatTimedOutIsNotSentAgainButTheInfoTellsWhe
     EXPECT_EQ(service.requestsFor("ActivityUI", "JoinGuessGold").size(), 1u);
     EXPECT_EQ(screen->joinNumLab()->text(), "13人参与") << "the late acceptance counts nobody twice";
     LoadingView::showLoadingView().actViewStopAnimation();
+}
+
+TEST_F(GuessViewControllerTest, ABetIsTheSameBetUntilTheServiceSaysHowItEnded)
+{
+    const auto screen = open();
+    choose(*screen, 3);
+    service.replyNotJSON("ActivityUI", "JoinGuessGold", "<html>busy</html>");
+    touch.tap(screen->betsBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "JoinGuessGold"));
+    ASSERT_TRUE(env.runUntil([&] { return toastShows(ActionRequest::kUnknownText); }));
+    EXPECT_FALSE(loadingShows());
+    EXPECT_FALSE(screen->isBetting());
+    EXPECT_EQ(screen->localBetsNum(), 3) << "the digit stays chosen for another try";
+    env.fastForwardBy(StatusBar::kShowSeconds);
+
+    service.reply("ActivityUI", "JoinGuessGold", ServiceReplies::failure(-1003));
+    service.reply("ActivityUI", "GetGuessGoldInfo", ActivityReplies::guessInfo({}));
+    touch.tap(screen->betsBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "JoinGuessGold", 2));
+    ASSERT_TRUE(env.runUntil([&] { return toastShows("投注失败"); }));
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetGuessGoldInfo", 2));
+    env.fastForwardBy(StatusBar::kShowSeconds);
+
+    choose(*screen, 3);
+    service.reply("ActivityUI", "JoinGuessGold", ActivityReplies::betTaken());
+    touch.tap(screen->betsBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "JoinGuessGold", 3));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->betsBtn()->isEnabled(); }));
+
+    const auto bets = service.paramsFor("ActivityUI", "JoinGuessGold");
+    EXPECT_FALSE(bets[0]["RequestToken"].stringValue().empty());
+    EXPECT_EQ(bets[1]["RequestToken"], bets[0]["RequestToken"]) << "an unreadable reply told nothing";
+    EXPECT_NE(bets[2]["RequestToken"], bets[1]["RequestToken"]) << "after a refusal, a new bet";
 }
 
 TEST_F(GuessViewControllerTest, AnInfoWithTheUsersBetShowsItMarkedAndEverythingDisabled)

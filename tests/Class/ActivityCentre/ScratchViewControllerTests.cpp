@@ -1,7 +1,9 @@
 #include "ActivityCentre/ScratchViewController.h"
 
 #include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/StatusBar.h"
 #include "UI/NavigationController.h"
+#include "Wire/ActionRequest.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -146,6 +148,39 @@ TEST_F(ScratchViewControllerTest, AClaimThatTimedOutIsSentAgainForTheSameCard)
     EXPECT_FALSE(claims[0]["RequestToken"].stringValue().empty());
     EXPECT_EQ(claims[0]["RequestToken"], claims[1]["RequestToken"]) << "the same claim, which the service pays once";
     ASSERT_TRUE(env.runUntil([&] { return screen->scratchBtn()->isEnabled(); }));
+}
+
+TEST_F(ScratchViewControllerTest, AClaimIsTheSameClaimUntilTheServiceSaysHowItEnded)
+{
+    service.reply("ActivityUI", "GetScratchInfo", ActivityReplies::scratchInfo({.chances = 2, .level = 3}));
+    const auto screen = open();
+    env.runUntil([&] { return screen->scratch() != nullptr; });
+    // Each answer is held until its claim went, so that the finger still
+    // scratching sends no other claim meanwhile.
+    const auto claim = [&](std::string reply, std::size_t sent) {
+        const auto held = service.replyHeld("ActivityUI", "JoinScratch", std::move(reply));
+        scratchRows(*screen, sent == 1 ? 5 : 1);
+        ASSERT_TRUE(waitForRequests("ActivityUI", "JoinScratch", sent));
+        held->release();
+        ASSERT_TRUE(env.runUntil([&] { return !screen->isClaiming(); }));
+    };
+
+    claim("<html>busy</html>", 1);
+    ASSERT_TRUE(env.runUntil([&] { return toastShows(ActionRequest::kUnknownText); }));
+    EXPECT_FALSE(loadingShows());
+    EXPECT_FALSE(screen->scratchBtn()->isEnabled()) << "no prize was shown";
+    env.fastForwardBy(StatusBar::kShowSeconds);
+
+    claim(ServiceReplies::failure(-1003), 2);
+    EXPECT_FALSE(toastShows(ActionRequest::kUnknownText));
+    claim(ActivityReplies::scratchClaim(2, 1), 3);
+    ASSERT_TRUE(env.runUntil([&] { return screen->scratchBtn()->isEnabled(); }));
+
+    const auto claims = service.paramsFor("ActivityUI", "JoinScratch");
+    ASSERT_EQ(claims.size(), 3u);
+    EXPECT_FALSE(claims[0]["RequestToken"].stringValue().empty());
+    EXPECT_EQ(claims[1]["RequestToken"], claims[0]["RequestToken"]) << "an unreadable reply told nothing";
+    EXPECT_NE(claims[2]["RequestToken"], claims[1]["RequestToken"]) << "after a refusal, a new claim";
 }
 
 TEST_F(ScratchViewControllerTest, WithoutChancesTheCardCannotBeScratchedAndInvitesFriends)

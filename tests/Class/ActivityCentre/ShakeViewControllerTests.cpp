@@ -4,9 +4,11 @@
 #include "Foundation/Clock.h"
 #include "LB_Utilities/LoadingView.h"
 #include "UI/NavigationController.h"
+#include "Wire/ActionRequest.h"
 #include "Wire/RequestToken.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityReplies.h"
+#include "support/Wire/ServiceReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,37 @@ TEST_F(ShakeViewControllerTest, ADrawThatTimedOutIsArmedAgainAndResentWithItsTok
     const auto next = service.paramsFor("ActivityUI", "JoinYaoyao").at(2);
     EXPECT_NE(next["RequestToken"], draws[0]["RequestToken"]) << "a shake after an answered draw is a new draw";
     EXPECT_EQ(next["RequestToken"].stringValue().size(), std::size_t(RequestToken::kHexDigits));
+}
+
+TEST_F(ShakeViewControllerTest, ADrawIsTheSameDrawUntilTheServiceSaysHowItEnded)
+{
+    const auto screen = open(2, 0);
+    service.replyNotJSON("ActivityUI", "JoinYaoyao", "<html>busy</html>");
+    shake();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "JoinYaoyao"));
+    ASSERT_TRUE(env.runUntil([&] { return screen->isArmed(); }));
+    EXPECT_TRUE(toastShows(ActionRequest::kUnknownText));
+    EXPECT_FALSE(screen->shakeImgView()->isAnimating());
+    EXPECT_FALSE(loadingShows());
+    EXPECT_EQ(screen->jinDouLab()->text(), "") << "no outcome is shown";
+
+    service.reply("ActivityUI", "JoinYaoyao", ServiceReplies::failure(-1003));
+    shake();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "JoinYaoyao", 2));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->jinDouLab()->text().empty(); }));
+    EXPECT_EQ(screen->jinDouLab()->text(), "做任务可获得更多抽奖机会");
+    env.fastForwardBy(4.0);
+    ASSERT_TRUE(screen->isArmed());
+
+    service.reply("ActivityUI", "JoinYaoyao", ActivityReplies::yaoDraw(1, 0, 20));
+    shake();
+    ASSERT_TRUE(waitForRequests("ActivityUI", "JoinYaoyao", 3));
+
+    const auto draws = service.paramsFor("ActivityUI", "JoinYaoyao");
+    EXPECT_EQ(draws[0]["RequestToken"].stringValue().size(), std::size_t(RequestToken::kHexDigits));
+    EXPECT_EQ(draws[1]["RequestToken"], draws[0]["RequestToken"]) << "an unreadable reply told nothing";
+    EXPECT_EQ(draws[1]["time"], draws[0]["time"]);
+    EXPECT_NE(draws[2]["RequestToken"], draws[1]["RequestToken"]) << "after a refusal, a new draw";
 }
 
 TEST_F(ShakeViewControllerTest, AMemoryWarningLeavesTheScreenListening)

@@ -11,6 +11,7 @@
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/ActionRequest.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +358,76 @@ TEST_F(ShareTableViewTest, ScriptedShareStatesDecideWhetherTheRewardIsAskedFor)
         EXPECT_EQ(kit::UserDefaults::standardUserDefaults().objectForKey("15_1500").intValue() == 1, row.marked);
     }
     EXPECT_FALSE(labelShowing("+0")) << "a reward of nothing shows no coin text";
+}
+
+TEST_F(ShareTableViewTest, AShareRewardOrPraiseIsTheSameRequestUntilTheServiceSaysHowItEnded)
+{
+    service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .taskGold = {10, 8}}}));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    const auto tokensOf = [&](const char* method) {
+        std::vector<kit::Value> tokens;
+        for (const kit::Value& sent : service.paramsFor(kModule, method))
+            tokens.push_back(sent["RequestToken"]);
+        return tokens;
+    };
+    // Each write is answered in turn by a reply that could not be read
+    // (nullptr), a refusal and a payment.
+    constexpr const char* kUnreadable = nullptr;
+    constexpr const char* kRefusal = R"({"flag":2,"message":-1002})";
+    const auto script = [&](const char* method, const char* reply) {
+        if (!reply)
+            service.replyNotJSON(kModule, method, "<html>busy</html>");
+        else
+            service.reply(kModule, method, reply);
+    };
+
+    const auto share = [&](int platform, const char* reply) {
+        script(kReward, reply);
+        const auto sent = service.requestsFor(kModule, kReward).size();
+        touch.tap(cell(list, 0)->shareBtn());
+        kit::SocialSharing::shared().chooseShareSheetItem(platform);
+        ASSERT_TRUE(waitForRequests(kModule, kReward, sent + 1));
+    };
+    share(0, kUnreadable);
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ActionRequest::kUnknownText); }));
+    EXPECT_FALSE(kit::UserDefaults::standardUserDefaults().objectForKey("15_1500")) << "not marked shared";
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    share(0, kRefusal);
+    // The other platform's reward, paid, shows once the refusal before it came.
+    share(1, R"({"flag":1,"body":{"Gold":8}})");
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareTableView::kSharedToast); }));
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    share(0, R"({"flag":1,"body":{"Gold":10}})");
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareTableView::kSharedToast); }));
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    const auto shares = tokensOf(kReward);
+    EXPECT_FALSE(shares[0].stringValue().empty());
+    EXPECT_EQ(shares[1], shares[0]) << "an unreadable reply told nothing";
+    EXPECT_NE(shares[3], shares[1]) << "after a refusal, a new request";
+
+    const auto praise = [&](const char* reply) {
+        script(kPraise, reply);
+        // The page as the service still has it: not praised.
+        const auto pages = service.requestsFor(kModule, kPage).size();
+        service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .taskGold = {10}}}));
+        list->initObjects();
+        ASSERT_TRUE(waitForPage(list, pages + 1));
+        const auto sent = service.requestsFor(kModule, kPraise).size();
+        touch.tap(cell(list, 0)->praiseBtn());
+        ASSERT_TRUE(waitForRequests(kModule, kPraise, sent + 1));
+        ASSERT_TRUE(env.runUntil([&] { return !loading(); }));
+    };
+    praise(kUnreadable);
+    EXPECT_TRUE(toastShows(ActionRequest::kUnknownText));
+    EXPECT_EQ(list->allShares()[0]["IsPra"], kit::Value(0)) << "not marked praised";
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    praise(kRefusal);
+    praise(R"({"flag":1,"body":{"Status":1,"Gold":0}})");
+    const auto praises = tokensOf(kPraise);
+    EXPECT_FALSE(praises[0].stringValue().empty());
+    EXPECT_EQ(praises[1], praises[0]) << "an unreadable reply told nothing";
+    EXPECT_NE(praises[2], praises[1]) << "after a refusal, a new request";
 }
 
 TEST_F(ShareTableViewTest, PraiseShowsAtOnceAndItsAlertsComeInOrder)

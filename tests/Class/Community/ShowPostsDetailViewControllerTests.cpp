@@ -8,6 +8,7 @@
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/ActionRequest.h"
 #include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
 
@@ -300,6 +301,64 @@ TEST_F(ShowPostsDetailViewControllerTest, ARefusedReplyKeepsTheTextAndFreesTheBu
     EXPECT_EQ(screen->replyBox()->textView()->text(), "再试");
     EXPECT_TRUE(screen->replyBox()->sendBtn()->isEnabled());
     EXPECT_EQ(screen->pages().replyCount(), 0);
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, AReplyIsTheSameReplyUntilTheServiceSaysHowItEnded)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    service.replyNotJSON("ActivityUI", "PostOrderReplay", "<html>busy</html>");
+    typeReply(screen, "再试");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_TRUE(toastShows(ActionRequest::kUnknownText));
+    EXPECT_EQ(screen->replyBox()->textView()->text(), "再试") << "the text stays for another try";
+    EXPECT_EQ(screen->pages().replyCount(), 0);
+    touch.wait(StatusBar::kShowSeconds);
+
+    service.reply("ActivityUI", "PostOrderReplay", R"({"flag":2,"message":-5})");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", 2));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_FALSE(StatusBar::sharedView()->isShowing());
+
+    service.reply("ActivityUI", "PostOrderReplay",
+                  R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":0}}})");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", 3));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    touch.wait(2);
+    EXPECT_EQ(screen->pages().replyCount(), 1);
+
+    const auto sent = service.paramsFor("ActivityUI", "PostOrderReplay");
+    EXPECT_FALSE(sent[0]["RequestToken"].stringValue().empty());
+    EXPECT_EQ(sent[1], sent[0]) << "an unreadable reply told nothing: the same request";
+    EXPECT_NE(sent[2]["RequestToken"], sent[1]["RequestToken"]) << "after a refusal, a new reply";
+}
+
+TEST_F(ShowPostsDetailViewControllerTest, AnUnreadableAnswerToOneAttemptLeavesTheOtherAttemptsAnswerToShow)
+{
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    const auto first = service.replyHeld(
+        "ActivityUI", "PostOrderReplay", R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":0}}})");
+    service.replyNotJSON("ActivityUI", "PostOrderReplay", "<html>busy</html>");
+    typeReply(screen, "沙发");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
+    env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", 2));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_EQ(screen->pages().replyCount(), 0);
+
+    first->release();
+    ASSERT_TRUE(env.runUntil([&] { return screen->replyBox()->textView()->text().empty(); }));
+    touch.wait(2);
+    EXPECT_EQ(screen->pages().replyCount(), 1) << "the stored reply shows";
+    EXPECT_EQ(service.requestsFor("ActivityUI", "PostOrderReplay").size(), 2u);
 }
 
 TEST_F(ShowPostsDetailViewControllerTest, TheUnsentTextIsKeptPerPost)

@@ -26,4 +26,13 @@ TEST(TimeoutRetryTest, AReplyBetweenTimeOutsStartsANewRow)
     EXPECT_FALSE(retry.shouldRetryAfterTimeout());
 }
 
+TEST(TimeoutRetryTest, ARequestAllowedThreeResendsGivesUpAtTheFourthTimeOut)
+{
+    TimeoutRetry retry{3};
+    for (int resend = 1; resend <= 3; ++resend)
+        EXPECT_TRUE(retry.shouldRetryAfterTimeout()) << resend;
+    EXPECT_FALSE(retry.shouldRetryAfterTimeout());
+    EXPECT_EQ(retry.count(), 0);
+}
+
 }

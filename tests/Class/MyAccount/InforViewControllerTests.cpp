@@ -14,6 +14,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/TextField.h"
+#include "Wire/ActionRequest.h"
 #include "Wire/RequestToken.h"
 #include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
@@ -322,6 +323,38 @@ TEST_F(InforViewControllerTest, AFailedUploadShowsTheFailureAndKeepsNothing)
     EXPECT_FALSE(settings().getUserPic().isData());
     EXPECT_EQ(kit::PhotoLibrary::shared().savedPhotosAlbum()->numberOfAssets(), albumBefore + 1)
         << "the camera's photo is saved even when the upload fails";
+}
+
+TEST_F(InforViewControllerTest, AnAvatarIsTheSameUploadUntilTheServiceSaysHowItEnded)
+{
+    kit::PhotoLibrary::shared().savedPhotosAlbum()->addAsset(
+        kit::PhotoAsset::withImage(photo(20, 20, kit::Color::blue()), "PNG", 1));
+    const auto screen = open(R"({"NickName":"小明明"})");
+    service.replyNotJSON("MyCenterUI", "ChangePic", "<html>busy</html>");
+    pickFromAlbum(screen);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "ChangePic"));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ActionRequest::kUnknownText); }));
+    EXPECT_FALSE(settings().getUserPic().isData());
+    EXPECT_FALSE(screen->isUploading());
+    waitForToastToGo();
+
+    service.reply("MyCenterUI", "ChangePic", R"({"flag":2,"message":-1010})");
+    pickFromAlbum(screen);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "ChangePic", 2));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(InforViewController::kAvatarFailed); }));
+    waitForToastToGo();
+
+    service.reply("MyCenterUI", "ChangePic", R"({"flag":1,"message":0,"body":{}})");
+    pickFromAlbum(screen);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "ChangePic", 3));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(InforViewController::kAvatarChanged); }));
+
+    // The same picture under the same session: the bodies differ only by
+    // their request token.
+    const auto uploads = service.requestsFor("MyCenterUI", "ChangePic");
+    EXPECT_NE(uploads[0].body.find(std::string("\"") + RequestToken::kKey + "\":"), std::string::npos);
+    EXPECT_EQ(uploads[1].body, uploads[0].body) << "an unreadable reply told nothing";
+    EXPECT_NE(uploads[2].body, uploads[1].body) << "after a refusal, a new upload";
 }
 
 TEST_F(InforViewControllerTest, ASecondPictureWhileTheFirstGoesUpIsNotSent)

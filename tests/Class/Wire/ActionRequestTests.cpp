@@ -39,6 +39,25 @@ TEST_F(ActionRequestTest, AResendKeepsItsTokenUntilItsOwnAnswerCame)
     EXPECT_NE(bet(action, 5), second) << "after its answer, the same digit is a new bet";
 }
 
+TEST_F(ActionRequestTest, OnlyAReadableAnswerEndsTheAction)
+{
+    struct Row {
+        ActionOutcome outcome;
+        bool sameActionAfter;
+    };
+    const Row rows[] = {
+        {ActionOutcome::Unknown, true},
+        {ActionOutcome::Refused, false},
+        {ActionOutcome::Done, false},
+    };
+    for (const Row& row : rows) {
+        ActionRequest action;
+        const std::string sent = bet(action, 3);
+        action.heard(sent, row.outcome);
+        EXPECT_EQ(bet(action, 3) == sent, row.sameActionAfter) << static_cast<int>(row.outcome);
+    }
+}
+
 TEST_F(ActionRequestTest, ALateAnswerToAnEarlierUploadForgetsOnlyThatUpload)
 {
     ActionRequest upload{ActionRequest::Keeping::OverRestart};

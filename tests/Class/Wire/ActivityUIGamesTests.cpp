@@ -35,7 +35,7 @@ TEST_F(ActivityUIGamesTest, EveryGameRequestAsItGoesOnTheWire)
     }
 }
 
-TEST_F(ActivityUIGamesTest, ScratchInfoAndClaimReplies)
+TEST_F(ActivityUIGamesTest, ScratchInfoReplies)
 {
     const auto info = ActivityUI::readScratchInfo(
         ServiceReply::parse(ActivityReplies::scratchInfo({.chances = 2, .level = 3, .prizes = {{2, 500}, {1, 1000}}})));
@@ -71,15 +71,37 @@ TEST_F(ActivityUIGamesTest, ScratchInfoAndClaimReplies)
         EXPECT_EQ(read->chances, row.chances);
         EXPECT_EQ(read->level, row.level);
     }
-
-    const auto claim = ActivityUI::readJoinScratch(ServiceReply::parse(ActivityReplies::scratchClaim(5, 1)));
-    ASSERT_TRUE(claim);
-    EXPECT_EQ(claim->level, 5);
-    EXPECT_EQ(claim->chances, 1);
-    EXPECT_FALSE(ActivityUI::readJoinScratch(ServiceReply::parse(ServiceReplies::failure(-1))));
 }
 
-TEST_F(ActivityUIGamesTest, ShakeInfoAndDrawReplies)
+TEST_F(ActivityUIGamesTest, AClaimIsPaidRefusedOrUnknown)
+{
+    struct Row {
+        std::string reply;
+        ActionOutcome outcome;
+        int level;
+        int chances;
+    };
+    const std::vector<Row> rows = {
+        {ActivityReplies::scratchClaim(5, 1), ActionOutcome::Done, 5, 1},
+        {R"({"flag":"1","body":{"SWin":"0","SNum":null}})", ActionOutcome::Done, 0, 0},
+        {ServiceReplies::failure(-1), ActionOutcome::Refused, 0, 0},
+        {R"({"flag":3,"body":{"SWin":5,"SNum":1}})", ActionOutcome::Unknown, 0, 0},
+        {R"({"body":{"SWin":5,"SNum":1}})", ActionOutcome::Unknown, 0, 0},
+        {"<html>busy</html>", ActionOutcome::Unknown, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply);
+        const auto answer = ActivityUI::readJoinScratch(ServiceReply::parse(row.reply));
+        EXPECT_EQ(answer.outcome, row.outcome);
+        ASSERT_EQ(answer.result.has_value(), row.outcome == ActionOutcome::Done);
+        if (!answer.result)
+            continue;
+        EXPECT_EQ(answer.result->level, row.level);
+        EXPECT_EQ(answer.result->chances, row.chances);
+    }
+}
+
+TEST_F(ActivityUIGamesTest, ShakeInfoReplies)
 {
     const auto info = ActivityUI::readYaoInfo(ServiceReply::parse(ActivityReplies::yaoInfo(1, 3, kit::Value("5-80"))));
     ASSERT_TRUE(info);
@@ -88,17 +110,39 @@ TEST_F(ActivityUIGamesTest, ShakeInfoAndDrawReplies)
     EXPECT_EQ(info->goldRange.description(), "5-80");
     const auto numericRange = ActivityUI::readYaoInfo(ServiceReply::parse(R"({"flag":1,"body":{"GoldRange":500}})"));
     EXPECT_EQ(numericRange->goldRange.description(), "500") << "the range is shown as it comes";
-
-    const auto draw = ActivityUI::readJoinYaoyao(ServiceReply::parse(ActivityReplies::yaoDraw(0, 2, 80)));
-    ASSERT_TRUE(draw);
-    EXPECT_EQ(draw->freeDraws, 0);
-    EXPECT_EQ(draw->taskDraws, 2);
-    EXPECT_EQ(draw->gold, 80);
-    EXPECT_FALSE(ActivityUI::readJoinYaoyao(ServiceReply::parse(ServiceReplies::failure(-1))));
     EXPECT_FALSE(ActivityUI::readYaoInfo(ServiceReply::parse("not json")));
 }
 
-TEST_F(ActivityUIGamesTest, GuessInfoAndBetReplies)
+TEST_F(ActivityUIGamesTest, ADrawIsPaidRefusedOrUnknown)
+{
+    struct Row {
+        std::string reply;
+        ActionOutcome outcome;
+        int freeDraws;
+        int taskDraws;
+        int gold;
+    };
+    const std::vector<Row> rows = {
+        {ActivityReplies::yaoDraw(0, 2, 80), ActionOutcome::Done, 0, 2, 80},
+        {R"({"flag":1,"body":{"Gold":"x"}})", ActionOutcome::Done, 0, 0, 0},
+        {ServiceReplies::failure(-1), ActionOutcome::Refused, 0, 0, 0},
+        {R"({"flag":null,"body":{"FNum":0,"MNum":2,"Gold":80}})", ActionOutcome::Unknown, 0, 0, 0},
+        {"not json", ActionOutcome::Unknown, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply);
+        const auto answer = ActivityUI::readJoinYaoyao(ServiceReply::parse(row.reply));
+        EXPECT_EQ(answer.outcome, row.outcome);
+        ASSERT_EQ(answer.result.has_value(), row.outcome == ActionOutcome::Done);
+        if (!answer.result)
+            continue;
+        EXPECT_EQ(answer.result->freeDraws, row.freeDraws);
+        EXPECT_EQ(answer.result->taskDraws, row.taskDraws);
+        EXPECT_EQ(answer.result->gold, row.gold);
+    }
+}
+
+TEST_F(ActivityUIGamesTest, GuessInfoReplies)
 {
     const auto info = ActivityUI::readGuessGoldInfo(ServiceReply::parse(ActivityReplies::guessInfo(
         {.goldLimit = 300, .betsGold = 20, .pool = 800, .players = 4, .secondsLeft = 59, .bet = 7,
@@ -118,21 +162,26 @@ TEST_F(ActivityUIGamesTest, GuessInfoAndBetReplies)
         EXPECT_EQ(ActivityUI::readGuessGoldInfo(ServiceReply::parse(reply))->bet, ActivityUI::kNoBet) << reply;
     }
     EXPECT_EQ(ActivityUI::readGuessGoldInfo(ServiceReply::parse(R"({"flag":1,"body":{"Bets":"0"}})"))->bet, 0);
+}
 
+TEST_F(ActivityUIGamesTest, ABetIsTakenRefusedOrUnknown)
+{
+    // A "status" of 0 is the service's refusal inside a flag-1 reply.
     struct Row {
         std::string reply;
-        std::optional<ActivityUI::BetOutcome> outcome;
+        ActionOutcome outcome;
     };
     const std::vector<Row> rows = {
-        {ActivityReplies::betTaken(), ActivityUI::BetOutcome::Accepted},
-        {R"({"flag":1,"body":{"status":"2"}})", ActivityUI::BetOutcome::Accepted},
-        {ActivityReplies::betRefused(), ActivityUI::BetOutcome::Refused},
-        {R"({"flag":1,"body":{}})", ActivityUI::BetOutcome::Refused},
-        {ServiceReplies::failure(-1003), std::nullopt},
-        {"<html>busy</html>", std::nullopt},
+        {ActivityReplies::betTaken(), ActionOutcome::Done},
+        {R"({"flag":1,"body":{"status":"2"}})", ActionOutcome::Done},
+        {ActivityReplies::betRefused(), ActionOutcome::Refused},
+        {R"({"flag":1,"body":{}})", ActionOutcome::Refused},
+        {ServiceReplies::failure(-1003), ActionOutcome::Refused},
+        {R"({"flag":"yes","body":{"status":1}})", ActionOutcome::Unknown},
+        {"<html>busy</html>", ActionOutcome::Unknown},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(ActivityUI::readJoinGuessGold(ServiceReply::parse(row.reply)), row.outcome) << row.reply;
+        EXPECT_EQ(ActivityUI::readJoinGuessGold(ServiceReply::parse(row.reply)).outcome, row.outcome) << row.reply;
 }
 
 }

@@ -96,47 +96,55 @@ TEST_F(ActivityUIShareTest, SharePagesReadMaxPageAndTheEntries)
     }
 }
 
-TEST_F(ActivityUIShareTest, RewardAndPraiseReplies)
+TEST_F(ActivityUIShareTest, RewardAndPraiseRepliesArePaidRefusedOrUnknown)
 {
     struct GoldRow {
         std::string reply;
+        ActionOutcome outcome;
         std::optional<int> gold;
     };
     const std::vector<GoldRow> goldRows = {
-        {R"({"flag":1,"body":{"Gold":"20"}})", 20},
-        {R"({"flag":1,"body":{"Gold":0}})", 0},
-        {R"({"flag":1})", 0},
-        {R"({"flag":2,"message":-5})", std::nullopt},
-        {"not json", std::nullopt},
+        {R"({"flag":1,"body":{"Gold":"20"}})", ActionOutcome::Done, 20},
+        {R"({"flag":1,"body":{"Gold":0}})", ActionOutcome::Done, 0},
+        {R"({"flag":1})", ActionOutcome::Done, 0},
+        {R"({"flag":2,"message":-5})", ActionOutcome::Refused, std::nullopt},
+        {R"({"flag":"two","body":{"Gold":20}})", ActionOutcome::Unknown, std::nullopt},
+        {R"({"body":{"Gold":20}})", ActionOutcome::Unknown, std::nullopt},
+        {"not json", ActionOutcome::Unknown, std::nullopt},
     };
     for (const GoldRow& row : goldRows) {
         SCOPED_TRACE(row.reply);
-        EXPECT_EQ(ActivityUI::readShareRewardGold(ServiceReply::parse(row.reply)), row.gold);
+        const auto answer = ActivityUI::readShareRewardGold(ServiceReply::parse(row.reply));
+        EXPECT_EQ(answer.outcome, row.outcome);
+        EXPECT_EQ(answer.result, row.gold);
     }
 
     struct PraiseRow {
         std::string reply;
-        bool read;
+        ActionOutcome outcome;
         bool hasBody;
         int status;
         int gold;
     };
     const std::vector<PraiseRow> praiseRows = {
-        {R"({"flag":1,"body":{"Status":0,"Gold":5}})", true, true, 0, 5},
-        {R"({"flag":1,"body":{"Status":"1","Gold":"5"}})", true, true, 1, 5},
-        {R"({"flag":1,"body":null})", true, false, 0, 0},
-        {R"({"flag":1})", true, false, 0, 0},
-        {R"({"flag":2,"message":-1})", false, false, 0, 0},
+        {R"({"flag":1,"body":{"Status":0,"Gold":5}})", ActionOutcome::Done, true, 0, 5},
+        {R"({"flag":1,"body":{"Status":"1","Gold":"5"}})", ActionOutcome::Done, true, 1, 5},
+        {R"({"flag":1,"body":null})", ActionOutcome::Done, false, 0, 0},
+        {R"({"flag":1})", ActionOutcome::Done, false, 0, 0},
+        {R"({"flag":2,"message":-1})", ActionOutcome::Refused, false, 0, 0},
+        {R"({"flag":null,"body":{"Status":0,"Gold":5}})", ActionOutcome::Unknown, false, 0, 0},
+        {"<html>busy</html>", ActionOutcome::Unknown, false, 0, 0},
     };
     for (const PraiseRow& row : praiseRows) {
         SCOPED_TRACE(row.reply);
-        const auto praise = ActivityUI::readPutShareRewardUp(ServiceReply::parse(row.reply));
-        ASSERT_EQ(praise.has_value(), row.read);
-        if (!praise)
+        const auto answer = ActivityUI::readPutShareRewardUp(ServiceReply::parse(row.reply));
+        EXPECT_EQ(answer.outcome, row.outcome);
+        ASSERT_EQ(answer.result.has_value(), row.outcome == ActionOutcome::Done);
+        if (!answer.result)
             continue;
-        EXPECT_EQ(praise->hasBody, row.hasBody);
-        EXPECT_EQ(praise->status, row.status);
-        EXPECT_EQ(praise->gold, row.gold);
+        EXPECT_EQ(answer.result->hasBody, row.hasBody);
+        EXPECT_EQ(answer.result->status, row.status);
+        EXPECT_EQ(answer.result->gold, row.gold);
     }
 }
 

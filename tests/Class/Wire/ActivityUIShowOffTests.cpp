@@ -103,33 +103,38 @@ TEST_F(ActivityUIShowOffTest, APageOfAPostGivesItsPageCountAndItsBody)
     }
 }
 
-TEST_F(ActivityUIShowOffTest, AReplyIsStoredOnlyWithFlagOneAndOk)
+TEST_F(ActivityUIShowOffTest, AReplyIsStoredOnlyWithFlagOneAndOkAndRefusedOnlyWithFlagTwo)
 {
     struct Row {
         const char* reply;
+        ActionOutcome outcome;
         std::optional<ActivityUI::OrderReplayReceipt> receipt;
     };
     const std::vector<Row> rows = {
-        {R"({"flag":1,"message":"ok","body":{"time":1700000000,"message":{"message":5}}})",
+        {R"({"flag":1,"message":"ok","body":{"time":1700000000,"message":{"message":5}}})", ActionOutcome::Done,
          ActivityUI::OrderReplayReceipt{.time = 1700000000, .beans = 5}},
-        {R"({"flag":1,"message":"ok","body":{"time":"1700000001","message":{"message":"0"}}})",
+        {R"({"flag":1,"message":"ok","body":{"time":"1700000001","message":{"message":"0"}}})", ActionOutcome::Done,
          ActivityUI::OrderReplayReceipt{.time = 1700000001, .beans = 0}},
-        {R"({"flag":1,"message":"ok","body":{"time":1,"message":null}})",
+        {R"({"flag":1,"message":"ok","body":{"time":1,"message":null}})", ActionOutcome::Done,
          ActivityUI::OrderReplayReceipt{.time = 1, .beans = 0}},
-        {R"({"flag":1,"message":"ok","body":{"message":7}})", ActivityUI::OrderReplayReceipt{.time = 0, .beans = 0}},
-        {R"({"flag":1,"message":"no","body":{"time":1}})", std::nullopt},
-        {R"({"flag":1,"body":{"time":1}})", std::nullopt},
-        {R"({"flag":2,"message":"ok"})", std::nullopt},
-        {R"(garbage)", std::nullopt},
+        {R"({"flag":1,"message":"ok","body":{"message":7}})", ActionOutcome::Done,
+         ActivityUI::OrderReplayReceipt{.time = 0, .beans = 0}},
+        {R"({"flag":2,"message":"ok"})", ActionOutcome::Refused, std::nullopt},
+        {R"({"flag":2,"message":-20002})", ActionOutcome::Refused, std::nullopt},
+        {R"({"flag":1,"message":"no","body":{"time":1}})", ActionOutcome::Unknown, std::nullopt},
+        {R"({"flag":1,"body":{"time":1}})", ActionOutcome::Unknown, std::nullopt},
+        {R"({"message":"ok","body":{"time":1}})", ActionOutcome::Unknown, std::nullopt},
+        {R"(garbage)", ActionOutcome::Unknown, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reply);
-        const auto receipt = ActivityUI::readOrderReplay(ServiceReply::parse(std::string(row.reply)));
-        ASSERT_EQ(receipt.has_value(), row.receipt.has_value());
-        if (!receipt)
+        const auto answer = ActivityUI::readOrderReplay(ServiceReply::parse(std::string(row.reply)));
+        EXPECT_EQ(answer.outcome, row.outcome);
+        ASSERT_EQ(answer.result.has_value(), row.receipt.has_value());
+        if (!answer.result)
             continue;
-        EXPECT_EQ(receipt->time, row.receipt->time);
-        EXPECT_EQ(receipt->beans, row.receipt->beans);
+        EXPECT_EQ(answer.result->time, row.receipt->time);
+        EXPECT_EQ(answer.result->beans, row.receipt->beans);
     }
 }
 

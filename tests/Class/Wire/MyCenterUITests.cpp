@@ -277,22 +277,31 @@ TEST_F(MyCenterUITest, TheAvatarGoesAsTheExactMultipartBody)
               "\n--0xKhTmLbOuNdArY--\n");
 }
 
-TEST_F(MyCenterUITest, TheAvatarReplyGivesItsBeansOrNothing)
+TEST_F(MyCenterUITest, TheAvatarReplyIsDoneWithItsBeansRefusedOrUnknown)
 {
     struct Row {
         std::string reply;
+        ActionOutcome outcome;
         std::optional<int> beans;
+        int code;
     };
     const std::vector<Row> rows = {
-        {R"({"flag":1,"message":20,"body":{}})", 20},
-        {R"({"flag":1,"message":0})", 0},
-        {R"({"flag":1,"message":"5"})", 5},
-        {R"({"flag":2,"message":-1010})", std::nullopt},
-        {"not json", std::nullopt},
+        {R"({"flag":1,"message":20,"body":{}})", ActionOutcome::Done, 20, 0},
+        {R"({"flag":1,"message":0})", ActionOutcome::Done, 0, 0},
+        {R"({"flag":1,"message":"5"})", ActionOutcome::Done, 5, 0},
+        {R"({"flag":2,"message":-1010})", ActionOutcome::Refused, std::nullopt, -1010},
+        {R"({"flag":"2","message":"-1011"})", ActionOutcome::Refused, std::nullopt, -1011},
+        {R"({"flag":0,"message":20})", ActionOutcome::Unknown, std::nullopt, 0},
+        {R"({"message":20})", ActionOutcome::Unknown, std::nullopt, 0},
+        {R"([1,2])", ActionOutcome::Unknown, std::nullopt, 0},
+        {"not json", ActionOutcome::Unknown, std::nullopt, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reply);
-        EXPECT_EQ(MyCenterUI::readChangePic(ServiceReply::parse(row.reply)), row.beans);
+        const auto answer = MyCenterUI::readChangePic(ServiceReply::parse(row.reply));
+        EXPECT_EQ(answer.outcome, row.outcome);
+        EXPECT_EQ(answer.result, row.beans);
+        EXPECT_EQ(answer.code, row.code);
     }
 }
 
