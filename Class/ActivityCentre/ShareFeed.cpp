@@ -3,8 +3,6 @@
 #include "ActivityCentre/ShareMarks.h"
 #include "ActivityCentre/ShareSheetBuilder.h"
 #include "ActivityCentre/SharkContent.h"
-#include "Application/AsynURLConnection.h"
-#include "Application/NetPrompt.h"
 #include "Foundation/Error.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/StatusBar.h"
@@ -52,7 +50,9 @@ std::string praiseRewardMessage(int gold)
 std::shared_ptr<ShareFeed> ShareFeed::create(std::weak_ptr<ShareFeedDelegate> delegate,
                                              std::shared_ptr<ScreenRequests> requests)
 {
-    return std::make_shared<ShareFeed>(std::move(delegate), std::move(requests));
+    auto feed = std::make_shared<ShareFeed>(std::move(delegate), std::move(requests));
+    feed->pages_ = Pages::create(feed->requests_, feed->pagesOwner());
+    return feed;
 }
 
 ShareFeed::ShareFeed(std::weak_ptr<ShareFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests)
@@ -62,78 +62,65 @@ ShareFeed::ShareFeed(std::weak_ptr<ShareFeedDelegate> delegate, std::shared_ptr<
 
 // --- Pages ----------------------------------------------------------------
 
+ShareFeed::Pages::Owner ShareFeed::pagesOwner()
+{
+    const std::weak_ptr<ShareFeed> weak = weak_from_this();
+    return {
+        .request = [](const ShareList::Ticket& ticket) { return ActivityUI::getShareReward(ticket.page); },
+        .read = &ActivityUI::readShareReward,
+        .sending =
+            [weak] {
+                if (const auto feed = weak.lock())
+                    feed->startedRequest();
+            },
+        .changedRows =
+            [weak](const kit::RowChanges& changes) {
+                const auto feed = weak.lock();
+                if (const auto delegate = feed ? feed->delegate_.lock() : nullptr)
+                    delegate->shareFeedChangedRows(changes);
+            },
+        .ended =
+            [weak](Pages::Ending) {
+                if (const auto feed = weak.lock())
+                    feed->endedRequest();
+            },
+        .askAgain =
+            [weak] {
+                if (const auto feed = weak.lock()) {
+                    feed->requests_->startWaiting();
+                    feed->requestPage();
+                }
+            },
+        .onTransportError = Pages::OnTransportError::EndShowing,
+        .onGiveUp = Pages::OnGiveUp::ShowAlert,
+    };
+}
+
 void ShareFeed::loadFromFirstPage()
 {
-    list_.restart();
+    pages_->list().restart();
     requestPage();
 }
 
 void ShareFeed::requestPage()
 {
-    send(list_.requestPage());
+    pages_->send(pages_->list().requestPage());
 }
 
 void ShareFeed::resume()
 {
-    if (list_.isRequesting() && lastSent_)
-        send(list_.again(*lastSent_));
+    pages_->resume();
 }
 
-void ShareFeed::send(const ShareList::Ticket& ticket)
+void ShareFeed::startedRequest()
 {
-    lastSent_ = ticket;
     if (const auto delegate = delegate_.lock())
         delegate->shareFeedStartedRequest();
-    if (!requests_->isOpen())
-        return;
-    if (list_.isEmpty())
+    if (list().isEmpty())
         requests_->startWaiting();
-    const auto feed = shared_from_this();
-    ActivityUI::getShareReward(ticket.page)
-        .sendReadInBackground(
-            &ActivityUI::readShareReward,
-            requests_->guard([feed, ticket](const std::optional<ActivityUI::SharePage>& page) {
-                feed->takePage(ticket, page);
-            }),
-            requests_->guard([feed, ticket](const kit::Error& error) { feed->pageFailed(ticket, error); }));
 }
 
-void ShareFeed::takePage(const ShareList::Ticket& ticket, const std::optional<ActivityUI::SharePage>& page)
-{
-    if (!page) {
-        if (list_.failed(ticket))
-            endRequest();
-        return;
-    }
-    const auto changes = list_.applyPage(ticket, *page);
-    if (!changes)
-        return;
-    if (const auto delegate = delegate_.lock())
-        delegate->shareFeedChangedRows(*changes);
-    endRequest();
-}
-
-void ShareFeed::pageFailed(const ShareList::Ticket& ticket, const kit::Error& error)
-{
-    // A transport error ends what shows; its time-out follows at its time.
-    if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
-        endRequest();
-        return;
-    }
-    switch (list_.timedOut(ticket)) {
-    case ShareList::AfterTimeout::Ignore:
-        return;
-    case ShareList::AfterTimeout::SendAgain:
-        send(list_.again(ticket));
-        return;
-    case ShareList::AfterTimeout::GiveUp:
-        endRequest();
-        NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kScreenRequestTag);
-        return;
-    }
-}
-
-void ShareFeed::endRequest()
+void ShareFeed::endedRequest()
 {
     requests_->stopWaiting();
     if (const auto delegate = delegate_.lock())
@@ -144,9 +131,9 @@ void ShareFeed::endRequest()
 
 void ShareFeed::openShareSheet(int row)
 {
-    if (!list_.hasRow(row))
+    if (!pages_->list().hasRow(row))
         return;
-    const SharkContent entry = SharkContent::initWithShareDictionary(list_.entryAtRow(row));
+    const SharkContent entry = SharkContent::initWithShareDictionary(pages_->list().entryAtRow(row));
     const kit::ShareContent content = ShareSheetBuilder::content(entry);
     auto& sharing = kit::SocialSharing::shared();
     sharing.setSingleSignOnEnabled(true);
@@ -211,12 +198,12 @@ void ShareFeed::takeReward(const std::string& markKey, const std::optional<int>&
 
 ShareFeed::Praise ShareFeed::praise(int row, bool buttonShowsPraised)
 {
-    if (!list_.hasRow(row))
+    if (!pages_->list().hasRow(row))
         return Praise::Nothing;
-    const SharkContent entry = SharkContent::initWithShareDictionary(list_.entryAtRow(row));
+    const SharkContent entry = SharkContent::initWithShareDictionary(pages_->list().entryAtRow(row));
     praisedRow_ = row;
     if (entry.share_isPra() == 0 && !buttonShowsPraised) {
-        list_.setPraiseCount(row, kit::Value(entry.share_pariseNum()).intValue() + 1);
+        pages_->list().setPraiseCount(row, kit::Value(entry.share_pariseNum()).intValue() + 1);
         sendPraise(entry.share_ID());
         return Praise::Sent;
     }
@@ -246,7 +233,7 @@ void ShareFeed::sendPraise(const kit::Value& entryId)
 void ShareFeed::takePraise(const kit::Value& entryId, const std::optional<ActivityUI::PraiseReward>& praise)
 {
     if (praise) {
-        list_.markPraised(entryId);
+        pages_->list().markPraised(entryId);
         if (praise->hasBody && praise->status == 0)
             showPraiseAlert(praiseRewardMessage(praise->gold));
     }
@@ -262,12 +249,6 @@ void ShareFeed::showPraiseAlert(const std::string& message)
 
 void ShareFeed::alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex)
 {
-    if (alert.tag() == NetPrompt::kScreenRequestTag && &alert != tipAlert_.get()) {
-        NetPrompt::resetNetAlertNil();
-        requests_->startWaiting();
-        requestPage();
-        return;
-    }
     if (&alert == tipAlert_.get() && buttonIndex == kShareButtonIndex)
         alert.dismissWithClickedButtonIndex(buttonIndex, false);
 }
