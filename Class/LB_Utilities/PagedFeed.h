@@ -100,8 +100,6 @@ public:
     List& list() { return list_; }
     const List& list() const { return list_; }
     ScreenRequests& requests() const { return *requests_; }
-    // Whether the last page request gave up and waits for the alert's button.
-    bool waitsForAlert() const { return waitsForAlert_; }
 
     // Sends the request of `ticket` (while the screen is away, it waits for
     // resume()).
@@ -200,5 +198,6 @@ private:
     List list_;
     // The page request sent last, to send again when the screen is back.
     std::optional<Ticket> lastSent_;
+    // The last page request gave up and waits for the alert's button.
     bool waitsForAlert_ = false;
 };
