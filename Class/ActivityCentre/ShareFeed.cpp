@@ -3,8 +3,6 @@
 #include "ActivityCentre/ShareMarks.h"
 #include "ActivityCentre/ShareSheetBuilder.h"
 #include "ActivityCentre/SharkContent.h"
-#include "Base/AsynURLConnection.h"
-#include "Base/NetPrompt.h"
 #include "Foundation/Error.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/StatusBar.h"
@@ -52,7 +50,9 @@ std::string praiseRewardMessage(int gold)
 std::shared_ptr<ShareFeed> ShareFeed::create(std::weak_ptr<ShareFeedDelegate> delegate,
                                              std::shared_ptr<ScreenRequests> requests)
 {
-    return std::make_shared<ShareFeed>(std::move(delegate), std::move(requests));
+    auto feed = std::make_shared<ShareFeed>(std::move(delegate), std::move(requests));
+    feed->pages_ = Pages::create(feed->requests_, feed->pagesOwner());
+    return feed;
 }
 
 ShareFeed::ShareFeed(std::weak_ptr<ShareFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests)
@@ -62,78 +62,65 @@ ShareFeed::ShareFeed(std::weak_ptr<ShareFeedDelegate> delegate, std::shared_ptr<
 
 // --- Pages ----------------------------------------------------------------
 
+ShareFeed::Pages::Owner ShareFeed::pagesOwner()
+{
+    const std::weak_ptr<ShareFeed> weak = weak_from_this();
+    return {
+        .request = [](const ShareList::Ticket& ticket) { return ActivityUI::getShareReward(ticket.page); },
+        .read = &ActivityUI::readShareReward,
+        .sending =
+            [weak] {
+                if (const auto feed = weak.lock())
+                    feed->startedRequest();
+            },
+        .changedRows =
+            [weak](const kit::RowChanges& changes) {
+                const auto feed = weak.lock();
+                if (const auto delegate = feed ? feed->delegate_.lock() : nullptr)
+                    delegate->shareFeedChangedRows(changes);
+            },
+        .ended =
+            [weak](Pages::Ending) {
+                if (const auto feed = weak.lock())
+                    feed->endedRequest();
+            },
+        .askAgain =
+            [weak] {
+                if (const auto feed = weak.lock()) {
+                    feed->requests_->startWaiting();
+                    feed->requestPage();
+                }
+            },
+        .onTransportError = Pages::OnTransportError::EndShowing,
+        .onGiveUp = Pages::OnGiveUp::ShowAlert,
+    };
+}
+
 void ShareFeed::loadFromFirstPage()
 {
-    list_.restart();
+    pages_->list().restart();
     requestPage();
 }
 
 void ShareFeed::requestPage()
 {
-    send(list_.requestPage());
+    pages_->send(pages_->list().requestPage());
 }
 
 void ShareFeed::resume()
 {
-    if (list_.isRequesting() && lastSent_)
-        send(list_.again(*lastSent_));
+    pages_->resume();
 }
 
-void ShareFeed::send(const ShareList::Ticket& ticket)
+void ShareFeed::startedRequest()
 {
-    lastSent_ = ticket;
     if (const auto delegate = delegate_.lock())
         delegate->shareFeedStartedRequest();
-    if (!requests_->isOpen())
-        return;
-    if (list_.isEmpty())
+    if (list().isEmpty())
         requests_->startWaiting();
-    const auto feed = shared_from_this();
-    ActivityUI::getShareReward(ticket.page)
-        .sendReadInBackground(
-            &ActivityUI::readShareReward,
-            requests_->guard([feed, ticket](const std::optional<ActivityUI::SharePage>& page) {
-                feed->takePage(ticket, page);
-            }),
-            requests_->guard([feed, ticket](const kit::Error& error) { feed->pageFailed(ticket, error); }));
 }
 
-void ShareFeed::takePage(const ShareList::Ticket& ticket, const std::optional<ActivityUI::SharePage>& page)
-{
-    if (!page) {
-        if (list_.failed(ticket))
-            endRequest();
-        return;
-    }
-    const auto changes = list_.applyPage(ticket, *page);
-    if (!changes)
-        return;
-    if (const auto delegate = delegate_.lock())
-        delegate->shareFeedChangedRows(*changes);
-    endRequest();
-}
-
-void ShareFeed::pageFailed(const ShareList::Ticket& ticket, const kit::Error& error)
-{
-    // A transport error ends what shows; its time-out follows at its time.
-    if (!AsynURLConnection::isTimeout(error)) {
-        endRequest();
-        return;
-    }
-    switch (list_.timedOut(ticket)) {
-    case ShareList::AfterTimeout::Ignore:
-        return;
-    case ShareList::AfterTimeout::SendAgain:
-        send(list_.again(ticket));
-        return;
-    case ShareList::AfterTimeout::GiveUp:
-        endRequest();
-        NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kScreenRequestTag);
-        return;
-    }
-}
-
-void ShareFeed::endRequest()
+void ShareFeed::endedRequest()
 {
     requests_->stopWaiting();
     if (const auto delegate = delegate_.lock())
@@ -144,9 +131,9 @@ void ShareFeed::endRequest()
 
 void ShareFeed::openShareSheet(int row)
 {
-    if (!list_.hasRow(row))
+    if (!pages_->list().hasRow(row))
         return;
-    const SharkContent entry = SharkContent::initWithShareDictionary(list_.entryAtRow(row));
+    const SharkContent entry = SharkContent::initWithShareDictionary(pages_->list().entryAtRow(row));
     const kit::ShareContent content = ShareSheetBuilder::content(entry);
     auto& sharing = kit::SocialSharing::shared();
     sharing.setSingleSignOnEnabled(true);
@@ -187,23 +174,19 @@ void ShareFeed::sendShareState(const std::string& markKey, const kit::Value& ent
         shareReward_.request(action, [&] { return ActivityUI::getShareRewardGold(entryId, taskId); });
     request.sendReadInBackground(
         &ActivityUI::readShareRewardGold,
-        requests_->guard([feed, markKey, token = shareReward_.token()](const ActionAnswer<int>& gold) {
-            feed->shareReward_.heard(token, gold.outcome);
+        requests_->guard([feed, markKey, token = shareReward_.token()](const std::optional<int>& gold) {
+            feed->shareReward_.answered(token);
             feed->takeReward(markKey, gold);
         }),
         [](const kit::Error&) {});
 }
 
-void ShareFeed::takeReward(const std::string& markKey, const ActionAnswer<int>& answer)
+void ShareFeed::takeReward(const std::string& markKey, const std::optional<int>& gold)
 {
-    // A share whose reward could not be confirmed asks for it again, as the
-    // same request, when the user shares to that platform again.
-    if (answer.isUnknown())
-        ActionRequest::tellUnknown();
-    if (!answer.result)
+    if (!gold)
         return;
-    if (const int gold = *answer.result; gold != 0) {
-        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon), "+" + std::to_string(gold),
+    if (*gold != 0) {
+        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon), "+" + std::to_string(*gold),
                                             namedImage(kCoinIcon));
     } else {
         StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon));
@@ -215,12 +198,12 @@ void ShareFeed::takeReward(const std::string& markKey, const ActionAnswer<int>& 
 
 ShareFeed::Praise ShareFeed::praise(int row, bool buttonShowsPraised)
 {
-    if (!list_.hasRow(row))
+    if (!pages_->list().hasRow(row))
         return Praise::Nothing;
-    const SharkContent entry = SharkContent::initWithShareDictionary(list_.entryAtRow(row));
+    const SharkContent entry = SharkContent::initWithShareDictionary(pages_->list().entryAtRow(row));
     praisedRow_ = row;
     if (entry.share_isPra() == 0 && !buttonShowsPraised) {
-        list_.setPraiseCount(row, kit::Value(entry.share_pariseNum()).intValue() + 1);
+        pages_->list().setPraiseCount(row, kit::Value(entry.share_pariseNum()).intValue() + 1);
         sendPraise(entry.share_ID());
         return Praise::Sent;
     }
@@ -240,21 +223,19 @@ void ShareFeed::sendPraise(const kit::Value& entryId)
     request.sendReadInBackground(
         &ActivityUI::readPutShareRewardUp,
         requests_->guard(
-            [feed, entryId, token = praise_.token()](const ActivityUI::PraiseAnswer& praise) {
-                feed->praise_.heard(token, praise.outcome);
+            [feed, entryId, token = praise_.token()](const std::optional<ActivityUI::PraiseReward>& praise) {
+                feed->praise_.answered(token);
                 feed->takePraise(entryId, praise);
             }),
         requests_->guard([feed](const kit::Error&) { feed->requests_->stopWaiting(); }));
 }
 
-void ShareFeed::takePraise(const kit::Value& entryId, const ActivityUI::PraiseAnswer& answer)
+void ShareFeed::takePraise(const kit::Value& entryId, const std::optional<ActivityUI::PraiseReward>& praise)
 {
-    if (const auto& praise = answer.result) {
-        list_.markPraised(entryId);
+    if (praise) {
+        pages_->list().markPraised(entryId);
         if (praise->hasBody && praise->status == 0)
             showPraiseAlert(praiseRewardMessage(praise->gold));
-    } else if (answer.isUnknown()) {
-        ActionRequest::tellUnknown();
     }
     requests_->stopWaiting();
 }
@@ -268,12 +249,6 @@ void ShareFeed::showPraiseAlert(const std::string& message)
 
 void ShareFeed::alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex)
 {
-    if (alert.tag() == NetPrompt::kScreenRequestTag && &alert != tipAlert_.get()) {
-        NetPrompt::resetNetAlertNil();
-        requests_->startWaiting();
-        requestPage();
-        return;
-    }
     if (&alert == tipAlert_.get() && buttonIndex == kShareButtonIndex)
         alert.dismissWithClickedButtonIndex(buttonIndex, false);
 }

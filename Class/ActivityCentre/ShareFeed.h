@@ -2,6 +2,7 @@
 
 #include "ActivityCentre/ShareFeedDelegate.h"
 #include "ActivityCentre/ShareList.h"
+#include "LB_Utilities/PagedFeed.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "Services/ShareContent.h"
 #include "Services/SocialSharing.h"
@@ -13,18 +14,15 @@
 #include <optional>
 #include <string>
 
-namespace kit {
-class Error;
-}
-
 // Loads the share-to-earn entries from ActivityUI/GetShareReward and decides
 // what the list that draws them does: which page to ask for, what a reply,
 // a refusal or a time-out changes, what a praise or a share asks of the
-// service and what its answer shows. The pages go through ShareList, so a
-// reply counts only for the request under way. A page request shows the
-// shared loading animation while no entry is in; two time-outs in a row
-// send it again, the third gives up with the network alert, whose button
-// asks again. A transport error ends the request at once.
+// service and what its answer shows. The pages go through ShareList and
+// their requests through PagedFeed, so a reply counts only for the request
+// under way. A page request shows the shared loading animation while no
+// entry is in; two time-outs in a row send it again, the third gives up
+// with the network alert, whose button asks again with the animation. A
+// transport error ends what shows at once; its time-out still decides.
 //
 // Share opens the sharing client's sheet with the entry's platforms
 // (ShareSheetBuilder); a share the client reports as done asks the service
@@ -84,19 +82,20 @@ public:
     // showed.
     Praise praise(int row, bool buttonShowsPraised);
 
-    const ShareList& list() const { return list_; }
+    const ShareList& list() const { return pages_->list(); }
     // The praise alert shown last.
     const std::shared_ptr<kit::AlertView>& tipAlert() const { return tipAlert_; }
 
-    // AlertViewDelegate: the praise alerts and the network alert.
+    // AlertViewDelegate: the praise alerts.
     void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
     void alertViewDidDismissWithButtonIndex(kit::AlertView& alert, int buttonIndex) override;
 
 private:
-    void send(const ShareList::Ticket& ticket);
-    void takePage(const ShareList::Ticket& ticket, const std::optional<ActivityUI::SharePage>& page);
-    void pageFailed(const ShareList::Ticket& ticket, const kit::Error& error);
-    void endRequest();
+    using Pages = PagedFeed<ShareList, ActivityUI::SharePage>;
+
+    Pages::Owner pagesOwner();
+    void startedRequest();
+    void endedRequest();
     void share(const kit::ShareContent& content, kit::SharePlatform platform, const std::string& markKey,
                const kit::Value& entryId, int taskId);
     void sendShareState(const std::string& markKey, const kit::Value& entryId, int taskId);
@@ -107,9 +106,7 @@ private:
 
     std::weak_ptr<ShareFeedDelegate> delegate_;
     std::shared_ptr<ScreenRequests> requests_;
-    ShareList list_;
-    // The page request sent last, to send again when the screen is back.
-    std::optional<ShareList::Ticket> lastSent_;
+    std::shared_ptr<Pages> pages_;
     std::shared_ptr<kit::AlertView> tipAlert_;
     // The row whose praise alert shows, whose sheet its "分享" opens.
     int praisedRow_ = 0;

@@ -48,6 +48,8 @@ public:
     // or it comes in as row 1.
     kit::RowChanges addComment(Comment comment);
 
+    // From a page request until its page is taken, it fails or is given up.
+    bool isRequesting() const { return comments_.isRequesting(); }
     // The page the next request asks for.
     int pageToRequest() const { return comments_.nextPage(); }
     // Whether page 1 has been applied.

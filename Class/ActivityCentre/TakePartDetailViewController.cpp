@@ -2,12 +2,10 @@
 
 #include "ActivityCentre/CommentCell2.h"
 #include "ActivityCentre/TakePartDetailCell.h"
-#include "Base/AsynURLConnection.h"
 #include "Community/Comment.h"
 #include "Community/CommentTipCell.h"
 #include "Community/CommentViewController.h"
 #include "Community/ComposerMode.h"
-#include "Foundation/Error.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/Animation.h"
@@ -34,7 +32,9 @@ kit::IndexPath rowPath(int row)
 
 std::shared_ptr<TakePartDetailViewController> TakePartDetailViewController::create()
 {
-    return std::make_shared<TakePartDetailViewController>();
+    auto screen = std::make_shared<TakePartDetailViewController>();
+    screen->pages_ = Pages::create(screen->requests_, screen->pagesOwner());
+    return screen;
 }
 
 std::shared_ptr<TakePartDetailViewController> TakePartDetailViewController::initWithTakePartId(std::string takePartId)
@@ -68,12 +68,12 @@ void TakePartDetailViewController::viewDidLoad()
     footer_->setHidden(true);
     tableView_->setTableFooterView(footer_);
 
-    if (!rows_.hasDetail())
-        requests_.startWaiting();
+    if (!shownRows().hasDetail())
+        requests_->startWaiting();
     if (!isPush_)
         requestToGetTakePartDetail(takePartId_);
     // A reply that came before the view was loaded already shows.
-    tableView_->setHidden(!rows_.hasDetail());
+    tableView_->setHidden(!shownRows().hasDetail());
     view()->addSubview(tableView_);
 }
 
@@ -87,13 +87,13 @@ void TakePartDetailViewController::initWithTableFrame(const kit::Rect& frame)
 
 void TakePartDetailViewController::viewWillDisappear(bool)
 {
-    requests_.stopWaiting();
+    requests_->stopWaiting();
 }
 
 void TakePartDetailViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
 {
     if (!parent)
-        requests_.end();
+        requests_->end();
 }
 
 void TakePartDetailViewController::onClickBackBtn(kit::Control& sender)
@@ -109,65 +109,55 @@ void TakePartDetailViewController::onClickBackBtn(kit::Control& sender)
 void TakePartDetailViewController::requestToGetTakePartDetail(const kit::Value& activityId)
 {
     takePartId_ = activityId;
-    send(rows_.requestPage());
+    pages_->send(shownRows().requestPage());
 }
 
-void TakePartDetailViewController::send(const TakePartDetailRows::Ticket& ticket)
+TakePartDetailViewController::Pages::Owner TakePartDetailViewController::pagesOwner()
 {
-    const auto screen = self();
-    ActivityUI::getActDetail(takePartId_, ticket.page)
-        .sendReadInBackground(
-            &ActivityUI::readGetActDetail,
-            requests_.guard([screen, ticket](const std::optional<ActivityUI::ActivityDetailPage>& reply) {
-                screen->takePage(ticket, reply);
-            }),
-            requests_.guard([screen, ticket](const kit::Error& error) { screen->requestFailed(ticket, error); }));
+    const std::weak_ptr<TakePartDetailViewController> weak = self();
+    return {
+        .request =
+            [weak](const TakePartDetailRows::Ticket& ticket) {
+                const auto screen = weak.lock();
+                return ActivityUI::getActDetail(screen ? screen->takePartId_ : kit::Value(), ticket.page);
+            },
+        .read = &ActivityUI::readGetActDetail,
+        .changedRows =
+            [weak](const kit::RowChanges& changes) {
+                if (const auto screen = weak.lock())
+                    screen->showChangedRows(changes);
+            },
+        .ended =
+            [weak](Pages::Ending) {
+                if (const auto screen = weak.lock())
+                    screen->stopLoading();
+            },
+        .askAgain =
+            [weak] {
+                if (const auto screen = weak.lock())
+                    screen->requestToGetTakePartDetail(screen->takePartId_);
+            },
+    };
 }
 
-void TakePartDetailViewController::takePage(const TakePartDetailRows::Ticket& ticket,
-                                            const std::optional<ActivityUI::ActivityDetailPage>& page)
+void TakePartDetailViewController::showChangedRows(const kit::RowChanges& changes)
 {
-    if (!page) {
-        if (rows_.failed(ticket))
-            stopLoading();
+    if (!tableView_)
         return;
-    }
-    const auto changes = rows_.applyPage(ticket, *page);
-    if (!changes)
-        return;
-    if (tableView_) {
-        tableView_->setHidden(false);
-        tableView_->apply(*changes, kit::TableViewRowAnimation::Fade);
-    }
-    stopLoading();
-}
-
-void TakePartDetailViewController::requestFailed(const TakePartDetailRows::Ticket& ticket, const kit::Error& error)
-{
-    if (!AsynURLConnection::isTimeout(error))
-        return;
-    switch (rows_.timedOut(ticket)) {
-    case TakePartDetailRows::AfterTimeout::Ignore:
-        return;
-    case TakePartDetailRows::AfterTimeout::SendAgain:
-        send(rows_.again(ticket));
-        return;
-    case TakePartDetailRows::AfterTimeout::GiveUp:
-        stopLoading();
-        return;
-    }
+    tableView_->setHidden(false);
+    tableView_->apply(changes, kit::TableViewRowAnimation::Fade);
 }
 
 void TakePartDetailViewController::stopLoading()
 {
     if (footer_)
         footer_->setHidden(true);
-    requests_.stopWaiting();
+    requests_->stopWaiting();
 }
 
 void TakePartDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
 {
-    if (&scrollView != tableView_.get() || scrollView.contentOffset().y < 0 || !rows_.hasNextPage() ||
+    if (&scrollView != tableView_.get() || scrollView.contentOffset().y < 0 || !shownRows().hasNextPage() ||
         !footer_->isHidden())
         return;
     if (isAtEnd()) {
@@ -189,7 +179,7 @@ bool TakePartDetailViewController::isAtEnd() const
 
 int TakePartDetailViewController::tableViewNumberOfRowsInSection(kit::TableView&, int)
 {
-    return rows_.hasDetail() ? rows_.rowCount() : 0;
+    return shownRows().hasDetail() ? shownRows().rowCount() : 0;
 }
 
 std::shared_ptr<kit::TableViewCell> TakePartDetailViewController::tableViewCellForRowAtIndexPath(
@@ -203,10 +193,10 @@ std::shared_ptr<kit::TableViewCell> TakePartDetailViewController::tableViewCellF
             cell->takePartBtn()->addTarget(self(), "onClickedJoinPL:", &TakePartDetailViewController::onClickedJoinPL,
                                            kit::ControlEvents::TouchUpInside);
         }
-        cell->showTakePartDetail(rows_.detail().value_or(TakePartDetail()));
+        cell->showTakePartDetail(shownRows().detail().value_or(TakePartDetail()));
         return cell;
     }
-    if (const Comment* comment = rows_.commentAtRow(indexPath.row())) {
+    if (const Comment* comment = shownRows().commentAtRow(indexPath.row())) {
         auto cell = std::dynamic_pointer_cast<CommentCell2>(
             tableView.dequeueReusableCellWithIdentifier(CommentCell2::kReuseIdentifier));
         if (!cell)
@@ -223,8 +213,8 @@ std::shared_ptr<kit::TableViewCell> TakePartDetailViewController::tableViewCellF
 double TakePartDetailViewController::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
     if (indexPath.row() == TakePartDetailRows::kDetailRow)
-        return TakePartDetailCell::rowHeight(rows_.detail().value_or(TakePartDetail()));
-    if (const Comment* comment = rows_.commentAtRow(indexPath.row())) {
+        return TakePartDetailCell::rowHeight(shownRows().detail().value_or(TakePartDetail()));
+    if (const Comment* comment = shownRows().commentAtRow(indexPath.row())) {
         if (!sizingCell_)
             sizingCell_ = CommentCell2::create();
         sizingCell_->showComment(*comment);
@@ -249,7 +239,7 @@ void TakePartDetailViewController::onClickedJoinPL()
 
 void TakePartDetailViewController::reloadView(const kit::Value& item)
 {
-    const bool scrollFirst = rows_.comments().size() >= 2;
+    const bool scrollFirst = shownRows().comments().size() >= 2;
     const auto screen = self();
     kit::Animation::animate(
         kNewCommentSeconds, 0, kit::AnimationOptions::None,
@@ -263,12 +253,12 @@ void TakePartDetailViewController::reloadView(const kit::Value& item)
 
 void TakePartDetailViewController::insertNewComment(const kit::Value& item)
 {
-    const auto changes = rows_.addComment(Comment::initCommentWithDic(item));
+    const auto changes = shownRows().addComment(Comment::initCommentWithDic(item));
     if (!tableView_)
         return;
     tableView_->apply(changes, changes.insertions.empty() ? kit::TableViewRowAnimation::Automatic
                                                           : kit::TableViewRowAnimation::Top);
-    if (rows_.comments().size() <= 1)
+    if (shownRows().comments().size() <= 1)
         scrollFirstCommentToMiddle();
 }
 

@@ -4,6 +4,7 @@
 #include "Community/ReloadViewDelegate.h"
 #include "Foundation/Value.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/PagedFeed.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "UI/Control.h"
@@ -14,12 +15,7 @@
 #include "Wire/ActivityUI.h"
 
 #include <memory>
-#include <optional>
 #include <string>
-
-namespace kit {
-class Error;
-}
 
 class CommentCell2;
 
@@ -38,7 +34,8 @@ class CommentCell2;
 // runs until page 1 is in. The animation stops on every outcome: a page
 // applied, a reply the service refused (or that was not a reply), the third
 // time-out in a row (the first two send the request again), and the screen
-// going away.
+// going away. The pages' requests go through PagedFeed: a screen that gave
+// up shows no alert, but the network alert another screen shows asks again.
 //
 // The screen is pushed on the root navigation controller and lives until it
 // is popped; a request's blocks keep it until the reply, but a reply that
@@ -75,7 +72,7 @@ public:
     // ReloadViewDelegate: the comment the composer sent.
     void reloadView(const kit::Value& item) override;
 
-    const TakePartDetailRows& rows() const { return rows_; }
+    const TakePartDetailRows& rows() const { return pages_->list(); }
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
     const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
@@ -91,9 +88,11 @@ public:
 private:
     std::shared_ptr<TakePartDetailViewController> self();
     void initWithTableFrame(const kit::Rect& frame);
-    void send(const TakePartDetailRows::Ticket& ticket);
-    void takePage(const TakePartDetailRows::Ticket& ticket, const std::optional<ActivityUI::ActivityDetailPage>& page);
-    void requestFailed(const TakePartDetailRows::Ticket& ticket, const kit::Error& error);
+    using Pages = PagedFeed<TakePartDetailRows, ActivityUI::ActivityDetailPage>;
+
+    Pages::Owner pagesOwner();
+    TakePartDetailRows& shownRows() { return pages_->list(); }
+    void showChangedRows(const kit::RowChanges& changes);
     void stopLoading();
     void insertNewComment(const kit::Value& item);
     void scrollFirstCommentToMiddle();
@@ -101,8 +100,8 @@ private:
 
     kit::Value takePartId_;
     bool isPush_ = false;
-    TakePartDetailRows rows_;
-    ScreenRequests requests_;
+    std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
+    std::shared_ptr<Pages> pages_;
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<TablePullToLoadingView> footer_;

@@ -1,8 +1,6 @@
 #include "ActivityCentre/TakePartFeed.h"
 
 #include "ActivityCentre/TakePartDetailViewController.h"
-#include "Base/AsynURLConnection.h"
-#include "Foundation/Error.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
@@ -22,28 +20,59 @@ std::shared_ptr<kit::NavigationController> rootNavigation()
 std::shared_ptr<TakePartFeed> TakePartFeed::create(std::weak_ptr<TakePartFeedDelegate> delegate,
                                                    std::shared_ptr<ScreenRequests> requests)
 {
-    return std::make_shared<TakePartFeed>(std::move(delegate), std::move(requests));
+    auto feed = std::make_shared<TakePartFeed>(std::move(delegate));
+    feed->pages_ = Pages::create(std::move(requests), feed->pagesOwner());
+    return feed;
 }
 
-TakePartFeed::TakePartFeed(std::weak_ptr<TakePartFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests)
-    : delegate_(std::move(delegate)), requests_(std::move(requests))
+TakePartFeed::TakePartFeed(std::weak_ptr<TakePartFeedDelegate> delegate) : delegate_(std::move(delegate)) {}
+
+TakePartFeed::Pages::Owner TakePartFeed::pagesOwner()
 {
+    const std::weak_ptr<TakePartFeedDelegate> delegate = delegate_;
+    const std::weak_ptr<TakePartFeed> weak = weak_from_this();
+    return {
+        .request = [](const TakePartList::Ticket& ticket) { return ActivityUI::getActList(ticket.page); },
+        .read = &ActivityUI::readGetActList,
+        .sending =
+            [delegate] {
+                if (const auto list = delegate.lock())
+                    list->takePartFeedStartedRequest();
+            },
+        .changedRows =
+            [delegate](const kit::RowChanges& changes) {
+                if (const auto list = delegate.lock())
+                    list->takePartFeedChangedRows(changes);
+            },
+        .ended =
+            [delegate](Pages::Ending) {
+                if (const auto list = delegate.lock())
+                    list->takePartFeedEndedRequest();
+            },
+        .askAgain =
+            [weak] {
+                if (const auto feed = weak.lock())
+                    feed->requestPage();
+            },
+        .onTransportError = Pages::OnTransportError::AwaitTimeOut,
+        .onGiveUp = Pages::OnGiveUp::WaitForAlert,
+    };
 }
 
 void TakePartFeed::loadFromFirstPage()
 {
-    list_.startFromFirstPage();
+    pages_->list().startFromFirstPage();
     requestPage();
 }
 
 void TakePartFeed::requestPage()
 {
-    send(list_.requestPage());
+    pages_->send(pages_->list().requestPage());
 }
 
 bool TakePartFeed::restedAtEnd()
 {
-    if (!list_.hasNextPage())
+    if (!list().hasNextPage())
         return false;
     requestPage();
     return true;
@@ -51,66 +80,12 @@ bool TakePartFeed::restedAtEnd()
 
 void TakePartFeed::resume()
 {
-    if (list_.isRequesting() && lastSent_)
-        send(list_.again(*lastSent_));
-}
-
-void TakePartFeed::send(const TakePartList::Ticket& ticket)
-{
-    lastSent_ = ticket;
-    if (!requests_->isOpen())
-        return;
-    const auto feed = shared_from_this();
-    ActivityUI::getActList(ticket.page)
-        .sendReadInBackground(
-            &ActivityUI::readGetActList,
-            requests_->guard([feed, ticket](const std::optional<ActivityUI::ActivityListPage>& reply) {
-                feed->takePage(ticket, reply);
-            }),
-            requests_->guard([feed, ticket](const kit::Error& error) { feed->requestFailed(ticket, error); }));
-}
-
-void TakePartFeed::takePage(const TakePartList::Ticket& ticket, const std::optional<ActivityUI::ActivityListPage>& page)
-{
-    if (!page) {
-        if (list_.replyRefused(ticket))
-            endRequest();
-        return;
-    }
-    const auto changes = list_.applyPage(ticket, *page);
-    if (!changes)
-        return;
-    if (const auto delegate = delegate_.lock())
-        delegate->takePartFeedChangedRows(*changes);
-    endRequest();
-}
-
-void TakePartFeed::requestFailed(const TakePartList::Ticket& ticket, const kit::Error& error)
-{
-    if (!AsynURLConnection::isTimeout(error))
-        return;
-    switch (list_.timedOut(ticket)) {
-    case TakePartList::AfterTimeout::Ignore:
-        return;
-    case TakePartList::AfterTimeout::SendAgain:
-        send(list_.again(ticket));
-        return;
-    case TakePartList::AfterTimeout::GiveUp:
-        endRequest();
-        requests_->stopWaiting();
-        return;
-    }
-}
-
-void TakePartFeed::endRequest() const
-{
-    if (const auto delegate = delegate_.lock())
-        delegate->takePartFeedEndedRequest();
+    pages_->resume();
 }
 
 void TakePartFeed::openActivity(int row)
 {
-    const auto& rows = list_.shownRows();
+    const auto& rows = list().shownRows();
     if (row < 0 || std::size_t(row) >= rows.size())
         return;
     if (const auto navigation = rootNavigation())

@@ -2,22 +2,20 @@
 
 #include "ActivityCentre/TakePartFeedDelegate.h"
 #include "ActivityCentre/TakePartList.h"
+#include "LB_Utilities/PagedFeed.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "Wire/ActivityUI.h"
 
 #include <memory>
-#include <optional>
-
-namespace kit {
-class Error;
-}
 
 // Loads the daily activities from ActivityUI/GetActList and decides what
 // the list that draws them does: which page to ask for, what a reply, a
 // refusal or a time-out changes, and which screen a chosen activity opens.
-// The pages go through TakePartList, so a reply counts only for the request
-// under way; the first two time-outs in a row send the request again, the
-// third gives up and stops the shared loading animation.
+// The pages go through TakePartList and their requests through PagedFeed,
+// so a reply counts only for the request under way; the first two time-outs
+// in a row send the request again, the third gives up without a word and
+// stops the shared loading animation. A list that gave up waits for the
+// network alert another list shows: its "点击刷新" asks again.
 //
 // Every request goes through the screen's ScreenRequests: once the screen
 // has left, a reply or time-out changes nothing, and a page asked for
@@ -29,7 +27,7 @@ class TakePartFeed : public std::enable_shared_from_this<TakePartFeed> {
 public:
     static std::shared_ptr<TakePartFeed> create(std::weak_ptr<TakePartFeedDelegate> delegate,
                                                 std::shared_ptr<ScreenRequests> requests);
-    TakePartFeed(std::weak_ptr<TakePartFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests);
+    explicit TakePartFeed(std::weak_ptr<TakePartFeedDelegate> delegate);
 
     // Starts again from page 1 and asks for it; the rows stay until it comes.
     void loadFromFirstPage();
@@ -44,17 +42,13 @@ public:
     // controller; nothing for a row past the end.
     void openActivity(int row);
 
-    const TakePartList& list() const { return list_; }
+    const TakePartList& list() const { return pages_->list(); }
 
 private:
-    void send(const TakePartList::Ticket& ticket);
-    void takePage(const TakePartList::Ticket& ticket, const std::optional<ActivityUI::ActivityListPage>& page);
-    void requestFailed(const TakePartList::Ticket& ticket, const kit::Error& error);
-    void endRequest() const;
+    using Pages = PagedFeed<TakePartList, ActivityUI::ActivityListPage>;
+
+    Pages::Owner pagesOwner();
 
     std::weak_ptr<TakePartFeedDelegate> delegate_;
-    std::shared_ptr<ScreenRequests> requests_;
-    TakePartList list_;
-    // The page request sent last, to send again when the screen is back.
-    std::optional<TakePartList::Ticket> lastSent_;
+    std::shared_ptr<Pages> pages_;
 };

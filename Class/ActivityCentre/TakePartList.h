@@ -37,7 +37,7 @@ public:
     std::optional<kit::RowChanges> applyPage(const Ticket& ticket, const ActivityUI::ActivityListPage& page);
     // The service refused the request, or answered something that is not a
     // reply; false when that is not the request under way.
-    bool replyRefused(const Ticket& ticket) { return pages_.failed(ticket); }
+    bool failed(const Ticket& ticket) { return pages_.failed(ticket); }
     AfterTimeout timedOut(const Ticket& ticket) { return pages_.timedOut(ticket); }
 
     bool isRequesting() const { return pages_.isRequesting(); }

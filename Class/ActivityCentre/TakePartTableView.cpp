@@ -40,14 +40,17 @@ void TakePartTableView::initObjects()
 
 void TakePartTableView::loadFromFirstPage()
 {
-    setIsRequesting(true);
     feed_->loadFromFirstPage();
 }
 
 void TakePartTableView::requestToGetTakePart()
 {
-    setIsRequesting(true);
     feed_->requestPage();
+}
+
+void TakePartTableView::takePartFeedStartedRequest()
+{
+    setIsRequesting(true);
 }
 
 void TakePartTableView::takePartFeedChangedRows(const kit::RowChanges& changes)
@@ -98,10 +101,8 @@ void TakePartTableView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView
 {
     if (&scrollView != this || contentOffset().y < 0 || !footer_->isHidden())
         return;
-    if (isAtEnd() && feed_->restedAtEnd()) {
-        setIsRequesting(true);
+    if (isAtEnd() && feed_->restedAtEnd())
         footer_->setHidden(false);
-    }
 }
 
 bool TakePartTableView::isAtEnd() const

@@ -62,6 +62,7 @@ public:
     void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
 
     // TakePartFeedDelegate.
+    void takePartFeedStartedRequest() override;
     void takePartFeedChangedRows(const kit::RowChanges& changes) override;
     void takePartFeedEndedRequest() override;
 

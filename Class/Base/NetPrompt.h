@@ -13,7 +13,10 @@
 // screens that time out together bring up a single alert. But whoever gives
 // up through showUnlessShowing() while it shows is not forgotten: the button
 // reaches them all, each with its own tag (NetAlertRetries), so that one
-// "点击刷新" after an outage brings every list back.
+// "点击刷新" after an outage brings every list back. A list that gives up
+// without a word (waitForButton()) shows no alert but is reached by the
+// button of the one showing, or of the next one shown through
+// showUnlessShowing(), since the lists of one outage give up in no set order.
 //
 // The platform offered this as an addition to its alert class; here it is a
 // class of its own that holds the alert. Main thread only.
@@ -34,6 +37,9 @@ public:
     // one exists already; true when it was shown. When one shown through
     // here exists, `delegate` hears its button too, with `tag`.
     static bool showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate> delegate, int tag);
+    // Shows nothing: `delegate` hears, with `tag`, the button of the alert
+    // shown through showUnlessShowing() now, or else of the next one.
+    static void waitForButton(std::weak_ptr<kit::AlertViewDelegate> delegate, int tag);
     // Whether the shared alert exists.
     static bool isInit();
     // Drops the shared alert; the next showNetAlert() makes a new one.

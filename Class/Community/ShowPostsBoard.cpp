@@ -53,7 +53,7 @@ void ShowPostsBoard::restart(int listUserId)
     posts_.restart();
 }
 
-ShowPostsBoard::Ticket ShowPostsBoard::sendPage()
+ShowPostsBoard::Ticket ShowPostsBoard::requestPage()
 {
     const auto paging = posts_.requestPage();
     return {.listUserId = currentId_, .pageNum = paging.page, .paging = paging};

@@ -84,13 +84,13 @@ public:
     void restart(int listUserId);
     // The request of the next page of the shown list; the board is
     // requesting from now on.
-    Ticket sendPage();
+    Ticket requestPage();
     // A reply of `ticket`: the row changes to make, or nothing when it was
     // not the page expected next of the list shown.
     std::optional<RowChanges> applyPage(const Ticket& ticket, const Page& page);
     // The request of `ticket` ended without a page (refused, failed). True
     // when it was the request under way: the board stops requesting.
-    bool endWithoutPage(const Ticket& ticket) { return posts_.failed(ticket.paging); }
+    bool failed(const Ticket& ticket) { return posts_.failed(ticket.paging); }
     // The request of `ticket` timed out: send again(ticket), give up (the
     // board stops requesting) or nothing, by the paged list's rule.
     AfterTimeout timedOut(const Ticket& ticket) { return posts_.timedOut(ticket.paging); }

@@ -1,10 +1,8 @@
 #include "Community/ShowPostsFeed.h"
 
-#include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
 #include "Community/CommentViewController.h"
 #include "Community/ShowPostsDetailViewController.h"
-#include "Foundation/Error.h"
 #include "Foundation/RunLoop.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
@@ -35,28 +33,65 @@ std::shared_ptr<kit::NavigationController> rootNavigation()
 std::shared_ptr<ShowPostsFeed> ShowPostsFeed::create(std::weak_ptr<ShowPostsFeedDelegate> delegate,
                                                      std::shared_ptr<ScreenRequests> requests)
 {
-    return std::make_shared<ShowPostsFeed>(std::move(delegate), std::move(requests));
+    auto feed = std::make_shared<ShowPostsFeed>(std::move(delegate));
+    feed->pages_ = Pages::create(std::move(requests), feed->pagesOwner());
+    return feed;
 }
 
-ShowPostsFeed::ShowPostsFeed(std::weak_ptr<ShowPostsFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests)
-    : delegate_(std::move(delegate)), requests_(std::move(requests))
-{
-}
+ShowPostsFeed::ShowPostsFeed(std::weak_ptr<ShowPostsFeedDelegate> delegate) : delegate_(std::move(delegate)) {}
 
 // --- Pages ----------------------------------------------------------------
 
+ShowPostsFeed::Pages::Owner ShowPostsFeed::pagesOwner()
+{
+    const std::weak_ptr<ShowPostsFeed> weak = weak_from_this();
+    return {
+        .request =
+            [](const ShowPostsBoard::Ticket& ticket) {
+                return ActivityUI::getShowOrderList(ticket.pageNum, ticket.listUserId);
+            },
+        .read = &ShowPostsBoard::readPage,
+        .sending =
+            [weak] {
+                if (const auto feed = weak.lock())
+                    feed->tellRequesting();
+            },
+        .changedRows =
+            [weak](const ShowPostsBoard::RowChanges& changes) {
+                const auto feed = weak.lock();
+                if (!feed)
+                    return;
+                feed->tellRequesting();
+                feed->pages_->requests().stopWaiting();
+                if (const auto delegate = feed->delegate_.lock())
+                    delegate->showPostsFeedChangedRows(changes);
+            },
+        .ended =
+            [weak](Pages::Ending ending) {
+                if (const auto feed = weak.lock())
+                    feed->endRequest(ending);
+            },
+        .askAgain =
+            [weak] {
+                if (const auto feed = weak.lock())
+                    feed->requestPage();
+            },
+        .onTransportError = Pages::OnTransportError::GiveUp,
+        .onGiveUp = Pages::OnGiveUp::WaitForAlert,
+    };
+}
+
 void ShowPostsFeed::loadFromFirstPage()
 {
-    board_.restart(settings().getShowPostsType().intValue());
+    model().restart(settings().getShowPostsType().intValue());
     if (const auto delegate = delegate_.lock())
-        delegate->showPostsFeedShowsOwnList(board_.isShowingOwnList());
+        delegate->showPostsFeedShowsOwnList(model().isShowingOwnList());
     requestPage();
 }
 
 void ShowPostsFeed::requestPage()
 {
-    send(board_.sendPage());
-    tellRequesting();
+    pages_->send(model().requestPage());
 }
 
 void ShowPostsFeed::requestPageAfter(double seconds)
@@ -67,75 +102,21 @@ void ShowPostsFeed::requestPageAfter(double seconds)
 
 void ShowPostsFeed::resume()
 {
-    if (board_.isRequesting() && lastSent_)
-        send(board_.again(*lastSent_));
+    pages_->resume();
 }
 
 void ShowPostsFeed::tellRequesting() const
 {
     if (const auto delegate = delegate_.lock())
-        delegate->showPostsFeedRequesting(board_.isRequesting());
+        delegate->showPostsFeedRequesting(board().isRequesting());
 }
 
-void ShowPostsFeed::send(const ShowPostsBoard::Ticket& ticket)
-{
-    lastSent_ = ticket;
-    if (!requests_->isOpen())
-        return;
-    const auto feed = shared_from_this();
-    ActivityUI::getShowOrderList(ticket.pageNum, ticket.listUserId)
-        .sendReadInBackground(
-            &ShowPostsBoard::readPage,
-            requests_->guard([feed, ticket](const std::optional<ShowPostsBoard::Page>& page) {
-                feed->takePage(ticket, page);
-            }),
-            requests_->guard([feed, ticket](const kit::Error& error) { feed->handleFailure(ticket, error); }));
-}
-
-void ShowPostsFeed::takePage(const ShowPostsBoard::Ticket& ticket, const std::optional<ShowPostsBoard::Page>& page)
-{
-    if (!page) {
-        if (board_.endWithoutPage(ticket))
-            endWithoutPage();
-        return;
-    }
-    const auto changes = board_.applyPage(ticket, *page);
-    tellRequesting();
-    if (!changes) {
-        if (!board_.isRequesting())
-            endWithoutPage();
-        return;
-    }
-    requests_->stopWaiting();
-    if (const auto delegate = delegate_.lock())
-        delegate->showPostsFeedChangedRows(*changes);
-}
-
-void ShowPostsFeed::handleFailure(const ShowPostsBoard::Ticket& ticket, const kit::Error& error)
-{
-    // A transport error ends the attempt; its later time-out is not the
-    // request under way any more and sends nothing.
-    if (!AsynURLConnection::isTimeout(error)) {
-        if (board_.endWithoutPage(ticket))
-            endWithoutPage();
-        return;
-    }
-    switch (board_.timedOut(ticket)) {
-    case ShowPostsBoard::AfterTimeout::Ignore:
-        return;
-    case ShowPostsBoard::AfterTimeout::SendAgain:
-        send(board_.again(ticket));
-        return;
-    case ShowPostsBoard::AfterTimeout::GiveUp:
-        endWithoutPage();
-        return;
-    }
-}
-
-void ShowPostsFeed::endWithoutPage()
+void ShowPostsFeed::endRequest(Pages::Ending ending)
 {
     tellRequesting();
-    requests_->stopWaiting();
+    pages_->requests().stopWaiting();
+    if (ending == Pages::Ending::Taken)
+        return;
     if (const auto delegate = delegate_.lock())
         delegate->showPostsFeedEndedWithoutPage();
 }
@@ -144,19 +125,19 @@ void ShowPostsFeed::endWithoutPage()
 
 bool ShowPostsFeed::switchList()
 {
-    settings().setShowPostsType(board_.switchList(ownUserId()));
-    if (board_.isShowingOwnList()) {
+    settings().setShowPostsType(model().switchList(ownUserId()));
+    if (model().isShowingOwnList()) {
         if (!settings().getIsHavePullShowPosts().boolValue())
             settings().setIsHavePullShowPosts(true);
     } else if (!settings().getIsHavePullMyPosts().boolValue()) {
         settings().setIsHavePullMyPosts(true);
     }
-    return board_.isShowingOwnList();
+    return model().isShowingOwnList();
 }
 
 void ShowPostsFeed::openPost(int row)
 {
-    const auto post = board_.postAt(row);
+    const auto post = model().postAt(row);
     if (!post)
         return;
     if (const auto root = rootNavigation())
@@ -168,8 +149,8 @@ void ShowPostsFeed::openComposer()
     const auto composer = CommentViewController::create();
     composer->setDelegate(shared_from_this());
     composer->setCommentType(kShowOffComposer);
-    composer->setShowGoldOne(board_.showGoldOne());
-    composer->setShowGoldTwo(board_.showGoldTwo());
+    composer->setShowGoldOne(model().showGoldOne());
+    composer->setShowGoldTwo(model().showGoldTwo());
     if (const auto root = rootNavigation())
         root->presentViewController(composer, true);
 }
@@ -178,7 +159,7 @@ void ShowPostsFeed::reloadView(const kit::Value& item)
 {
     const int own = ownUserId();
     settings().setShowPostsType(own);
-    const auto changes = board_.takeNewPost(own);
+    const auto changes = model().takeNewPost(own);
     if (const auto delegate = delegate_.lock())
         delegate->showPostsFeedTookNewPost(changes, item);
     if (!changes)
@@ -187,5 +168,5 @@ void ShowPostsFeed::reloadView(const kit::Value& item)
 
 ShowPostsBoard::RowChanges ShowPostsFeed::insertNewPost(const kit::Value& post)
 {
-    return board_.insertNewPost(post);
+    return model().insertNewPost(post);
 }

@@ -3,19 +3,19 @@
 #include "Community/ReloadViewDelegate.h"
 #include "Community/ShowPostsBoard.h"
 #include "Community/ShowPostsFeedDelegate.h"
+#include "LB_Utilities/PagedFeed.h"
 #include "LB_Utilities/ScreenRequests.h"
 
 #include <memory>
 #include <optional>
 
-namespace kit {
-class Error;
-}
-
 // Loads the show-off board's pages from ActivityUI/GetShowOrderList and
 // decides what the board that draws them does: which list and page to ask
 // for, what a reply, a refusal or a time-out changes (by the paged list's
-// rule: two resends, then it gives up silently), which list a pull switches
+// rule through PagedFeed: two resends, then it gives up silently; a
+// transport error gives up at once, its time-out changing nothing; a board
+// that gave up waits for the network alert another list shows, whose
+// "点击刷新" asks again), which list a pull switches
 // to, what a post the composer hands back changes, and which screen a tap
 // opens (a post's detail, the composer). What the board shows is
 // ShowPostsBoard's; the last list chosen is kept in the settings
@@ -33,7 +33,7 @@ class ShowPostsFeed : public ReloadViewDelegate, public std::enable_shared_from_
 public:
     static std::shared_ptr<ShowPostsFeed> create(std::weak_ptr<ShowPostsFeedDelegate> delegate,
                                                  std::shared_ptr<ScreenRequests> requests);
-    ShowPostsFeed(std::weak_ptr<ShowPostsFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests);
+    explicit ShowPostsFeed(std::weak_ptr<ShowPostsFeedDelegate> delegate);
 
     // Starts the list chosen last again from page 1 and asks for it.
     void loadFromFirstPage();
@@ -57,21 +57,19 @@ public:
     // row changes to make.
     ShowPostsBoard::RowChanges insertNewPost(const kit::Value& post);
 
-    const ShowPostsBoard& board() const { return board_; }
+    const ShowPostsBoard& board() const { return pages_->list(); }
 
     // ReloadViewDelegate: the composer's new post.
     void reloadView(const kit::Value& item) override;
 
 private:
-    void send(const ShowPostsBoard::Ticket& ticket);
-    void takePage(const ShowPostsBoard::Ticket& ticket, const std::optional<ShowPostsBoard::Page>& page);
-    void handleFailure(const ShowPostsBoard::Ticket& ticket, const kit::Error& error);
-    void endWithoutPage();
+    using Pages = PagedFeed<ShowPostsBoard, ShowPostsBoard::Page>;
+
+    Pages::Owner pagesOwner();
+    ShowPostsBoard& model() { return pages_->list(); }
+    void endRequest(Pages::Ending ending);
     void tellRequesting() const;
 
     std::weak_ptr<ShowPostsFeedDelegate> delegate_;
-    std::shared_ptr<ScreenRequests> requests_;
-    ShowPostsBoard board_;
-    // The page request sent last, to send again when the screen is back.
-    std::optional<ShowPostsBoard::Ticket> lastSent_;
+    std::shared_ptr<Pages> pages_;
 };

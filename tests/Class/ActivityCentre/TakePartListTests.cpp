@@ -116,7 +116,7 @@ TEST(TakePartListTest, TwoTimeOutsSendAgainAndTheThirdGivesUpUnlessAReplyCameBet
             if (event == 't')
                 last = list.timedOut(ticket);
             else if (event == 'r')
-                EXPECT_TRUE(list.replyRefused(ticket));
+                EXPECT_TRUE(list.failed(ticket));
             else
                 EXPECT_TRUE(list.applyPage(ticket, page(1, 1, 1)));
         }
@@ -132,7 +132,7 @@ TEST(TakePartListTest, AnEarlierRequestsOutcomeDoesNotEndTheOneUnderWay)
     const auto retry = list.again(first);
     EXPECT_EQ(list.timedOut(first), TakePartList::AfterTimeout::Ignore)
         << "the first request's timer fires again after its transport error";
-    EXPECT_FALSE(list.replyRefused(first));
+    EXPECT_FALSE(list.failed(first));
     EXPECT_TRUE(list.isRequesting());
     ASSERT_TRUE(list.applyPage(first, page(1, 2, 1))) << "its late reply brings the page";
     EXPECT_FALSE(list.applyPage(retry, page(1, 2, 1))) << "the page is taken once";

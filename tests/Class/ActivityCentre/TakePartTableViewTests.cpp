@@ -2,7 +2,9 @@
 
 #include "ActivityCentre/TakePartCell.h"
 #include "ActivityCentre/TakePartDetailViewController.h"
+#include "Base/NetPrompt.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "UI/AlertView.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
 #include "UI/ViewController.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,53 @@ TEST_F(TakePartTableViewTest, TwoTimeOutsSendAgainAndTheThirdGivesUpWithTheFlagD
     ASSERT_TRUE(waitForPage(list, 5));
     EXPECT_EQ(service.paramsFor(kModule, kList).back()["PageNum"], kit::Value("3"));
     EXPECT_EQ(titlesShown(list).size(), 8u);
+}
+
+// Another list of the screen that gave up and showed the network alert.
+struct AlertingList : kit::AlertViewDelegate {
+    void alertViewClickedButtonAtIndex(kit::AlertView&, int) override { NetPrompt::resetNetAlertNil(); }
+};
+
+TEST_F(TakePartTableViewTest, AListThatGaveUpInSilenceAsksAgainAtTheNetworkAlertAnotherListShows)
+{
+    enum class Alert { ShownBefore, ShownAfter };
+    for (const Alert alert : {Alert::ShownBefore, Alert::ShownAfter}) {
+        SCOPED_TRACE(alert == Alert::ShownBefore ? "the alert came before the give-up" : "the alert came after");
+        service.reply(kModule, kList, ActivityCentreReplies::activityList({.maxPage = 3, .activities = ActivityCentreReplies::activities(6)}));
+        const std::size_t before = service.requestsFor(kModule, kList).size();
+        const auto list = makeList();
+        ASSERT_TRUE(waitForFirstPage(list, before + 1));
+        const auto other = std::make_shared<AlertingList>();
+        if (alert == Alert::ShownBefore)
+            NetPrompt::showUnlessShowing(other, NetPrompt::kScreenRequestTag);
+
+        std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
+        for (int attempt = 0; attempt < 3; ++attempt)
+            holds.push_back(service.replyHeld(kModule, kList, ActivityCentreReplies::activityList({.maxPage = 3})));
+        list->initObjects();
+        for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+            ASSERT_TRUE(waitForRequests(kModule, kList, before + 1 + attempt));
+            env.fastForwardBy(kTimeOutSeconds);
+            env.runUntilIdle();
+        }
+        EXPECT_FALSE(list->isRequesting()) << "given up";
+        EXPECT_EQ(titlesShown(list).size(), 6u) << "the rows stay";
+        if (alert == Alert::ShownAfter) {
+            EXPECT_FALSE(NetPrompt::isInit()) << "the list gives up without a word";
+            NetPrompt::showUnlessShowing(other, NetPrompt::kScreenRequestTag);
+        }
+
+        service.reply(kModule, kList, ActivityCentreReplies::activityList({.maxPage = 3, .activities = ActivityCentreReplies::activities(2, 20)}));
+        ASSERT_TRUE(tapAlertButton(NetPrompt::kButtonTitle));
+        ASSERT_TRUE(waitForPage(list, before + 5));
+        EXPECT_EQ(service.paramsFor(kModule, kList).back()["PageNum"], kit::Value("1"));
+        EXPECT_EQ(titlesShown(list).size(), 2u) << "page 1 came again";
+        EXPECT_FALSE(NetPrompt::isInit());
+        for (const auto& hold : holds)
+            hold->release();
+        env.runUntilIdle();
+        list->removeFromSuperview();
+    }
 }
 
 TEST_F(TakePartTableViewTest, TwoTimeOutsThenAReplyApplyTheReply)

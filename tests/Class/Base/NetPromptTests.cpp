@@ -83,4 +83,32 @@ TEST_F(NetPromptTest, OneTapOnTheButtonReachesEveryoneWhoGaveUpWhileItShowedEach
     EXPECT_EQ(heard, (std::vector<std::pair<GivenUp*, int>>{{second.get(), NetPrompt::kScreenRequestTag}}));
 }
 
+TEST_F(NetPromptTest, WhoGaveUpWithoutAWordHearsTheButtonOfTheAlertShowingOrElseOfTheNextOne)
+{
+    std::vector<std::pair<GivenUp*, int>> heard;
+    const auto early = std::make_shared<GivenUp>(heard);
+    const auto shower = std::make_shared<GivenUp>(heard);
+    const auto late = std::make_shared<GivenUp>(heard);
+
+    NetPrompt::waitForButton(early, NetPrompt::kScreenRequestTag);
+    EXPECT_FALSE(NetPrompt::isInit()) << "waiting shows nothing";
+    EXPECT_TRUE(NetPrompt::showUnlessShowing(shower, NetPrompt::kScreenRequestTag));
+    NetPrompt::waitForButton(late, NetPrompt::kScreenRequestTag);
+    NetPrompt::waitForButton(early, NetPrompt::kScreenRequestTag);
+    EXPECT_TRUE(kit::AlertView::waitingAlerts().empty()) << "one alert for them all";
+
+    ASSERT_TRUE(tapAlertButton(NetPrompt::kButtonTitle));
+    const std::vector<std::pair<GivenUp*, int>> expected{{early.get(), NetPrompt::kScreenRequestTag},
+                                                         {shower.get(), NetPrompt::kScreenRequestTag},
+                                                         {late.get(), NetPrompt::kScreenRequestTag}};
+    EXPECT_EQ(heard, expected);
+
+    // The tap was their last: the next alert reaches only who gives up then.
+    env.fastForwardBy(1);
+    heard.clear();
+    EXPECT_TRUE(NetPrompt::showUnlessShowing(shower, NetPrompt::kScreenRequestTag));
+    ASSERT_TRUE(tapAlertButton(NetPrompt::kButtonTitle));
+    EXPECT_EQ(heard, (std::vector<std::pair<GivenUp*, int>>{{shower.get(), NetPrompt::kScreenRequestTag}}));
+}
+
 }

@@ -54,7 +54,7 @@ protected:
 TEST_F(ShowPostsBoardTest, PagesFillTheListAndAskForMoreUntilTheLastOne)
 {
     board.restart(ShowPostsBoard::kSquare);
-    auto first = board.sendPage();
+    auto first = board.requestPage();
     EXPECT_TRUE(board.isRequesting());
     const auto changes = board.applyPage(first, pageOf({1, 2}));
     ASSERT_TRUE(changes);
@@ -70,13 +70,13 @@ TEST_F(ShowPostsBoardTest, PagesFillTheListAndAskForMoreUntilTheLastOne)
     EXPECT_EQ(board.pagingAtEndOfScroll(0, 600, 500, false), ShowPostsBoard::Paging::Nothing);
     EXPECT_EQ(board.pagingAtEndOfScroll(-1, 600, 500, true), ShowPostsBoard::Paging::Nothing);
 
-    const auto second = board.sendPage();
+    const auto second = board.requestPage();
     const auto more = board.applyPage(second, pageOf({3, 4}));
     ASSERT_TRUE(more);
     EXPECT_FALSE(more->reloadsTable);
     EXPECT_EQ(more->insertions,
               (std::vector{kit::IndexPath::indexPathForRowInSection(3, 0), kit::IndexPath::indexPathForRowInSection(4, 0)}));
-    const auto third = board.sendPage();
+    const auto third = board.requestPage();
     ASSERT_TRUE(board.applyPage(third, pageOf({5})));
     EXPECT_EQ(shownIds(board), (std::vector{1, 2, 3, 4, 5}));
     EXPECT_EQ(board.pagingAtEndOfScroll(0, 600, 500, true), ShowPostsBoard::Paging::Nothing) << "page 3 was the last";
@@ -85,9 +85,9 @@ TEST_F(ShowPostsBoardTest, PagesFillTheListAndAskForMoreUntilTheLastOne)
 TEST_F(ShowPostsBoardTest, TwoFirstPageRepliesNeverDuplicatePosts)
 {
     board.restart(ShowPostsBoard::kSquare);
-    const auto early = board.sendPage();
+    const auto early = board.requestPage();
     board.restart(ShowPostsBoard::kSquare);
-    const auto late = board.sendPage();
+    const auto late = board.requestPage();
 
     ASSERT_TRUE(board.applyPage(late, pageOf({1, 2})));
     EXPECT_FALSE(board.applyPage(early, pageOf({1, 2})));
@@ -99,12 +99,12 @@ TEST_F(ShowPostsBoardTest, TwoFirstPageRepliesNeverDuplicatePosts)
 TEST_F(ShowPostsBoardTest, AReplyAfterAPullSwitchNeitherShowsNorOverwritesTheOtherList)
 {
     board.restart(ShowPostsBoard::kSquare);
-    ASSERT_TRUE(board.applyPage(board.sendPage(), pageOf({1, 2})));
-    const auto squareSecondPage = board.sendPage();
+    ASSERT_TRUE(board.applyPage(board.requestPage(), pageOf({1, 2})));
+    const auto squareSecondPage = board.requestPage();
 
     EXPECT_EQ(board.switchList(kOwnUser), kOwnUser);
     EXPECT_EQ(board.showPosts(), nullptr) << "the square left is dropped";
-    const auto own = board.sendPage();
+    const auto own = board.requestPage();
     EXPECT_EQ(own.listUserId, kOwnUser);
     EXPECT_EQ(own.pageNum, 1);
 
@@ -118,21 +118,21 @@ TEST_F(ShowPostsBoardTest, AReplyAfterAPullSwitchNeitherShowsNorOverwritesTheOth
 TEST_F(ShowPostsBoardTest, AnEmptyOwnListShowsTheTipAndAnEmptySquareDoesNot)
 {
     board.restart(kOwnUser);
-    EXPECT_EQ(board.applyPage(board.sendPage(), pageOf({}, 0, 0))->tip, ShowPostsBoard::Tip::Show);
+    EXPECT_EQ(board.applyPage(board.requestPage(), pageOf({}, 0, 0))->tip, ShowPostsBoard::Tip::Show);
     board.restart(ShowPostsBoard::kSquare);
-    EXPECT_EQ(board.applyPage(board.sendPage(), pageOf({}, 0, 0))->tip, ShowPostsBoard::Tip::Hide);
+    EXPECT_EQ(board.applyPage(board.requestPage(), pageOf({}, 0, 0))->tip, ShowPostsBoard::Tip::Hide);
     EXPECT_EQ(board.rowCount(), 1);
 }
 
 TEST_F(ShowPostsBoardTest, AFailedPageClearsTheRequestFlagOnlyForTheLastRequest)
 {
     board.restart(ShowPostsBoard::kSquare);
-    const auto first = board.sendPage();
+    const auto first = board.requestPage();
     board.restart(ShowPostsBoard::kSquare);
-    const auto second = board.sendPage();
-    EXPECT_FALSE(board.endWithoutPage(first));
+    const auto second = board.requestPage();
+    EXPECT_FALSE(board.failed(first));
     EXPECT_TRUE(board.isRequesting());
-    EXPECT_TRUE(board.endWithoutPage(second));
+    EXPECT_TRUE(board.failed(second));
     EXPECT_FALSE(board.isRequesting());
 }
 
@@ -154,7 +154,7 @@ TEST_F(ShowPostsBoardTest, TheJoinButtonCountsTheChancesOfTheListShown)
         SCOPED_TRACE(row.list * 10 + row.showNum);
         ShowPostsBoard fresh;
         fresh.restart(row.list);
-        fresh.applyPage(fresh.sendPage(), pageOf({1}, 1, row.showNum));
+        fresh.applyPage(fresh.requestPage(), pageOf({1}, 1, row.showNum));
         EXPECT_EQ(fresh.canWrite(), row.canWrite);
         EXPECT_EQ(fresh.chances(), row.chances);
     }
@@ -163,7 +163,7 @@ TEST_F(ShowPostsBoardTest, TheJoinButtonCountsTheChancesOfTheListShown)
 TEST_F(ShowPostsBoardTest, ANewPostGoesOnTopOfTheOwnListAndPagingGoesOn)
 {
     board.restart(kOwnUser);
-    board.applyPage(board.sendPage(), pageOf({1, 2, 3, 4, 5}, 3, 2));
+    board.applyPage(board.requestPage(), pageOf({1, 2, 3, 4, 5}, 3, 2));
     const int pageBefore = board.pageNum();
 
     const auto reload = board.takeNewPost(kOwnUser);
@@ -176,7 +176,7 @@ TEST_F(ShowPostsBoardTest, ANewPostGoesOnTopOfTheOwnListAndPagingGoesOn)
     EXPECT_EQ(board.pageNum(), pageBefore) << "no jump back to page 1";
 
     // Page 2 of the service now starts with the last post of page 1.
-    const auto next = board.sendPage();
+    const auto next = board.requestPage();
     EXPECT_EQ(next.pageNum, 2);
     ASSERT_TRUE(board.applyPage(next, pageOf({5, 6})));
     EXPECT_EQ(shownIds(board), (std::vector{9, 1, 2, 3, 4, 5, 6}));
@@ -185,12 +185,12 @@ TEST_F(ShowPostsBoardTest, ANewPostGoesOnTopOfTheOwnListAndPagingGoesOn)
 TEST_F(ShowPostsBoardTest, ANewPostWhileTheSquareShowsLoadsTheOwnListFromPageOne)
 {
     board.restart(ShowPostsBoard::kSquare);
-    board.applyPage(board.sendPage(), pageOf({1, 2}));
-    const auto inFlight = board.sendPage();
+    board.applyPage(board.requestPage(), pageOf({1, 2}));
+    const auto inFlight = board.requestPage();
 
     EXPECT_FALSE(board.takeNewPost(kOwnUser));
     EXPECT_EQ(board.currentId(), kOwnUser);
-    const auto own = board.sendPage();
+    const auto own = board.requestPage();
     EXPECT_EQ(own.pageNum, 1);
     EXPECT_FALSE(board.applyPage(inFlight, pageOf({3})));
     ASSERT_TRUE(board.applyPage(own, pageOf({9, 8})));

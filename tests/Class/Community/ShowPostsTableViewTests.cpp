@@ -1,16 +1,20 @@
 #include "Community/ShowPostsTableView.h"
 
 #include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Community/CommentViewController.h"
 #include "Community/ShowPostsCell.h"
 #include "Community/ShowPostsDetailViewController.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +46,8 @@ protected:
 
     std::shared_ptr<ShowPostsTableView> open()
     {
-        navigation = show(host);
+        if (!navigation)
+            navigation = show(host);
         board = ShowPostsTableView::create({0, 64, 320, 453});
         host->view()->addSubview(board);
         return board;
@@ -61,6 +66,7 @@ protected:
     std::shared_ptr<kit::ViewController> host = kit::ViewController::create();
     std::shared_ptr<kit::NavigationController> navigation;
     std::shared_ptr<ShowPostsTableView> board;
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
 };
 
 TEST_F(ShowPostsTableViewTest, OpensOnTheSquareAndOnTheOwnListOnceChosen)
@@ -182,6 +188,80 @@ TEST_F(ShowPostsTableViewTest, ARefusedOrLostPageLeavesTheBoardFreeToReload)
         ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", ++sent));
         EXPECT_TRUE(env.runUntil([&] { return !board->isRequesting(); }));
         EXPECT_EQ(board->showPostsHeadView()->state(), ShowPostsHeadView::State::Normal);
+    }
+}
+
+// Another list of the screen that gave up and showed the network alert.
+struct AlertingList : kit::AlertViewDelegate {
+    void alertViewClickedButtonAtIndex(kit::AlertView&, int) override { NetPrompt::resetNetAlertNil(); }
+};
+
+TEST_F(ShowPostsTableViewTest, ABoardThatGaveUpInAnOutageAsksAgainAtTheNetworkAlertAnotherListShows)
+{
+    enum class Alert { ShownBefore, ShownAfter };
+    struct Row {
+        std::string name;
+        // Scripts the outage, reloads the board and lets its requests end.
+        std::function<void()> outage;
+        Alert alert;
+    };
+    const auto sentSoFar = [&] { return service.requestsFor("ActivityUI", "GetShowOrderList").size(); };
+    const std::vector<Row> rows = {
+        {"three time-outs, the alert before",
+         [&] {
+             for (int attempt = 0; attempt < 3; ++attempt)
+                 holds.push_back(service.replyHeld("ActivityUI", "GetShowOrderList", pageReply({9})));
+             const std::size_t before = sentSoFar();
+             board->initObjects();
+             for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+                 EXPECT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", before + attempt));
+                 env.fastForwardBy(10);
+                 env.runUntilIdle();
+             }
+         },
+         Alert::ShownBefore},
+        {"a dropped connection, the alert after",
+         [&] {
+             service.replyDroppingConnection("ActivityUI", "GetShowOrderList");
+             const std::size_t before = sentSoFar();
+             board->initObjects();
+             EXPECT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", before + 1));
+             env.runUntil([&] { return !board->isRequesting(); });
+             env.fastForwardBy(10);
+             env.runUntilIdle();
+         },
+         Alert::ShownAfter},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        service.reply("ActivityUI", "GetShowOrderList", pageReply({1, 2, 3}));
+        open();
+        ASSERT_TRUE(waitForRows(4));
+        const auto other = std::make_shared<AlertingList>();
+        if (row.alert == Alert::ShownBefore)
+            NetPrompt::showUnlessShowing(other, NetPrompt::kScreenRequestTag);
+        row.outage();
+        const std::size_t sent = sentSoFar();
+        EXPECT_FALSE(board->isRequesting()) << "given up";
+        EXPECT_EQ(shownIds(), (std::vector{1, 2, 3})) << "the posts stay";
+        if (row.alert == Alert::ShownAfter) {
+            EXPECT_FALSE(NetPrompt::isInit()) << "the board gives up without a word";
+            NetPrompt::showUnlessShowing(other, NetPrompt::kScreenRequestTag);
+        }
+
+        service.reply("ActivityUI", "GetShowOrderList", pageReply({7, 8}));
+        ASSERT_TRUE(tapAlertButton(NetPrompt::kButtonTitle));
+        ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", sent + 1));
+        ASSERT_TRUE(waitForRows(3));
+        EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["PageNum"], kit::Value("1"));
+        EXPECT_EQ(shownIds(), (std::vector{7, 8}));
+        EXPECT_FALSE(board->isRequesting());
+        EXPECT_FALSE(NetPrompt::isInit());
+        for (const auto& hold : holds)
+            hold->release();
+        env.runUntilIdle();
+        EXPECT_EQ(shownIds(), (std::vector{7, 8})) << "the late replies of the outage change nothing";
+        board->removeFromSuperview();
     }
 }
 

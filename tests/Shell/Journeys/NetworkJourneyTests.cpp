@@ -5,7 +5,8 @@
 // use: a connection the stopped service refuses is a failure at once, so a
 // tab chosen then shows the network alert at once (its re-sends are refused
 // as fast), keeps what it showed, and "点击刷新" brings it back within two
-// seconds of the service's return, without another tab being chosen; a
+// seconds of the service's return, every list of it, also those that gave
+// up without a word, without another tab being chosen; a
 // limit check that meets no service lets the exchange button be tapped
 // again, and an order that meets none is asked for again under its own
 // token until the user is told that its outcome is still being checked,
@@ -21,6 +22,7 @@
 #include "ActivityCentre/ActivityCenterViewController.h"
 #include "ActivityCentre/ShareList.h"
 #include "ActivityCentre/ShareTableView.h"
+#include "ActivityCentre/TakePartList.h"
 #include "ActivityCentre/TakePartTableView.h"
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
@@ -31,9 +33,11 @@
 #include "Community/MessageCell.h"
 #include "Community/MessageList.h"
 #include "Community/MessageViewController.h"
+#include "Community/ShowPostsBoard.h"
 #include "Community/ShowPostsDetailCommentCell.h"
 #include "Community/ShowPostsDetailViewController.h"
 #include "Community/ShowPostsReplyBox.h"
+#include "Community/ShowPostsTableView.h"
 #include "Foundation/Clock.h"
 #include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
@@ -289,13 +293,19 @@ bool activityCentreShowsItsLists(const WindowRun& run)
     return !centre->takePartTableView()->list().shownRows().empty() && shareList(run).rowCount() > 0;
 }
 
-// The tab's reload starts the share list again from page 1, which a reply
-// of the service then brings in.
+// The tab's reload starts each of its lists again from page 1: the share
+// list, the daily list and the show-off board, which replies of the service
+// then bring in.
 std::function<bool()> watchActivityCentre(const WindowRun& run)
 {
     return [&run] {
-        const ShareList& list = shareList(run);
-        return list.page() > 1 && !list.isRequesting() && activityCentreShowsItsLists(run) && !showsNetworkAlert();
+        const auto& centre = run.delegate()->wel()->active();
+        const ShareList& share = shareList(run);
+        const TakePartList& daily = centre->takePartTableView()->list();
+        const ShowPostsBoard& board = centre->showPostsTableView()->board();
+        return share.page() > 1 && !share.isRequesting() && daily.pageToRequest() > 1 && !daily.isRequesting() &&
+               board.pageNum() > 1 && !board.isRequesting() && activityCentreShowsItsLists(run) &&
+               !showsNetworkAlert();
     };
 }
 

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "Base/AsynURLConnection.h"
+#include "Base/NetPrompt.h"
+#include "Foundation/Error.h"
+#include "LB_Utilities/ScreenRequests.h"
+#include "UI/AlertView.h"
+#include "Wire/ServiceReply.h"
+#include "Wire/ServiceRequest.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+// The page requests of one paged list of a screen, from the send to their
+// end, by the one rule every list follows; the screen's feed keeps only what
+// its own list adds (what a page request shows, its footers, placeholders,
+// where a tap leads). The list model is held here (a PagedList, or a model
+// around one, with its Ticket, applyPage(), failed(), timedOut() and
+// again()); the feed reaches it through list().
+//
+// A ticket's request goes through the screen's ScreenRequests: once the
+// screen has left, a reply or failure changes nothing, and a page asked for
+// meanwhile waits; resume() sends again, when the screen is back, the page
+// request the leave cut off. A reply is read off the main thread by the
+// owner's reader; a page the list takes tells the owner the rows to change,
+// and any end of the request under way (a page, a refusal, an unreadable
+// reply, a give-up) tells it the request ended. A reply the list drops as
+// stale, duplicate or out of order changes nothing, unless it ended the
+// request under way.
+//
+// Time-outs (the client's code 300, which also follows every transport
+// error) follow the list's retry rule: sent again, or given up. What a
+// transport error does before its time-out is the owner's choice. A list
+// that gives up for want of the network shows the shared network alert, or
+// gives up without a word, by the owner's choice; either way it waits for
+// the alert's "点击刷新" (NetPrompt), which asks again through the owner,
+// so that one tap after an outage brings back every list that gave up in
+// it. A page request sent meanwhile (a pull, a reload) ends the wait.
+//
+// The feed owns this object and hears from it through the blocks it gave,
+// which should hold the feed weakly; a request's blocks keep this object
+// until the reply. Main thread only.
+template <class List, class Page>
+class PagedFeed : public kit::AlertViewDelegate, public std::enable_shared_from_this<PagedFeed<List, Page>> {
+public:
+    using Ticket = typename List::Ticket;
+    using AfterTimeout = typename List::AfterTimeout;
+    using Changes =
+        typename std::invoke_result_t<decltype(&List::applyPage), List&, const Ticket&, const Page&>::value_type;
+
+    // How the request under way ended.
+    enum class Ending {
+        Taken,       // its page came and was taken
+        WithoutPage, // refused, unreadable, or dropped without a page
+        GaveUp,      // for want of the network: it waits for the alert's button
+    };
+    // What a transport error does before its time-out.
+    enum class OnTransportError {
+        // Nothing: the time-out that follows decides.
+        AwaitTimeOut,
+        // The owner hears the end (Ending::WithoutPage), while the request
+        // stays under way and its time-out still decides.
+        EndShowing,
+        // The request gives up at once; its time-out changes nothing.
+        GiveUp,
+    };
+    // Whether a give-up shows the network alert or waits for it silently.
+    enum class OnGiveUp { ShowAlert, WaitForAlert };
+
+    struct Owner {
+        // The wire request of a ticket.
+        std::function<ServiceRequest(const Ticket&)> request;
+        // Reads a reply into a page, off the main thread; nothing when the
+        // reply is no page (refused, unreadable).
+        std::function<std::optional<Page>(const ServiceReply&)> read;
+        // A page request goes out (asked for, sent again or resumed).
+        std::function<void()> sending = [] {};
+        // The rows to change after a page was taken.
+        std::function<void(const Changes&)> changedRows = [](const Changes&) {};
+        // The request under way ended.
+        std::function<void(Ending)> ended = [](Ending) {};
+        // The alert's button after a give-up: the owner asks again.
+        std::function<void()> askAgain = [] {};
+        OnTransportError onTransportError = OnTransportError::AwaitTimeOut;
+        OnGiveUp onGiveUp = OnGiveUp::WaitForAlert;
+    };
+
+    static std::shared_ptr<PagedFeed> create(std::shared_ptr<ScreenRequests> requests, Owner owner)
+    {
+        return std::make_shared<PagedFeed>(std::move(requests), std::move(owner));
+    }
+    PagedFeed(std::shared_ptr<ScreenRequests> requests, Owner owner)
+        : requests_(std::move(requests)), owner_(std::move(owner))
+    {
+    }
+
+    List& list() { return list_; }
+    const List& list() const { return list_; }
+    ScreenRequests& requests() const { return *requests_; }
+
+    // Sends the request of `ticket` (while the screen is away, it waits for
+    // resume()).
+    void send(const Ticket& ticket)
+    {
+        lastSent_ = ticket;
+        waitsForAlert_ = false;
+        owner_.sending();
+        if (!requests_->isOpen())
+            return;
+        const auto feed = this->shared_from_this();
+        owner_.request(ticket).sendReadInBackground(
+            owner_.read,
+            requests_->guard([feed, ticket](const std::optional<Page>& page) { feed->take(ticket, page); }),
+            requests_->guard([feed, ticket](const kit::Error& error) { feed->fail(ticket, error); }));
+    }
+    // The screen is back: the page request its leave cut off goes again.
+    void resume()
+    {
+        if (list_.isRequesting() && lastSent_)
+            send(list_.again(*lastSent_));
+    }
+
+    // AlertViewDelegate: the network alert's button.
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int) override
+    {
+        if (alert.tag() != NetPrompt::kScreenRequestTag)
+            return;
+        NetPrompt::resetNetAlertNil();
+        if (std::exchange(waitsForAlert_, false))
+            owner_.askAgain();
+    }
+
+private:
+    void take(const Ticket& ticket, const std::optional<Page>& page)
+    {
+        if (!page) {
+            if (list_.failed(ticket))
+                owner_.ended(Ending::WithoutPage);
+            return;
+        }
+        const auto changes = list_.applyPage(ticket, *page);
+        if (changes)
+            owner_.changedRows(*changes);
+        if (changes || !list_.isRequesting())
+            owner_.ended(changes ? Ending::Taken : Ending::WithoutPage);
+    }
+
+    void fail(const Ticket& ticket, const kit::Error& error)
+    {
+        if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
+            failInTransport(ticket);
+            return;
+        }
+        switch (list_.timedOut(ticket)) {
+        case AfterTimeout::Ignore:
+            return;
+        case AfterTimeout::SendAgain:
+            send(list_.again(ticket));
+            return;
+        case AfterTimeout::GiveUp:
+            giveUp();
+            return;
+        }
+    }
+
+    void failInTransport(const Ticket& ticket)
+    {
+        switch (owner_.onTransportError) {
+        case OnTransportError::AwaitTimeOut:
+            return;
+        case OnTransportError::EndShowing:
+            owner_.ended(Ending::WithoutPage);
+            return;
+        case OnTransportError::GiveUp:
+            if (list_.failed(ticket))
+                giveUp();
+            return;
+        }
+    }
+
+    void giveUp()
+    {
+        waitsForAlert_ = true;
+        requests_->stopWaiting();
+        owner_.ended(Ending::GaveUp);
+        const std::weak_ptr<kit::AlertViewDelegate> self = this->weak_from_this();
+        if (owner_.onGiveUp == OnGiveUp::ShowAlert)
+            NetPrompt::showUnlessShowing(self, NetPrompt::kScreenRequestTag);
+        else
+            NetPrompt::waitForButton(self, NetPrompt::kScreenRequestTag);
+    }
+
+    std::shared_ptr<ScreenRequests> requests_;
+    Owner owner_;
+    List list_;
+    // The page request sent last, to send again when the screen is back.
+    std::optional<Ticket> lastSent_;
+    // The last page request gave up and waits for the alert's button.
+    bool waitsForAlert_ = false;
+};
