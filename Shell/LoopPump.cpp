@@ -5,6 +5,7 @@
 #include "Foundation/RunLoop.h"
 #include "UI/RunLoopTracking.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -34,6 +35,17 @@ void runDueWorkUntil(SteadyClock::time_point deadline)
     }
 }
 
+// When the loop should look for work again, never past `deadline`: when its
+// next timer or delayed block is due under the real clock; only when woken
+// under the virtual clock, where time moves only when a test moves it.
+SteadyClock::time_point nextLook(SteadyClock::time_point deadline)
+{
+    kit::Clock::TimePoint fireDate;
+    if (kit::Clock::isVirtual() || !kit::RunLoop::main().nextFireDate(kit::RunLoopTracking::mode(), fireDate))
+        return deadline;
+    return std::min(deadline, realDeadlineIn(fireDate - kit::Clock::now()));
+}
+
 }
 
 bool LoopPump::runUntil(const std::function<bool()>& condition, double realSeconds)
@@ -44,12 +56,12 @@ bool LoopPump::runUntil(const std::function<bool()>& condition, double realSecon
         runDueWorkUntil(deadline);
         if (condition())
             return true;
-        const double remaining = secondsUntil(deadline);
-        if (remaining <= 0)
+        if (secondsUntil(deadline) <= 0)
             return false;
-        if (kit::Clock::isVirtual())
-            loop.waitForPost(kit::RunLoopTracking::mode(), deadline);
-        else
-            loop.runMode(kit::RunLoopTracking::mode(), kit::Clock::now() + remaining);
+        // Waiting here rather than inside runMode, which sleeps through a
+        // wake-up that brings no work of the loop's own: work held back for a
+        // test (a picture read the condition's layout asked for) wakes the
+        // loop and runs on the next turn.
+        loop.waitForPost(kit::RunLoopTracking::mode(), nextLook(deadline));
     }
 }

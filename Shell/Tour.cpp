@@ -73,14 +73,18 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
             continue;
         const auto path = directory / screenshotFileName(++ordinal, step.name);
         const auto picture = step.picture ? step.picture() : nullptr;
-        if (!picture)
-            waitForPictures();
+        const bool picturesIn = picture || waitForPictures();
         if (!writeStop(picture, step, ordinal, path, renderer)) {
             result.failure = "cannot write " + path.string();
             return result;
         }
         out << path.string() << '\n';
         result.screenshots.push_back(path);
+        if (!picturesIn) {
+            result.failure = "stop '" + path.stem().string() + "' did not have its pictures within " +
+                             describeSeconds(picturesWaitSeconds_) + " s";
+            return result;
+        }
         if (const std::string faults = picture ? std::string() : textFaults(); !faults.empty()) {
             result.failure = "stop '" + path.stem().string() + "' shows text wrongly: " + faults;
             return result;
@@ -89,19 +93,19 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
     return result;
 }
 
-void Tour::waitForPictures() const
+bool Tour::waitForPictures() const
 {
     if (!picturesArrived_)
-        return;
+        return true;
     // A list makes its rows, and a row asks for its pictures, when the screen
     // is laid out: laid out before each look, a stop's pictures are all asked
     // for before their arrival is judged.
-    LoopPump::runUntil(
+    return LoopPump::runUntil(
         [this] {
             kit::Screen::main().layoutIfNeeded();
             return picturesArrived_();
         },
-        kPicturesWaitSeconds);
+        picturesWaitSeconds_);
 }
 
 std::string Tour::textFaults()

@@ -40,8 +40,10 @@ class View;
 // that draws no line or runs past its label ends the tour, naming the stop
 // and the label.
 //
-// A stop waits for the pictures it shows to arrive and fade in (see
-// setPicturesArrived) before its screenshot, so none is taken half loaded.
+// A stop waits for the pictures it shows to arrive (or fail) and fade in
+// (see setPicturesArrived) before its screenshot, so none is taken half
+// loaded; a stop whose pictures are still under way at the end of that wait
+// ends the tour once its screenshot is written.
 //
 // A screen hook, when set, is called at every stop that shows the screen,
 // once the screen has settled and before its screenshot is taken, with the
@@ -55,7 +57,8 @@ public:
     // After its action a step lets due work run and animations finish for at
     // most this long before its screenshot.
     static constexpr double kSettleSeconds = 2;
-    // How long a stop waits for its pictures before its screenshot.
+    // How long a stop waits for its pictures before its screenshot, unless
+    // setPicturesArrived says otherwise.
     static constexpr double kPicturesWaitSeconds = 10;
 
     struct Step {
@@ -86,9 +89,13 @@ public:
     void setScreenHook(ScreenHook hook) { screenHook_ = std::move(hook); }
     // What says that the pictures a stop asked for have all arrived (or
     // failed) and faded in. Before each screenshot of the screen the tour
-    // waits, within kPicturesWaitSeconds, until it holds, laying the screen
-    // out before each look, so that the rows it makes have asked for theirs.
-    void setPicturesArrived(std::function<bool()> arrived) { picturesArrived_ = std::move(arrived); }
+    // waits, within `waitSeconds`, until it holds, laying the screen out
+    // before each look, so that the rows it makes have asked for theirs.
+    void setPicturesArrived(std::function<bool()> arrived, double waitSeconds = kPicturesWaitSeconds)
+    {
+        picturesArrived_ = std::move(arrived);
+        picturesWaitSeconds_ = waitSeconds;
+    }
 
     // Creates `directory` when missing and walks the steps.
     Result run(const std::filesystem::path& directory, std::ostream& out) const;
@@ -114,7 +121,8 @@ public:
     static std::string screenshotFileName(int ordinal, const std::string& name);
 
 private:
-    void waitForPictures() const;
+    // False when the pictures were still under way at the end of the wait.
+    bool waitForPictures() const;
     // The labels the screen shows wrongly, described; empty when none is.
     static std::string textFaults();
     // Writes what the `ordinal`-th stop shows (its own picture, when it gave
@@ -125,4 +133,5 @@ private:
     std::vector<Step> steps_;
     ScreenHook screenHook_;
     std::function<bool()> picturesArrived_;
+    double picturesWaitSeconds_ = kPicturesWaitSeconds;
 };

@@ -130,6 +130,8 @@ public:
     bool isDragging() const { return motion_ == Motion::Dragging; }
     // The content glides on after a drag.
     bool isDecelerating() const { return motion_ == Motion::Decelerating; }
+    // The content eases to an offset set with animation.
+    bool isAnimatingScroll() const { return motion_ == Motion::Animating; }
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }

@@ -107,17 +107,13 @@ void addSwitched(Tour& tour, const std::shared_ptr<Visit>& visit, const std::str
               .screenshot = false});
 }
 
-// The board has its list, nothing moves, and the activity centre's pages
-// have come to rest on it: the tap on the page's tab scrolls the pages with
-// an eased move of their scroll view, which is no animation the application
-// counts, and a pull made before it ends lands beside the board.
+// The board has its list and nothing moves, the activity centre's pages
+// included: the tap on the page's tab eases them over to the board, and a
+// pull made before they come to rest lands beside it.
 bool boardAtRest(const AppDelegate& delegate)
 {
     const auto board = shownBoard();
-    if (!board || board->board().isRequesting() || !TourScreens::atRest(delegate))
-        return false;
-    kit::Screen::main().layoutIfNeeded();
-    return board->convertRectTo(board->bounds(), nullptr).minX() == 0;
+    return board && !board->board().isRequesting() && TourScreens::atRest(delegate);
 }
 
 }

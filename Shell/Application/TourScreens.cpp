@@ -1,13 +1,30 @@
 #include "Application/TourScreens.h"
 
 #include "LB_Utilities/LoadingView.h"
+#include "Tour.h"
 #include "UI/Animation.h"
+#include "UI/ScrollView.h"
+
+namespace {
+
+// Whether a shown scroll view still moves by itself: eases to an offset it
+// was given with animation, or glides on after a finger let go. Neither is
+// an animation the application counts.
+bool scrollsByItself()
+{
+    return Tour::findView([](const kit::View& view) {
+               const auto* scrollView = dynamic_cast<const kit::ScrollView*>(&view);
+               return scrollView && (scrollView->isAnimatingScroll() || scrollView->isDecelerating());
+           }) != nullptr;
+}
+
+}
 
 bool TourScreens::atRest(const AppDelegate& delegate)
 {
     const auto navigation = delegate.rootNavigation();
     return navigation && !navigation->presentedViewController() && !LoadingView::showLoadingView().animationView() &&
-           kit::Animation::inFlightCount() == 0;
+           kit::Animation::inFlightCount() == 0 && !scrollsByItself();
 }
 
 void TourScreens::backToTabs(const AppDelegate& delegate)

@@ -7,7 +7,8 @@
 
 // What the tour's stops ask of the application's screens: the screen on top
 // of the root navigation, and whether the application is at rest (nothing
-// presented, nothing loading, nothing moving), so that the next tap lands.
+// presented, nothing loading, nothing moving: no animation and no scroll
+// view easing or gliding), so that the next tap lands where it is aimed.
 class TourScreens {
 public:
     template <class Screen>

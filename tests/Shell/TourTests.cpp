@@ -1,5 +1,7 @@
 #include "Tour.h"
 
+#include "Foundation/Clock.h"
+#include "Foundation/Dispatch.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/BitmapContext.h"
 #include "Graphics/Image.h"
@@ -138,7 +140,8 @@ TEST_F(TourTest, PictureStopWritesThePictureAndTheHookSeesOnlyScreenStops)
 }
 
 // A view that asks for its picture when it is first laid out, as a list's
-// row does, and shows it (red) on a later turn of the loop.
+// row does, reads it on a worker as the picture cache does, and shows it
+// (red) when the answer comes back to the main queue.
 class PictureOnLayout : public kit::View {
 public:
     static constexpr kit::Color kPicture = kit::Color::rgb(255, 0, 0);
@@ -154,9 +157,11 @@ public:
         if (asked_)
             return;
         asked_ = true;
-        kit::RunLoop::main().perform([weak = weak_from_this()] {
-            if (const auto self = weak.lock())
-                self->setBackgroundColor(kPicture);
+        kit::dispatch::global([weak = weak_from_this()] {
+            kit::dispatch::main([weak] {
+                if (const auto self = weak.lock())
+                    self->setBackgroundColor(kPicture);
+            });
         });
     }
 
@@ -167,7 +172,20 @@ private:
     bool asked_ = false;
 };
 
-TEST_F(TourTest, AStopWaitsForThePicturesItsLayoutAsksFor)
+enum class ClockKind { Virtual, Real };
+
+class TourPicturesTest : public TourTest, public testing::WithParamInterface<ClockKind> {
+protected:
+    void SetUp() override
+    {
+        TourTest::SetUp();
+        // The program's tour waits in real time; its test runs it so.
+        if (GetParam() == ClockKind::Real)
+            kit::Clock::useReal();
+    }
+};
+
+TEST_P(TourPicturesTest, AStopWaitsForThePicturesItsLayoutAsksFor)
 {
     auto window = env.makeKeyWindow();
     window->setBackgroundColor(kit::Color::white());
@@ -186,6 +204,27 @@ TEST_F(TourTest, AStopWaitsForThePicturesItsLayoutAsksFor)
     const auto written = kit::Image::fromFile(directory / "01-row.png");
     ASSERT_TRUE(written);
     EXPECT_EQ(written->pixelAt(320, 250), PictureOnLayout::kPicture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, TourPicturesTest, testing::Values(ClockKind::Virtual, ClockKind::Real),
+                         [](const testing::TestParamInfo<ClockKind>& info) {
+                             return info.param == ClockKind::Virtual ? "Virtual" : "Real";
+                         });
+
+TEST_F(TourTest, AStopWhosePicturesDoNotComeEndsTheTourNamingTheStop)
+{
+    constexpr double kWaitSeconds = 0.05;
+    env.makeKeyWindow();
+    Tour tour;
+    tour.setPicturesArrived([] { return false; }, kWaitSeconds);
+    tour.add({.name = "loading"});
+    tour.add({.name = "after"});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory, out);
+
+    EXPECT_FALSE(result.completed());
+    EXPECT_EQ(result.failure, "stop '01-loading' did not have its pictures within 0.05 s");
+    EXPECT_EQ(result.screenshots.size(), 1u) << "the stop's picture is written to look at";
 }
 
 TEST_F(TourTest, TapHelperPressesTheViewThroughTouchDelivery)

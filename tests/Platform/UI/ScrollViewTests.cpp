@@ -152,6 +152,8 @@ TEST_F(ScrollViewTest, AnimatedScrollReportsEveryStepThenTheEnd)
     scrollView->setContentOffset({0, 300}, Animated::Yes);
     EXPECT_EQ(scrollView->contentOffset(), (Point{0, 0}));
     EXPECT_FALSE(RunLoopTracking::isTracking());
+    EXPECT_TRUE(scrollView->isAnimatingScroll());
+    EXPECT_FALSE(scrollView->isDecelerating());
 
     env.fastForwardBy(ScrollView::kScrollAnimationSeconds / 2);
     const double halfway = scrollView->contentOffset().y;
@@ -160,6 +162,7 @@ TEST_F(ScrollViewTest, AnimatedScrollReportsEveryStepThenTheEnd)
 
     env.fastForwardBy(ScrollView::kScrollAnimationSeconds);
     EXPECT_EQ(scrollView->contentOffset(), (Point{0, 300}));
+    EXPECT_FALSE(scrollView->isAnimatingScroll());
     const std::vector<std::string> expected{"didScroll", "didEndScrollingAnimation"};
     EXPECT_EQ(log->calls, expected);
     EXPECT_GE(log->scrolls, 10);
