@@ -2,13 +2,13 @@
 
 #include "ActivityCentre/ShareFeedDelegate.h"
 #include "ActivityCentre/ShareList.h"
-#include "LB_Utilities/PagedFeed.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "Services/ShareContent.h"
 #include "Services/SocialSharing.h"
 #include "UI/AlertView.h"
 #include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
+#include "Wire/PagedFeed.h"
 
 #include <memory>
 #include <optional>

@@ -4,7 +4,6 @@
 #include "Community/ReloadViewDelegate.h"
 #include "Foundation/Value.h"
 #include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/PagedFeed.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "UI/Control.h"
@@ -13,6 +12,7 @@
 #include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
 #include "Wire/ActivityUI.h"
+#include "Wire/PagedFeed.h"
 
 #include <memory>
 #include <string>

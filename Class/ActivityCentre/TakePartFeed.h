@@ -2,9 +2,9 @@
 
 #include "ActivityCentre/TakePartFeedDelegate.h"
 #include "ActivityCentre/TakePartList.h"
-#include "LB_Utilities/PagedFeed.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "Wire/ActivityUI.h"
+#include "Wire/PagedFeed.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "Community/ReloadViewDelegate.h"
 #include "Community/ShowPostsBoard.h"
 #include "Community/ShowPostsFeedDelegate.h"
-#include "LB_Utilities/PagedFeed.h"
 #include "LB_Utilities/ScreenRequests.h"
+#include "Wire/PagedFeed.h"
 
 #include <memory>
 #include <optional>

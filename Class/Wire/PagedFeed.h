@@ -150,7 +150,7 @@ private:
 
     void fail(const Ticket& ticket, const kit::Error& error)
     {
-        if (error.code() != AsynURLConnection::kTimeoutErrorCode) {
+        if (!AsynURLConnection::isTimeout(error)) {
             failInTransport(ticket);
             return;
         }
