@@ -174,19 +174,23 @@ void ShareFeed::sendShareState(const std::string& markKey, const kit::Value& ent
         shareReward_.request(action, [&] { return ActivityUI::getShareRewardGold(entryId, taskId); });
     request.sendReadInBackground(
         &ActivityUI::readShareRewardGold,
-        requests_->guard([feed, markKey, token = shareReward_.token()](const std::optional<int>& gold) {
-            feed->shareReward_.answered(token);
+        requests_->guard([feed, markKey, token = shareReward_.token()](const ActionAnswer<int>& gold) {
+            feed->shareReward_.heard(token, gold.outcome);
             feed->takeReward(markKey, gold);
         }),
         [](const kit::Error&) {});
 }
 
-void ShareFeed::takeReward(const std::string& markKey, const std::optional<int>& gold)
+void ShareFeed::takeReward(const std::string& markKey, const ActionAnswer<int>& answer)
 {
-    if (!gold)
+    // A share whose reward could not be confirmed asks for it again, as the
+    // same request, when the user shares to that platform again.
+    if (answer.isUnknown())
+        ActionRequest::tellUnknown();
+    if (!answer.result)
         return;
-    if (*gold != 0) {
-        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon), "+" + std::to_string(*gold),
+    if (const int gold = *answer.result; gold != 0) {
+        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon), "+" + std::to_string(gold),
                                             namedImage(kCoinIcon));
     } else {
         StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon));
@@ -223,19 +227,21 @@ void ShareFeed::sendPraise(const kit::Value& entryId)
     request.sendReadInBackground(
         &ActivityUI::readPutShareRewardUp,
         requests_->guard(
-            [feed, entryId, token = praise_.token()](const std::optional<ActivityUI::PraiseReward>& praise) {
-                feed->praise_.answered(token);
+            [feed, entryId, token = praise_.token()](const ActivityUI::PraiseAnswer& praise) {
+                feed->praise_.heard(token, praise.outcome);
                 feed->takePraise(entryId, praise);
             }),
         requests_->guard([feed](const kit::Error&) { feed->requests_->stopWaiting(); }));
 }
 
-void ShareFeed::takePraise(const kit::Value& entryId, const std::optional<ActivityUI::PraiseReward>& praise)
+void ShareFeed::takePraise(const kit::Value& entryId, const ActivityUI::PraiseAnswer& answer)
 {
-    if (praise) {
+    if (const auto& praise = answer.result) {
         pages_->list().markPraised(entryId);
         if (praise->hasBody && praise->status == 0)
             showPraiseAlert(praiseRewardMessage(praise->gold));
+    } else if (answer.isUnknown()) {
+        ActionRequest::tellUnknown();
     }
     requests_->stopWaiting();
 }
