@@ -5,7 +5,8 @@
 // beside the demo's first user. Each time is the median of kRuns. A page
 // "last" is the last page the list reports for that user; a message page
 // "after" continues after the last message of page 1; the square's page 100
-// is read right after page 99, as a client scrolling down asks for it.
+// is read right after page 99, as a client scrolling down asks for it, beside
+// the demo's first page (the demo's square has no page 100).
 //
 // Targets: the heavy user within 3× of the demo, the light user within 1.5×.
 // Every statement the reads ran on the large database is then explained:
@@ -72,7 +73,21 @@ struct ReadCase {
     json params;
     Post post = Post::None;
     Reached reached = Reached::Directly;
+    // The page read on the demo database instead, where the case's own page
+    // is past the end (its square holds two pages); 0 for the case's own.
+    std::int64_t demoPage = 0;
 };
+
+// The case as it is read on the demo database.
+ReadCase onDemo(const ReadCase& read)
+{
+    if (read.demoPage == 0)
+        return read;
+    auto demo = read;
+    demo.params["PageNum"] = read.demoPage;
+    demo.reached = Reached::Directly;
+    return demo;
+}
 
 // A database with the dispatcher over it and the statements its reads ran.
 class Site {
@@ -182,7 +197,7 @@ std::vector<ReadCase> readCases()
         { "GetAwardRecord last", "AwardUI", "GetAwardRecord", { { "PageNum", kLastPage } } },
         { "GetShowOrderList square 1", "ActivityUI", "GetShowOrderList", { { "Uid", 0 }, { "PageNum", 1 } } },
         { "GetShowOrderList square 100", "ActivityUI", "GetShowOrderList", { { "Uid", 0 }, { "PageNum", kDeepBoardPage } },
-            Post::None, Reached::AfterPageBefore },
+            Post::None, Reached::AfterPageBefore, 1 },
         { "GetShowOrderDetail busy 1", "ActivityUI", "GetShowOrderDetail", { { "PageNum", 1 } }, Post::Busy },
         { "GetShowOrderDetail busy last", "ActivityUI", "GetShowOrderDetail", { { "PageNum", kLastPage } }, Post::Busy },
         { "GetShowOrderDetail quiet 1", "ActivityUI", "GetShowOrderDetail", { { "PageNum", 1 } }, Post::Quiet },
@@ -283,8 +298,9 @@ void BM_ServiceScale(benchmark::State& state)
         double worstHeavy = 0;
         double worstLight = 0;
         for (const auto& read : readCases()) {
-            const auto demoTime
-                = demo.medianMilliseconds(read, demoUser, paramsFor(demo, read, demoUser, demoBusy, demoQuiet));
+            const auto demoRead = onDemo(read);
+            const auto demoTime = demo.medianMilliseconds(
+                demoRead, demoUser, paramsFor(demo, demoRead, demoUser, demoBusy, demoQuiet));
             const auto heavyTime = large.medianMilliseconds(
                 read, users.heavy, paramsFor(large, read, users.heavy, users.busyPost, users.quietPost));
             const auto lightTime = large.medianMilliseconds(
