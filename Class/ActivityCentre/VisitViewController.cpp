@@ -347,7 +347,7 @@ void VisitViewController::onClickBackBtn(kit::Control& sender)
 void VisitViewController::showCodePanel()
 {
     const std::string link = vm_ ? vm_->codeUrl().value_or("") : "";
-    oriCodeImg_ = QRCodeGenerator::qrImageForString(link, kCodeImageSide);
+    oriCodeImg_ = QRCodeGenerator::qrImageForString(link, kCodeImageSide, kit::Screen::main().scale());
     auto panel = TMAlertView::create(kCodePanelTitle, userPicture(), oriCodeImg_, kCodePanelIntroduction, kSaveTitle,
                                      kCancelTitle);
     panel->setTMAlertDelegate(std::static_pointer_cast<TMAlertViewDelegate>(self()));

@@ -6,6 +6,7 @@
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
+#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/nowTime.h"
 #include "MyAccount/NewUserCenterController.h"
@@ -34,6 +35,20 @@ constexpr const char* kUpdateButtonTitle = "立即更新";
 constexpr std::array<const char*, 5> kUpdateAddressSchemes{"http", "https", "itms-apps", "itms-services", "itms"};
 
 enum class Refresh { Nothing, Reload, ClearFlagAndReload };
+
+// The pictures of the first frame, the tab bar's and the task hall's loading
+// animation's, decoded into the named pictures' cache before the tabs'
+// screens are made: at launch the first text those screens measure waits for
+// the fonts a worker prepares, and the pictures are decoded during that wait
+// instead of after it.
+void decodeFirstFramePictures()
+{
+    const double scale = kit::Screen::main().scale();
+    for (const auto& names : {RVViewController::kTabImages, RVViewController::kTabHighlightedImages})
+        for (const char* name : names)
+            kit::Image::named(name, scale);
+    LoadingView::animationImages();
+}
 
 // now − then, held at the ends of the range when a stored time is so far off
 // that the difference does not fit.
@@ -134,6 +149,7 @@ std::shared_ptr<RVViewController> RVViewController::self()
 
 void RVViewController::setViews()
 {
+    decodeFirstFramePictures();
     task_ = TaskViewController::create();
     active_ = ActivityCenterViewController::create();
     reward_ = RewardViewController::create();

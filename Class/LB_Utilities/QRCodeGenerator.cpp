@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr double kMinimumImageSizePixels = 1;
-constexpr double kImageScale = 1;
+constexpr double kMinimumImageSizePoints = 1;
 
 }
 
-std::shared_ptr<const kit::Image> QRCodeGenerator::qrImageForString(const std::string& text, double imageSize)
+std::shared_ptr<const kit::Image> QRCodeGenerator::qrImageForString(const std::string& text, double imageSize,
+                                                                    double scale)
 {
-    if (!(imageSize >= kMinimumImageSizePixels)) {
+    if (!(imageSize >= kMinimumImageSizePoints)) {
         return nullptr;
     }
     const auto code = kit::QRCode::encode(text, kit::QRErrorCorrection::Quartile);
@@ -32,7 +32,7 @@ std::shared_ptr<const kit::Image> QRCodeGenerator::qrImageForString(const std::s
             }
         }
     }
-    kit::BitmapContext context({imageSize, imageSize}, kImageScale);
+    kit::BitmapContext context({imageSize, imageSize}, scale);
     context.fillPath(modules, kit::Color::black());
     return context.makeImage();
 }

@@ -79,28 +79,60 @@ std::string indexOf(const ShowOffListQuery& query)
     return query.authorId == 0 ? "INDEXED BY posts_on_board" : "INDEXED BY posts_by_user";
 }
 
+// The square shows a post from the moment it was approved; a user's own list in the order of writing.
+std::string orderOf(const ShowOffListQuery& query)
+{
+    return query.authorId == 0 ? "posts.shown_at DESC, posts.id DESC" : "posts.id DESC";
+}
+
+// The posts after query.after in the list's order, as a condition on posts.
+std::string afterCondition(const ShowOffListQuery& query)
+{
+    if (!query.after)
+        return "";
+    return query.authorId == 0 ? " AND (posts.shown_at, posts.id) < (:afterTime, :afterId)" : " AND posts.id < :afterId";
+}
+
+void bindPlace(SQLite::Statement& statement, const ShowOffListQuery& query)
+{
+    if (query.after) {
+        if (query.authorId == 0)
+            statement.bind(":afterTime", query.after->time);
+        statement.bind(":afterId", query.after->id);
+    }
+    statement.bind(":limit", ShowOffBoard::kPostsPerPage);
+    statement.bind(":offset", query.after ? 0 : Paging::offsetOf(query.page, ShowOffBoard::kPostsPerPage));
+}
+
+struct PostsOnPage {
+    nlohmann::json posts = nlohmann::json::array();
+    std::optional<ListKey> last;
+};
+
 // The page's posts are found first by their ids alone, read from the index
 // of the list's order, so that the posts before the page cost an index step
-// each and no read of their rows; only the page's own posts are then read.
-nlohmann::json postsOf(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
+// each and no read of their rows, and none at all when the page starts
+// after a post; only the page's own posts are then read.
+PostsOnPage postsOf(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
 {
-    // The square shows a post from the moment it was approved.
-    const std::string order = query.authorId == 0 ? "posts.shown_at DESC, posts.id DESC" : "posts.id DESC";
+    const std::string order = orderOf(query);
     SQLite::Statement rows(connection,
         "WITH page AS MATERIALIZED (SELECT posts.id FROM posts " + indexOf(query) + " WHERE "
-            + listCondition(query, shownFor(query))
+            + listCondition(query, shownFor(query)) + afterCondition(query)
             + " ORDER BY " + order + " LIMIT :limit OFFSET :offset) SELECT " + kPostColumns + kStatusColumn
-            + " FROM page JOIN posts ON posts.id = page.id JOIN users ON users.id = posts.user_id ORDER BY " + order);
+            + ", posts.shown_at FROM page JOIN posts ON posts.id = page.id JOIN users ON users.id = posts.user_id"
+              " ORDER BY " + order);
     bindAuthor(rows, query);
-    rows.bind(":limit", ShowOffBoard::kPostsPerPage);
-    rows.bind(":offset", Paging::offsetOf(query.page, ShowOffBoard::kPostsPerPage));
-    auto posts = nlohmann::json::array();
+    bindPlace(rows, query);
+    PostsOnPage page;
     while (rows.executeStep()) {
         auto post = postOf(connection, rows, site);
-        post["ShId"] = rows.getColumn(0).getInt64();
-        posts.push_back(std::move(post));
+        const auto postId = rows.getColumn(0).getInt64();
+        post["ShId"] = postId;
+        page.posts.push_back(std::move(post));
+        page.last = ListKey { rows.getColumn(9).getInt64(), postId };
     }
-    return posts;
+    return page;
 }
 
 struct VisiblePost {
@@ -153,10 +185,11 @@ nlohmann::json repliesOf(SQLite::Database& connection, std::int64_t postId, std:
 
 }
 
-nlohmann::json ShowOffBoard::list(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
+ShowOffPage ShowOffBoard::list(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
 {
     const auto total = countPosts(connection, query);
-    return {
+    auto page = postsOf(connection, query, site);
+    nlohmann::json body = {
         { "Uid", std::to_string(query.authorId) },
         { "ShowNum", std::max<std::int64_t>(0, CommunityPosts::showChancesLeft(connection, query.readerId)) },
         { "Gold1", ShowOffReview::rewardFor(connection, ShowOffPhoto::WithOwner) },
@@ -164,8 +197,9 @@ nlohmann::json ShowOffBoard::list(SQLite::Database& connection, const ShowOffLis
         { "CurPage", query.page },
         { "MaxPage", Paging::pageCount(total, kPostsPerPage) },
         { "CurNum", total },
-        { "Shines", postsOf(connection, query, site) },
+        { "Shines", std::move(page.posts) },
     };
+    return { std::move(body), page.last };
 }
 
 std::optional<nlohmann::json> ShowOffBoard::detail(SQLite::Database& connection, std::int64_t readerId,

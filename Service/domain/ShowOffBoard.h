@@ -12,6 +12,7 @@
 // client reads them. Runs on a connection the caller holds.
 
 #include "base/SiteAddress.h"
+#include "domain/PageMarks.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
@@ -29,6 +30,16 @@ struct ShowOffListQuery {
     // 0 for the square.
     std::int64_t authorId = 0;
     std::int64_t page = 1;
+    // The post the page starts after, in the list's order; nothing to find
+    // the page by its number.
+    std::optional<ListKey> after;
+};
+
+// A page of a list: the reply's body and the place of its last post in the
+// list's order (nothing when the page is empty).
+struct ShowOffPage {
+    nlohmann::json body;
+    std::optional<ListKey> last;
 };
 
 class ShowOffBoard {
@@ -39,8 +50,10 @@ public:
     static constexpr const char* kOperatorName = "Marvik官方";
 
     // {"Uid", "ShowNum", "Gold1", "Gold2", "CurPage", "MaxPage", "CurNum"
-    // (the posts of the whole list), "Shines"}; a page past the last has no posts.
-    static nlohmann::json list(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site);
+    // (the posts of the whole list), "Shines"}; a page past the last has no
+    // posts. A page that starts after a post is found in the list's index
+    // from that post, at the cost of the page however deep it lies.
+    static ShowOffPage list(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site);
 
     // {"CurPage", "MaxPage", "Shines" (first page only), "Comment"}; nothing
     // when there is no such post or the reader may not see it.

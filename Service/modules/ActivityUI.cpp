@@ -180,9 +180,16 @@ Reply getShowOrderList(const Request& request, ServiceContext& context)
         return Reply::failure(ErrorCode::MissingParameter);
     if (*authorId < 0)
         return Reply::failure(ErrorCode::MalformedRequest);
-    const ShowOffListQuery query { request.session->userId, *authorId, std::get<std::int64_t>(page) };
-    return context.database->read(
-        [&](SQLite::Database& connection) { return Reply::success(ShowOffBoard::list(connection, query, context.site)); });
+    // The page after the reader's last page of this list continues after its last post.
+    const std::string list = "GetShowOrderList " + std::to_string(*authorId);
+    const auto& reader = request.session->sid;
+    const auto number = std::get<std::int64_t>(page);
+    const ShowOffListQuery query { request.session->userId, *authorId, number,
+        context.pageMarks->startOf(reader, list, number) };
+    auto shown = context.database->read(
+        [&](SQLite::Database& connection) { return ShowOffBoard::list(connection, query, context.site); });
+    context.pageMarks->remember(reader, list, { query.page, query.after, shown.last });
+    return Reply::success(std::move(shown.body));
 }
 
 // "GetShowOrderDetail": a post with a page of its replies.

@@ -1,13 +1,14 @@
 #pragma once
 
 // What a request handler works with: the database, the configuration (with
-// its clock), the count of new accounts by address and the service's own
-// address, which the server sets once it
+// its clock), the count of new accounts by address, the marks of the pages
+// each session read and the service's own address, which the server sets once it
 // listens, before any request arrives. One context lives as long as the
 // server that owns it.
 
 #include "base/SiteAddress.h"
 #include "domain/NewAccountQuota.h"
+#include "domain/PageMarks.h"
 #include "modules/ServiceConfig.h"
 #include "store/Database.h"
 
@@ -22,6 +23,8 @@ struct ServiceContext {
     SiteAddress site;
     // The new accounts each client address created in the last hour.
     std::shared_ptr<NewAccountQuota> newAccounts = std::make_shared<NewAccountQuota>();
+    // Where each session's last page of a paged list began and ended.
+    std::shared_ptr<PageMarks> pageMarks = std::make_shared<PageMarks>();
 
     std::int64_t now() const { return config.clock(); }
 };

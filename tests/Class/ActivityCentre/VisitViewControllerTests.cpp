@@ -10,6 +10,7 @@
 #include "Services/SocialSharing.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
+#include "UI/Screen.h"
 #include "support/Application/ScreenTest.h"
 #include "support/QRReader.h"
 #include "support/Wire/ServiceReplies.h"
@@ -212,11 +213,13 @@ TEST_F(VisitViewControllerTest, TheQRPanelShowsTheUsersLinkAndSavesTheCard)
     ASSERT_TRUE(labelShowing(VisitViewController::kCodePanelTitle));
     const auto& picture = screen->oriCodeImg();
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->pixelWidth(), 160);
+    const double scale = kit::Screen::main().scale();
+    EXPECT_EQ(picture->size(), kit::Size(VisitViewController::kCodeImageSide, VisitViewController::kCodeImageSide));
+    EXPECT_EQ(picture->scale(), scale);
     EXPECT_EQ(readQRCodes(*picture), std::vector<std::string>{kLink});
     const auto code = kit::QRCode::encode(kLink, kit::QRErrorCorrection::Quartile);
     ASSERT_TRUE(code);
-    const double side = VisitViewController::kCodeImageSide / (code->width() + 6);
+    const double side = VisitViewController::kCodeImageSide * scale / (code->width() + 6);
     for (int row = 0; row < code->width(); ++row)
         for (int column = 0; column < code->width(); ++column)
             ASSERT_EQ(picture->pixelAt(int((column + 3.5) * side), int((row + 3.5) * side)).alpha() > 0,

@@ -81,7 +81,7 @@ protected:
                                                       const std::string& cancel = "取消",
                                                       const kit::Bytes& userPic = {})
     {
-        return TMAlertView::create("我的二维码", userPic, QRCodeGenerator::qrImageForString(kInvitationLink, 160),
+        return TMAlertView::create("我的二维码", userPic, QRCodeGenerator::qrImageForString(kInvitationLink, 160, kit::Screen::main().scale()),
                                    "扫描上方二维码，进入zoMarvik官网，即可下载专属安装包", save, cancel);
     }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +163,49 @@ TEST_F(ShowOffBoardTest, EveryApprovedDemoPostShowsTheRewardItsApprovalPaidTheAu
         }
     }
     EXPECT_EQ(checked, kDemoApprovedPosts);
+}
+
+// The ids of the posts a page of a list shows, in order.
+std::vector<std::int64_t> postIdsOf(const json& reply)
+{
+    std::vector<std::int64_t> ids;
+    for (const auto& post : reply["body"]["Shines"])
+        ids.push_back(post["ShId"].get<std::int64_t>());
+    return ids;
+}
+
+// A reader that pages through the square one page after the other sees each
+// post that stays on it once, though posts come on top and leave between the
+// pages; the same page asked again shows the same posts.
+TEST_F(ShowOffBoardTest, PageAfterPageTheSquareShowsEachPostOnceWhilePostsComeAndGo)
+{
+    const BoardClient other(harness, deviceOf("board-other"));
+    auto square = postIdsOf(other.square(1));
+    const auto secondPage = postIdsOf(other.square(2));
+    square.insert(square.end(), secondPage.begin(), secondPage.end());
+    ASSERT_EQ(square.size(), static_cast<std::size_t>(kDemoApprovedPosts));
+
+    const auto first = postIdsOf(reader->square(1));
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(service::ShowOffBoard::kPostsPerPage));
+    const BoardClient author(harness, deviceOf("board-author"));
+    for (const char* text : { "新晒的耳机", "新晒的台灯" }) {
+        const auto postId = writePost(author, text, 100, 100);
+        ASSERT_EQ(harness.admin().run({ "approve-post", std::to_string(postId), "alone" }).exitCode, 0);
+    }
+    const auto seenAndGone = first[2];
+    const auto goneUnseen = square.back();
+    for (const auto gone : { seenAndGone, goneUnseen })
+        harness.exec("UPDATE posts SET hidden = 1 WHERE id = " + std::to_string(gone));
+
+    const auto second = postIdsOf(reader->square(2));
+    EXPECT_EQ(postIdsOf(reader->square(2)), second) << "the page asked again";
+    EXPECT_TRUE(postIdsOf(reader->square(3)).empty());
+
+    auto shown = first;
+    shown.insert(shown.end(), second.begin(), second.end());
+    auto expected = square;
+    expected.pop_back();
+    EXPECT_EQ(shown, expected) << "each post that stayed, once, in the square's order";
 }
 
 TEST_F(ShowOffBoardTest, AnAuthorSeesOwnPostsInEveryStateAndOthersSeeOnlyTheApprovedOnes)
