@@ -38,7 +38,7 @@
 // "投注失败" shows only when the service refused the bet; a reply that
 // could not be read tells the user its outcome is not known, and the same
 // digit bet again is the same bet under the same token. The info request is
-// sent again after two time-outs in a row at most (TimeoutRetry). The
+// sent again after a time-out as TimeoutRetry allows. The
 // loading animation stops on every outcome.
 //
 // Made anew by its opener and pushed on the root navigation controller; it

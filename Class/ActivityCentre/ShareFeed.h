@@ -20,8 +20,8 @@
 // service and what its answer shows. The pages go through ShareList and
 // their requests through PagedFeed, so a reply counts only for the request
 // under way. A page request shows the shared loading animation while no
-// entry is in; two time-outs in a row send it again, the third gives up
-// with the network alert, whose button asks again with the animation. A
+// entry is in; time-outs follow TimeoutRetry, and a page given up shows the
+// network alert, whose button asks again with the animation. A
 // transport error ends what shows at once; its time-out still decides.
 //
 // Share opens the sharing client's sheet with the entry's platforms

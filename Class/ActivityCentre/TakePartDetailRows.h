@@ -21,8 +21,7 @@
 // out any comment shown already. A reply is taken with the ticket of its
 // request: a stale, duplicate or out-of-order reply changes nothing, so a
 // late reply after a time-out whose request was sent again adds nothing
-// twice. Time-outs follow the one retry rule: the first two in a row send
-// the request again, the third gives up; any reply starts the count again.
+// twice. Time-outs follow the one retry rule (TimeoutRetry).
 // Main thread only.
 class TakePartDetailRows {
 public:

@@ -12,9 +12,9 @@
 // the list that draws them does: which page to ask for, what a reply, a
 // refusal or a time-out changes, and which screen a chosen activity opens.
 // The pages go through TakePartList and their requests through PagedFeed,
-// so a reply counts only for the request under way; the first two time-outs
-// in a row send the request again, the third gives up without a word and
-// stops the shared loading animation. A list that gave up waits for the
+// so a reply counts only for the request under way; time-outs follow
+// TimeoutRetry, and a list given up says nothing and stops the shared
+// loading animation. A list that gave up waits for the
 // network alert another list shows: its "点击刷新" asks again.
 //
 // Every request goes through the screen's ScreenRequests: once the screen

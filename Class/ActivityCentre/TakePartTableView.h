@@ -18,8 +18,8 @@
 // that page is in. A tap on a row has the feed open the activity's detail.
 //
 // The request flag is set when a request is sent and cleared when the feed
-// ends it (its page applied, refused, or given up after the third time-out
-// in a row); the footer hides then, so paging and the tab bar's reload keep
+// ends it (its page applied, refused, or given up after its time-outs); the
+// footer hides then, so paging and the tab bar's reload keep
 // working. As the root tab bar expects, the flag reads false while the very
 // first page loads.
 //

@@ -29,8 +29,8 @@
 // reported to the service (MyCenterUI/SetInviteShare).
 //
 // The ways to invite are asked for (MyCenterUI/GetInviteInfo) right after the
-// views are built, and handed to the methods view. Two time-outs in a row
-// send the request again; the third shows the shared network alert, whose
+// views are built, and handed to the methods view. Time-outs follow
+// TimeoutRetry; when it gives up, the shared network alert shows, whose
 // button asks once more. Other failures leave the methods view empty.
 //
 // The guide page is loaded again after a failure or a load that shows no

@@ -32,8 +32,8 @@ class NavigationController;
 // network logs in, and so does every later such report, every return from
 // the background and the network alert's button; with no network the shared
 // network alert (NetPrompt, tag 300001) offers to restart the watch. A login
-// that times out is sent twice more, then the network alert (tag 300002)
-// offers to log in again. A refused login locks the application: an alert
+// that times out is sent again as TimeoutRetry allows, then the network
+// alert (tag 300002) offers to log in again. A refused login locks the application: an alert
 // whose one button ends the process once the stores are written.
 //
 // Either alert's button shows the loading animation until the login it leads

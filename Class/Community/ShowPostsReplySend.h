@@ -7,8 +7,7 @@
 // The rule by which a post's detail sends a reply and takes its answers,
 // without the network. A time-out does not end a request, so the first
 // attempt may still be stored and answered after it: a reply is sent again
-// only as the very same request, at most twice after time-outs in a row
-// (TimeoutRetry), and whichever answer of a reply comes first is shown,
+// only as the very same request, as TimeoutRetry allows, and whichever answer of a reply comes first is shown,
 // once. A transport error ends its attempt at once (the reply is given up,
 // its text stays for another try); the time-out that follows it at its time
 // changes nothing. The detail sends what start() and again() name and hands

@@ -40,7 +40,7 @@ class View;
 // telling it makes the tab ask the service for the balance.
 //
 // Requests: none goes out without a session; the tab then waits for the
-// login. A time-out sends the request again twice, then the shared network
+// login. Time-outs follow TimeoutRetry; when it gives up, the shared network
 // alert offers a retry. isRequesting() stays true from a send until its reply
 // (or the giving up) has been handled, so that the tab bar does not load the
 // tab twice.

@@ -29,8 +29,8 @@ class ViewTip;
 // reused as rows scroll off, heights from the order's type alone. A user
 // without orders sees the placeholder "您还没有兑换任何奖品". The next page is
 // asked for when the user lifts the finger more than kOverPullPoints past
-// the end of the list. Time-outs send the page twice more, then show the
-// shared network alert, whose button sends it once more.
+// the end of the list. Time-outs follow TimeoutRetry; when it gives up, the
+// shared network alert shows, whose button sends the page once more.
 //
 // The records follow the orders while they show: when the wire says that
 // the orders changed (MoneyMoved: an order paid, a delivery told by its

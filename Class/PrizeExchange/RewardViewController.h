@@ -40,15 +40,15 @@ class TablePullToLoadingView;
 //
 // Page requests. A reply without a body is a failure: the list and the
 // balance stay as they were. Time-outs follow the one rule of the paged
-// list: the page goes twice more, then the shared network alert shows, whose
-// button sends it again. A list given up is not under way any more, so the
+// list (TimeoutRetry): when it gives up, the shared network alert shows, whose
+// button sends the page again. A list given up is not under way any more, so the
 // tab bar reloads it when the tab is chosen; and a list left empty by an
 // outage asks for page 1 again when a flick or a pull comes to rest on it.
 // While the service is away the prizes shown stay.
 //
 // The balance. The balance reply's "Bean" is stored and shown; a reply of
-// any kind ends the balance request, and three time-outs in a row give it
-// up, so the tab keeps asking on later visits. A paid order ("changeUserBean")
+// any kind ends the balance request, and TimeoutRetry's rule gives it up,
+// so the tab keeps asking on later visits. A paid order ("changeUserBean")
 // shows the stored balance, which the order lowered, and asks the service
 // for the balance again. After an order the records screen stores
 // "IsNeedReload" 1: on its next appearance the screen asks for page 1 with

@@ -25,10 +25,9 @@ class GameGroup;
 // time-out): a page is taken once. The tasks of a page are built on the
 // feed's own serial queue, so pages reach the owner in reply order.
 //
-// Time-outs (code 300) of either request share one TimeoutRetry: twice the
-// request goes again, the third time the shared network alert shows (tags
-// kSpecialMissionAlertTag and kAppsAlertTag, unless another alert is up),
-// and its button sends that request once more.
+// Time-outs of either request share one TimeoutRetry; when it gives up, the
+// shared network alert shows (tags kSpecialMissionAlertTag and kAppsAlertTag,
+// unless another alert is up), and its button sends that request once more.
 //
 // isRequesting() is what the root tab bar reads: true from a request until
 // its page is filed or the feed gave up. The feed reports to its owner

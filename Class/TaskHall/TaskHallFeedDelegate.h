@@ -27,6 +27,6 @@ public:
     virtual void hallFeedPageTaken(int /*page*/) {}
     // The tasks of page `page`, built, in the reply's order.
     virtual void hallFeedPageArrived(std::vector<std::shared_ptr<GameGroup>> /*groups*/, int /*page*/) {}
-    // The third time-out in a row: the feed stopped asking.
+    // TimeoutRetry gave up: the feed stopped asking.
     virtual void hallFeedGaveUp() {}
 };
