@@ -323,12 +323,17 @@ TEST_F(ActivityCentreScreenTest, LeftWithItsListsRequestsHeldItShowsNothingAndAs
 
 TEST_F(ActivityCentreScreenTest, APraiseAnsweredAfterTheScreenLeftShowsNoAlert)
 {
-    service.reply(kModule, "GetShareReward", sharePage({1, 2}));
+    // Choosing the share page while its first page is under way asks again,
+    // so both requests get the page.
+    service.replyAlways(kModule, "GetShareReward", sharePage({1, 2}));
+    service.reply(kModule, "GetShowOrderList", boardPage(5));
     const auto centre = open();
     chooseTab(ActivityCenterViewController::kShareTab);
     closeDisclaimer();
     const auto list = centre->shareTableView();
     ASSERT_TRUE(env.runUntil([&] { return list->list().rowCount() == 2; }));
+    ASSERT_TRUE(env.runUntil([&] { return centre->showPostsTableView()->board().rowCount() == 2; }))
+        << "every list has its page before the praise, so that no other list's end stops its animation";
     env.runUntilIdle();
     const auto praised = service.replyHeld(kModule, "PutShareRewardUp", R"({"flag":1,"body":{"Status":0,"Gold":5}})");
     touch.tap(list->visibleCell(0)->praiseBtn());

@@ -419,8 +419,7 @@ TEST_F(NetworkJourneyTest, ThePrizeTabSendsItsPageAgainAndAnOrderThatMetNoServic
     // and the button takes a tap again (the order below taps it).
     service.stop();
     run.click(exchangeButton(run));
-    run.settle();
-    ASSERT_TRUE(exchangeButton(run)->isUserInteractionEnabled());
+    ASSERT_TRUE(run.pumpUntil([&] { return exchangeButton(run)->isUserInteractionEnabled(); }));
     EXPECT_FALSE(ShownViews::alert(DidRewardView::kAlertTitle));
     ASSERT_TRUE(service.start());
 
