@@ -13,7 +13,6 @@
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/PostGoodsController.h"
@@ -227,18 +226,17 @@ void GoodsDetailsController::requestToGoodsDetailedInfo(int awardId)
         requests_.guard([me, awardId](const kit::Error& error) {
             if (!AsynURLConnection::isTimeout(error))
                 return;
-            if (++me->timeOutCount_ <= TimeoutRetry::kRetriesBeforeGivingUp) {
+            if (me->detailTimeouts_.shouldRetryAfterTimeout()) {
                 me->requestToGoodsDetailedInfo(awardId);
                 return;
             }
-            me->timeOutCount_ = 0;
             me->requests_.stopWaiting();
         }));
 }
 
 void GoodsDetailsController::detailReplied(int /*awardId*/, const std::optional<kit::Value>& body)
 {
-    timeOutCount_ = 0;
+    detailTimeouts_.reset();
     requests_.stopWaiting();
     if (!body)
         return;

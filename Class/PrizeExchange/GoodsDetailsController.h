@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LB_Utilities/ScreenRequests.h"
+#include "LB_Utilities/TimeoutRetry.h"
 #include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/Control.h"
@@ -107,7 +108,7 @@ private:
 
     std::shared_ptr<GoodsModel> goodsModel_;
     bool isPush_ = false;
-    int timeOutCount_ = 0;
+    TimeoutRetry detailTimeouts_;
     bool limitCheckUnderWay_ = false;
     ScreenRequests requests_;
     std::shared_ptr<HeadToolBar> headBar_;

@@ -138,6 +138,38 @@ TEST_F(GoodsDetailsControllerTest, TheListShowsTheListFieldsAndAPushTheDetailFie
     EXPECT_TRUE(labelShowing("50元京东卡")) << "the short description stands in for the detail";
 }
 
+TEST_F(GoodsDetailsControllerTest, APushedDetailThatTimesOutIsAskedTwiceMoreThenGivenUpAndAnyReplyStartsTheCountAgain)
+{
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> held;
+    const auto holdNext = [&] { held.push_back(service.replyHeld(kModule, "GetAwardFullInfoById", "{}")); };
+    holdNext();
+    auto pushed = GoodsDetailsController::create();
+    pushed->setIsPush(true);
+    pushed->requestToGoodsDetailedInfo(12);
+    navigation->pushViewController(pushed, false);
+    for (std::size_t sends = 1; sends <= 3; ++sends) {
+        ASSERT_TRUE(waitForRequests(kModule, "GetAwardFullInfoById", sends));
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "send " << sends;
+        holdNext();
+        env.fastForwardBy(10);
+    }
+    env.runUntilIdle();
+    EXPECT_EQ(service.requestsFor(kModule, "GetAwardFullInfoById").size(), 3u) << "given up after the third time-out";
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+
+    // Asked again, the count starts from nothing: two more resends before it gives up.
+    pushed->requestToGoodsDetailedInfo(12);
+    for (std::size_t sends = 4; sends <= 6; ++sends) {
+        ASSERT_TRUE(waitForRequests(kModule, "GetAwardFullInfoById", sends));
+        holdNext();
+        env.fastForwardBy(10);
+    }
+    env.runUntilIdle();
+    EXPECT_EQ(service.requestsFor(kModule, "GetAwardFullInfoById").size(), 6u);
+    for (const auto& reply : held)
+        reply->release();
+}
+
 // The page as the program lays it out: sized with the fonts it draws with.
 class GoodsDetailsPixelsTest : public GoodsDetailsControllerTest {
 protected:
