@@ -538,7 +538,7 @@ TEST_F(MessageViewControllerTest, LeftWhileTheCommonQuestionsLoadItShowsNoAnimat
         env.fastForwardBy(10);
     EXPECT_FALSE(kit::AlertView::visibleAlert());
     hold->release();
-    ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, "CommonQuestion") == 0; }));
+    ASSERT_TRUE(waitForRepliesToArrive());
     touch.wait(1);
     EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
     EXPECT_FALSE(kit::AlertView::visibleAlert());

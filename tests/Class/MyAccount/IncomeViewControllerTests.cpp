@@ -42,9 +42,8 @@ protected:
     // Waits for the `count`th request of the log and the end of its reply.
     bool waitForLogReply(std::size_t count)
     {
-        return waitForRequests(kModule, kLog, count) &&
-               env.runUntil([&] { return !LoadingView::showLoadingView().animationView(); }) &&
-               env.runUntil([&] { return service.pendingReplies(kModule, kLog) == 0; });
+        return waitForRequests(kModule, kLog, count) && waitForRepliesToArrive() &&
+               env.runUntil([&] { return !LoadingView::showLoadingView().animationView(); });
     }
 
     std::string sentType(std::size_t index) const
