@@ -42,7 +42,7 @@ protected:
     // Waits for the `count`th request of the log and the end of its reply.
     bool waitForLogReply(std::size_t count)
     {
-        return waitForRequests(kModule, kLog, count) && waitForRepliesToArrive() &&
+        return waitForRequests(kModule, kLog, count) &&
                env.runUntil([&] { return !LoadingView::showLoadingView().animationView(); });
     }
 
