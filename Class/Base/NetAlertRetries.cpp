@@ -9,7 +9,10 @@ std::shared_ptr<NetAlertRetries> NetAlertRetries::create()
 
 void NetAlertRetries::add(std::weak_ptr<kit::AlertViewDelegate> delegate, int tag)
 {
-    // One who gives up twice while the alert shows asks again once.
+    // One who gives up twice while the alert shows asks again once; those
+    // gone since they gave up are forgotten, so the list waiting for an
+    // alert that has not shown yet does not grow.
+    std::erase_if(waiting_, [](const Waiting& entry) { return entry.delegate.expired(); });
     const auto coming = delegate.lock();
     for (const Waiting& entry : waiting_) {
         if (entry.tag == tag && entry.delegate.lock() == coming)
