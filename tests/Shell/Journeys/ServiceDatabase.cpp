@@ -103,9 +103,10 @@ void ServiceDatabase::addPrizes(int count) const
         SQLite::Statement insert(
             connection,
             "INSERT INTO prizes (kind, name, introduce, detail, image_url, price, stock, per_user_limit, sort_order, "
-            "active) SELECT kind, name || ' ' || ?, introduce, detail, image_url, price, stock, per_user_limit, "
-            "(SELECT MAX(sort_order) + 1 FROM prizes), 1 FROM prizes WHERE active = 1 ORDER BY sort_order, id LIMIT 1");
-        insert.bind(1, copy);
+            "active) SELECT kind, name || ' ' || :copy, introduce || ' ' || :copy, detail, image_url, price, stock, "
+            "per_user_limit, (SELECT MAX(sort_order) + 1 FROM prizes), 1 FROM prizes WHERE active = 1 "
+            "ORDER BY sort_order, id LIMIT 1");
+        insert.bind(":copy", copy);
         insert.exec();
     }
     transaction.commit();

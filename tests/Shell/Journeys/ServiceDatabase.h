@@ -39,7 +39,7 @@ public:
     // The ids of the prizes on sale, in the catalogue's order.
     std::vector<std::int64_t> prizesOnSale() const;
     // Puts `count` more prizes on sale after those on sale, each a copy of
-    // the first of them under a name of its own.
+    // the first of them with its number after its name and its line.
     void addPrizes(int count) const;
 
     // The catalogue: a prize's price, the price of an amount of a money
