@@ -25,10 +25,11 @@
 //
 // Choosing a page (a tap on its tab, or a swipe that comes to rest) loads
 // its list when the list says it needs it (ReloadableListView::
-// needsLoadWhenChosen: the daily list while it holds no activity). A disclaimer panel shows once per
-// installation on the tab's first appearance, once on the first choice of
-// the board and once on the first choice of share-to-earn; a stored flag
-// keeps each from showing again.
+// needsLoadWhenChosen: a list that holds nothing and asks for nothing; one
+// whose first page is under way is not asked again). A disclaimer panel
+// shows once per installation on the tab's first appearance, once on the
+// first choice of the board and once on the first choice of share-to-earn;
+// a stored flag keeps each from showing again.
 //
 // The screen answers three pushes from its creation until it is destroyed:
 // "PushLottery" opens the number guess, "PushHuoDong" the detail of the

@@ -207,8 +207,9 @@ ShareFeed::Praise ShareFeed::praise(int row, bool buttonShowsPraised)
     const SharkContent entry = SharkContent::initWithShareDictionary(pages_->list().entryAtRow(row));
     praisedRow_ = row;
     if (entry.share_isPra() == 0 && !buttonShowsPraised) {
+        const kit::Value countBefore = pages_->list().entryAtRow(row)["PraiseNum"];
         pages_->list().setPraiseCount(row, kit::Value(entry.share_pariseNum()).intValue() + 1);
-        sendPraise(entry.share_ID());
+        sendPraise(entry.share_ID(), countBefore);
         return Praise::Sent;
     }
     if (entry.share_isPra() == 1 || buttonShowsPraised) {
@@ -218,7 +219,7 @@ ShareFeed::Praise ShareFeed::praise(int row, bool buttonShowsPraised)
     return Praise::Nothing;
 }
 
-void ShareFeed::sendPraise(const kit::Value& entryId)
+void ShareFeed::sendPraise(const kit::Value& entryId, const kit::Value& countBefore)
 {
     requests_->startWaiting();
     const auto feed = shared_from_this();
@@ -227,23 +228,33 @@ void ShareFeed::sendPraise(const kit::Value& entryId)
     request.sendReadInBackground(
         &ActivityUI::readPutShareRewardUp,
         requests_->guard(
-            [feed, entryId, token = praise_.token()](const ActivityUI::PraiseAnswer& praise) {
+            [feed, entryId, countBefore, token = praise_.token()](const ActivityUI::PraiseAnswer& praise) {
                 feed->praise_.heard(token, praise.outcome);
-                feed->takePraise(entryId, praise);
+                feed->takePraise(entryId, countBefore, praise);
             }),
         requests_->guard([feed](const kit::Error&) { feed->requests_->stopWaiting(); }));
 }
 
-void ShareFeed::takePraise(const kit::Value& entryId, const ActivityUI::PraiseAnswer& answer)
+void ShareFeed::takePraise(const kit::Value& entryId, const kit::Value& countBefore,
+                           const ActivityUI::PraiseAnswer& answer)
 {
     if (const auto& praise = answer.result) {
         pages_->list().markPraised(entryId);
         if (praise->hasBody && praise->status == 0)
             showPraiseAlert(praiseRewardMessage(praise->gold));
     } else if (answer.isUnknown()) {
+        takeBackPraise(entryId, countBefore);
         ActionRequest::tellUnknown();
     }
     requests_->stopWaiting();
+}
+
+void ShareFeed::takeBackPraise(const kit::Value& entryId, const kit::Value& countBefore)
+{
+    const auto changes = pages_->list().takeBackPraise(entryId, countBefore);
+    const auto delegate = delegate_.lock();
+    if (changes && delegate)
+        delegate->shareFeedChangedRows(*changes);
 }
 
 void ShareFeed::showPraiseAlert(const std::string& message)

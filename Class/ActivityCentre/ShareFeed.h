@@ -32,7 +32,9 @@
 // instead. The service decides every reward; each write is sent again as it
 // was (ActionRequest) until the service answers: after a reply that could not
 // be read the user is told so, and the same share or praise goes again under
-// the same token.
+// the same token. Such a praise is taken back off its row (its button shows
+// the count and image of before the tap), so that the user can tap it again;
+// a praise refused or accepted stays shown.
 //
 // Every request goes through the screen's ScreenRequests: once the screen
 // has left, a reply or time-out changes nothing and shows nothing, and a
@@ -100,8 +102,9 @@ private:
                const kit::Value& entryId, int taskId);
     void sendShareState(const std::string& markKey, const kit::Value& entryId, int taskId);
     void takeReward(const std::string& markKey, const ActionAnswer<int>& answer);
-    void sendPraise(const kit::Value& entryId);
-    void takePraise(const kit::Value& entryId, const ActivityUI::PraiseAnswer& answer);
+    void sendPraise(const kit::Value& entryId, const kit::Value& countBefore);
+    void takePraise(const kit::Value& entryId, const kit::Value& countBefore, const ActivityUI::PraiseAnswer& answer);
+    void takeBackPraise(const kit::Value& entryId, const kit::Value& countBefore);
     void showPraiseAlert(const std::string& message);
 
     std::weak_ptr<ShareFeedDelegate> delegate_;

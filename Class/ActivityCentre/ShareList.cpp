@@ -40,3 +40,15 @@ void ShareList::markPraised(const kit::Value& entryId)
     if (const auto index = pages_.indexOf(entryId.intValue()))
         pages_.at(*index)->set("IsPra", "1");
 }
+
+std::optional<kit::RowChanges> ShareList::takeBackPraise(const kit::Value& entryId, const kit::Value& count)
+{
+    const auto index = pages_.indexOf(entryId.intValue());
+    if (!index)
+        return std::nullopt;
+    kit::Value& entry = *pages_.at(*index);
+    if (entry["IsPra"].intValue() == 1)
+        return std::nullopt;
+    entry.set("PraiseNum", count);
+    return kit::RowChanges{.reloads = {kit::IndexPath::indexPathForRowInSection(*index, 0)}};
+}

@@ -59,6 +59,11 @@ public:
     // The service accepted a praise: the entry with this "ShareId" turns to
     // "IsPra" "1".
     void markPraised(const kit::Value& entryId);
+    // A praise whose outcome could not be confirmed is taken back: the entry
+    // with this "ShareId", unless the service has marked it praised, shows
+    // `count` again (its "PraiseNum" before the tap). Answers the row to
+    // draw again; nothing when no such entry is held or it is praised.
+    std::optional<kit::RowChanges> takeBackPraise(const kit::Value& entryId, const kit::Value& count);
 
 private:
     Pages pages_;

@@ -44,8 +44,9 @@ public:
 
     // Starts again from page 1; the rows shown stay until its reply.
     void initObjects() override;
-    // A list without entries loads again when its page is chosen.
-    bool needsLoadWhenChosen() const override { return feed_->list().isEmpty(); }
+    // A list without entries and without a page request under way loads
+    // again when its page is chosen.
+    bool needsLoadWhenChosen() const override { return list().isEmpty() && !list().isRequesting(); }
     // The screen is back: the page request its leave cut off goes again.
     void resume() { feed_->resume(); }
 

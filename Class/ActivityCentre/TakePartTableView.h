@@ -43,8 +43,8 @@ public:
 
     // The reload from page 1: the rows shown stay until its page is in.
     void initObjects() override;
-    // While no activity shows.
-    bool needsLoadWhenChosen() const override { return feed_->list().shownRows().empty(); }
+    // While no activity shows and no page request is under way.
+    bool needsLoadWhenChosen() const override { return list().shownRows().empty() && !list().isRequesting(); }
     void requestToGetTakePart();
     // The screen is back: the page request its leave cut off goes again.
     void resume() { feed_->resume(); }

@@ -63,8 +63,12 @@ public:
 
     // Reloads page 1 of the list chosen last.
     void initObjects() override;
-    // Only a board that holds neither list loads again when its page is chosen.
-    bool needsLoadWhenChosen() const override { return !showPosts() && !myShowPosts(); }
+    // Only a board that holds neither list and has no page request under way
+    // loads again when its page is chosen.
+    bool needsLoadWhenChosen() const override
+    {
+        return !showPosts() && !myShowPosts() && !board().isRequesting();
+    }
     // The screen is back: the page request its leave cut off goes again.
     void resume() { feed_->resume(); }
 

@@ -15,7 +15,9 @@ public:
 
     virtual void initObjects() = 0;
     // Whether choosing the list's page in the activity centre should reload
-    // it: a list that holds nothing loaded says so.
+    // it: a list that holds nothing loaded and has no page request under way
+    // says so (a request under way, or waiting for its screen to come back,
+    // brings the page without asking again).
     virtual bool needsLoadWhenChosen() const { return true; }
 
 private:

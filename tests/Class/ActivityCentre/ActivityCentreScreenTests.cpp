@@ -323,8 +323,6 @@ TEST_F(ActivityCentreScreenTest, LeftWithItsListsRequestsHeldItShowsNothingAndAs
 
 TEST_F(ActivityCentreScreenTest, APraiseAnsweredAfterTheScreenLeftShowsNoAlert)
 {
-    // Choosing the share page while its first page is under way asks again,
-    // so both requests get the page.
     service.replyAlways(kModule, "GetShareReward", sharePage({1, 2}));
     service.reply(kModule, "GetShowOrderList", boardPage(5));
     const auto centre = open();
@@ -350,6 +348,110 @@ TEST_F(ActivityCentreScreenTest, APraiseAnsweredAfterTheScreenLeftShowsNoAlert)
     EXPECT_FALSE(loading());
 }
 
+
+// The three lists of the screen, each with the method of its pages, the tab
+// that chooses its page and whether it shows rows.
+struct CentreList {
+    const char* method;
+    const char* tab;
+    std::function<bool(const ActivityCenterViewController&)> showsRows;
+};
+
+std::vector<CentreList> centreLists()
+{
+    return {
+        {"GetShareReward", ActivityCenterViewController::kShareTab,
+         [](const auto& centre) { return centre.shareTableView()->list().rowCount() == 2; }},
+        {"GetShowOrderList", ActivityCenterViewController::kShowOffTab,
+         [](const auto& centre) { return centre.showPostsTableView()->board().rowCount() == 2; }},
+        {kList, ActivityCenterViewController::kDailyTab,
+         [](const auto& centre) { return centre.takePartTableView()->list().shownRows().size() == 3; }},
+    };
+}
+
+class ActivityCentreChoiceTest : public ActivityCentreScreenTest {
+protected:
+    ActivityCentreChoiceTest()
+    {
+        settings.setShaiDanCenterDutyShow(kit::Value(1));
+        settings.setShareCenterDutyShow(kit::Value(1));
+    }
+
+    // Shows the centre and waits for the first page request of each list.
+    std::shared_ptr<ActivityCenterViewController> openAsking()
+    {
+        auto centre = ActivityCenterViewController::create();
+        navigation = show(centre);
+        for (const CentreList& list : centreLists())
+            EXPECT_TRUE(waitForRequests(kModule, list.method)) << list.method;
+        return centre;
+    }
+
+    // Chooses each page in turn, the daily page last, so each choice moves.
+    void chooseEveryPage()
+    {
+        for (const CentreList& list : centreLists())
+            chooseTab(list.tab);
+    }
+
+    void expectAskedTimes(std::size_t times) const
+    {
+        for (const CentreList& list : centreLists()) {
+            EXPECT_EQ(service.requestsFor(kModule, list.method).size(), times) << list.method;
+            EXPECT_EQ(service.paramsFor(kModule, list.method).back()["PageNum"].intValue(), 1) << list.method;
+        }
+    }
+
+    bool everyListShowsRows(const ActivityCenterViewController& centre)
+    {
+        return env.runUntil([&] {
+            for (const CentreList& list : centreLists()) {
+                if (!list.showsRows(centre))
+                    return false;
+            }
+            return true;
+        });
+    }
+};
+
+TEST_F(ActivityCentreChoiceTest, APageChosenWhileItsFirstPageIsUnderWayIsNotAskedAgain)
+{
+    const std::vector<std::shared_ptr<ScriptedServer::Hold>> held = {
+        service.replyHeld(kModule, "GetShareReward", sharePage({1, 2})),
+        service.replyHeld(kModule, "GetShowOrderList", boardPage(5)),
+        service.replyHeld(kModule, kList, ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(3)})),
+    };
+    const auto centre = openAsking();
+
+    chooseEveryPage();
+    expectAskedTimes(1);
+
+    for (const auto& hold : held)
+        hold->release();
+    ASSERT_TRUE(everyListShowsRows(*centre)) << "each first reply is taken, none dropped as stale";
+    chooseEveryPage();
+    expectAskedTimes(1);
+}
+
+TEST_F(ActivityCentreChoiceTest, APageLeftEmptyByARefusalIsAskedAgainWhenChosen)
+{
+    const std::string refusal = R"({"flag":0,"msg":"稍后再试"})";
+    for (const CentreList& list : centreLists())
+        service.reply(kModule, list.method, refusal);
+    const auto centre = openAsking();
+    ASSERT_TRUE(env.runUntil([&] {
+        return !centre->shareTableView()->list().isRequesting() && !centre->showPostsTableView()->board().isRequesting() &&
+               !centre->takePartTableView()->list().isRequesting();
+    }));
+
+    service.reply(kModule, "GetShareReward", sharePage({1, 2}));
+    service.reply(kModule, "GetShowOrderList", boardPage(5));
+    chooseEveryPage();
+    for (const CentreList& list : centreLists())
+        EXPECT_TRUE(waitForRequests(kModule, list.method, 2)) << list.method;
+    expectAskedTimes(2);
+    EXPECT_TRUE(everyListShowsRows(*centre));
+}
 }
 
 namespace {

@@ -489,4 +489,70 @@ TEST_F(ShareTableViewTest, AnEntryPraisedBeforeOffersTheSheetInsteadOfAPraise)
     EXPECT_TRUE(service.requestsFor(kModule, kPraise).empty());
 }
 
+
+TEST_F(ShareTableViewTest, APraiseLeavesItsButtonAsItWasOnlyWhenItsOutcomeIsUnknown)
+{
+    struct Row {
+        const char* what;
+        // The praise's reply; nullptr for one that cannot be read.
+        const char* reply;
+        bool staysPraised;
+        const char* count;
+    };
+    const std::vector<Row> rows = {
+        {"unknown", nullptr, false, "3"},
+        {"refused", R"({"flag":2,"message":-1002})", true, "4"},
+        {"done", R"({"flag":1,"body":{"Status":1,"Gold":0}})", true, "4"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto pages = service.requestsFor(kModule, kPage).size();
+        service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .praises = "\"3\""}, Entry{.id = 16}}));
+        const auto list = open();
+        ASSERT_TRUE(waitForPage(list, pages + 1));
+        if (row.reply)
+            service.reply(kModule, kPraise, row.reply);
+        else
+            service.replyNotJSON(kModule, kPraise, "<html>busy</html>");
+        const auto praises = service.requestsFor(kModule, kPraise).size();
+
+        touch.tap(cell(list, 0)->praiseBtn());
+        ASSERT_TRUE(waitForRequests(kModule, kPraise, praises + 1));
+        ASSERT_TRUE(env.runUntil([&] { return !loading(); }));
+        touch.wait(1);
+        const auto button = cell(list, 0)->praiseBtn();
+        EXPECT_EQ(ShareCell::showsPraised(*button), row.staysPraised);
+        EXPECT_EQ(button->title(kit::ControlState::Normal), row.count);
+        EXPECT_EQ(toastShows(ActionRequest::kUnknownText), !row.reply);
+        env.fastForwardBy(StatusBar::kShowSeconds);
+        list->removeFromSuperview();
+    }
+}
+
+TEST_F(ShareTableViewTest, APraiseWhoseOutcomeIsUnknownIsTriedAgainByTheSameTapUnderItsToken)
+{
+    service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .praises = "\"3\""}, Entry{.id = 16}}));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    service.replyNotJSON(kModule, kPraise, "<html>busy</html>");
+    touch.tap(cell(list, 0)->praiseBtn());
+    ASSERT_TRUE(waitForRequests(kModule, kPraise));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ActionRequest::kUnknownText); }));
+    env.fastForwardBy(StatusBar::kShowSeconds);
+
+    service.reply(kModule, kPraise, R"({"flag":1,"body":{"Status":0,"Gold":5}})");
+    touch.tap(cell(list, 0)->praiseBtn());
+    EXPECT_FALSE(kit::AlertView::visibleAlert()) << "the praise goes again, no alert says it was made";
+    ASSERT_TRUE(waitForRequests(kModule, kPraise, 2));
+    const auto sent = service.paramsFor(kModule, kPraise);
+    EXPECT_FALSE(sent[0]["RequestToken"].stringValue().empty());
+    EXPECT_EQ(sent[1]["RequestToken"], sent[0]["RequestToken"]) << "the same action as the first tap";
+    ASSERT_TRUE(env.runUntil([&] { return !loading(); }));
+    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
+    const auto button = cell(list, 0)->praiseBtn();
+    EXPECT_TRUE(ShareCell::showsPraised(*button));
+    EXPECT_EQ(button->title(kit::ControlState::Normal), "4");
+    EXPECT_EQ(list->allShares()[0]["IsPra"], kit::Value("1"));
+}
+
 }

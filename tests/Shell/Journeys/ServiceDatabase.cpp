@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include <utility>
 
@@ -13,6 +14,18 @@ constexpr int kBusyTimeoutMilliseconds = 5000;
 SQLite::Database openReadOnly(const std::filesystem::path& file)
 {
     return SQLite::Database(file, SQLite::OPEN_READONLY, kBusyTimeoutMilliseconds);
+}
+
+template <class Bind>
+std::vector<std::int64_t> numbers(const std::filesystem::path& file, const char* sql, Bind bind)
+{
+    auto connection = openReadOnly(file);
+    SQLite::Statement query(connection, sql);
+    bind(query);
+    std::vector<std::int64_t> found;
+    while (query.executeStep())
+        found.push_back(query.getColumn(0).getInt64());
+    return found;
 }
 
 template <class Bind>
@@ -69,6 +82,34 @@ std::vector<ServiceDatabase::Order> ServiceDatabase::orders(std::int64_t userId)
                           .status = query.getColumn(4).getString()});
     }
     return orders;
+}
+
+std::vector<std::int64_t> ServiceDatabase::ledgerLines(std::int64_t userId) const
+{
+    return numbers(file_, "SELECT id FROM bean_log WHERE user_id = ? ORDER BY id DESC",
+                   [&](SQLite::Statement& query) { query.bind(1, userId); });
+}
+
+std::vector<std::int64_t> ServiceDatabase::prizesOnSale() const
+{
+    return numbers(file_, "SELECT id FROM prizes WHERE active = 1 ORDER BY sort_order, id", [](SQLite::Statement&) {});
+}
+
+void ServiceDatabase::addPrizes(int count) const
+{
+    SQLite::Database connection(file_, SQLite::OPEN_READWRITE, kBusyTimeoutMilliseconds);
+    SQLite::Transaction transaction(connection);
+    for (int copy = 1; copy <= count; ++copy) {
+        SQLite::Statement insert(
+            connection,
+            "INSERT INTO prizes (kind, name, introduce, detail, image_url, price, stock, per_user_limit, sort_order, "
+            "active) SELECT kind, name || ' ' || :copy, introduce || ' ' || :copy, detail, image_url, price, stock, "
+            "per_user_limit, (SELECT MAX(sort_order) + 1 FROM prizes), 1 FROM prizes WHERE active = 1 "
+            "ORDER BY sort_order, id LIMIT 1");
+        insert.bind(":copy", copy);
+        insert.exec();
+    }
+    transaction.commit();
 }
 
 std::optional<std::int64_t> ServiceDatabase::prizePrice(std::int64_t prizeId) const

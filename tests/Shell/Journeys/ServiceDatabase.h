@@ -8,8 +8,10 @@
 
 // The service's database read as the operator would read it, for the figures
 // its commands do not print: a user's orders, the bean ledger's lines and
-// the catalogue's prices, the posts of the show-off board. It only reads; each question opens the file afresh,
-// so it sees what the running service has committed.
+// the catalogue's prices, the posts of the show-off board. Each question
+// opens the file afresh, so it sees what the running service has committed.
+// It reads only, but for one change the operator's commands cannot make:
+// a catalogue larger than the demo's, for journeys through many pages.
 class ServiceDatabase {
 public:
     struct Order {
@@ -30,6 +32,15 @@ public:
     std::optional<std::int64_t> ledgerChange(std::int64_t userId, const std::string& reference) const;
     // The user's orders, oldest first.
     std::vector<Order> orders(std::int64_t userId) const;
+
+    // The ids of the lines of the user's bean ledger, newest first.
+    std::vector<std::int64_t> ledgerLines(std::int64_t userId) const;
+
+    // The ids of the prizes on sale, in the catalogue's order.
+    std::vector<std::int64_t> prizesOnSale() const;
+    // Puts `count` more prizes on sale after those on sale, each a copy of
+    // the first of them with its number after its name and its line.
+    void addPrizes(int count) const;
 
     // The catalogue: a prize's price, the price of an amount of a money
     // order's type, and a number setting (e.g. the beans of one Q coin).
