@@ -22,6 +22,14 @@ kit::Size windowSize(SDL_Window* window)
     return {double(width), double(height)};
 }
 
+kit::Size pixelSize(SDL_Window* window)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    return {double(width), double(height)};
+}
+
 kit::Size drawableSize(SDL_Renderer* renderer)
 {
     int width = 0;
@@ -41,15 +49,20 @@ int rounded(double value)
 std::unique_ptr<ScreenWindow> ScreenWindow::open(kit::Screen& screen, const std::string& title, std::string& error)
 {
     const kit::Rect bounds = screen.bounds();
+    const int nativeWidth = rounded(bounds.size.width * screen.scale());
+    const int nativeHeight = rounded(bounds.size.height * screen.scale());
     // Opened hidden at the native size, so that the HiDPI density can be read
     // before the window is fitted and shown.
-    SDL_Window* window = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, rounded(bounds.size.width * screen.scale()),
-        rounded(bounds.size.height * screen.scale()), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nativeWidth,
+                                          nativeHeight,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // Fitted before anything draws into it, so that its drawing surface is
+    // made once, at the size it shows.
+    fitToDesktop(window, screen);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -59,7 +72,10 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(kit::Screen& screen, const std:
         return nullptr;
     }
     auto screenWindow = std::make_unique<ScreenWindow>(Token(), screen, window, renderer);
-    screenWindow->fitToDesktop();
+    screenWindow->updateTransform();
+    // The frames' texture is made now, while the application launches (SDL
+    // clears a new texture's pixels), rather than before the first frame shows.
+    screenWindow->prepare(screenWindow->frameTexture_, nativeWidth, nativeHeight);
     SDL_ShowWindow(window);
     return screenWindow;
 }
@@ -81,24 +97,24 @@ ScreenWindow::~ScreenWindow()
     SDL_DestroyWindow(window_);
 }
 
-void ScreenWindow::fitToDesktop()
+void ScreenWindow::fitToDesktop(SDL_Window* window, const kit::Screen& screen)
 {
-    updateTransform();
-    const kit::Size screenSize = screen_.bounds().size;
+    const kit::Size screenSize = screen.bounds().size;
+    WindowTransform transform(screenSize, screen.scale());
+    transform.setWindowSize(windowSize(window), pixelSize(window));
     SDL_Rect usable{};
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
         return;
     const kit::Size fitted =
-        WindowTransform::windowSizeFitting(screenSize, screen_.scale(), {double(usable.w), double(usable.h)},
-                                           kTitleBarAllowance, transform_.pixelDensity());
-    SDL_SetWindowMinimumSize(window_, rounded(screenSize.width * kMinimumFraction),
+        WindowTransform::windowSizeFitting(screenSize, screen.scale(), {double(usable.w), double(usable.h)},
+                                           kTitleBarAllowance, transform.pixelDensity());
+    SDL_SetWindowMinimumSize(window, rounded(screenSize.width * kMinimumFraction),
                              rounded(screenSize.height * kMinimumFraction));
-    SDL_SetWindowSize(window_, rounded(fitted.width), rounded(fitted.height));
+    SDL_SetWindowSize(window, rounded(fitted.width), rounded(fitted.height));
     const double roomBelowTitle = usable.h - kTitleBarAllowance - fitted.height;
-    SDL_SetWindowPosition(window_, usable.x + rounded((usable.w - fitted.width) / 2),
+    SDL_SetWindowPosition(window, usable.x + rounded((usable.w - fitted.width) / 2),
                           usable.y + rounded(kTitleBarAllowance + std::max(0.0, roomBelowTitle / 2)));
-    updateTransform();
 }
 
 void ScreenWindow::updateTransform()
@@ -154,12 +170,8 @@ void ScreenWindow::drawIndicators()
     SDL_RenderCopy(sdlRenderer_, badgeTexture_.texture, nullptr, &target);
 }
 
-bool ScreenWindow::upload(Texture& texture, const kit::BitmapContext& bitmap)
+bool ScreenWindow::prepare(Texture& texture, int width, int height)
 {
-    cairo_surface_t* surface = cairo_get_target(bitmap.cairo());
-    cairo_surface_flush(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
     if (!texture.texture || width != texture.width || height != texture.height) {
         if (texture.texture)
             SDL_DestroyTexture(texture.texture);
@@ -170,7 +182,15 @@ bool ScreenWindow::upload(Texture& texture, const kit::BitmapContext& bitmap)
         texture.width = texture.texture ? width : 0;
         texture.height = texture.texture ? height : 0;
     }
-    return texture.texture &&
-           SDL_UpdateTexture(texture.texture, nullptr, cairo_image_surface_get_data(surface),
+    return texture.texture != nullptr;
+}
+
+bool ScreenWindow::upload(Texture& texture, const kit::BitmapContext& bitmap)
+{
+    cairo_surface_t* surface = cairo_get_target(bitmap.cairo());
+    cairo_surface_flush(surface);
+    if (!prepare(texture, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)))
+        return false;
+    return SDL_UpdateTexture(texture.texture, nullptr, cairo_image_surface_get_data(surface),
                              cairo_image_surface_get_stride(surface)) == 0;
 }

@@ -76,7 +76,12 @@ private:
         int height = 0;
     };
 
-    void fitToDesktop();
+    // Sizes and places a window, opened hidden at the screen's native size,
+    // to fit the desktop's usable area with the screen's shape.
+    static void fitToDesktop(SDL_Window* window, const kit::Screen& screen);
+    // Makes the texture at the pixel size when it has another; false when
+    // SDL cannot make it.
+    bool prepare(Texture& texture, int width, int height);
     bool upload(Texture& texture, const kit::BitmapContext& bitmap);
     void drawIndicators();
 

@@ -4,9 +4,12 @@
 // ScaleDatabase generates, for a heavy and a light user of the large one
 // beside the demo's first user. Each time is the median of kRuns. A page
 // "last" is the last page the list reports for that user; a message page
-// "after" continues after the last message of page 1; the square's page 100
-// is read right after page 99, as a client scrolling down asks for it, beside
-// the demo's first page (the demo's square has no page 100).
+// "after" continues after the last message of page 1; the message list's
+// "middle" page (the user's middle page, at least page 2) is asked for by
+// its number alone, as older clients ask, right after the page before it;
+// the square's page 100 is read right after page 99, as a client scrolling
+// down asks for it, beside the demo's first page (the demo's square has no
+// page 100).
 //
 // Targets: the heavy user within 3× of the demo, the light user within 1.5×.
 // Every statement the reads ran on the large database is then explained:
@@ -51,6 +54,7 @@ constexpr std::int64_t kNow = 1800000000;
 constexpr std::int64_t kDemoUser = 1;
 constexpr std::int64_t kDeepBoardPage = 100;
 constexpr std::int64_t kLastPage = -1;
+constexpr std::int64_t kMiddlePage = -2;
 constexpr std::int64_t kAfterFirstPage = -1;
 constexpr double kHeavyTarget = 3.0;
 constexpr double kLightTarget = 1.5;
@@ -188,6 +192,8 @@ std::vector<ReadCase> readCases()
         { "GetMyMsg 1", "MyCenterUI", "GetMyMsg", { { "Type", "all" }, { "PageNum", 1 } } },
         { "GetMyMsg 2 after", "MyCenterUI", "GetMyMsg", { { "Type", "all" }, { "PageNum", 2 }, { "LastMid", kAfterFirstPage } } },
         { "GetMyMsg last (old clients)", "MyCenterUI", "GetMyMsg", { { "Type", "all" }, { "PageNum", kLastPage } } },
+        { "GetMyMsg middle (old clients)", "MyCenterUI", "GetMyMsg", { { "Type", "all" }, { "PageNum", kMiddlePage } },
+            Post::None, Reached::AfterPageBefore },
         { "GetUserLog all 1", "MyCenterUI", "GetUserLog", { { "Type", "0" }, { "PageNum", 1 } } },
         { "GetUserLog income 1", "MyCenterUI", "GetUserLog", { { "Type", "1" }, { "PageNum", 1 } } },
         { "GetUserLog spending 1", "MyCenterUI", "GetUserLog", { { "Type", "2" }, { "PageNum", 1 } } },
@@ -208,19 +214,23 @@ std::vector<ReadCase> readCases()
     };
 }
 
-// The case's parameters for one user: the post, the last page, the message to continue after.
+// The case's parameters for one user: the post, the last or middle page, the message to continue after.
 json paramsFor(Site& site, const ReadCase& read, const ScaleUser& user, std::int64_t busyPost, std::int64_t quietPost)
 {
     auto params = read.params;
     if (read.post != Post::None)
         params["Shid"] = read.post == Post::Busy ? busyPost : quietPost;
-    if (params["PageNum"] == kLastPage || params.value("LastMid", 0) == kAfterFirstPage) {
+    const bool pageOfCount = params["PageNum"] == kLastPage || params["PageNum"] == kMiddlePage;
+    if (pageOfCount || params.value("LastMid", 0) == kAfterFirstPage) {
         auto first = params;
         first["PageNum"] = 1;
         first.erase("LastMid");
         const auto body = site.call(read, user, first)["body"];
+        const auto pages = body["MaxPage"].get<std::int64_t>();
         if (params["PageNum"] == kLastPage)
-            params["PageNum"] = std::max<std::int64_t>(1, body["MaxPage"].get<std::int64_t>());
+            params["PageNum"] = std::max<std::int64_t>(1, pages);
+        else if (params["PageNum"] == kMiddlePage)
+            params["PageNum"] = std::max<std::int64_t>(2, (pages + 1) / 2);
         if (params.contains("LastMid"))
             params["LastMid"] = body["Msg"].back()["Id"];
     }

@@ -6,8 +6,13 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/mman.h>
 
 namespace kit {
 
@@ -159,6 +164,37 @@ void drawPatch(cairo_t* cairo, cairo_surface_t* surface, const Band& column, con
 
 }
 
+namespace {
+
+// The size of a transparent huge page on x86-64 and arm64 (4 KiB base pages).
+constexpr std::size_t kLargePageBytes = 2 * 1024 * 1024;
+
+// An ARGB32 surface over pixels in memory advised for transparent huge pages,
+// cleared to transparent as cairo clears its own; the surface frees them. An
+// ordinary surface when that memory cannot be had.
+cairo_surface_t* surfaceInLargePages(int width, int height)
+{
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const std::size_t bytes = std::size_t(std::max(stride, 0)) * std::size_t(std::max(height, 0));
+    const std::size_t reserved = (bytes + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
+    void* pixels = reserved > 0 ? std::aligned_alloc(kLargePageBytes, reserved) : nullptr;
+    if (!pixels)
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    madvise(pixels, reserved, MADV_HUGEPAGE);
+    std::memset(pixels, 0, bytes);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    static cairo_user_data_key_t pixelsKey;
+    if (cairo_surface_set_user_data(surface, &pixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        std::free(pixels);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    return surface;
+}
+
+}
+
 void BitmapContext::CairoDeleter::operator()(cairo_t* cairo) const
 {
     cairo_destroy(cairo);
@@ -169,11 +205,14 @@ void BitmapContext::PangoContextDeleter::operator()(PangoContext* context) const
     g_object_unref(context);
 }
 
-BitmapContext::BitmapContext(Size size, double scale)
+BitmapContext::BitmapContext(Size size, double scale, PixelMemory memory)
     : size_(size), scale_(scale > 0 && std::isfinite(scale) ? scale : 1)
 {
-    surface_ = adoptSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsFor(size.width, scale_),
-                                                       pixelsFor(size.height, scale_)));
+    const int width = pixelsFor(size.width, scale_);
+    const int height = pixelsFor(size.height, scale_);
+    surface_ = adoptSurface(memory == PixelMemory::LargePages
+                                ? surfaceInLargePages(width, height)
+                                : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_.reset(cairo_create(surface_.get()));
     cairo_scale(cairo_.get(), scale_, scale_);
 }

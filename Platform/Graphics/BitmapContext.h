@@ -50,6 +50,14 @@ enum class BlendMode {
     Xor,
 };
 
+// Where a bitmap's pixels live. LargePages is for a bitmap drawn again and
+// again at the size of a screen (the renderer's): its memory is advised for
+// the kernel's transparent huge pages, so that the first frame drawn into it
+// takes a page fault per 2 MiB of pixels, not one per 4 KiB (some 700 for a
+// 640 × 1136 screen, each costly where memory is virtualised), at the cost of
+// the memory rounded up to whole 2 MiB pages. What is drawn is the same.
+enum class PixelMemory { Ordinary, LargePages };
+
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 
@@ -64,7 +72,7 @@ struct StrokeStyle {
 
 class BitmapContext {
 public:
-    BitmapContext(Size size, double scale = 1);
+    BitmapContext(Size size, double scale = 1, PixelMemory memory = PixelMemory::Ordinary);
     ~BitmapContext();
     BitmapContext(BitmapContext&&) noexcept;
     BitmapContext& operator=(BitmapContext&&) noexcept;

@@ -49,7 +49,7 @@ const BitmapContext& Renderer::render()
     screen_.layoutIfNeeded();
     const Rect bounds = screen_.bounds();
     if (!context_ || context_->size() != bounds.size || context_->scale() != screen_.scale()) {
-        context_.emplace(bounds.size, screen_.scale());
+        context_.emplace(bounds.size, screen_.scale(), PixelMemory::LargePages);
     }
     BitmapContext& context = *context_;
     context.fillRect(bounds, Color::black());

@@ -42,27 +42,31 @@ std::int64_t visibleCount(SQLite::Database& connection, std::int64_t userId)
         + KeptCounts::of(connection, userId, UserCount::OwnMessages);
 }
 
-// Where a list continues: the messages listed after it are those before it in
-// time, or of the same time with a smaller id.
-struct ListPosition {
-    std::int64_t createdAt = 0;
-    std::int64_t id = 0;
+// The place before the list's first message: the messages listed after a
+// place are those before it in time, or of the same time with a smaller id.
+ListKey newest()
+{
+    return { std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() };
+}
 
-    static ListPosition newest()
-    {
-        return { std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max() };
-    }
-};
-
-// The position of a listed message; a message no longer stored (its author's
+// The place of a listed message; a message no longer stored (its author's
 // account was removed) has none, and the list holds nothing after it.
-std::optional<ListPosition> positionOf(SQLite::Database& connection, std::int64_t messageId)
+std::optional<ListKey> placeOf(SQLite::Database& connection, std::int64_t messageId)
 {
     SQLite::Statement query(connection, "SELECT created_at FROM messages WHERE id = ?");
     query.bind(1, messageId);
     if (!query.executeStep())
         return std::nullopt;
-    return ListPosition { query.getColumn(0).getInt64(), messageId };
+    return ListKey { query.getColumn(0).getInt64(), messageId };
+}
+
+// Where the page starts: after the message the client names, after the
+// place the reader's page before ended, or at the list's newest message.
+std::optional<ListKey> startOf(SQLite::Database& connection, const MessageListQuery& query)
+{
+    if (query.afterMessage)
+        return placeOf(connection, *query.afterMessage);
+    return query.after.value_or(newest());
 }
 
 enum class ReadFrom { Newest, Oldest };
@@ -134,23 +138,23 @@ std::int64_t MessageBox::addQuestion(SQLite::Database& connection, std::int64_t 
     return messageId;
 }
 
-MessageBox::ListedPage MessageBox::page(SQLite::Database& connection, std::int64_t userId, std::int64_t page,
-    std::optional<std::int64_t> olderThan)
+MessageBox::ListedPage MessageBox::page(SQLite::Database& connection, const MessageListQuery& list)
 {
-    const auto total = visibleCount(connection, userId);
+    const auto total = visibleCount(connection, list.userId);
     const auto pages = total == 0 ? 1 : (total + kMessagesPerPage - 1) / kMessagesPerPage;
-    ListedPage listed { { { "CurPage", page }, { "MaxPage", pages }, { "Msg", nullptr } }, {} };
+    ListedPage listed { { { "CurPage", list.page }, { "MaxPage", pages }, { "Msg", nullptr } }, {}, std::nullopt };
     if (total == 0)
         return listed;
-    const auto start = olderThan ? positionOf(connection, *olderThan) : ListPosition::newest();
+    const auto start = startOf(connection, list);
     listed.reply["Msg"] = nlohmann::json::array();
     if (!start)
         return listed;
-    const auto stretch = olderThan ? ListStretch { ReadFrom::Newest, 0, kMessagesPerPage }
-                                   : stretchOf(Paging::offsetOf(page, kMessagesPerPage), total, kMessagesPerPage);
+    const bool byNumber = !list.afterMessage && !list.after;
+    const auto stretch = byNumber ? stretchOf(Paging::offsetOf(list.page, kMessagesPerPage), total, kMessagesPerPage)
+                                  : ListStretch { ReadFrom::Newest, 0, kMessagesPerPage };
     SQLite::Statement query(connection, stretchQuery(stretch.from));
-    query.bind(":user", userId);
-    query.bind(":time", start->createdAt);
+    query.bind(":user", list.userId);
+    query.bind(":time", start->time);
     query.bind(":id", start->id);
     query.bind(":limit", stretch.count);
     query.bind(":offset", stretch.skipped);
@@ -162,13 +166,15 @@ MessageBox::ListedPage MessageBox::page(SQLite::Database& connection, std::int64
         shown += query.getColumn(2).getString();
         const auto id = query.getColumn(0).getInt64();
         const auto type = typeOf(query.getColumn(1).getString());
+        const auto time = query.getColumn(3).getInt64();
         messages.push_back({
             { "Id", id },
             { "Msg", shown },
             { "Status", kShownStatus },
-            { "Time", query.getColumn(3).getInt64() },
+            { "Time", time },
             { "Type", type },
         });
+        listed.last = ListKey { time, id };
         if (type == kOperatorType && query.getColumn(5).getInt() == 0)
             listed.unread.push_back(id);
     }

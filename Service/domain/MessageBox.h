@@ -10,6 +10,7 @@
 // profile's "MsgNum") until a page has listed it to the user. Runs on a
 // connection the caller holds.
 
+#include "domain/PageMarks.h"
 #include "store/UploadedImage.h"
 
 #include <SQLiteCpp/Database.h>
@@ -21,6 +22,17 @@
 #include <vector>
 
 namespace service {
+
+struct MessageListQuery {
+    std::int64_t userId = 0;
+    std::int64_t page = 1;
+    // The last message the client holds ("LastMid"): the page lists the
+    // messages after it.
+    std::optional<std::int64_t> afterMessage;
+    // Where the reader's page before this one ended, when the service knows
+    // (PageMarks): the page lists the messages after that place.
+    std::optional<ListKey> after;
+};
 
 class MessageBox {
 public:
@@ -36,15 +48,18 @@ public:
         nlohmann::json reply;
         // The operator's messages on the page that were unread until now.
         std::vector<std::int64_t> unread;
+        // The place of the page's last message in the list; nothing for an
+        // empty page.
+        std::optional<ListKey> last;
     };
 
     // "Msg" is null when the user has no message at all, and an empty list
-    // for a page past the last. Without `olderThan` the page is found by its
-    // number; with it, the page holds the messages listed after that message
-    // id, so that messages arriving or deleted between pages move no
-    // message onto two pages or none.
-    static ListedPage page(SQLite::Database& connection, std::int64_t userId, std::int64_t page,
-        std::optional<std::int64_t> olderThan = std::nullopt);
+    // for a page past the last. A page that starts after a message, or after
+    // a place in the list, holds the messages listed after it, found in the
+    // list's indexes at the cost of the page, so that messages arriving or
+    // deleted between pages move no message onto two pages or none; any
+    // other page is found by its number.
+    static ListedPage page(SQLite::Database& connection, const MessageListQuery& query);
 
     // The user's messages of `messageIds` were listed to the user: they no
     // longer count as unread.

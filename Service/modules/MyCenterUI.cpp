@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* kListType = "all";
 constexpr const char* kDeleteType = "del";
+// The message list's name among a reader's page marks.
+constexpr const char* kMessageList = "GetMyMsg";
 
 // "GetUserInfo": the profile of the session's user.
 Reply getUserInfo(const Request& request, ServiceContext& context)
@@ -52,8 +54,10 @@ Reply submitQuestion(const Request& request, ServiceContext& context)
 }
 
 // A page of the list: by its number, or, when "LastMid" names the last
-// message the client holds, the messages after that one. The operator's
-// messages it lists are read from then on.
+// message the client holds, the messages after that one. A page asked for by
+// its number alone (older clients) right after the page before it continues
+// after that page's last message, as the show-off board's pages do. The
+// operator's messages it lists are read from then on.
 Reply listMessages(const Request& request, ServiceContext& context)
 {
     const auto page = PageNumber::read(request.params());
@@ -62,12 +66,16 @@ Reply listMessages(const Request& request, ServiceContext& context)
     auto lastShown = request.params().integer("LastMid");
     if (lastShown && *lastShown <= 0)
         lastShown.reset();
-    const auto userId = request.session->userId;
-    auto listed = context.database->read([&](SQLite::Database& connection) {
-        return MessageBox::page(connection, userId, std::get<std::int64_t>(page), lastShown);
-    });
+    const auto& reader = request.session->sid;
+    const auto number = std::get<std::int64_t>(page);
+    const MessageListQuery query { request.session->userId, number, lastShown,
+        lastShown ? std::nullopt : context.pageMarks->startOf(reader, kMessageList, number) };
+    auto listed = context.database->read([&](SQLite::Database& connection) { return MessageBox::page(connection, query); });
+    if (!lastShown)
+        context.pageMarks->remember(reader, kMessageList, { number, query.after, listed.last });
     if (!listed.unread.empty())
-        context.database->write([&](SQLite::Database& connection) { MessageBox::markRead(connection, userId, listed.unread); });
+        context.database->write(
+            [&](SQLite::Database& connection) { MessageBox::markRead(connection, query.userId, listed.unread); });
     return Reply::success(std::move(listed.reply));
 }
 

@@ -42,6 +42,24 @@ TEST(BitmapContextTest, SizeInPointsTimesScaleGivesThePixels)
     EXPECT_EQ(image->pixelAt(21, 21), Color::clear()) << "an image taken earlier does not change";
 }
 
+TEST(BitmapContextTest, ABitmapInLargePagesStartsTransparentAndDrawsWhatAnOrdinaryOneDraws)
+{
+    BitmapContext ordinary({320, 568}, 2);
+    BitmapContext large({320, 568}, 2, PixelMemory::LargePages);
+    ASSERT_EQ(large.pixelWidth(), 640);
+    ASSERT_EQ(large.pixelHeight(), 1136);
+    const Rect everyPixel{0, 0, 640, 1136};
+    EXPECT_EQ(countPixels(*large.makeImage(), everyPixel, [](Color pixel) { return pixel != Color::clear(); }), 0);
+
+    for (BitmapContext* context : {&ordinary, &large}) {
+        context->fillRect({0, 0, 320, 40}, kRed);
+        context->fillRect({319, 567, 1, 1}, kWhite);
+        context->drawText("金豆任务 Aa 0123", Font::systemFont(15), Color::black(), Point{20, 100});
+    }
+    EXPECT_EQ(large.makeImage()->pixelAt(639, 1135), kWhite) << "the last pixel is the bitmap's";
+    EXPECT_EQ(large.makeImage()->pngData(), ordinary.makeImage()->pngData());
+}
+
 TEST(BitmapContextTest, ClearBlendScratchesToTransparent)
 {
     BitmapContext card({40, 20}, 2);

@@ -327,6 +327,46 @@ TEST_F(CommunityTest, PagesByNumberAloneListEveryMessageOnceInTheListsOrderToThe
     EXPECT_EQ(listed, expected) << "the pages read from the list's far end hold the same messages in the same order";
 }
 
+TEST_F(CommunityTest, APageAskedByNumberAfterThePageBeforeContinuesAfterItsLastMessageWhileTheListChanges)
+{
+    // Questions two by two in the same second, so that the list's order has ties to break.
+    for (int token = 1; token <= 23; ++token) {
+        ask("问题" + std::to_string(token), token);
+        if (token % 2 == 0)
+            harness.advanceClock(60);
+    }
+    const auto idsOf = [](const json& page) {
+        std::vector<std::int64_t> ids;
+        for (const auto& message : page["body"]["Msg"])
+            ids.push_back(message["Id"].get<std::int64_t>());
+        return ids;
+    };
+    // Pages asked for out of order are found by their numbers.
+    std::vector<std::vector<std::int64_t>> byNumber(4);
+    for (int page = 4; page >= 1; --page)
+        byNumber[std::size_t(page - 1)] = idsOf(messages(page));
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_EQ(idsOf(messages(page)), byNumber[std::size_t(page - 1)]) << "page " << page << " after the one before";
+
+    const auto first = idsOf(messages(1));
+    ask("新来的问题", 100);
+    ask("又来的问题", 101);
+    ASSERT_EQ(call("MyCenterUI", "GetMyMsg", { { "Mid", first[2] }, { "Type", "del" } })["flag"], 1);
+    const auto second = messages(2)["body"];
+    EXPECT_EQ(second["MaxPage"], 3);
+    EXPECT_EQ(idsOf(messages(2)), idsOf({ { "body", second } })) << "the page asked again";
+    const auto third = idsOf(messages(3));
+    EXPECT_TRUE(idsOf(messages(4)).empty());
+
+    std::vector<std::int64_t> listed = first;
+    for (const auto& page : { idsOf({ { "body", second } }), third })
+        listed.insert(listed.end(), page.begin(), page.end());
+    std::vector<std::int64_t> expected;
+    for (const auto& page : byNumber)
+        expected.insert(expected.end(), page.begin(), page.end());
+    EXPECT_EQ(listed, expected) << "each message once, in the list's order, none moved onto two pages";
+}
+
 TEST_F(CommunityTest, TheDemoHasCommonQuestionsAndMessagesOfSeveralDaysAndYears)
 {
     const auto questions = call("MyCenterUI", "CommonQuestion", json::object());
