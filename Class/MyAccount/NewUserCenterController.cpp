@@ -126,11 +126,12 @@ void NewUserCenterController::observeNotifications()
 
 void NewUserCenterController::moneyMoved(const MoneyMoved::Change& change)
 {
-    // Before the first profile the head row shows nothing to correct: its
-    // first load reads the balance anyway.
+    const bool newBalance = balance_.take(change);
+    // Before the first profile the head row shows nothing to correct: the
+    // profile shows the balance taken.
     if (!user_)
         return;
-    if (change.balance) {
+    if (newBalance) {
         user_->setUserBean(static_cast<int>(*change.balance));
         if (const auto head = cellAt(kHeadRow))
             head->userJdsLab()->setText(std::to_string(*change.balance));
@@ -288,6 +289,10 @@ void NewUserCenterController::userInfoReplied(const Reply& reply)
     if (info.appStoreAddress)
         settings().setAppStoreAdress(*info.appStoreAddress);
     user_ = reply.user;
+    // The reply's own balance was told before this block ran; a later
+    // request may have told a newer one.
+    if (const auto beans = balance_.beans())
+        user_->setUserBean(static_cast<int>(*beans));
     settings().setUserBeanNum(user_->userBean());
     LoadingView::showLoadingView().actViewStopAnimation();
     showUser();

@@ -9,6 +9,7 @@
 #include "UI/ViewController.h"
 #include "Wire/MoneyMoved.h"
 #include "Wire/MyCenterUI.h"
+#include "Wire/NewestBalance.h"
 
 #include <memory>
 #include <optional>
@@ -37,7 +38,9 @@ class View;
 // "PushRewardList" opens the exchange records. Once a profile shows, the
 // head row follows the money wherever it moves (MoneyMoved): a reply that
 // tells the balance shows it at once, and a write that moved beans without
-// telling it makes the tab ask the service for the balance.
+// telling it makes the tab ask the service for the balance. Of the balances
+// told, the head row keeps the one of the latest request (NewestBalance),
+// whatever order the replies come in.
 //
 // Requests: none goes out without a session; the tab then waits for the
 // login. Time-outs follow TimeoutRetry; when it gives up, the shared network
@@ -124,6 +127,7 @@ private:
     int isNeedReload_ = 0;
     int rowCount_ = 0;
     TimeoutRetry timeOutCount_;
+    NewestBalance balance_;
     std::shared_ptr<User> user_;
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<MScrollVIew> ms_;

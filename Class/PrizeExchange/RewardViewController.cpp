@@ -92,7 +92,7 @@ void RewardViewController::observeNotifications()
 
 void RewardViewController::moneyMoved(const MoneyMoved::Change& change)
 {
-    if (change.balance) {
+    if (balance_.take(change)) {
         settings().setUserBeanNum(static_cast<long>(*change.balance));
         showBalance(*change.balance);
     } else if (change.beansMoved && !isRequestingWithGold_ && isViewLoaded()) {
@@ -235,8 +235,6 @@ void RewardViewController::pageReplied(const RewardGoodsList::Ticket& ticket,
         LoadingView::showLoadingView().actViewStopAnimation();
         return;
     }
-    settings().setUserBeanNum(static_cast<long>(page->bean));
-    showBalance(page->bean);
     if (const auto changes = list_.takePage(ticket, *page); changes && goodsContent_) {
         goodsContent_->apply(*changes, kit::TableViewRowAnimation::Fade);
     }
@@ -298,9 +296,9 @@ void RewardViewController::requestForUserBeans()
 {
     isRequestingWithGold_ = true;
     const auto me = self();
-    MyCenterUI::getUserInfo().sendReadInBackground(
-        [](const ServiceReply& reply) { return MyCenterUI::readGetUserInfo(reply); },
-        [me](const std::optional<MyCenterUI::UserInfo>& info) { me->beansReplied(info); },
+    // The reply's balance reaches the tab through MoneyMoved.
+    MyCenterUI::getUserInfo().send(
+        [me](const kit::Bytes&) { me->beansReplied(); },
         [me](const kit::Error& error) {
             if (AsynURLConnection::isTimeout(error)) {
                 me->beansTimedOut();
@@ -308,14 +306,10 @@ void RewardViewController::requestForUserBeans()
         });
 }
 
-void RewardViewController::beansReplied(const std::optional<MyCenterUI::UserInfo>& info)
+void RewardViewController::beansReplied()
 {
     timeOutCountWithGold_.reset();
     isRequestingWithGold_ = false;
-    if (info && info->bean) {
-        settings().setUserBeanNum(static_cast<long>(*info->bean));
-        showBalance(*info->bean);
-    }
 }
 
 void RewardViewController::beansTimedOut()

@@ -12,6 +12,7 @@
 #include "Wire/AwardUI.h"
 #include "Wire/MoneyMoved.h"
 #include "Wire/MyCenterUI.h"
+#include "Wire/NewestBalance.h"
 
 #include <memory>
 #include <optional>
@@ -46,16 +47,17 @@ class TablePullToLoadingView;
 // outage asks for page 1 again when a flick or a pull comes to rest on it.
 // While the service is away the prizes shown stay.
 //
-// The balance. The balance reply's "Bean" is stored and shown; a reply of
-// any kind ends the balance request, and TimeoutRetry's rule gives it up,
+// The balance. The balance reply's "Bean", like the prize page's, reaches
+// the tab as MoneyMoved tells it (below); a reply of any kind ends the
+// balance request, and TimeoutRetry's rule gives it up,
 // so the tab keeps asking on later visits. A paid order ("changeUserBean")
 // shows the stored balance, which the order lowered, and asks the service
 // for the balance again. After an order the records screen stores
 // "IsNeedReload" 1: on its next appearance the screen asks for page 1 with
 // its next page request.
 //
-// Money moved elsewhere (MoneyMoved): a balance a reply told is stored and
-// shown; beans moved without one make the tab ask for the balance; a paid
+// Money moved (MoneyMoved): a balance a reply told is stored and shown,
+// unless a later request told another (NewestBalance); beans moved without one make the tab ask for the balance; a paid
 // order reloads the prizes from page 1, so that their stock is the service's.
 //
 // The screen observes "PushReward", "changeUserBean" and MoneyMoved from its
@@ -131,7 +133,7 @@ private:
     void send(const RewardGoodsList::Ticket& ticket);
     void pageReplied(const RewardGoodsList::Ticket& ticket, const std::optional<AwardUI::AwardPage>& page);
     void pageTimedOut(const RewardGoodsList::Ticket& ticket);
-    void beansReplied(const std::optional<MyCenterUI::UserInfo>& info);
+    void beansReplied();
     void beansTimedOut();
     void showBalance(long long beans);
 
@@ -142,6 +144,7 @@ private:
     // initWithObjects() was called before: later calls load.
     bool prepared_ = false;
     TimeoutRetry timeOutCountWithGold_;
+    NewestBalance balance_;
 
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<ButtonRowView> buttonRowView_;

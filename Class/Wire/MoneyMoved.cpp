@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kBalanceKey = "Bean";
 constexpr const char* kBeansMovedKey = "BeansMoved";
 constexpr const char* kOrdersChangedKey = "OrdersChanged";
+constexpr const char* kRequestNumberKey = "RequestNumber";
 // The payload key of the push that tells of a delivered order.
 constexpr const char* kDeliveryPushKey = "fh";
 
@@ -107,12 +108,15 @@ std::optional<MoneyMoved::Change> MoneyMoved::readReply(std::string_view module,
     return std::nullopt;
 }
 
-void MoneyMoved::noticeReply(std::string_view module, std::string_view method, const kit::Bytes& data)
+void MoneyMoved::noticeReply(std::string_view module, std::string_view method, const kit::Bytes& data,
+                             std::uint64_t requestNumber)
 {
     if (!concerns(module, method))
         return;
-    if (const auto change = readReply(module, method, ServiceReply::parse(data)))
+    if (auto change = readReply(module, method, ServiceReply::parse(data))) {
+        change->requestNumber = requestNumber;
         post(*change);
+    }
 }
 
 void MoneyMoved::noticePush(const kit::Value& payload)
@@ -128,6 +132,7 @@ void MoneyMoved::post(const Change& change)
         info.set(kBalanceKey, *change.balance);
     info.set(kBeansMovedKey, kit::Value(change.beansMoved));
     info.set(kOrdersChangedKey, kit::Value(change.ordersChanged));
+    info.set(kRequestNumberKey, kit::Value(static_cast<long long>(change.requestNumber)));
     kit::NotificationCenter::defaultCenter().post(kNotification, nullptr, std::move(info));
 }
 
@@ -139,5 +144,6 @@ MoneyMoved::Change MoneyMoved::changeOf(const kit::Notification& notification)
         change.balance = balance.longLongValue();
     change.beansMoved = info[kBeansMovedKey].boolValue();
     change.ordersChanged = info[kOrdersChangedKey].boolValue();
+    change.requestNumber = static_cast<std::uint64_t>(info[kRequestNumberKey].longLongValue());
     return change;
 }

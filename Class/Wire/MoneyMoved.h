@@ -3,6 +3,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Wire/ServiceReply.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,11 @@
 //   whatever state the application is in when it arrives (noticePush): it
 //   says that the orders changed, so the records shown read them again.
 //
+// Replies can arrive in another order than their requests went out (a
+// request timed out and sent again, a late reply of a request given up): a
+// change carries the number of the request that told it, so that whoever
+// shows a balance keeps the one told by the latest request (NewestBalance).
+//
 // The notification kNotification carries the change in its user information
 // (read back with changeOf). Main thread only.
 class MoneyMoved {
@@ -38,6 +44,9 @@ public:
         bool beansMoved = false;
         // An order was placed or changed.
         bool ordersChanged = false;
+        // The number ServiceRequest gave the request that told it (a later
+        // request has a higher one); 0 for a push.
+        std::uint64_t requestNumber = 0;
 
         bool operator==(const Change&) const = default;
     };
@@ -48,8 +57,10 @@ public:
     // that only those are read here.
     static bool concerns(std::string_view module, std::string_view method);
 
-    // Reads the reply's bytes and posts the change, if any.
-    static void noticeReply(std::string_view module, std::string_view method, const kit::Bytes& data);
+    // Reads the reply's bytes to request `requestNumber` and posts the
+    // change, if any.
+    static void noticeReply(std::string_view module, std::string_view method, const kit::Bytes& data,
+                            std::uint64_t requestNumber);
     // Reads a push's payload and posts the change it tells, if any.
     static void noticePush(const kit::Value& payload);
     static void post(const Change& change);

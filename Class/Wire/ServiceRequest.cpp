@@ -3,6 +3,8 @@
 #include "Base/ServiceAddress.h"
 #include "Wire/MoneyMoved.h"
 
+#include <cstdint>
+
 namespace {
 
 // The keys of a stored request.
@@ -20,6 +22,14 @@ kit::Value listOf(const std::vector<kit::Value>& values)
     for (const kit::Value& value : values)
         list.append(value);
     return list;
+}
+
+// The number of the next request sent: later requests have higher numbers,
+// by which MoneyMoved orders the balances their replies tell. Main thread.
+std::uint64_t nextRequestNumber()
+{
+    static std::uint64_t sent = 0;
+    return ++sent;
 }
 
 // An empty place of the images is kept as an empty text.
@@ -137,8 +147,9 @@ std::shared_ptr<AsynURLConnection> ServiceRequest::send(AsynURLConnection::Succe
     if (MoneyMoved::concerns(module_, method_)) {
         // The word that money moved goes out before the sender reads its
         // reply, so that everything showing it is read again.
-        success = [module = module_, method = method_, success = std::move(success)](const kit::Bytes& data) {
-            MoneyMoved::noticeReply(module, method, data);
+        success = [module = module_, method = method_, number = nextRequestNumber(),
+                   success = std::move(success)](const kit::Bytes& data) {
+            MoneyMoved::noticeReply(module, method, data, number);
             if (success)
                 success(data);
         };

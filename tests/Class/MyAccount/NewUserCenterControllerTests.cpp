@@ -237,6 +237,25 @@ TEST_F(NewUserCenterControllerTest, TimeOutsAreSentAgainTwiceThenTheNetworkAlert
     EXPECT_TRUE(env.runUntil([&] { return showing("42"); }));
 }
 
+TEST_F(NewUserCenterControllerTest, ALateProfileReplyDoesNotPutBackTheBalanceOfALaterRequest)
+{
+    const auto first = service.replyHeld("MyCenterUI", "GetUserInfo", profile(R"("Bean":3730)"));
+    const auto second = service.replyHeld("MyCenterUI", "GetUserInfo", profile(R"("Bean":3930)"));
+    screen = NewUserCenterController::create();
+    navigation = show(screen);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    env.fastForwardBy(kTimeOutSeconds);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", 2));
+
+    second->release();
+    ASSERT_TRUE(env.runUntil([&] { return showing("3930"); }));
+    first->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_TRUE(showing("3930")) << "the first request's late reply put its balance back";
+    EXPECT_FALSE(showing("3730"));
+    EXPECT_EQ(settings().getUserBeanNum().intValue(), 3930);
+}
+
 TEST_F(NewUserCenterControllerTest, PushRewardListOpensTheExchangeRecords)
 {
     service.reply("MyCenterUI", "GetUserInfo", profile(R"("Bean":1)"));

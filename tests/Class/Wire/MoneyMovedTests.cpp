@@ -66,13 +66,15 @@ TEST(MoneyMovedTest, ANoticedReplyIsPostedAndReadBack)
     });
 
     const std::string paid = R"({"flag":1,"body":{"Order":3,"NeedBean":200,"Bean":600}})";
-    MoneyMoved::noticeReply("AwardUI", "PayOrder", kit::Bytes(paid.begin(), paid.end()));
+    MoneyMoved::noticeReply("AwardUI", "PayOrder", kit::Bytes(paid.begin(), paid.end()), 7);
     const std::string messages = R"({"flag":1,"body":{"Bean":5}})";
-    MoneyMoved::noticeReply("MyCenterUI", "GetMyMsg", kit::Bytes(messages.begin(), messages.end()));
+    MoneyMoved::noticeReply("MyCenterUI", "GetMyMsg", kit::Bytes(messages.begin(), messages.end()), 8);
     const std::string nick = R"({"flag":1,"message":100})";
-    MoneyMoved::noticeReply("MyCenterUI", "SetNick", kit::Bytes(nick.begin(), nick.end()));
+    MoneyMoved::noticeReply("MyCenterUI", "SetNick", kit::Bytes(nick.begin(), nick.end()), 9);
 
-    const std::vector<Change> expected{Change{.balance = 600, .beansMoved = false, .ordersChanged = true}, Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false}};
+    const std::vector<Change> expected{
+        Change{.balance = 600, .beansMoved = false, .ordersChanged = true, .requestNumber = 7},
+        Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false, .requestNumber = 9}};
     EXPECT_EQ(heard, expected);
     centre.removeObserver(owner.get());
 }
