@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "PrizeExchange/RewardGoodsList.h"
 #include "UI/AlertView.h"
@@ -57,6 +58,12 @@ class TablePullToLoadingView;
 // Money moved elsewhere (MoneyMoved): a balance a reply told is stored and
 // shown; beans moved without one make the tab ask for the balance; a paid
 // order reloads the prizes from page 1, so that their stock is the service's.
+//
+// Leaving. The tab's requests end whenever it disappears (another tab chosen,
+// a screen pushed over it): a reply or time-out that comes later shows no
+// alert, stops no other screen's loading animation and changes nothing. A
+// page or balance asked for while the tab is away waits, and whichever the
+// leave cut off is sent again when the tab shows again.
 //
 // The screen observes "PushReward", "changeUserBean" and MoneyMoved from its
 // creation until it is destroyed. Main thread only.
@@ -128,6 +135,7 @@ private:
     void getPushRewardGoods(const kit::Value& payload);
     void changeUserBean();
     void moneyMoved(const MoneyMoved::Change& change);
+    void comeBack();
     void send(const RewardGoodsList::Ticket& ticket);
     void pageReplied(const RewardGoodsList::Ticket& ticket, const std::optional<AwardUI::AwardPage>& page);
     void pageTimedOut(const RewardGoodsList::Ticket& ticket);
@@ -142,6 +150,10 @@ private:
     // initWithObjects() was called before: later calls load.
     bool prepared_ = false;
     TimeoutRetry timeOutCountWithGold_;
+    // The page request sent last, to send again when the tab shows again
+    // after its leave cut it off.
+    std::optional<RewardGoodsList::Ticket> lastSent_;
+    ScreenRequests requests_;
 
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<ButtonRowView> buttonRowView_;
