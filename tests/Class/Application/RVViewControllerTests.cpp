@@ -508,6 +508,36 @@ TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)
     EXPECT_EQ(sent("GetShareReward"), shares + 1);
 }
 
+// Left for another tab while the show-off board's first page is held, the
+// activity centre shows nothing for it: the board's time-outs send nothing
+// again and show no alert, and its late reply fills nothing and stops no
+// other screen's loading animation.
+TEST_F(RootTabBarTest, ActivityCentreLeftWithTheBoardsPageHeldShowsNothingForIt)
+{
+    const auto boardPage = service.replyHeld(
+        "ActivityUI", "GetShowOrderList",
+        R"({"flag":1,"body":{"MaxPage":1,"Shines":[{"ShId":7,"UserId":7,"Content":"晒单","Status":3,"Pic":[]}]}})");
+    tapTab(Tab::ActivityCentre);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList"));
+    const auto& board = tabBar->active()->showPostsTableView();
+    tapTab(Tab::TaskHall);
+    settleTaskHall();
+    ASSERT_TRUE(board->board().isRequesting()) << "the leave cut the board's page off";
+
+    // The task hall waits for something of its own.
+    LoadingView::showLoadingView().actViewStartAnimation();
+    for (int timeOut = 0; timeOut < 3; ++timeOut)
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    boardPage->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+    EXPECT_EQ(service.requestsFor("ActivityUI", "GetShowOrderList").size(), 1u) << "a time-out sends nothing again";
+    EXPECT_FALSE(board->showPosts()) << "the late page fills nothing";
+    LoadingView::showLoadingView().actViewStopAnimation();
+}
+
 TEST_F(RootTabBarTest, ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff)
 {
     // The lists' first pages are held until the centre has been left, so

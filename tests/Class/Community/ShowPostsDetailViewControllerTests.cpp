@@ -466,8 +466,9 @@ TEST_F(ShowPostsDetailViewControllerTest, TheUnsentTextIsKeptPerPost)
 }
 
 // Left by its back button while the first page or a sent reply waits: the
-// late answer shows no toast, stops no other screen's loading animation and
-// changes nothing of the screen left.
+// time-outs send nothing again and show no alert, and the late answer shows
+// no toast, stops no other screen's loading animation and changes nothing of
+// the screen left.
 TEST_F(ShowPostsDetailViewControllerTest, LeftWhileARequestIsHeldItShowsNothingForIt)
 {
     enum class Held { FirstPage, SentReply };
@@ -507,10 +508,12 @@ TEST_F(ShowPostsDetailViewControllerTest, LeftWhileARequestIsHeldItShowsNothingF
         LoadingView::showLoadingView().actViewStartAnimation();
         env.fastForwardBy(3 * ServiceRequest::kTimeOutSeconds);
         EXPECT_EQ(service.requestsFor("ActivityUI", method).size(), asked) << "a time-out sends nothing again";
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
         hold->release();
         ASSERT_TRUE(waitForRepliesToArrive());
         EXPECT_TRUE(gone.expired()) << "the answer ends the request";
         EXPECT_EQ(toast(), "");
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
         EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
         EXPECT_EQ(navigation->topViewController(), root);
         LoadingView::showLoadingView().actViewStopAnimation();
