@@ -17,12 +17,13 @@ std::optional<long long> replyId(const Comment& reply)
 
 }
 
-std::optional<ShowPostsDetailPages::Page> ShowPostsDetailPages::readPage(const ServiceReply& reply, int pageNum)
+std::optional<ShowPostsDetailPages::Page> ShowPostsDetailPages::readPage(const ServiceReply& reply,
+                                                                         const Ticket& ticket)
 {
     const auto page = ActivityUI::readShowOrderDetail(reply);
     if (!page)
         return std::nullopt;
-    if (pageNum == 1)
+    if (ticket.pageNum() == Replies::kFirstPage)
         return Page{.maxPage = page->maxPage, .model = ShowPostsDetail::initWithShines(page->body)};
     auto replies = ShowPostsDetail::initWithShines(kit::Value::dictionary());
     replies->insertCommentAry(page->body["Comment"]);

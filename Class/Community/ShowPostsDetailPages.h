@@ -36,13 +36,14 @@ public:
         int pageNum() const { return paging.page; }
     };
 
-    // A page read off the main thread. The first page's model holds the
-    // post and its replies; a later page's only its replies.
+    // A page read off the main thread, by the page its ticket asked for:
+    // the first page's model holds the post and its replies, a later page's
+    // only its replies.
     struct Page {
         int maxPage = 0;
         std::shared_ptr<ShowPostsDetail> model;
     };
-    static std::optional<Page> readPage(const ServiceReply& reply, int pageNum);
+    static std::optional<Page> readPage(const ServiceReply& reply, const Ticket& ticket);
 
     ShowPostsDetailPages();
 

@@ -44,7 +44,9 @@ std::shared_ptr<kit::NavigationController> rootNavigation()
 
 std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::create()
 {
-    return std::make_shared<ShowPostsDetailViewController>();
+    auto screen = std::make_shared<ShowPostsDetailViewController>();
+    screen->feed_ = Pages::create(screen->requests_, screen->pagesOwner());
+    return screen;
 }
 
 std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::initWithDetail(
@@ -79,7 +81,7 @@ std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::se
 int ShowPostsDetailViewController::postId() const
 {
     if (isPush_ || !user_)
-        return pages_.showId();
+        return pages().showId();
     return user_->user_showPostsId();
 }
 
@@ -166,12 +168,12 @@ void ShowPostsDetailViewController::hideKeyboardOnTap()
 void ShowPostsDetailViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
 {
     if (!parent)
-        requests_.end();
+        requests_->end();
 }
 
 void ShowPostsDetailViewController::viewWillDisappear(bool)
 {
-    requests_.stopWaiting();
+    requests_->stopWaiting();
 }
 
 // --- The post and its replies ------------------------------------------------
@@ -179,65 +181,52 @@ void ShowPostsDetailViewController::viewWillDisappear(bool)
 void ShowPostsDetailViewController::requestToGetShowPostsDetail(int postId)
 {
     if (isFrist_) {
-        requests_.startWaiting();
+        requests_->startWaiting();
         isFrist_ = false;
     }
-    sendDetailRequest(pages_.requestPage(postId));
+    feed_->send(shownPages().requestPage(postId));
 }
 
-void ShowPostsDetailViewController::sendDetailRequest(const ShowPostsDetailPages::Ticket& ticket)
+ShowPostsDetailViewController::Pages::Owner ShowPostsDetailViewController::pagesOwner()
 {
-    const auto screen = self();
-    ActivityUI::getShowOrderDetail(ticket.pageNum(), ticket.postId)
-        .sendReadInBackground(
-            [pageNum = ticket.pageNum()](const ServiceReply& reply) {
-                return ShowPostsDetailPages::readPage(reply, pageNum);
+    const std::weak_ptr<ShowPostsDetailViewController> weak = self();
+    return {
+        .request =
+            [](const ShowPostsDetailPages::Ticket& ticket) {
+                return ActivityUI::getShowOrderDetail(ticket.pageNum(), ticket.postId);
             },
-            requests_.guard([screen, ticket](const std::optional<ShowPostsDetailPages::Page>& page) {
-                screen->takePage(ticket, page);
-            }),
-            requests_.guard([screen, ticket](const kit::Error& error) { screen->failDetail(ticket, error); }));
+        .read = &ShowPostsDetailPages::readPage,
+        .changedRows =
+            [weak](const kit::RowChanges& changes) {
+                if (const auto screen = weak.lock())
+                    screen->showChangedRows(changes);
+            },
+        .ended =
+            [weak](Pages::Ending) {
+                if (const auto screen = weak.lock())
+                    screen->stopLoading();
+            },
+        .askAgain =
+            [weak] {
+                if (const auto screen = weak.lock())
+                    screen->requestToGetShowPostsDetail(screen->showId());
+            },
+        .onTransportError = Pages::OnTransportError::GiveUp,
+        .onGiveUp = Pages::OnGiveUp::WaitForAlert,
+    };
 }
 
-void ShowPostsDetailViewController::takePage(const ShowPostsDetailPages::Ticket& ticket,
-                                             const std::optional<ShowPostsDetailPages::Page>& page)
+void ShowPostsDetailViewController::showChangedRows(const kit::RowChanges& changes)
 {
-    if (!page)
-        pages_.failed(ticket);
-    const auto changes = page ? pages_.applyPage(ticket, *page) : std::nullopt;
-    if (!changes) {
-        if (!pages_.isRequesting())
-            requests_.stopWaiting();
-        return;
-    }
     if (tableView_)
         tableView_->setHidden(false);
-    requests_.stopWaiting();
-    apply(*changes, kit::TableViewRowAnimation::Fade);
-    if (footer_)
-        footer_->setHidden(true);
+    requests_->stopWaiting();
+    apply(changes, kit::TableViewRowAnimation::Fade);
 }
 
-void ShowPostsDetailViewController::failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error)
+void ShowPostsDetailViewController::stopLoading()
 {
-    // A transport error ends the attempt; its later time-out is not the
-    // request under way any more and sends nothing.
-    if (AsynURLConnection::isTimeout(error)) {
-        switch (pages_.timedOut(ticket)) {
-        case ShowPostsDetailPages::AfterTimeout::Ignore:
-            return;
-        case ShowPostsDetailPages::AfterTimeout::SendAgain:
-            sendDetailRequest(pages_.again(ticket));
-            return;
-        case ShowPostsDetailPages::AfterTimeout::GiveUp:
-            break;
-        }
-    } else if (!pages_.failed(ticket)) {
-        return;
-    }
-    // However the page failed, the footer goes, so that a later scroll may
-    // ask for it again.
-    requests_.stopWaiting();
+    requests_->stopWaiting();
     if (footer_)
         footer_->setHidden(true);
 }
@@ -250,7 +239,7 @@ void ShowPostsDetailViewController::apply(const kit::RowChanges& changes, kit::T
 
 int ShowPostsDetailViewController::tableViewNumberOfRowsInSection(kit::TableView&, int)
 {
-    return pages_.rowCount();
+    return pages().rowCount();
 }
 
 std::shared_ptr<kit::TableViewCell> ShowPostsDetailViewController::tableViewCellForRowAtIndexPath(
@@ -261,11 +250,11 @@ std::shared_ptr<kit::TableViewCell> ShowPostsDetailViewController::tableViewCell
             table.dequeueReusableCellWithIdentifier(ShowPostsDetailCell::kReuseIdentifier));
         if (!cell)
             cell = ShowPostsDetailCell::create();
-        if (pages_.detail())
-            cell->showShowPostsDetail(*pages_.detail());
+        if (pages().detail())
+            cell->showShowPostsDetail(*pages().detail());
         return cell;
     }
-    if (pages_.showsTipRow()) {
+    if (pages().showsTipRow()) {
         if (auto tip = table.dequeueReusableCellWithIdentifier(CommentTipCell::kReuseIdentifier))
             return tip;
         return CommentTipCell::create(CommentTipCell::kReuseIdentifier, CommentTipCell::kRowHeight,
@@ -275,7 +264,7 @@ std::shared_ptr<kit::TableViewCell> ShowPostsDetailViewController::tableViewCell
         table.dequeueReusableCellWithIdentifier(ShowPostsDetailCommentCell::kReuseIdentifier));
     if (!cell)
         cell = ShowPostsDetailCommentCell::create();
-    if (const Comment* reply = pages_.replyAt(indexPath.row()))
+    if (const Comment* reply = pages().replyAt(indexPath.row()))
         cell->showComment(*reply);
     return cell;
 }
@@ -283,11 +272,11 @@ std::shared_ptr<kit::TableViewCell> ShowPostsDetailViewController::tableViewCell
 double ShowPostsDetailViewController::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
     if (indexPath.row() == 0)
-        return pages_.detail() ? ShowPostsDetailCell::rowHeight(*pages_.detail())
+        return pages().detail() ? ShowPostsDetailCell::rowHeight(*pages().detail())
                                : ShowPostsDetailCell::kRowHeightBesidesContent;
-    if (pages_.showsTipRow())
+    if (pages().showsTipRow())
         return CommentTipCell::kRowHeight;
-    const Comment* reply = pages_.replyAt(indexPath.row());
+    const Comment* reply = pages().replyAt(indexPath.row());
     return reply ? ShowPostsDetailCommentCell::rowHeight(*reply) : ShowPostsDetailCommentCell::kRowHeightBesidesText;
 }
 
@@ -301,7 +290,7 @@ void ShowPostsDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView
 {
     const double offsetY = scrollView.contentOffset().y;
     const double visibleBottom = offsetY + scrollView.frame().height() - scrollView.contentInset().bottom;
-    switch (pages_.pagingAtEndOfScroll(offsetY, visibleBottom, scrollView.contentSize().height, footer_->isHidden())) {
+    switch (pages().pagingAtEndOfScroll(offsetY, visibleBottom, scrollView.contentSize().height, footer_->isHidden())) {
     case ShowPostsDetailPages::Paging::Nothing:
         return;
     case ShowPostsDetailPages::Paging::HideFooter:
@@ -309,7 +298,7 @@ void ShowPostsDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView
         return;
     case ShowPostsDetailPages::Paging::AskNextPage:
         footer_->setHidden(false);
-        requestToGetShowPostsDetail(pages_.showId());
+        requestToGetShowPostsDetail(pages().showId());
         return;
     }
 }
@@ -392,11 +381,11 @@ void ShowPostsDetailViewController::resumnView(std::optional<Comment> insertAfte
 
 void ShowPostsDetailViewController::insertSentReply(Comment reply)
 {
-    if (!pages_.detail())
+    if (!pages().detail())
         return;
     const std::weak_ptr<ShowPostsDetailViewController> weak = self();
     constexpr int kFewReplies = 2;
-    const bool scrollFirst = pages_.replyCount() >= kFewReplies;
+    const bool scrollFirst = pages().replyCount() >= kFewReplies;
     const auto firstReply = kit::IndexPath::indexPathForRowInSection(1, 0);
     kit::Animation::animate(
         kInsertSeconds, 0, kit::AnimationOptions::None,
@@ -410,11 +399,11 @@ void ShowPostsDetailViewController::insertSentReply(Comment reply)
             const auto screen = weak.lock();
             if (!screen)
                 return;
-            const auto changes = screen->pages_.insertSentReply(reply);
+            const auto changes = screen->shownPages().insertSentReply(reply);
             if (!changes)
                 return;
             screen->apply(*changes, kit::TableViewRowAnimation::Automatic);
-            if (screen->pages_.replyCount() <= 1)
+            if (screen->pages().replyCount() <= 1)
                 screen->tableView_->scrollToRowAtIndexPath(firstReply, kit::TableViewScrollPosition::Bottom,
                                                            kit::Animated::Yes);
         });
@@ -434,7 +423,7 @@ void ShowPostsDetailViewController::requestToSendComment(const std::string& text
     const auto attempt = replySend_.start();
     if (containView_)
         containView_->showTextState(isSending());
-    requests_.startWaiting();
+    requests_->startWaiting();
     sendReply(text, postId(), attempt);
 }
 
@@ -448,12 +437,12 @@ void ShowPostsDetailViewController::sendReply(const std::string& text, int postI
     const ServiceRequest request = reply_.request(action, [&] { return ActivityUI::postOrderReplay(text, postId); });
     request.sendReadInBackground(
         &ActivityUI::readOrderReplay,
-        requests_.guard(
+        requests_->guard(
             [screen, text, attempt, token = reply_.token()](const ActivityUI::OrderReplayAnswer& answer) {
                 screen->reply_.heard(token, answer.outcome);
                 screen->takeReplyReceipt(text, answer, attempt);
             }),
-        requests_.guard([screen, text, postId, attempt](const kit::Error& error) {
+        requests_->guard([screen, text, postId, attempt](const kit::Error& error) {
             screen->failReply(text, postId, error, attempt);
         }));
 }
@@ -470,7 +459,7 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
         using After = ShowPostsReplySend::AfterFailure;
         if (replySend_.failed(attempt, ShowPostsReplySend::Failure::Other) == After::GiveUp) {
             ActionRequest::tellUnknown();
-            requests_.stopWaiting();
+            requests_->stopWaiting();
             endSending();
         }
         return;
@@ -481,7 +470,7 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
         return;
     const auto& receipt = answer.result;
     if (!receipt) {
-        requests_.stopWaiting();
+        requests_->stopWaiting();
         endSending();
         return;
     }
@@ -494,7 +483,7 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
     if (containView_)
         containView_->textView()->setText("");
     toastSent(receipt->beans);
-    requests_.stopWaiting();
+    requests_->stopWaiting();
     endSending();
 }
 
@@ -514,7 +503,7 @@ void ShowPostsDetailViewController::failReply(const std::string& text, int postI
         return;
     case ShowPostsReplySend::AfterFailure::GiveUp:
         // The text stays in the box for another try.
-        requests_.stopWaiting();
+        requests_->stopWaiting();
         endSending();
         return;
     }

@@ -17,6 +17,7 @@
 #include "UI/ViewController.h"
 #include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
+#include "Wire/PagedFeed.h"
 
 #include <memory>
 #include <string>
@@ -38,13 +39,19 @@
 // ten-second tries, which the service answers as the reply it stored first
 // instead of storing another. Whichever answer comes first is shown, once
 // (ShowPostsReplySend holds that rule and the reply's time-out count). The
-// detail's pages follow the paged list's rule for time-outs.
+// detail's pages go through a PagedFeed: a time-out follows the paged list's
+// rule, and a page that gives up (three time-outs, or a transport error at
+// once) stops the loading animation without a word and waits for the
+// network alert another screen shows, whose "点击刷新" asks for it again.
+// However a page request ends, its footer goes, so that a later scroll may
+// ask again.
 // The unsent text is kept per post (ShowPostsReplyDrafts) when the user
 // leaves with the back button.
 //
-// A request in flight holds the screen until its reply; once the screen has
-// left the navigation controller a reply or time-out changes nothing, shows
-// no toast and stops no loading animation but its own. Main thread only.
+// A reply being sent holds the screen until its answer, a page request only
+// the screen's feed; once the screen has left the navigation controller a
+// reply or time-out changes nothing, shows no toast and stops no loading
+// animation but its own. Main thread only.
 class ShowPostsDetailViewController : public kit::ViewController,
                                       public kit::TableViewDataSource,
                                       public kit::TableViewDelegate,
@@ -73,8 +80,8 @@ public:
 
     bool isPush() const { return isPush_; }
     void setIsPush(bool push) { isPush_ = push; }
-    int showId() const { return pages_.showId(); }
-    const ShowPostsDetailPages& pages() const { return pages_; }
+    int showId() const { return pages().showId(); }
+    const ShowPostsDetailPages& pages() const { return feed_->list(); }
 
     void requestToGetShowPostsDetail(int postId);
     void requestToSendComment(const std::string& text);
@@ -117,9 +124,12 @@ private:
     void buildReplyBox();
     void observeKeyboard();
     void hideKeyboardOnTap();
-    void sendDetailRequest(const ShowPostsDetailPages::Ticket& ticket);
-    void takePage(const ShowPostsDetailPages::Ticket& ticket, const std::optional<ShowPostsDetailPages::Page>& page);
-    void failDetail(const ShowPostsDetailPages::Ticket& ticket, const kit::Error& error);
+    using Pages = PagedFeed<ShowPostsDetailPages, ShowPostsDetailPages::Page>;
+
+    Pages::Owner pagesOwner();
+    ShowPostsDetailPages& shownPages() { return feed_->list(); }
+    void showChangedRows(const kit::RowChanges& changes);
+    void stopLoading();
     void sendReply(const std::string& text, int postId, const ShowPostsReplySend::Attempt& attempt);
     void takeReplyReceipt(const std::string& text, const ActivityUI::OrderReplayAnswer& answer,
                           const ShowPostsReplySend::Attempt& attempt);
@@ -136,7 +146,6 @@ private:
     std::shared_ptr<UserShowPosts> user_;
     bool isPush_ = false;
     bool isFrist_ = true;
-    ShowPostsDetailPages pages_;
     ShowPostsReplySend replySend_;
     // The reply being sent, sent again as it was until the service answers.
     ActionRequest reply_;
@@ -148,5 +157,6 @@ private:
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<ShowPostsReplyBox> containView_;
     std::shared_ptr<TablePullToLoadingView> footer_;
-    ScreenRequests requests_;
+    std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
+    std::shared_ptr<Pages> feed_;
 };

@@ -8,7 +8,6 @@
 #include "Graphics/Image.h"
 #include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/nowTime.h"
@@ -161,6 +160,7 @@ void RewardViewController::setRewardGoodsContentView()
 
 void RewardViewController::viewWillAppear(bool /*animated*/)
 {
+    comeBack();
     if (settings().getIsShowDutyView().intValue() != kDutyShown) {
         settings().setIsShowDutyView(kDutyShown);
         showDutyTip();
@@ -173,7 +173,21 @@ void RewardViewController::viewWillAppear(bool /*animated*/)
 
 void RewardViewController::viewWillDisappear(bool /*animated*/)
 {
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.end();
+}
+
+void RewardViewController::comeBack()
+{
+    if (requests_.isOpen())
+        return;
+    requests_.open();
+    if (list_.isRequesting() && lastSent_) {
+        if (list_.isEmpty())
+            requests_.startWaiting();
+        send(list_.again(*lastSent_));
+    }
+    if (isRequestingWithGold_)
+        requestForUserBeans();
 }
 
 void RewardViewController::showDutyTip()
@@ -203,7 +217,7 @@ void RewardViewController::initWithObjects()
 void RewardViewController::requestToGoodsAry()
 {
     if (isFrist_ && list_.allGoodsAry().empty()) {
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
         isFrist_ = false;
     }
     send(list_.requestPage());
@@ -211,16 +225,20 @@ void RewardViewController::requestToGoodsAry()
 
 void RewardViewController::send(const RewardGoodsList::Ticket& ticket)
 {
+    lastSent_ = ticket;
+    if (!requests_.isOpen())
+        return;
     const auto me = self();
     AwardUI::getAwardList(ticket.page)
         .sendReadInBackground(
             [](const ServiceReply& reply) { return AwardUI::readGetAwardList(reply); },
-            [me, ticket](const std::optional<AwardUI::AwardPage>& page) { me->pageReplied(ticket, page); },
-            [me, ticket](const kit::Error& error) {
+            requests_.guard(
+                [me, ticket](const std::optional<AwardUI::AwardPage>& page) { me->pageReplied(ticket, page); }),
+            requests_.guard([me, ticket](const kit::Error& error) {
                 if (AsynURLConnection::isTimeout(error)) {
                     me->pageTimedOut(ticket);
                 }
-            });
+            }));
 }
 
 void RewardViewController::pageReplied(const RewardGoodsList::Ticket& ticket,
@@ -232,14 +250,14 @@ void RewardViewController::pageReplied(const RewardGoodsList::Ticket& ticket,
     if (!page) {
         // Not a page: the list and the balance stay, and the request ends.
         list_.failed(ticket);
-        LoadingView::showLoadingView().actViewStopAnimation();
+        requests_.stopWaiting();
         return;
     }
     if (const auto changes = list_.takePage(ticket, *page); changes && goodsContent_) {
         goodsContent_->apply(*changes, kit::TableViewRowAnimation::Fade);
     }
     settings().setRewordRefreshTime(nowTime::getNowTime());
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 void RewardViewController::pageTimedOut(const RewardGoodsList::Ticket& ticket)
@@ -257,7 +275,7 @@ void RewardViewController::pageTimedOut(const RewardGoodsList::Ticket& ticket)
     if (footer_) {
         footer_->setHidden(true);
     }
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
 }
 
 void RewardViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int /*buttonIndex*/)
@@ -266,7 +284,7 @@ void RewardViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, 
         return;
     alert.dismissWithClickedButtonIndex(0, false);
     NetPrompt::resetNetAlertNil();
-    LoadingView::showLoadingView().actViewStartAnimation();
+    requests_.startWaiting();
     requestToGoodsAry();
 }
 
@@ -295,15 +313,17 @@ void RewardViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollV
 void RewardViewController::requestForUserBeans()
 {
     isRequestingWithGold_ = true;
+    if (!requests_.isOpen())
+        return;
     const auto me = self();
     // The reply's balance reaches the tab through MoneyMoved.
     MyCenterUI::getUserInfo().send(
-        [me](const kit::Bytes&) { me->beansReplied(); },
-        [me](const kit::Error& error) {
+        requests_.guard([me](const kit::Bytes&) { me->beansReplied(); }),
+        requests_.guard([me](const kit::Error& error) {
             if (AsynURLConnection::isTimeout(error)) {
                 me->beansTimedOut();
             }
-        });
+        }));
 }
 
 void RewardViewController::beansReplied()
@@ -318,7 +338,7 @@ void RewardViewController::beansTimedOut()
         requestForUserBeans();
         return;
     }
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     isRequestingWithGold_ = false;
 }
 

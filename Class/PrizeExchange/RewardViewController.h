@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "PrizeExchange/RewardGoodsList.h"
 #include "UI/AlertView.h"
@@ -49,16 +50,23 @@ class TablePullToLoadingView;
 //
 // The balance. The balance reply's "Bean", like the prize page's, reaches
 // the tab as MoneyMoved tells it (below); a reply of any kind ends the
-// balance request, and TimeoutRetry's rule gives it up,
-// so the tab keeps asking on later visits. A paid order ("changeUserBean")
+// balance request, and TimeoutRetry's rule gives it up, so the tab keeps
+// asking on later visits. A paid order ("changeUserBean")
 // shows the stored balance, which the order lowered, and asks the service
 // for the balance again. After an order the records screen stores
 // "IsNeedReload" 1: on its next appearance the screen asks for page 1 with
 // its next page request.
 //
 // Money moved (MoneyMoved): a balance a reply told is stored and shown,
-// unless a later request told another (NewestBalance); beans moved without one make the tab ask for the balance; a paid
-// order reloads the prizes from page 1, so that their stock is the service's.
+// unless a later request told another (NewestBalance); beans moved without
+// one make the tab ask for the balance; a paid order reloads the prizes from
+// page 1, so that their stock is the service's.
+//
+// Leaving. The tab's requests end whenever it disappears (another tab chosen,
+// a screen pushed over it): a reply or time-out that comes later shows no
+// alert, stops no other screen's loading animation and changes nothing. A
+// page or balance asked for while the tab is away waits, and whichever the
+// leave cut off is sent again when the tab shows again.
 //
 // The screen observes "PushReward", "changeUserBean" and MoneyMoved from its
 // creation until it is destroyed. Main thread only.
@@ -130,6 +138,7 @@ private:
     void getPushRewardGoods(const kit::Value& payload);
     void changeUserBean();
     void moneyMoved(const MoneyMoved::Change& change);
+    void comeBack();
     void send(const RewardGoodsList::Ticket& ticket);
     void pageReplied(const RewardGoodsList::Ticket& ticket, const std::optional<AwardUI::AwardPage>& page);
     void pageTimedOut(const RewardGoodsList::Ticket& ticket);
@@ -145,6 +154,10 @@ private:
     bool prepared_ = false;
     TimeoutRetry timeOutCountWithGold_;
     NewestBalance balance_;
+    // The page request sent last, to send again when the tab shows again
+    // after its leave cut it off.
+    std::optional<RewardGoodsList::Ticket> lastSent_;
+    ScreenRequests requests_;
 
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<ButtonRowView> buttonRowView_;

@@ -70,12 +70,38 @@ public:
     // Whether a give-up shows the network alert or waits for it silently.
     enum class OnGiveUp { ShowAlert, WaitForAlert };
 
+    // Reads a reply into a page, off the main thread; nothing when the reply
+    // is no page (refused, unreadable). It reads the reply alone, or the
+    // reply with the ticket it answers, for a list whose pages read by what
+    // was asked (a first page that holds more than the pages after it).
+    class Reader {
+    public:
+        template <class Read>
+            requires std::is_invocable_r_v<std::optional<Page>, const Read&, const ServiceReply&, const Ticket&>
+        Reader(Read read) : read_(std::move(read))
+        {
+        }
+        template <class Read>
+            requires std::is_invocable_r_v<std::optional<Page>, const Read&, const ServiceReply&> &&
+                     (!std::is_invocable_v<const Read&, const ServiceReply&, const Ticket&>)
+        Reader(Read read)
+            : read_([read = std::move(read)](const ServiceReply& reply, const Ticket&) { return read(reply); })
+        {
+        }
+
+        std::optional<Page> operator()(const ServiceReply& reply, const Ticket& ticket) const
+        {
+            return read_(reply, ticket);
+        }
+
+    private:
+        std::function<std::optional<Page>(const ServiceReply&, const Ticket&)> read_;
+    };
+
     struct Owner {
         // The wire request of a ticket.
         std::function<ServiceRequest(const Ticket&)> request;
-        // Reads a reply into a page, off the main thread; nothing when the
-        // reply is no page (refused, unreadable).
-        std::function<std::optional<Page>(const ServiceReply&)> read;
+        Reader read;
         // A page request goes out (asked for, sent again or resumed).
         std::function<void()> sending = [] {};
         // The rows to change after a page was taken.
@@ -112,7 +138,7 @@ public:
             return;
         const auto feed = this->shared_from_this();
         owner_.request(ticket).sendReadInBackground(
-            owner_.read,
+            [read = owner_.read, ticket](const ServiceReply& reply) { return read(reply, ticket); },
             requests_->guard([feed, ticket](const std::optional<Page>& page) { feed->take(ticket, page); }),
             requests_->guard([feed, ticket](const kit::Error& error) { feed->fail(ticket, error); }));
     }

@@ -7,6 +7,7 @@
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
+#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/nowTime.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "PrizeExchange/GoodsModel.h"
@@ -16,6 +17,7 @@
 #include "UI/AlertView.h"
 #include "UI/Application.h"
 #include "UI/Window.h"
+#include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityCentreReplies.h"
 #include "support/Wire/AwardReplies.h"
@@ -433,10 +435,54 @@ TEST_F(RootTabBarTest, PrizeTabAsksForTheBalanceUnlessSuchARequestRuns)
     EXPECT_EQ(balanceRequests(2), 2);
     settlePrizeTab();
     tabBar->reward()->setIsRequestingWithGold(true);
-    tapTab(Tab::TaskHall);
     tapTab(Tab::Prize);
     EXPECT_EQ(balanceRequests(2), 2);
     tabBar->reward()->setIsRequestingWithGold(false);
+}
+
+// Left for another tab while its first page and its balance are held, the
+// prize tab shows nothing for them: its time-outs send nothing again and
+// show no alert, and the late replies stop no other screen's loading
+// animation. Back on the tab, it asks once for what the leave cut off.
+TEST_F(RootTabBarTest, PrizeTabLeftWithItsRequestsHeldShowsNothingForThemAndAsksAgainOnReturn)
+{
+    const auto sent = [&](const char* module, const char* method) {
+        return service.requestsFor(module, method).size();
+    };
+    const std::size_t pages = sent("AwardUI", "GetAwardList");
+    const std::size_t balances = sent("MyCenterUI", "GetUserInfo");
+    const auto page = service.replyHeld("AwardUI", "GetAwardList",
+                                        AwardReplies::awardPage({.awards = AwardReplies::prizes(3), .bean = 900}));
+    const auto balance = service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(900));
+    tapTab(Tab::Prize);
+    ASSERT_TRUE(waitForRequests("AwardUI", "GetAwardList", pages + 1));
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", balances + 1));
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+    tapTab(Tab::TaskHall);
+    settleTaskHall();
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no animation is left turning";
+
+    // The task hall waits for something of its own.
+    LoadingView::showLoadingView().actViewStartAnimation();
+    for (int timeOut = 0; timeOut < 3; ++timeOut)
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    page->release();
+    balance->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_EQ(sent("AwardUI", "GetAwardList"), pages + 1) << "a time-out sends nothing again";
+    EXPECT_EQ(sent("MyCenterUI", "GetUserInfo"), balances + 1);
+    EXPECT_TRUE(tabBar->reward()->allGoodsAry().empty());
+    LoadingView::showLoadingView().actViewStopAnimation();
+
+    tapTab(Tab::Prize);
+    EXPECT_EQ(prizeLoads(pages + 2), int(pages + 2));
+    EXPECT_EQ(balanceRequests(balances + 2), int(balances + 2));
+    settlePrizeTab();
+    EXPECT_EQ(tabBar->reward()->allGoodsAry().size(), 1u);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
 }
 
 TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)
@@ -460,6 +506,36 @@ TEST_F(RootTabBarTest, ActivityCentreLeavesAListWithARequestAlone)
     EXPECT_EQ(sent("GetActList"), daily + 1);
     EXPECT_EQ(sent("GetShowOrderList"), board) << "the board's request under way is left alone";
     EXPECT_EQ(sent("GetShareReward"), shares + 1);
+}
+
+// Left for another tab while the show-off board's first page is held, the
+// activity centre shows nothing for it: the board's time-outs send nothing
+// again and show no alert, and its late reply fills nothing and stops no
+// other screen's loading animation.
+TEST_F(RootTabBarTest, ActivityCentreLeftWithTheBoardsPageHeldShowsNothingForIt)
+{
+    const auto boardPage = service.replyHeld(
+        "ActivityUI", "GetShowOrderList",
+        R"({"flag":1,"body":{"MaxPage":1,"Shines":[{"ShId":7,"UserId":7,"Content":"晒单","Status":3,"Pic":[]}]}})");
+    tapTab(Tab::ActivityCentre);
+    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList"));
+    const auto& board = tabBar->active()->showPostsTableView();
+    tapTab(Tab::TaskHall);
+    settleTaskHall();
+    ASSERT_TRUE(board->board().isRequesting()) << "the leave cut the board's page off";
+
+    // The task hall waits for something of its own.
+    LoadingView::showLoadingView().actViewStartAnimation();
+    for (int timeOut = 0; timeOut < 3; ++timeOut)
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    boardPage->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+    EXPECT_EQ(service.requestsFor("ActivityUI", "GetShowOrderList").size(), 1u) << "a time-out sends nothing again";
+    EXPECT_FALSE(board->showPosts()) << "the late page fills nothing";
+    LoadingView::showLoadingView().actViewStopAnimation();
 }
 
 TEST_F(RootTabBarTest, ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff)

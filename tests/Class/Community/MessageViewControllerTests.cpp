@@ -12,6 +12,7 @@
 #include "UI/ApplicationDelegate.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
+#include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -510,69 +511,68 @@ TEST_F(MessageViewControllerTest, TheCommonQuestionsAreAskedForOnceWhenTheirTabF
     EXPECT_EQ(service.requestsFor(kModule, "CommonQuestion").size(), 1u);
 }
 
-TEST_F(MessageViewControllerTest, LeftWhileTheCommonQuestionsLoadItShowsNoAnimationAndNoAlertAfterwards)
+// Left by its back button while its first page or the common questions
+// load: the animation goes with the screen, the time-outs of the screen left
+// send nothing again and show no alert, and the late reply fills nothing.
+TEST_F(MessageViewControllerTest, LeftWhileLoadingItLeavesNoAnimationAndNoAlert)
 {
-    service.reply(kModule, kList, messagesReply(1, 1, "null"));
-    const auto hold = service.replyHeld(kModule, "CommonQuestion",
-                                        R"({"flag":1,"body":{"Question":[{"Title":"如何赚金豆？","Content":"完成任务即可获得金豆。"}]}})");
-    std::weak_ptr<MessageViewController> gone;
-    std::shared_ptr<QuestTable> questions;
-    {
-        const auto centre = open();
-        ASSERT_TRUE(waitForListReply(centre));
-        touch.tap(buttonShowing("常见问题"));
-        ASSERT_TRUE(waitForRequests(kModule, "CommonQuestion"));
-        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
-        questions = centre->questTable();
-        touch.tap(centre->headBar()->leftBtn());
+    enum class Loading { FirstPage, CommonQuestions };
+    struct Row {
+        const char* name;
+        Loading loading;
+        const char* method;
+        std::string reply;
+    };
+    const std::vector<Row> rows = {
+        {"its first page", Loading::FirstPage, kList, messagesReply(1, 1, messagesFrom(3, 1, 1700000000))},
+        {"the common questions", Loading::CommonQuestions, "CommonQuestion",
+         R"({"flag":1,"body":{"Question":[{"Title":"如何赚金豆？","Content":"完成任务即可获得金豆。"}]}})"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t asked = service.requestsFor(kModule, row.method).size() + 1;
+        const std::size_t pagesAsked = service.requestsFor(kModule, kList).size() + 1;
+        std::shared_ptr<ScriptedServer::Hold> hold;
+        if (row.loading == Loading::FirstPage)
+            hold = service.replyHeld(kModule, kList, row.reply);
+        else
+            service.reply(kModule, kList, messagesReply(1, 1, "null"));
+        std::weak_ptr<MessageViewController> gone;
+        std::shared_ptr<QuestTable> questions;
+        {
+            const auto centre = open();
+            if (row.loading == Loading::CommonQuestions) {
+                ASSERT_TRUE(waitForListReply(centre, pagesAsked));
+                hold = service.replyHeld(kModule, row.method, row.reply);
+                touch.tap(buttonShowing("常见问题"));
+                questions = centre->questTable();
+            }
+            ASSERT_TRUE(waitForRequests(kModule, row.method, asked));
+            EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+            touch.tap(centre->headBar()->leftBtn());
+            touch.wait(1);
+            gone = centre;
+        }
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
+        EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "the animation goes with the screen";
+
+        // The screen now on top waits for something of its own.
+        LoadingView::showLoadingView().actViewStartAnimation();
+        for (int timeOut = 0; timeOut < 3; ++timeOut)
+            env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        hold->release();
+        ASSERT_TRUE(waitForRepliesToArrive());
         touch.wait(1);
-        gone = centre;
+        EXPECT_TRUE(gone.expired()) << "the reply ends the request";
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        EXPECT_EQ(service.requestsFor(kModule, row.method).size(), asked);
+        if (questions) {
+            EXPECT_TRUE(questions->entries().empty());
+        }
+        LoadingView::showLoadingView().actViewStopAnimation();
     }
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "the animation goes with the screen";
-
-    // The time-outs of the screen left send nothing again and show no alert;
-    // the late reply fills nothing.
-    LoadingView::showLoadingView().actViewStartAnimation();
-    for (int timeOut = 0; timeOut < 3; ++timeOut)
-        env.fastForwardBy(10);
-    EXPECT_FALSE(kit::AlertView::visibleAlert());
-    hold->release();
-    ASSERT_TRUE(waitForRepliesToArrive());
-    touch.wait(1);
-    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
-    EXPECT_FALSE(kit::AlertView::visibleAlert());
-    EXPECT_EQ(service.requestsFor(kModule, "CommonQuestion").size(), 1u);
-    EXPECT_TRUE(questions->entries().empty());
-    LoadingView::showLoadingView().actViewStopAnimation();
-}
-
-TEST_F(MessageViewControllerTest, LeftBeforeItsFirstPageItLeavesNoAnimationAndNoAlert)
-{
-    const auto hold = service.replyHeld(kModule, kList, messagesReply(1, 1, messagesFrom(3, 1, 1700000000)));
-    std::weak_ptr<MessageViewController> gone;
-    {
-        const auto centre = open();
-        ASSERT_TRUE(waitForRequests(kModule, kList));
-        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
-        touch.tap(centre->headBar()->leftBtn());
-        touch.wait(1);
-        gone = centre;
-    }
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
-
-    // The screen now on top waits for something of its own; the time-outs
-    // of the screen left send nothing again and show no alert.
-    LoadingView::showLoadingView().actViewStartAnimation();
-    env.fastForwardBy(30);
-    EXPECT_FALSE(kit::AlertView::visibleAlert());
-    hold->release();
-    ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the reply ends the request";
-    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
-    EXPECT_FALSE(kit::AlertView::visibleAlert());
-    EXPECT_EQ(service.requestsFor(kModule, kList).size(), 1u);
-    LoadingView::showLoadingView().actViewStopAnimation();
 }
 
 }

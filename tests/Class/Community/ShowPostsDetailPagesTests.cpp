@@ -21,7 +21,7 @@ ShowPostsDetailPages::Page pageOf(int pageNum, const std::vector<int>& replyIds,
     const std::string reply = R"({"flag":1,"body":{"MaxPage":)" + std::to_string(maxPage) +
                               R"(,"Shines":{"ShineId":88,"Status":)" + std::to_string(status) +
                               R"(,"Content":"post"},"Comment":[)" + comments + "]}}";
-    return *ShowPostsDetailPages::readPage(ServiceReply::parse(reply), pageNum);
+    return *ShowPostsDetailPages::readPage(ServiceReply::parse(reply), {.postId = kPost, .paging = {.page = pageNum}});
 }
 
 std::vector<std::string> shownReplies(const ShowPostsDetailPages& pages)

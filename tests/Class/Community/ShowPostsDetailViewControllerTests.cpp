@@ -1,10 +1,12 @@
 #include "Community/ShowPostsDetailViewController.h"
 
 #include "Base/MyUserDefault.h"
+#include "Base/NetPrompt.h"
 #include "Community/ShowPostsReplyDrafts.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/StatusBar.h"
+#include "UI/AlertView.h"
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
@@ -74,6 +76,20 @@ protected:
         return box->convertRectTo(box->bounds(), nullptr).maxY();
     }
 
+    // Flicks the list up until it rests at its end and asks for the next
+    // page, the detail's request number `request`. A page asked for shows the
+    // footer until it ends; the service has seen it before it can end.
+    void flickToTheEnd(const std::shared_ptr<ShowPostsDetailViewController>& screen, std::size_t request)
+    {
+        const kit::Rect list = screen->tableView()->convertRectTo(screen->tableView()->bounds(), nullptr);
+        for (int fling = 0; fling < 4 && screen->footer()->isHidden() &&
+                            service.requestsFor("ActivityUI", "GetShowOrderDetail").size() < request;
+             ++fling) {
+            touch.fling({list.midX(), list.midY()}, {list.midX(), list.minY() + 10});
+            touch.wait(2);
+        }
+    }
+
     static std::string toast()
     {
         const auto bar = StatusBar::sharedView();
@@ -132,11 +148,7 @@ TEST_F(ShowPostsDetailViewControllerTest, PagingShowsEachReplyOnceThoughAPageTim
     // Reply 8 moved to page 2 on the service as a newer one came.
     const auto late = service.replyHeld("ActivityUI", kDetail, detailReply({8, 9, 10}, 3, 2));
     const auto resent = service.replyHeld("ActivityUI", kDetail, detailReply({8, 9, 10}, 3, 2));
-    const kit::Rect list = screen->tableView()->convertRectTo(screen->tableView()->bounds(), nullptr);
-    for (int fling = 0; fling < 4 && service.requestsFor("ActivityUI", kDetail).size() < 2; ++fling) {
-        touch.fling({list.midX(), list.midY()}, {list.midX(), list.minY() + 10});
-        touch.wait(2);
-    }
+    flickToTheEnd(screen, 2);
     ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, 2));
     EXPECT_EQ(lastParams("ActivityUI", kDetail)["PageNum"], kit::Value("2"));
     env.fastForwardBy(10);
@@ -145,19 +157,91 @@ TEST_F(ShowPostsDetailViewControllerTest, PagingShowsEachReplyOnceThoughAPageTim
 
     late->release();
     ASSERT_TRUE(env.runUntil([&] { return screen->pages().replyCount() == 10; }));
-    // The resend's reply comes too (its blocks hold the screen until it has
-    // been handled): it adds nothing and leaves alone an animation this
-    // screen did not start.
+    // The resend's reply comes too: it adds nothing and leaves alone an
+    // animation this screen did not start.
     LoadingView::showLoadingView().actViewStartAnimation();
-    const long heldByTheResend = screen.use_count();
     resent->release();
-    ASSERT_TRUE(env.runUntil([&] { return screen.use_count() < heldByTheResend; }));
+    ASSERT_TRUE(waitForRepliesToArrive());
     touch.wait(1);
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
     LoadingView::showLoadingView().actViewStopAnimation();
     EXPECT_EQ(screen->pages().replyCount(), 10);
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 11);
     EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(10)->comment_id()), "10");
+}
+
+// However page 2 ends without a page, its footer goes and nothing tells of
+// it; it is asked for again by the next flick to the end, or, when it gave
+// up for want of the network, by the "点击刷新" of the network alert another
+// list shows.
+TEST_F(ShowPostsDetailViewControllerTest, APageThatEndsWithoutRepliesIsAskedForAgain)
+{
+    constexpr const char* kDetail = "GetShowOrderDetail";
+    enum class Ending { Refused, TimedOutThrice, ConnectionDropped };
+    enum class Again { ByFlick, ByAlertButton };
+    struct Row {
+        const char* name;
+        Ending ending;
+        Again again;
+    };
+    const std::vector<Row> rows = {
+        {"refused", Ending::Refused, Again::ByFlick},
+        {"timed out thrice", Ending::TimedOutThrice, Again::ByAlertButton},
+        {"connection dropped", Ending::ConnectionDropped, Again::ByAlertButton},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t asked = service.requestsFor("ActivityUI", kDetail).size();
+        service.reply("ActivityUI", kDetail, detailReply({1, 2, 3, 4, 5, 6, 7, 8}, 3, 2));
+        const auto screen = open(3);
+        ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, asked + 1));
+        ASSERT_TRUE(env.runUntil([&] { return screen->pages().replyCount() == 8; }));
+        touch.wait(1);
+
+        std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
+        std::size_t sends = 1;
+        switch (row.ending) {
+        case Ending::Refused:
+            service.reply("ActivityUI", kDetail, R"({"flag":0,"message":"稍后再试"})");
+            break;
+        case Ending::TimedOutThrice:
+            sends = 3;
+            for (std::size_t send = 0; send < sends; ++send)
+                holds.push_back(service.replyHeld("ActivityUI", kDetail, R"({"flag":0})"));
+            break;
+        case Ending::ConnectionDropped:
+            service.replyDroppingConnection("ActivityUI", kDetail);
+            break;
+        }
+        flickToTheEnd(screen, asked + 2);
+        ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, asked + 2));
+        for (std::size_t send = 2; send <= sends; ++send) {
+            env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+            ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, asked + 1 + send));
+        }
+        if (row.ending == Ending::TimedOutThrice)
+            env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+        ASSERT_TRUE(env.runUntil([&] { return screen->footer()->isHidden(); }));
+        for (const auto& hold : holds)
+            hold->release();
+        ASSERT_TRUE(waitForRepliesToArrive());
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        EXPECT_EQ(service.requestsFor("ActivityUI", kDetail).size(), asked + 1 + sends);
+
+        service.reply("ActivityUI", kDetail, detailReply({9, 10}, 3, 2));
+        if (row.again == Again::ByFlick) {
+            flickToTheEnd(screen, asked + 2 + sends);
+        } else {
+            // Another list gives up in the same outage and shows the alert.
+            ASSERT_TRUE(NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate>(),
+                                                     NetPrompt::kScreenRequestTag));
+            ASSERT_TRUE(tapAlertButton(NetPrompt::kButtonTitle));
+        }
+        ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, asked + 2 + sends));
+        EXPECT_EQ(lastParams("ActivityUI", kDetail)["PageNum"], kit::Value("2"));
+        ASSERT_TRUE(env.runUntil([&] { return screen->pages().replyCount() == 10; }));
+        EXPECT_TRUE(screen->footer()->isHidden());
+    }
 }
 
 TEST_F(ShowPostsDetailViewControllerTest, ATwoLineReplyGrowsTheBoxAboveTheKeyboard)
@@ -382,8 +466,9 @@ TEST_F(ShowPostsDetailViewControllerTest, TheUnsentTextIsKeptPerPost)
 }
 
 // Left by its back button while the first page or a sent reply waits: the
-// late answer shows no toast, stops no other screen's loading animation and
-// changes nothing of the screen left.
+// time-outs send nothing again and show no alert, and the late answer shows
+// no toast, stops no other screen's loading animation and changes nothing of
+// the screen left.
 TEST_F(ShowPostsDetailViewControllerTest, LeftWhileARequestIsHeldItShowsNothingForIt)
 {
     enum class Held { FirstPage, SentReply };
@@ -423,10 +508,12 @@ TEST_F(ShowPostsDetailViewControllerTest, LeftWhileARequestIsHeldItShowsNothingF
         LoadingView::showLoadingView().actViewStartAnimation();
         env.fastForwardBy(3 * ServiceRequest::kTimeOutSeconds);
         EXPECT_EQ(service.requestsFor("ActivityUI", method).size(), asked) << "a time-out sends nothing again";
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
         hold->release();
-        ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the answer ends the request";
-        env.runUntilIdle();
+        ASSERT_TRUE(waitForRepliesToArrive());
+        EXPECT_TRUE(gone.expired()) << "the answer ends the request";
         EXPECT_EQ(toast(), "");
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
         EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
         EXPECT_EQ(navigation->topViewController(), root);
         LoadingView::showLoadingView().actViewStopAnimation();

@@ -13,6 +13,7 @@
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/ViewController.h"
+#include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenPixels.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
@@ -291,28 +292,51 @@ TEST_F(GoodsDetailsControllerTest, TheButtonWorksAgainAfterAFailedAnswerOrATimeO
 }
 
 
-TEST_F(GoodsDetailsControllerTest, LeftDuringTheLimitCheckItShowsNoConfirmationLater)
+// Left by its back button while its limit check or, opened by a push, its
+// detail is held: the time-outs send nothing again and show no alert, and
+// the late answer shows no confirmation and stops no animation.
+TEST_F(GoodsDetailsControllerTest, LeftWhileARequestIsHeldItShowsNothingForIt)
 {
-    const auto hold = service.replyHeld(kModule, "GetLimit", AwardReplies::limit("ok"));
-    std::weak_ptr<GoodsDetailsController> gone;
-    {
-        const auto detail = open({.needBean = 500, .stock = 5});
-        touch.tap(detail->exchangeButton());
-        ASSERT_TRUE(waitForRequests(kModule, "GetLimit"));
-        EXPECT_TRUE(LoadingView::showLoadingView().animationView());
-        touch.tap(detail->headBar()->leftBtn());
-        env.fastForwardBy(1);
-        gone = detail;
-    }
-    EXPECT_EQ(navigation->topViewController(), root);
-    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+    enum class Held { LimitCheck, PushedDetail };
+    const AwardReplies::Prize fields{.awardId = 12, .needBean = 500, .stock = 5};
+    for (const Held held : {Held::LimitCheck, Held::PushedDetail}) {
+        SCOPED_TRACE(held == Held::LimitCheck ? "the limit check" : "the pushed detail");
+        const char* method = held == Held::LimitCheck ? "GetLimit" : "GetAwardFullInfoById";
+        const std::size_t asked = service.requestsFor(kModule, method).size() + 1;
+        const auto hold = service.replyHeld(kModule, method,
+                                            held == Held::LimitCheck ? AwardReplies::limit("ok")
+                                                                     : AwardReplies::prizeDetail(fields));
+        std::weak_ptr<GoodsDetailsController> gone;
+        {
+            std::shared_ptr<GoodsDetailsController> detail;
+            if (held == Held::LimitCheck) {
+                detail = open(fields);
+                touch.tap(detail->exchangeButton());
+            } else {
+                detail = GoodsDetailsController::create();
+                detail->setIsPush(true);
+                detail->requestToGoodsDetailedInfo(fields.awardId);
+                navigation->pushViewController(detail, false);
+            }
+            ASSERT_TRUE(waitForRequests(kModule, method, asked));
+            EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+            touch.tap(detail->headBar()->leftBtn());
+            env.fastForwardBy(1);
+            gone = detail;
+        }
+        EXPECT_EQ(navigation->topViewController(), root);
+        EXPECT_FALSE(LoadingView::showLoadingView().animationView());
 
-    hold->release();
-    ASSERT_TRUE(env.runUntil([&] { return gone.expired(); })) << "the answer ends the request";
-    env.runUntilIdle();
-    EXPECT_FALSE(alertShowing("兑换确认"));
-    EXPECT_FALSE(kit::AlertView::visibleAlert());
-    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
-    EXPECT_EQ(navigation->topViewController(), root);
+        env.fastForwardBy(3 * ServiceRequest::kTimeOutSeconds);
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        EXPECT_EQ(service.requestsFor(kModule, method).size(), asked) << "a time-out sends nothing again";
+        hold->release();
+        ASSERT_TRUE(waitForRepliesToArrive());
+        EXPECT_TRUE(gone.expired()) << "the answer ends the request";
+        EXPECT_FALSE(alertShowing("兑换确认"));
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+        EXPECT_EQ(navigation->topViewController(), root);
+    }
 }
 }
