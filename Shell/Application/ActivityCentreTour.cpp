@@ -4,23 +4,16 @@
 #include "ActivityCentre/TakePartDetailViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/RVViewController.h"
+#include "Application/TourScreens.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LoopPump.h"
-#include "UI/Animation.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
 
 #include <string>
 
 namespace {
-
-// Closes the disclaimer panel once it stands still; nothing when none shows.
-void closeDisclaimer()
-{
-    LoopPump::runUntil([] { return kit::Animation::inFlightCount() == 0; }, Tour::kSettleSeconds);
-    Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kDisclaimerOk));
-}
 
 // The daily list has had the outcome of its last request, whatever it was.
 bool dailyListSettled(const AppDelegate& delegate)
@@ -78,17 +71,17 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
     tour.add({.name = "activity-centre-daily",
               .action = [delegate] {
                   Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::ActivityCentre));
-                  closeDisclaimer();
+                  TourScreens::closeDisclaimer();
                   LoopPump::runUntil([delegate] { return dailyListSettled(*delegate); }, Tour::kDefaultWaitSeconds);
               }});
     tour.add({.name = "show-off-page",
               .action = [] { choosePage(ActivityCenterViewController::kShowOffTab); },
               .screenshot = false});
-    tour.add({.name = "activity-centre-show-off", .action = [] { closeDisclaimer(); }});
+    tour.add({.name = "activity-centre-show-off", .action = [] { TourScreens::closeDisclaimer(); }});
     tour.add({.name = "share-page",
               .action = [] { choosePage(ActivityCenterViewController::kShareTab); },
               .screenshot = false});
-    tour.add({.name = "activity-centre-share", .action = [] { closeDisclaimer(); }});
+    tour.add({.name = "activity-centre-share", .action = [] { TourScreens::closeDisclaimer(); }});
     tour.add({.name = "daily-page",
               .action = [] { choosePage(ActivityCenterViewController::kDailyTab); },
               .screenshot = false});
