@@ -77,11 +77,17 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
     tour.add({.name = "show-off-page",
               .action = [] { choosePage(ActivityCenterViewController::kShowOffTab); },
               .screenshot = false});
-    tour.add({.name = "activity-centre-show-off", .action = [] { TourScreens::closeDisclaimer(); }});
+    // The pages ease over to the page chosen, which no animation counts: the
+    // page's stop waits for them to stand on it.
+    tour.add({.name = "activity-centre-show-off",
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
+              .action = [] { TourScreens::closeDisclaimer(); }});
     tour.add({.name = "share-page",
               .action = [] { choosePage(ActivityCenterViewController::kShareTab); },
               .screenshot = false});
-    tour.add({.name = "activity-centre-share", .action = [] { TourScreens::closeDisclaimer(); }});
+    tour.add({.name = "activity-centre-share",
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
+              .action = [] { TourScreens::closeDisclaimer(); }});
     tour.add({.name = "daily-page",
               .action = [] { choosePage(ActivityCenterViewController::kDailyTab); },
               .screenshot = false});

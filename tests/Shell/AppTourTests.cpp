@@ -325,6 +325,10 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
             EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
         }
     }
+    // The show-off page stands on the board, its join button grey under the
+    // page tabs, not on the daily page's launcher row it eased away from.
+    constexpr kit::Color kJoinButtonGrey = kit::Color::rgb(230, 230, 230);
+    EXPECT_TRUE(near(shotNamed("activity-centre-show-off")->pixelAt(40, 300), kJoinButtonGrey));
     // Share-to-earn: the list under its orange top bar, then the share sheet
     // over it, the screen dimmed behind the sheet's light panel.
     const auto shareList = shotNamed("share-to-earn");
