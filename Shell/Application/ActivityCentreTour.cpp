@@ -7,7 +7,6 @@
 #include "Application/TourScreens.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/LoadingView.h"
-#include "LoopPump.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
 
@@ -68,12 +67,16 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
                       navigation->popToRootViewControllerAnimated(false);
               },
               .screenshot = false});
-    tour.add({.name = "activity-centre-daily",
+    // The tab opens on the page shown last: its first page is chosen.
+    tour.add({.name = "activity-tab",
               .action = [delegate] {
                   Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::ActivityCentre));
                   TourScreens::closeDisclaimer();
-                  LoopPump::runUntil([delegate] { return dailyListSettled(*delegate); }, Tour::kDefaultWaitSeconds);
-              }});
+                  choosePage(ActivityCenterViewController::kDailyTab);
+              },
+              .screenshot = false});
+    tour.add({.name = "activity-centre-daily",
+              .ready = [delegate] { return dailyPageAtRest(*delegate) && TourScreens::atRest(*delegate); }});
     tour.add({.name = "show-off-page",
               .action = [] { choosePage(ActivityCenterViewController::kShowOffTab); },
               .screenshot = false});

@@ -171,8 +171,4 @@ void BoardPullTour::addRefreshing(Tour& tour, std::shared_ptr<AppDelegate> deleg
               .action = [visit] { lift(*visit); },
               .screenshot = false});
     addSwitched(tour, visit, "refresh-back");
-    // The activity centre is left on its first page, where the tour found it.
-    tour.add({.name = "refresh-daily-page",
-              .action = [] { Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kDailyTab)); },
-              .screenshot = false});
 }

@@ -15,9 +15,8 @@ class AppDelegate;
 // header) with the square's posts still shown, before the reply to the own
 // list it switched to (held, when the tour's operator can hold the
 // service's replies; else in the second before the board asks for it); then
-// the switch waited for, a pull back to the square and the activity
-// centre's first page chosen again, so the stops after it find the board and
-// the activity centre as they expect. The hint shows inside the header only
+// the switch waited for, and a pull back to the square, so the stops after
+// it find the board as they expect. The hint shows inside the header only
 // until the user has pulled away from the list shown, so the refreshing stop
 // comes before any pull of the tour.
 class BoardPullTour {

@@ -239,7 +239,8 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     EXPECT_TRUE(near(refreshing->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
     EXPECT_GT(pixelsWhere(*refreshing, 220, 260, [](kit::Color c) { return near(c, kHeaderGreen); }), 20);
 
-    // The show-off board: the square, the own list after a pull, a post's
+    // The show-off board: the square and the own list after a pull on the
+    // activity centre's show-off page, above the tab bar, then a post's
     // detail and its reply box over the keyboard.
     for (const char* name : {"show-posts-square", "show-posts-own", "show-post-detail", "show-post-reply-box"}) {
         SCOPED_TRACE(name);
@@ -247,6 +248,12 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         ASSERT_NE(picture, nullptr) << out.str() << err.str();
         EXPECT_EQ(picture->pixelHeight(), 1136);
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
+    }
+    for (const char* name : {"show-posts-square", "show-posts-own"}) {
+        SCOPED_TRACE(name);
+        const auto picture = shotNamed(name);
+        EXPECT_TRUE(near(picture->pixelAt(320, 205), kOrange)) << "the show-off tab's indicator";
+        EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
     }
 
     // --- The invitation screen ---------------------------------------------
@@ -326,9 +333,11 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         }
     }
     // The show-off page stands on the board, its join button grey under the
-    // page tabs, not on the daily page's launcher row it eased away from.
+    // page tabs, not on the daily page's launcher row it eased away from; the
+    // daily page shows its launcher row, whatever page the stops before left.
     constexpr kit::Color kJoinButtonGrey = kit::Color::rgb(230, 230, 230);
     EXPECT_TRUE(near(shotNamed("activity-centre-show-off")->pixelAt(40, 300), kJoinButtonGrey));
+    EXPECT_FALSE(near(shotNamed("activity-centre-daily")->pixelAt(40, 300), kJoinButtonGrey));
     // Share-to-earn: the list under its orange top bar, then the share sheet
     // over it, the screen dimmed behind the sheet's light panel.
     const auto shareList = shotNamed("share-to-earn");
