@@ -338,12 +338,15 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     constexpr kit::Color kJoinButtonGrey = kit::Color::rgb(230, 230, 230);
     EXPECT_TRUE(near(shotNamed("activity-centre-show-off")->pixelAt(40, 300), kJoinButtonGrey));
     EXPECT_FALSE(near(shotNamed("activity-centre-daily")->pixelAt(40, 300), kJoinButtonGrey));
-    // Share-to-earn: the list under its orange top bar, then the share sheet
-    // over it, the screen dimmed behind the sheet's light panel.
+    // Share-to-earn: the list on the activity centre's share page, under its
+    // orange top bar and above the tab bar, then the share sheet over it, the
+    // screen dimmed behind the sheet's light panel.
     const auto shareList = shotNamed("share-to-earn");
     ASSERT_NE(shareList, nullptr) << out.str();
     EXPECT_EQ(shareList->pixelHeight(), 1136);
     EXPECT_TRUE(near(shareList->pixelAt(20, 40), kOrange));
+    EXPECT_TRUE(near(shareList->pixelAt(533, 205), kOrange)) << "the share tab's indicator";
+    EXPECT_TRUE(near(shareList->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
     const auto shareSheet = shotNamed("share-sheet");
     ASSERT_NE(shareSheet, nullptr) << out.str();
     EXPECT_FALSE(near(shareSheet->pixelAt(20, 40), kOrange)) << "the sheet dims the screen behind it";
