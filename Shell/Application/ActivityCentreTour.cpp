@@ -4,23 +4,15 @@
 #include "ActivityCentre/TakePartDetailViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/RVViewController.h"
+#include "Application/TourScreens.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/LoadingView.h"
-#include "LoopPump.h"
-#include "UI/Animation.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
 
 #include <string>
 
 namespace {
-
-// Closes the disclaimer panel once it stands still; nothing when none shows.
-void closeDisclaimer()
-{
-    LoopPump::runUntil([] { return kit::Animation::inFlightCount() == 0; }, Tour::kSettleSeconds);
-    Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kDisclaimerOk));
-}
 
 // The daily list has had the outcome of its last request, whatever it was.
 bool dailyListSettled(const AppDelegate& delegate)
@@ -75,20 +67,30 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
                       navigation->popToRootViewControllerAnimated(false);
               },
               .screenshot = false});
-    tour.add({.name = "activity-centre-daily",
+    // The tab opens on the page shown last: its first page is chosen.
+    tour.add({.name = "activity-tab",
               .action = [delegate] {
                   Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::ActivityCentre));
-                  closeDisclaimer();
-                  LoopPump::runUntil([delegate] { return dailyListSettled(*delegate); }, Tour::kDefaultWaitSeconds);
-              }});
+                  TourScreens::closeDisclaimer();
+                  choosePage(ActivityCenterViewController::kDailyTab);
+              },
+              .screenshot = false});
+    tour.add({.name = "activity-centre-daily",
+              .ready = [delegate] { return dailyPageAtRest(*delegate) && TourScreens::atRest(*delegate); }});
     tour.add({.name = "show-off-page",
               .action = [] { choosePage(ActivityCenterViewController::kShowOffTab); },
               .screenshot = false});
-    tour.add({.name = "activity-centre-show-off", .action = [] { closeDisclaimer(); }});
+    // The pages ease over to the page chosen, which no animation counts: the
+    // page's stop waits for them to stand on it.
+    tour.add({.name = "activity-centre-show-off",
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
+              .action = [] { TourScreens::closeDisclaimer(); }});
     tour.add({.name = "share-page",
               .action = [] { choosePage(ActivityCenterViewController::kShareTab); },
               .screenshot = false});
-    tour.add({.name = "activity-centre-share", .action = [] { closeDisclaimer(); }});
+    tour.add({.name = "activity-centre-share",
+              .ready = [delegate] { return TourScreens::atRest(*delegate); },
+              .action = [] { TourScreens::closeDisclaimer(); }});
     tour.add({.name = "daily-page",
               .action = [] { choosePage(ActivityCenterViewController::kDailyTab); },
               .screenshot = false});

@@ -19,13 +19,13 @@
 #include "Application/RVViewController.h"
 #include "Application/RemainingTour.h"
 #include "Application/ShareTour.h"
+#include "Application/TourScreens.h"
 #include "Device/Accelerometer.h"
 #include "Foundation/Clock.h"
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/StatusBar.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
-#include "LoopPump.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
@@ -40,7 +40,6 @@
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "UI/AlertView.h"
-#include "UI/Animation.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
@@ -103,15 +102,6 @@ bool showsOpenTask(const AppDelegate& delegate, int list)
 bool showsPrizes(const AppDelegate& delegate)
 {
     return !delegate.wel()->reward()->goodsList().temporaryAllGoodsAry().empty();
-}
-
-// The disclaimer that the prize tab shows on its first showing, over every
-// tab until it is closed; nothing when none shows. Its panel pops in first,
-// and takes the tap once it stands still.
-void closeDisclaimer()
-{
-    LoopPump::runUntil([] { return kit::Animation::inFlightCount() == 0; }, Tour::kSettleSeconds);
-    Tour::tap(Tour::buttonTitled("好的，我知道了"));
 }
 
 void openFirstPrize(const AppDelegate& delegate)
@@ -324,7 +314,7 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
     for (const auto& visit : kOtherTabs) {
         tour.add({.name = visit.screenshot, .action = [delegate, tab = visit.tab] {
                       Tour::tap(delegate->wel()->tabButton(tab));
-                      closeDisclaimer();
+                      TourScreens::closeDisclaimer();
                   }});
     }
     // The prize exchange: the prize tab with its prizes, a prize's detail,
@@ -358,6 +348,7 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
     addScratchCard(tour, delegate);
     addShakeDraw(tour, delegate);
     addNumberGuess(tour, delegate);
+    BoardPullTour::addRefreshing(tour, delegate, std::move(acts.boardPull));
     CommunityBoardTour::addTo(tour, delegate);
     ActivityCentreTour::addTo(tour, delegate);
     ShareTour::addTo(tour, delegate);
@@ -370,6 +361,5 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
     FurtherStatesTour::addTo(tour, delegate, std::move(acts.furtherStates));
     BoardPullTour::addPulled(tour, delegate);
     NewUserTour::addTo(tour, delegate);
-    BoardPullTour::addRefreshing(tour, delegate, std::move(acts.boardPull));
     return tour;
 }

@@ -27,22 +27,22 @@ class AppDelegate;
 // plays the three mini-games, each opened on the root navigation controller
 // and photographed before and after playing: a card scratched with drags
 // (19-20), a shake draw revealed after a shake (21-22) and a bet on 3
-// (23-24). Then the show-off board's stops (CommunityBoardTour, 25-28), the
-// activity centre's (ActivityCentreTour: its three pages and an activity's
-// detail, 29-32), share-to-earn (ShareTour, 33-34), the invitation screen
-// (InvitationTour, 35-37), the account tab (AccountTour: the tab with its
-// badges, the profile and the avatar's action sheet, 38-40) and the income
-// log, settings and about (IncomeTour, 41-45). Last, the screens and alerts
-// met on the way that no stop before shows (RemainingTour, 46 onwards: the
-// store sheet, the saved invitation card, the upload screen and its
-// screenshot picker, the QQ coins and Alipay forms, the avatar's pickers
-// and the network alert), and the closing stops (ClosingTour, 60 onwards:
-// the update prompt, the prize tab's disclaimer, the low-balance alert, the
-// message centre's delete sheet, the daily sign-in alert and the Tenpay
-// form). Then the further states of screens met before (FurtherStatesTour,
-// 70 onwards), the show-off board's header pulled (BoardPullTour, 81), a new
-// user's empty screens (NewUserTour, 82-84) and, when the operator can hold
-// the service's replies, the board refreshing while one is held (85).
+// (23-24). Then the board's first pull on the activity centre's show-off
+// page, refreshing (BoardPullTour, 25), the show-off board's stops
+// (CommunityBoardTour, 26-29), the activity centre's (ActivityCentreTour: its
+// three pages and an activity's detail, 30-33), share-to-earn (ShareTour,
+// 34-35), the invitation screen (InvitationTour, 36-38), the account tab
+// (AccountTour: the tab with its badges, the profile and the avatar's action
+// sheet, 39-41) and the income log, settings and about (IncomeTour, 42-46).
+// Last, the screens and alerts met on the way that no stop before shows
+// (RemainingTour, 47 onwards: the store sheet, the saved invitation card, the
+// upload screen and its screenshot picker, the QQ coins and Alipay forms, the
+// avatar's pickers and the network alert), and the closing stops
+// (ClosingTour, 63 onwards: the update prompt, the prize tab's disclaimer,
+// the low-balance alert, the message centre's delete sheet, the daily sign-in
+// alert and the Tenpay form). Then the further states of screens met before
+// (FurtherStatesTour, 71 onwards), the show-off board's header pulled
+// (BoardPullTour, 82) and a new user's empty screens (NewUserTour, 83-85).
 //
 // The games pay only a user who may play: `prepareGames`, when given, runs
 // before the games (a test gives the new user chances and beans there).

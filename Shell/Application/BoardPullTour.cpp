@@ -2,15 +2,13 @@
 
 #include "ActivityCentre/ActivityCenterViewController.h"
 #include "Application/AppDelegate.h"
-#include "Application/CommunityBoardTour.h"
 #include "Application/RVViewController.h"
 #include "Application/TourScreens.h"
-#include "Base/MyUserDefault.h"
 #include "Community/ShowPostsHeadView.h"
 #include "Community/ShowPostsTableView.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
 #include "UI/Animation.h"
-#include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Touch.h"
 
@@ -34,12 +32,6 @@ struct Visit {
     std::shared_ptr<kit::Touch> finger;
     kit::Point fingerPoint;
 };
-
-void backToTabs(const AppDelegate& delegate)
-{
-    if (const auto navigation = delegate.rootNavigation())
-        navigation->popToRootViewControllerAnimated(false);
-}
 
 std::shared_ptr<ShowPostsTableView> shownBoard()
 {
@@ -82,7 +74,7 @@ void addOpenShowOffPage(Tour& tour, const std::shared_ptr<Visit>& visit, const s
     tour.add({.name = prefix + "-activity-tab",
               .ready = [delegate] { return TourScreens::atRest(*delegate); },
               .action = [delegate] {
-                  backToTabs(*delegate);
+                  TourScreens::backToTabs(*delegate);
                   Tour::tap(delegate->wel()->tabButton(RVViewController::Tab::ActivityCentre));
               },
               .screenshot = false});
@@ -134,39 +126,49 @@ void BoardPullTour::addPulled(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 
 void BoardPullTour::addRefreshing(Tour& tour, std::shared_ptr<AppDelegate> delegate, Operator acts)
 {
-    if (!acts.holdReplies || !acts.releaseReplies)
-        return;
     auto visit = std::make_shared<Visit>();
     visit->delegate = std::move(delegate);
     visit->acts = std::move(acts);
-    // As after installing, the user has never pulled, and the board's
-    // header shows its hint inside, where the switch's "正在加载中" shows.
-    tour.add({.name = "refresh-board-open",
-              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
-              .action = [visit] {
-                  backToTabs(*visit->delegate);
-                  auto& settings = MyUserDefault::standardUserDefaults();
-                  settings.setIsHavePullShowPosts(false);
-                  settings.setIsHavePullMyPosts(false);
-                  CommunityBoardTour::openBoard(*visit->delegate);
-              },
-              .screenshot = false});
+    addOpenShowOffPage(tour, visit, "refresh");
+    // The page's first showing brings its disclaimer.
+    tour.add({.name = "refresh-disclaimer", .action = [] { TourScreens::closeDisclaimer(); }, .screenshot = false});
+    // The square's pictures are in before the service stops answering. The
+    // finger rests before it lifts, as a person's does, so the release
+    // flings nothing.
     tour.add({.name = "refresh-pull",
-              .ready = [visit] { return boardAtRest(*visit->delegate); },
+              .ready = [visit] { return boardAtRest(*visit->delegate) && SDWebCacheCategory::picturesSettled(); },
               .action = [visit] {
-                  visit->acts.holdReplies();
+                  if (visit->acts.holdReplies)
+                      visit->acts.holdReplies();
                   holdPull(*visit);
-                  lift(*visit);
               },
               .screenshot = false});
-    // The header has faded back in over the list switched to, whose first
-    // page is asked for and held.
+    tour.add({.name = "refresh-lift",
+              .ready = [] { return headerSays(ShowPostsHeadView::kReleaseText) && kit::Animation::inFlightCount() == 0; },
+              .action = [visit] { lift(*visit); },
+              .screenshot = false});
+    // The header has faded back in over the square's posts; the first page
+    // of the own list is asked for a second later, and held.
     tour.add({.name = "show-posts-refreshing", .ready = [] {
                   const auto board = shownBoard();
-                  return board && board->board().isRequesting() && headerSays(ShowPostsHeadView::kLoadingText) &&
+                  return board && headerSays(ShowPostsHeadView::kLoadingText) &&
                          board->showPostsHeadView()->showTextLab()->alpha() == 1 &&
                          kit::Animation::inFlightCount() == 0;
               }});
-    tour.add({.name = "refresh-release", .action = [visit] { visit->acts.releaseReplies(); }, .screenshot = false});
+    tour.add({.name = "refresh-release",
+              .action = [visit] {
+                  if (visit->acts.releaseReplies)
+                      visit->acts.releaseReplies();
+              },
+              .screenshot = false});
     addSwitched(tour, visit, "refresh");
+    tour.add({.name = "refresh-back-to-square",
+              .ready = [visit] { return boardAtRest(*visit->delegate); },
+              .action = [visit] { holdPull(*visit); },
+              .screenshot = false});
+    tour.add({.name = "refresh-back-lift",
+              .ready = [] { return headerSays(ShowPostsHeadView::kReleaseText) && kit::Animation::inFlightCount() == 0; },
+              .action = [visit] { lift(*visit); },
+              .screenshot = false});
+    addSwitched(tour, visit, "refresh-back");
 }

@@ -1,25 +1,31 @@
 #include "Application/CommunityBoardTour.h"
 
+#include "ActivityCentre/ActivityCenterViewController.h"
 #include "Application/AppDelegate.h"
+#include "Application/RVViewController.h"
+#include "Application/TourScreens.h"
 #include "Base/MyUserDefault.h"
 #include "Community/ShowPostsCell.h"
 #include "Community/ShowPostsDetailViewController.h"
+#include "Community/ShowPostsHeadView.h"
 #include "Community/ShowPostsTableView.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/MarvikLabel.h"
+#include "UI/Animation.h"
 #include "UI/ImageView.h"
 #include "UI/IndexPath.h"
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "UI/ViewController.h"
+#include "UI/Touch.h"
+
+#include <functional>
+#include <string>
 
 namespace {
 
-constexpr const char* kBoardTitle = "活动中心";
-constexpr kit::Color kTopBarColor = kit::Color::rgb(255, 170, 25);
 constexpr const char* kReply = "好看！我也换了一个，期待收货";
 // The post a push names when the square has none to tap.
 constexpr int kPushedPostId = 1;
@@ -42,6 +48,9 @@ struct Visit {
     std::shared_ptr<ShowPostsDetailViewController> detail;
     kit::Clock::TimePoint openedAt = 0;
     kit::Clock::TimePoint pulledAt = 0;
+    // The finger held on the board, and where it rests.
+    std::shared_ptr<kit::Touch> finger;
+    kit::Point fingerPoint;
 };
 
 bool loadingAnimates()
@@ -49,11 +58,18 @@ bool loadingAnimates()
     return LoadingView::showLoadingView().animationView() != nullptr;
 }
 
-// The board on the square.
-void openSquare(Visit& visit)
+// The activity centre's tab, which opens its board on the square.
+void enterActivityCentre(const Visit& visit)
 {
     MyUserDefault::standardUserDefaults().setShowPostsType(ShowPostsBoard::kSquare);
-    visit.board = CommunityBoardTour::openBoard(*visit.delegate);
+    TourScreens::backToTabs(*visit.delegate);
+    Tour::tap(visit.delegate->wel()->tabButton(RVViewController::Tab::ActivityCentre));
+}
+
+void chooseShowOffPage(Visit& visit)
+{
+    Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kShowOffTab));
+    visit.board = visit.delegate->wel()->active()->showPostsTableView();
     visit.openedAt = kit::Clock::now();
 }
 
@@ -81,14 +97,37 @@ bool squareLoaded(const Visit& visit)
     return showsLoadedAvatars(visit) || kit::Clock::now() - visit.openedAt > kAvatarWaitSeconds;
 }
 
-// A person's pull: the finger goes down on the board's top and is dragged
-// down past the header's threshold.
-void pull(Visit& visit)
+// A person's pull: the finger goes down on the board's top, is dragged down
+// past the header's threshold, and rests there.
+void holdPull(Visit& visit)
 {
+    kit::Screen::main().layoutIfNeeded();
     const kit::Rect frame = visit.board->convertRectTo(visit.board->bounds(), nullptr);
     const kit::Point start{frame.midX(), frame.minY() + kPullStartBelowTopPoints};
-    Tour::drag(start, {start.x, start.y + kPullLengthPoints}, kPullMoves);
-    visit.pulledAt = kit::Clock::now();
+    auto& touches = kit::Screen::main().touches();
+    visit.finger = touches.touchBegan(start);
+    for (int move = 1; move <= kPullMoves; ++move) {
+        visit.fingerPoint = {start.x, start.y + kPullLengthPoints * move / kPullMoves};
+        touches.touchMoved(visit.finger, visit.fingerPoint);
+    }
+}
+
+// The pull's finger lifted once it rests, so the release flings nothing.
+void addPull(Tour& tour, const std::shared_ptr<Visit>& visit, const std::string& name,
+             std::function<bool()> ready)
+{
+    tour.add({.name = name, .ready = std::move(ready), .action = [visit] { holdPull(*visit); }, .screenshot = false});
+    tour.add({.name = name + "-lift",
+              .ready = [visit] {
+                  return visit->board->showPostsHeadView()->showTextLab()->text() == ShowPostsHeadView::kReleaseText &&
+                         kit::Animation::inFlightCount() == 0;
+              },
+              .action = [visit] {
+                  kit::Screen::main().touches().touchEnded(visit->finger, visit->fingerPoint);
+                  visit->finger.reset();
+                  visit->pulledAt = kit::Clock::now();
+              },
+              .screenshot = false});
 }
 
 // The list a pull chose has come, or the service had none to give.
@@ -149,31 +188,24 @@ void leave(const Visit& visit)
 
 }
 
-std::shared_ptr<ShowPostsTableView> CommunityBoardTour::openBoard(const AppDelegate& delegate)
-{
-    const auto screen = kit::ViewController::create();
-    const auto topBar = HeadToolBar::create(kBoardTitle, kTopBarColor);
-    screen->view()->addSubview(topBar);
-    const kit::Rect bounds = kit::Screen::main().bounds();
-    const double top = topBar->frame().maxY();
-    auto board = ShowPostsTableView::create({0, top, bounds.width(), bounds.height() - top});
-    screen->view()->addSubview(board);
-    if (const auto navigation = delegate.rootNavigation())
-        navigation->pushViewController(screen, true);
-    return board;
-}
-
 void CommunityBoardTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 {
     auto visit = std::make_shared<Visit>();
     visit->delegate = delegate;
 
-    tour.add({.name = "show-posts-open", .action = [visit] { openSquare(*visit); }, .screenshot = false});
+    tour.add({.name = "show-posts-open",
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
+              .action = [visit] { enterActivityCentre(*visit); },
+              .screenshot = false});
+    tour.add({.name = "show-posts-page",
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
+              .action = [visit] { chooseShowOffPage(*visit); },
+              .screenshot = false});
     tour.add({.name = "show-posts-square",
-              .ready = [visit] { return squareLoaded(*visit); }});
-    tour.add({.name = "pull-to-own-list", .action = [visit] { pull(*visit); }, .screenshot = false});
+              .ready = [visit] { return squareLoaded(*visit) && TourScreens::atRest(*visit->delegate); }});
+    addPull(tour, visit, "pull-to-own-list", [visit] { return TourScreens::atRest(*visit->delegate); });
     tour.add({.name = "show-posts-own", .ready = [visit] { return switchedTo(*visit, true); }});
-    tour.add({.name = "pull-to-square", .action = [visit] { pull(*visit); }, .screenshot = false});
+    addPull(tour, visit, "pull-to-square", [visit] { return TourScreens::atRest(*visit->delegate); });
     tour.add({.name = "show-post-open",
               .ready = [visit] { return switchedTo(*visit, false); },
               .action = [visit] { openFirstPost(*visit); },

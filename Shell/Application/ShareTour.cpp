@@ -1,41 +1,33 @@
 #include "Application/ShareTour.h"
 
+#include "ActivityCentre/ActivityCenterViewController.h"
 #include "ActivityCentre/ShareTableView.h"
 #include "Application/AppDelegate.h"
-#include "LB_Utilities/HeadToolBar.h"
+#include "Application/RVViewController.h"
+#include "Application/TourScreens.h"
 #include "LB_Utilities/LoadingView.h"
 #include "Services/SocialSharing.h"
-#include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "UI/ViewController.h"
 
 namespace {
-
-constexpr kit::Color kTopBarColor = kit::Color::rgb(255, 170, 25);
-constexpr const char* kTitle = "分享有奖";
-// The root tab bar's height, which the list leaves free as on its page.
-constexpr double kTabBarHeight = 51;
 
 // What the tour keeps between its steps.
 struct Visit {
     std::shared_ptr<AppDelegate> delegate;
-    std::shared_ptr<kit::ViewController> screen;
     std::shared_ptr<ShareTableView> list;
 };
 
-void openList(Visit& visit)
+// The activity centre's tab, then its share page.
+void enterActivityCentre(const Visit& visit)
 {
-    visit.screen = std::make_shared<kit::ViewController>();
-    const auto& view = visit.screen->view();
-    view->setBackgroundColor(kit::Color::white());
-    const auto topBar = HeadToolBar::create(kTitle, kTopBarColor);
-    view->addSubview(topBar);
-    const kit::Rect screen = kit::Screen::main().bounds();
-    const double top = topBar->frame().maxY();
-    visit.list = ShareTableView::create({0, top, screen.width(), screen.height() - top - kTabBarHeight});
-    view->addSubview(visit.list);
-    if (const auto navigation = visit.delegate->rootNavigation())
-        navigation->pushViewController(visit.screen, true);
+    TourScreens::backToTabs(*visit.delegate);
+    Tour::tap(visit.delegate->wel()->tabButton(RVViewController::Tab::ActivityCentre));
+}
+
+void chooseSharePage(Visit& visit)
+{
+    Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kShareTab));
+    visit.list = visit.delegate->wel()->active()->shareTableView();
 }
 
 // The list shows its first page with the first entry's picture loaded.
@@ -58,15 +50,26 @@ void ShareTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 {
     auto visit = std::make_shared<Visit>();
     visit->delegate = delegate;
-    tour.add({.name = "share-to-earn-open", .action = [visit] { openList(*visit); }, .screenshot = false});
-    tour.add({.name = "share-to-earn", .ready = [visit] { return listShown(*visit); }, .action = [] {}});
+    tour.add({.name = "share-to-earn-open",
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
+              .action = [visit] { enterActivityCentre(*visit); },
+              .screenshot = false});
+    tour.add({.name = "share-to-earn-page",
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
+              .action = [visit] {
+                  chooseSharePage(*visit);
+                  TourScreens::closeDisclaimer();
+              },
+              .screenshot = false});
+    tour.add({.name = "share-to-earn",
+              .ready = [visit] { return listShown(*visit) && TourScreens::atRest(*visit->delegate); }});
     tour.add({.name = "share-sheet", .action = [visit] { Tour::tap(visit->list->visibleCell(0)->shareBtn()); }});
     tour.add({.name = "share-to-earn-close",
               .ready = [] { return kit::SocialSharing::shared().isShareSheetShowing(); },
-              .action = [visit] {
-                  kit::SocialSharing::shared().dismissShareSheet();
-                  if (const auto navigation = visit->delegate->rootNavigation())
-                      navigation->popViewControllerAnimated(true);
-              },
+              .action = [] { kit::SocialSharing::shared().dismissShareSheet(); },
+              .screenshot = false});
+    tour.add({.name = "share-to-earn-leave",
+              .ready = [visit] { return TourScreens::atRest(*visit->delegate); },
+              .action = [] { Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kDailyTab)); },
               .screenshot = false});
 }

@@ -1,6 +1,8 @@
 #include "Application/TourScreens.h"
 
+#include "ActivityCentre/ActivityCenterViewController.h"
 #include "LB_Utilities/LoadingView.h"
+#include "LoopPump.h"
 #include "Tour.h"
 #include "UI/Animation.h"
 #include "UI/ScrollView.h"
@@ -37,4 +39,10 @@ void TourScreens::push(const AppDelegate& delegate, const std::shared_ptr<kit::V
 {
     if (const auto navigation = delegate.rootNavigation())
         navigation->pushViewController(screen, true);
+}
+
+void TourScreens::closeDisclaimer()
+{
+    LoopPump::runUntil([] { return kit::Animation::inFlightCount() == 0; }, Tour::kSettleSeconds);
+    Tour::tap(Tour::buttonTitled(ActivityCenterViewController::kDisclaimerOk));
 }

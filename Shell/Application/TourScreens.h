@@ -22,4 +22,7 @@ public:
     // Back to the tab bar at once, or a screen pushed over what shows.
     static void backToTabs(const AppDelegate& delegate);
     static void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen);
+    // Closes the disclaimer panel (a tab's or a page's first showing) once it
+    // stands still; nothing when none shows.
+    static void closeDisclaimer();
 };

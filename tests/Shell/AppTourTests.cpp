@@ -217,7 +217,30 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         return kit::Image::fromFile(path);
     };
 
-    // The show-off board: the square, the own list after a pull, a post's
+    const auto pixelsWhere = [](const kit::Image& picture, int top, int bottom, const auto& test) {
+        int count = 0;
+        for (int y = top; y < bottom; y += 2)
+            for (int x = 0; x < picture.pixelWidth(); x += 2)
+                count += test(picture.pixelAt(x, y)) ? 1 : 0;
+        return count;
+    };
+
+    // The board's first pull, right after the games, on the activity
+    // centre's show-off page: under the page tabs, the show-off tab chosen,
+    // and above the tab bar, the header says "正在加载中" in green inside it
+    // while the service's reply is held.
+    constexpr kit::Color kHeaderGreen = kit::Color::rgb(112, 166, 35);
+    const auto refreshingPath = shotPath("show-posts-refreshing");
+    EXPECT_EQ(refreshingPath.filename().string().substr(0, 2), "25");
+    const auto refreshing = kit::Image::fromFile(refreshingPath);
+    ASSERT_NE(refreshing, nullptr) << out.str() << err.str();
+    EXPECT_TRUE(near(refreshing->pixelAt(20, 40), kOrange));
+    EXPECT_TRUE(near(refreshing->pixelAt(320, 205), kOrange)) << "the show-off tab's indicator";
+    EXPECT_TRUE(near(refreshing->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
+    EXPECT_GT(pixelsWhere(*refreshing, 220, 260, [](kit::Color c) { return near(c, kHeaderGreen); }), 20);
+
+    // The show-off board: the square and the own list after a pull on the
+    // activity centre's show-off page, above the tab bar, then a post's
     // detail and its reply box over the keyboard.
     for (const char* name : {"show-posts-square", "show-posts-own", "show-post-detail", "show-post-reply-box"}) {
         SCOPED_TRACE(name);
@@ -225,6 +248,12 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         ASSERT_NE(picture, nullptr) << out.str() << err.str();
         EXPECT_EQ(picture->pixelHeight(), 1136);
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
+    }
+    for (const char* name : {"show-posts-square", "show-posts-own"}) {
+        SCOPED_TRACE(name);
+        const auto picture = shotNamed(name);
+        EXPECT_TRUE(near(picture->pixelAt(320, 205), kOrange)) << "the show-off tab's indicator";
+        EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
     }
 
     // --- The invitation screen ---------------------------------------------
@@ -235,13 +264,6 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     const auto code = shotNamed("invitation-qr");
     ASSERT_TRUE(methods && guide && code) << out.str();
     EXPECT_TRUE(near(methods->pixelAt(20, 40), VisitViewController::kBarColor));
-    const auto pixelsWhere = [](const kit::Image& picture, int top, int bottom, const auto& test) {
-        int count = 0;
-        for (int y = top; y < bottom; y += 2)
-            for (int x = 0; x < picture.pixelWidth(); x += 2)
-                count += test(picture.pixelAt(x, y)) ? 1 : 0;
-        return count;
-    };
     // The guide's pictures are blue and green banners below the tabs.
     const int guideTop = int((64 + MarvikScrollView::kButtonRowHeight) * 2);
     EXPECT_GT(pixelsWhere(*guide, guideTop, guide->pixelHeight(),
@@ -310,12 +332,21 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
             EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
         }
     }
-    // Share-to-earn: the list under its orange top bar, then the share sheet
-    // over it, the screen dimmed behind the sheet's light panel.
+    // The show-off page stands on the board, its join button grey under the
+    // page tabs, not on the daily page's launcher row it eased away from; the
+    // daily page shows its launcher row, whatever page the stops before left.
+    constexpr kit::Color kJoinButtonGrey = kit::Color::rgb(230, 230, 230);
+    EXPECT_TRUE(near(shotNamed("activity-centre-show-off")->pixelAt(40, 300), kJoinButtonGrey));
+    EXPECT_FALSE(near(shotNamed("activity-centre-daily")->pixelAt(40, 300), kJoinButtonGrey));
+    // Share-to-earn: the list on the activity centre's share page, under its
+    // orange top bar and above the tab bar, then the share sheet over it, the
+    // screen dimmed behind the sheet's light panel.
     const auto shareList = shotNamed("share-to-earn");
     ASSERT_NE(shareList, nullptr) << out.str();
     EXPECT_EQ(shareList->pixelHeight(), 1136);
     EXPECT_TRUE(near(shareList->pixelAt(20, 40), kOrange));
+    EXPECT_TRUE(near(shareList->pixelAt(533, 205), kOrange)) << "the share tab's indicator";
+    EXPECT_TRUE(near(shareList->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
     const auto shareSheet = shotNamed("share-sheet");
     ASSERT_NE(shareSheet, nullptr) << out.str();
     EXPECT_FALSE(near(shareSheet->pixelAt(20, 40), kOrange)) << "the sheet dims the screen behind it";
@@ -363,7 +394,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
     }
-    EXPECT_EQ(shotPath("store-sheet").filename().string().substr(0, 2), "46");
+    EXPECT_EQ(shotPath("store-sheet").filename().string().substr(0, 2), "47");
     // The card is the saved picture itself, not the screen, with the user's
     // code in its middle; the network alert dims the tab behind it.
     const auto card = shotNamed("invitation-card");
@@ -403,7 +434,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(20, 40), shot.bar));
         EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
     }
-    EXPECT_EQ(shotPath("update-prompt").filename().string().substr(0, 2), "62");
+    EXPECT_EQ(shotPath("update-prompt").filename().string().substr(0, 2), "63");
     // --- The further states, one after the other after the focused field ----
     // The composer's photo sheet and leave alert; the phone-credit and Tenpay
     // confirmations; the address form filled in; a prize's detail opened by
@@ -440,15 +471,13 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(20, 40), shot.bar));
         EXPECT_TRUE(near(picture->pixelAt(int(shot.at.x), int(shot.at.y)), shot.colour));
     }
-    EXPECT_EQ(shotPath("composer-photo-sheet").filename().string().substr(0, 2), "70");
-    // --- A new user's screens, then the board refreshing ----------------------
+    EXPECT_EQ(shotPath("composer-photo-sheet").filename().string().substr(0, 2), "71");
+    // --- A new user's screens ------------------------------------------------
     // The tour's phone logs in as a new device: its exchange records, its
     // message centre once it deleted the messages every user is sent, and
     // its income log's spending list each show their placeholder, a picture
-    // over a grey text; then the board refreshes while the service's reply
-    // is held, its header saying "正在加载中" in green.
+    // over a grey text.
     constexpr kit::Color kPlaceholderGrey = kit::Color::rgb(137, 142, 145);
-    constexpr kit::Color kHeaderGreen = kit::Color::rgb(112, 166, 35);
     struct EmptyShot {
         const char* name;
         int top;
@@ -460,7 +489,6 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
              EmptyShot{"exchange-records-empty", 620, 700, kPlaceholderGrey},
              EmptyShot{"message-centre-empty", 720, 800, kPlaceholderGrey},
              EmptyShot{"income-spending-empty", 700, 790, kPlaceholderGrey},
-             EmptyShot{"show-posts-refreshing", 144, 180, kHeaderGreen},
          }) {
         SCOPED_TRACE(shot.name);
         const auto picture = shotAfter(shot.name, previous);
@@ -468,7 +496,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(20, 40), kOrange));
         EXPECT_GT(pixelsWhere(*picture, shot.top, shot.bottom, [&shot](kit::Color c) { return near(c, shot.text); }), 20);
     }
-    EXPECT_EQ(shotPath("exchange-records-empty").filename().string().substr(0, 2), "82");
+    EXPECT_EQ(shotPath("exchange-records-empty").filename().string().substr(0, 2), "83");
     // The focused nickname field, its name typed, above the keyboard's area.
     const auto focused = shotNamed("focused-field");
     ASSERT_NE(focused, nullptr);
