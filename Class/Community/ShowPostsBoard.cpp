@@ -41,7 +41,7 @@ std::optional<ShowPostsBoard::Page> ShowPostsBoard::readPage(const ServiceReply&
 
 std::shared_ptr<ShowPosts> ShowPostsBoard::shownList() const
 {
-    return isShowingOwnList() ? temporaryMyShowPosts_ : temporaryShowPosts_;
+    return shownId_ != kSquare ? temporaryMyShowPosts_ : temporaryShowPosts_;
 }
 
 void ShowPostsBoard::restart(int listUserId)
@@ -110,6 +110,7 @@ void ShowPostsBoard::showAppendedPosts(std::size_t count)
 
 void ShowPostsBoard::replaceShown()
 {
+    shownId_ = currentId_;
     auto& shown = isShowingOwnList() ? temporaryMyShowPosts_ : temporaryShowPosts_;
     shown = loadedList() ? loadedList()->mutableCopy() : nullptr;
 }
@@ -129,6 +130,7 @@ std::optional<ShowPostsBoard::RowChanges> ShowPostsBoard::takeNewPost(int ownUse
 {
     const bool ownListLoaded = myShowPosts_ && currentId_ == ownUserId;
     currentId_ = ownUserId;
+    shownId_ = ownUserId;
     temporaryShowPosts_.reset();
     if (!ownListLoaded) {
         posts_.restart();

@@ -73,6 +73,9 @@ public:
     int showGoldTwo() const { return showGoldTwo_; }
     bool isRequesting() const { return posts_.isRequesting(); }
     bool isShowingOwnList() const { return currentId_ != kSquare; }
+    // Whether the rows are those of the list asked for (currentId), not
+    // still those shown before a switch, while its page 1 is on its way.
+    bool showsListAskedFor() const { return shownId_ == currentId_; }
 
     // The loaded lists (nothing until loaded) and the list shown.
     const std::shared_ptr<ShowPosts>& showPosts() const { return showPosts_; }
@@ -97,8 +100,9 @@ public:
     Ticket again(const Ticket& ticket);
 
     // A pull switches between the square and the own list of `ownUserId`:
-    // the loaded list of the kind left is dropped, the rows stay until the
-    // new list's page 1 arrives. Answers the new currentId.
+    // the loaded list of the kind left is dropped, the rows (rowCount,
+    // postAt) stay those shown until the new list's page 1 arrives. Answers
+    // the new currentId.
     int switchList(int ownUserId);
 
     // A post the user has just written (the composer's dictionary). When
@@ -133,6 +137,9 @@ private:
     void showAppendedPosts(std::size_t count);
 
     int currentId_ = kSquare;
+    // The list whose rows show: the one asked for (currentId_) once its
+    // page 1 has come, until then the list shown before a switch or reload.
+    int shownId_ = kSquare;
     int showGoldOne_ = 0;
     int showGoldTwo_ = 0;
     Posts posts_;

@@ -9,7 +9,6 @@
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/IsEmply.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
@@ -29,6 +28,7 @@
 #include "UI/Window.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -232,8 +232,12 @@ void NewUserCenterController::requestToGetUserInfor()
     }
     waitingForLogin_ = false;
     isRequesting_ = true;
+    if (!requests_.isOpen()) {
+        sendOnReturn_ = true;
+        return;
+    }
     if (isFrist_) {
-        LoadingView::showLoadingView().actViewStartAnimation();
+        requests_.startWaiting();
         isFrist_ = false;
     }
     const auto me = self();
@@ -244,15 +248,15 @@ void NewUserCenterController::requestToGetUserInfor()
                 read.user = std::make_shared<User>(read.info->body);
             return read;
         },
-        [me](const Reply& reply) { me->userInfoReplied(reply); },
-        [me](const kit::Error& error) { me->userInfoFailed(error); });
+        requests_.guard([me](const Reply& reply) { me->userInfoReplied(reply); }),
+        requests_.guard([me](const kit::Error& error) { me->userInfoFailed(error); }));
     if (!connection)
         stopRequesting();
 }
 
 void NewUserCenterController::stopRequesting()
 {
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     isRequesting_ = false;
 }
 
@@ -294,7 +298,7 @@ void NewUserCenterController::userInfoReplied(const Reply& reply)
     if (const auto beans = balance_.beans())
         user_->setUserBean(static_cast<int>(*beans));
     settings().setUserBeanNum(user_->userBean());
-    LoadingView::showLoadingView().actViewStopAnimation();
+    requests_.stopWaiting();
     showUser();
     showBadges(info);
     isRequesting_ = false;
@@ -352,7 +356,25 @@ void NewUserCenterController::showBadges(const MyCenterUI::UserInfo& info)
 void NewUserCenterController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
+    comeBack();
     initCellData();
+}
+
+void NewUserCenterController::viewWillDisappear(bool animated)
+{
+    kit::ViewController::viewWillDisappear(animated);
+    if (requests_.isOpen())
+        sendOnReturn_ = isRequesting_ && !waitingForLogin_;
+    requests_.end();
+}
+
+void NewUserCenterController::comeBack()
+{
+    if (requests_.isOpen())
+        return;
+    requests_.open();
+    if (std::exchange(sendOnReturn_, false))
+        requestToGetUserInfor();
 }
 
 void NewUserCenterController::initCellData()

@@ -2,6 +2,7 @@
 
 #include "Foundation/Error.h"
 #include "LB_Utilities/MScrollVIewDelegate.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "UI/AlertView.h"
 #include "UI/TableViewDataSource.h"
@@ -46,7 +47,10 @@ class View;
 // login. Time-outs follow TimeoutRetry; when it gives up, the shared network
 // alert offers a retry. isRequesting() stays true from a send until its reply
 // (or the giving up) has been handled, so that the tab bar does not load the
-// tab twice.
+// tab twice. The tab's profile request ends whenever it disappears (another
+// tab chosen, a row's screen pushed over it): a reply or time-out that comes
+// later shows nothing and stops no other screen's loading animation, and the
+// request the leave cut off goes again when the tab shows again.
 //
 // The root tab bar creates the screen once and keeps it for the whole run.
 // Main thread only.
@@ -71,6 +75,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     bool isRequesting() const { return isRequesting_; }
     void setIsRequesting(bool requesting) { isRequesting_ = requesting; }
@@ -110,6 +115,7 @@ private:
     void userInfoReplied(const Reply& reply);
     void userInfoFailed(const kit::Error& error);
     void stopRequesting();
+    void comeBack();
     void showUser();
     void showBadges(const MyCenterUI::UserInfo& info);
     void showStoredPicture();
@@ -122,12 +128,16 @@ private:
     bool isRequesting_ = false;
     bool isFrist_ = false;
     bool waitingForLogin_ = false;
+    // The profile request the last leave cut off, or one asked for while
+    // away: sent when the tab shows again.
+    bool sendOnReturn_ = false;
     int inviteCount_ = 0;
     long long logBetween_ = 0;
     int isNeedReload_ = 0;
     int rowCount_ = 0;
     TimeoutRetry timeOutCount_;
     NewestBalance balance_;
+    ScreenRequests requests_;
     std::shared_ptr<User> user_;
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<MScrollVIew> ms_;

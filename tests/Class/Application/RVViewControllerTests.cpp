@@ -354,11 +354,13 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         // it is to be entered from another tab.
         tapTab(row.tab);
         if (row.fromAnotherTab) {
-            // The activity centre's lists have their first pages before it
-            // is left, so the leave cuts off none of their requests: what it
-            // cut off the centre asks for again itself on return, which is
-            // not a reload (ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff).
-            if (row.tab == Tab::ActivityCentre) {
+            // The activity centre's lists and the account's profile have
+            // their first replies before the tab is left, so the leave cuts
+            // off none of their requests: what it cut off the tab asks for
+            // again itself on return, which is not a reload
+            // (ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff,
+            // AccountTabLeftWithItsProfileHeld...).
+            if (row.tab == Tab::ActivityCentre || row.tab == Tab::Account) {
                 ASSERT_TRUE(waitForRepliesToArrive());
             }
             tapTab(row.tab == Tab::TaskHall ? Tab::Account : Tab::TaskHall);
@@ -482,6 +484,44 @@ TEST_F(RootTabBarTest, PrizeTabLeftWithItsRequestsHeldShowsNothingForThemAndAsks
     EXPECT_EQ(balanceRequests(balances + 2), int(balances + 2));
     settlePrizeTab();
     EXPECT_EQ(tabBar->reward()->allGoodsAry().size(), 1u);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+}
+
+TEST_F(RootTabBarTest, AccountTabLeftWithItsProfileHeldShowsNothingForItAndAsksAgainOnReturn)
+{
+    // The tab's first visit loads its view and its profile.
+    tapTab(Tab::Account);
+    ASSERT_TRUE(waitForRepliesToArrive());
+    tapTab(Tab::TaskHall);
+    settleTaskHall();
+    const auto sent = [&] { return service.requestsFor("MyCenterUI", "GetUserInfo").size(); };
+    const std::size_t profiles = sent();
+    const auto profile = service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(900));
+    tapTab(Tab::Account);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", profiles + 1));
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+    tapTab(Tab::TaskHall);
+    settleTaskHall();
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no animation is left turning";
+
+    // The task hall waits for something of its own.
+    LoadingView::showLoadingView().actViewStartAnimation();
+    for (int timeOut = 0; timeOut < 3; ++timeOut)
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    profile->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_EQ(sent(), profiles + 1) << "a time-out sends nothing again";
+    LoadingView::showLoadingView().actViewStopAnimation();
+
+    service.reply("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(950));
+    tapTab(Tab::Account);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", profiles + 2));
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(sent(), profiles + 2) << "what the leave cut off is asked for once";
+    EXPECT_FALSE(tabBar->user()->isRequesting());
     EXPECT_FALSE(LoadingView::showLoadingView().animationView());
 }
 

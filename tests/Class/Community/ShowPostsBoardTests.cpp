@@ -104,12 +104,15 @@ TEST_F(ShowPostsBoardTest, AReplyAfterAPullSwitchNeitherShowsNorOverwritesTheOth
 
     EXPECT_EQ(board.switchList(kOwnUser), kOwnUser);
     EXPECT_EQ(board.showPosts(), nullptr) << "the square left is dropped";
+    EXPECT_EQ(shownIds(board), (std::vector{1, 2})) << "the rows stay until the own list's page 1";
+    EXPECT_FALSE(board.showsListAskedFor());
     const auto own = board.requestPage();
     EXPECT_EQ(own.listUserId, kOwnUser);
     EXPECT_EQ(own.pageNum, 1);
 
     EXPECT_FALSE(board.applyPage(squareSecondPage, pageOf({3, 4})));
     ASSERT_TRUE(board.applyPage(own, pageOf({7}, 1, 2, 1)));
+    EXPECT_TRUE(board.showsListAskedFor());
     EXPECT_EQ(shownIds(board), (std::vector{7}));
     EXPECT_NE(board.myShowPosts(), nullptr);
     EXPECT_EQ(board.showPosts(), nullptr);

@@ -230,7 +230,9 @@ TEST_F(ShowOffJourneyTest, AnApprovedPostShowsOnTheSquareWithItsRewardAndTakesAR
     ASSERT_TRUE(board->board().isShowingOwnList());
     ASSERT_TRUE(pull(run, *board)) << "the pull did not bring the square";
     int row = -1;
-    ASSERT_TRUE(run.pumpUntil([&] { return (row = rowOfPost(*board, kPost)) >= 0; }))
+    // The own list's rows show until the square's first page comes.
+    ASSERT_TRUE(
+        run.pumpUntil([&] { return board->board().showsListAskedFor() && (row = rowOfPost(*board, kPost)) >= 0; }))
         << "the post is not on the square";
     const auto cell = revealPost(run, *board, row);
     ASSERT_NE(cell, nullptr);
