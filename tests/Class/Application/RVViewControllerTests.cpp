@@ -88,6 +88,27 @@ protected:
 
     void tapTab(Tab tab) { touch.tap(tabBar->tabButton(tab)); }
 
+    // Leaves the tab shown for the task hall, which then waits for something
+    // of its own, and lets the tab's held requests time out and their
+    // replies come late: no animation of the tab is left turning, none of
+    // this shows an alert, and the task hall's animation goes on.
+    void leaveAndLetTheHeldEndsCome(const std::vector<std::shared_ptr<ScriptedServer::Hold>>& held)
+    {
+        tapTab(Tab::TaskHall);
+        settleTaskHall();
+        EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no animation is left turning";
+        LoadingView::showLoadingView().actViewStartAnimation();
+        for (int timeOut = 0; timeOut < 3; ++timeOut)
+            env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        for (const auto& hold : held)
+            hold->release();
+        ASSERT_TRUE(waitForRepliesToArrive());
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+        LoadingView::showLoadingView().actViewStopAnimation();
+    }
+
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
 
     bool onScreen(const std::shared_ptr<kit::ViewController>& screen) const
@@ -460,24 +481,10 @@ TEST_F(RootTabBarTest, PrizeTabLeftWithItsRequestsHeldShowsNothingForThemAndAsks
     ASSERT_TRUE(waitForRequests("AwardUI", "GetAwardList", pages + 1));
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", balances + 1));
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
-    tapTab(Tab::TaskHall);
-    settleTaskHall();
-    EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no animation is left turning";
-
-    // The task hall waits for something of its own.
-    LoadingView::showLoadingView().actViewStartAnimation();
-    for (int timeOut = 0; timeOut < 3; ++timeOut)
-        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
-    EXPECT_FALSE(kit::AlertView::visibleAlert());
-    page->release();
-    balance->release();
-    ASSERT_TRUE(waitForRepliesToArrive());
-    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
-    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    ASSERT_NO_FATAL_FAILURE(leaveAndLetTheHeldEndsCome({page, balance}));
     EXPECT_EQ(sent("AwardUI", "GetAwardList"), pages + 1) << "a time-out sends nothing again";
     EXPECT_EQ(sent("MyCenterUI", "GetUserInfo"), balances + 1);
     EXPECT_TRUE(tabBar->reward()->allGoodsAry().empty());
-    LoadingView::showLoadingView().actViewStopAnimation();
 
     tapTab(Tab::Prize);
     EXPECT_EQ(prizeLoads(pages + 2), int(pages + 2));
@@ -487,6 +494,8 @@ TEST_F(RootTabBarTest, PrizeTabLeftWithItsRequestsHeldShowsNothingForThemAndAsks
     EXPECT_FALSE(LoadingView::showLoadingView().animationView());
 }
 
+// The account tab, left while its profile is held, shows nothing for it
+// either, and asks for it once on return.
 TEST_F(RootTabBarTest, AccountTabLeftWithItsProfileHeldShowsNothingForItAndAsksAgainOnReturn)
 {
     // The tab's first visit loads its view and its profile.
@@ -500,21 +509,8 @@ TEST_F(RootTabBarTest, AccountTabLeftWithItsProfileHeldShowsNothingForItAndAsksA
     tapTab(Tab::Account);
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", profiles + 1));
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
-    tapTab(Tab::TaskHall);
-    settleTaskHall();
-    EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no animation is left turning";
-
-    // The task hall waits for something of its own.
-    LoadingView::showLoadingView().actViewStartAnimation();
-    for (int timeOut = 0; timeOut < 3; ++timeOut)
-        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
-    EXPECT_FALSE(kit::AlertView::visibleAlert());
-    profile->release();
-    ASSERT_TRUE(waitForRepliesToArrive());
-    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
-    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    ASSERT_NO_FATAL_FAILURE(leaveAndLetTheHeldEndsCome({profile}));
     EXPECT_EQ(sent(), profiles + 1) << "a time-out sends nothing again";
-    LoadingView::showLoadingView().actViewStopAnimation();
 
     service.reply("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(950));
     tapTab(Tab::Account);
