@@ -186,17 +186,17 @@ std::pair<http::status, Reply> Server::replyTo(
     auto method = target.parameter("m");
     if (target.parameter("d") != kApiVersion || !module || !method)
         return { http::status::ok, Reply::failure(ErrorCode::MalformedRequest) };
-    ApiRequest call { *module, *method, {}, client.to_string() };
-    return { http::status::ok, handle(std::move(call), viewOf(request[http::field::content_type]), request.body()) };
+    return { http::status::ok,
+        handle({ *module, *method, client.to_string() }, viewOf(request[http::field::content_type]), request.body()) };
 }
 
-Reply Server::handle(ApiRequest request, std::string_view contentType, std::string_view body)
+Reply Server::handle(const Caller& caller, std::string_view contentType, std::string_view body)
 {
     if (!RequestParser::isUpload(contentType)) {
         auto parsed = m_parser.parseEnvelope(body);
         if (auto* error = std::get_if<ErrorCode>(&parsed))
             return Reply::failure(*error);
-        request.body = std::move(std::get<RequestBody>(parsed));
+        auto request = caller.request(std::move(std::get<RequestBody>(parsed)));
         return m_dispatcher.dispatch(request);
     }
     // The session is checked from the upload's parameters before the rest
@@ -205,9 +205,9 @@ Reply Server::handle(ApiRequest request, std::string_view contentType, std::stri
     if (auto* error = std::get_if<ErrorCode>(&begun))
         return Reply::failure(*error);
     auto& upload = std::get<UploadInProgress>(begun);
-    request.body = RequestBody { upload.params(), {} };
-    return m_dispatcher.dispatch(
-        request, [&](ApiRequest& admitted) { return m_parser.finishUpload(upload, admitted.body); });
+    auto request = caller.request(RequestBody { upload.params(), {} });
+    return m_dispatcher.dispatch(request,
+        [&](ApiRequest& admitted) { return m_parser.finishUpload(upload, admitted.body); });
 }
 
 }

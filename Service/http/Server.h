@@ -76,7 +76,15 @@ private:
     static HttpResponse envelope(const HttpRequest& request, boost::beast::http::status status, Reply reply);
     std::pair<boost::beast::http::status, Reply> replyTo(
         const HttpRequest& request, const RequestTarget& target, const boost::asio::ip::address& client);
-    Reply handle(ApiRequest request, std::string_view contentType, std::string_view body);
+    // Who a call is from and what it asks for, before its body is read.
+    struct Caller {
+        std::string module;
+        std::string method;
+        std::string clientAddress;
+
+        ApiRequest request(RequestBody body) const { return { module, method, std::move(body), clientAddress }; }
+    };
+    Reply handle(const Caller& caller, std::string_view contentType, std::string_view body);
 
     Dispatcher m_dispatcher;
     const WebSite& m_site;
