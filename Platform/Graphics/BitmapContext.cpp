@@ -162,10 +162,6 @@ void drawPatch(cairo_t* cairo, cairo_surface_t* surface, const Band& column, con
     cairo_surface_destroy(patch);
 }
 
-}
-
-namespace {
-
 // The size of a transparent huge page on x86-64 and arm64 (4 KiB base pages).
 constexpr std::size_t kLargePageBytes = 2 * 1024 * 1024;
 
