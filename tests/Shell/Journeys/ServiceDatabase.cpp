@@ -99,15 +99,16 @@ void ServiceDatabase::addPrizes(int count) const
 {
     SQLite::Database connection(file_, SQLite::OPEN_READWRITE, kBusyTimeoutMilliseconds);
     SQLite::Transaction transaction(connection);
+    SQLite::Statement insert(
+        connection,
+        "INSERT INTO prizes (kind, name, introduce, detail, image_url, price, stock, per_user_limit, sort_order, "
+        "active) SELECT kind, name || ' ' || :copy, introduce || ' ' || :copy, detail, image_url, price, stock, "
+        "per_user_limit, (SELECT MAX(sort_order) + 1 FROM prizes), 1 FROM prizes WHERE active = 1 "
+        "ORDER BY sort_order, id LIMIT 1");
     for (int copy = 1; copy <= count; ++copy) {
-        SQLite::Statement insert(
-            connection,
-            "INSERT INTO prizes (kind, name, introduce, detail, image_url, price, stock, per_user_limit, sort_order, "
-            "active) SELECT kind, name || ' ' || :copy, introduce || ' ' || :copy, detail, image_url, price, stock, "
-            "per_user_limit, (SELECT MAX(sort_order) + 1 FROM prizes), 1 FROM prizes WHERE active = 1 "
-            "ORDER BY sort_order, id LIMIT 1");
         insert.bind(":copy", copy);
         insert.exec();
+        insert.reset();
     }
     transaction.commit();
 }
