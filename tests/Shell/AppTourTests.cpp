@@ -523,9 +523,11 @@ TEST_F(AppTourTest, TheRecordsAndGuessStopsAreNamedByWhatTheyShow)
         const char* guess;
     };
     const Case cases[] = {
-        {"the program's own tour", {}, "exchange-records-waiting", "number-guess-open"},
+        {"the program's own tour", AppTour::Operator{}, "exchange-records-waiting", "number-guess-open"},
         {"a tour with an operator",
-         {.furtherStates = {.deliverOrders = [] {}, .closeGuessPeriod = [] {}}},
+         AppTour::Operator{.prepareGames = {},
+                           .furtherStates = {.deliverOrders = [] {}, .closeGuessPeriod = [] {}},
+                           .boardPull = {}},
          "exchange-records-delivered",
          "number-guess-closed"},
     };
