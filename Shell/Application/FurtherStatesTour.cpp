@@ -1,5 +1,6 @@
 #include "Application/FurtherStatesTour.h"
 
+#include "ActivityCentre/Guess.h"
 #include "ActivityCentre/GuessViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/ClosingTour.h"
@@ -13,7 +14,6 @@
 #include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
-#include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "MyAccount/SettingViewController.h"
 #include "PrizeExchange/ExchangePViewController.h"
@@ -313,13 +313,15 @@ void addClosedGuess(Tour& tour, const std::shared_ptr<Visit>& visit)
                   TourScreens::push(*visit->delegate, visit->guess);
               },
               .screenshot = false});
-    // Named by what the guess shows: the period closed when an operator
-    // closed it, else still open.
+    // Named by what the guess shows: the period of the tour's bet closed and
+    // drawn, its result as the last period's, when an operator closed it;
+    // else that period still open, the bet standing.
     const bool closed = static_cast<bool>(visit->acts.closeGuessPeriod);
     tour.add({.name = closed ? "number-guess-closed" : "number-guess-open", .ready = [visit, closed] {
-                  return visit->guess->guess() != nullptr &&
-                         (visit->guess->remainLab()->text() == GuessViewController::kClosedText) == closed &&
-                         TourScreens::atRest(*visit->delegate);
+                  const auto& guess = visit->guess->guess();
+                  if (!guess || !TourScreens::atRest(*visit->delegate))
+                      return false;
+                  return closed ? guess->lastBets() != Guess::kNoBet : guess->guess_betsNum() != Guess::kNoBet;
               }});
     tour.add({.name = "guess-leave", .action = [visit] { TourScreens::backToTabs(*visit->delegate); }, .screenshot = false});
 }
