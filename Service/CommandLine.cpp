@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kHighestPort = 65535;
 
-std::variant<ServeOptions, AdminOptions, CommandLineError> parseAdmin(const std::vector<std::string>& arguments)
+CommandLine::Parsed parseAdmin(const std::vector<std::string>& arguments)
 {
     AdminOptions options;
     std::size_t at = 1;
@@ -28,10 +28,14 @@ std::variant<ServeOptions, AdminOptions, CommandLineError> parseAdmin(const std:
 
 }
 
-std::variant<ServeOptions, AdminOptions, CommandLineError> CommandLine::parse(const std::vector<std::string>& arguments)
+CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& arguments)
 {
     if (!arguments.empty() && arguments[0] == "admin")
         return parseAdmin(arguments);
+    for (const auto& argument : arguments) {
+        if (argument == "--help" || argument == "-h")
+            return HelpRequest {};
+    }
 
     ServeOptions options;
     bool portGiven = false;
@@ -68,6 +72,7 @@ std::string CommandLine::usage()
 {
     return "usage: marvik-service --port N --db FILE [--seed demo|empty] [--host ADDRESS] [--seed-dir DIR]\n"
            "       marvik-service admin --db FILE <command> [arguments...]\n"
+           "       marvik-service --help\n"
         + AdminCommands::usage();
 }
 

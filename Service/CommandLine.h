@@ -3,7 +3,9 @@
 // The command line of marvik-service:
 //   marvik-service --port N --db FILE [--seed demo|empty] [--host ADDRESS] [--seed-dir DIR]
 //   marvik-service admin --db FILE <command> [arguments...]
-// parse() never throws; a bad line gives its reason and the usage text.
+//   marvik-service --help
+// parse() never throws; a bad line gives its reason and the usage text, and
+// --help (or -h) anywhere in a serving line asks for the usage text alone.
 
 #include "Seeder.h"
 
@@ -31,9 +33,13 @@ struct CommandLineError {
     std::string message;
 };
 
+struct HelpRequest {};
+
 class CommandLine {
 public:
-    static std::variant<ServeOptions, AdminOptions, CommandLineError> parse(const std::vector<std::string>& arguments);
+    using Parsed = std::variant<ServeOptions, AdminOptions, CommandLineError, HelpRequest>;
+
+    static Parsed parse(const std::vector<std::string>& arguments);
     static std::string usage();
 };
 

@@ -63,7 +63,7 @@ void seedUsers(SQLite::Database& connection, const json& users, std::int64_t now
         insert.bind(1, id);
         insert.bind(2, text(user, "device_key"));
         insert.bind(3, text(user, "nickname"));
-        insert.bind(4, "M" + std::to_string(100000 + id));
+        insert.bind(4, std::string("M").append(std::to_string(100000 + id)));
         insert.bind(5, text(user, "icon_url"));
         insert.bind(6, flag(user, "locked", false));
         insert.bind(7, now);
@@ -337,7 +337,7 @@ void seedInvitations(SQLite::Database& connection, const json& invitations, std:
         insert.bind(1, id);
         insert.bind(2, text(invitee, "device_key"));
         insert.bind(3, text(invitee, "nickname"));
-        insert.bind(4, "M" + std::to_string(100000 + id));
+        insert.bind(4, std::string("M").append(std::to_string(100000 + id)));
         insert.bind(5, text(invitee, "icon_url"));
         insert.bind(6, number(invitee, "invited_by"));
         insert.bind(7, now);

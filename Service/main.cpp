@@ -60,6 +60,10 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     auto parsed = service::CommandLine::parse(arguments);
+    if (std::holds_alternative<service::HelpRequest>(parsed)) {
+        std::cout << service::CommandLine::usage();
+        return 0;
+    }
     if (auto* error = std::get_if<service::CommandLineError>(&parsed)) {
         std::cerr << "marvik-service: " << error->message << "\n" << service::CommandLine::usage();
         return 2;

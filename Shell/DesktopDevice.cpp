@@ -67,6 +67,6 @@ std::string DesktopDevice::storeLookupAddress(const std::string& serviceURL)
         return {};
     std::string host = address->host().find(':') == std::string::npos ? address->host() : "[" + address->host() + "]";
     if (address->port())
-        host += ":" + std::to_string(*address->port());
+        host.append(":").append(std::to_string(*address->port()));
     return address->scheme() + "://" + host + kStoreLookupPath;
 }

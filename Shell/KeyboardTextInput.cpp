@@ -75,6 +75,11 @@ bool KeyboardTextInput::handleKey(const SDL_Keysym& key)
         if (const auto text = kit::Pasteboard::generalPasteboard().string())
             keyboard.insertText(*text);
         return true;
+    case SDLK_a:
+        if (!(key.mod & KMOD_CTRL))
+            return false;
+        keyboard.selectAll();
+        return true;
     default:
         return false;
     }

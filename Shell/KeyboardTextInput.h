@@ -10,8 +10,9 @@
 // first responder (kit::Keyboard is up), SDL's text input is on, and what is
 // typed goes to kit::Keyboard: committed text (SDL_TEXTINPUT, which is also
 // how an input method such as a Chinese one delivers the characters it
-// composed), Backspace, Return, and Ctrl+V, which types the pasteboard's
-// text. While an input method is composing (SDL_TEXTEDITING with text),
+// composed), Backspace, Return, Ctrl+V, which types the pasteboard's text,
+// and Ctrl+A, which selects the whole text, so that what is typed next
+// replaces it. While an input method is composing (SDL_TEXTEDITING with text),
 // Backspace and Return belong to it and do not reach the text input. The
 // input method's window is placed over the text input's view.
 //

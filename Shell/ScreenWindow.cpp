@@ -44,9 +44,19 @@ int rounded(double value)
     return static_cast<int>(std::lround(value));
 }
 
+std::optional<SDL_Rect> usableAreaOf(SDL_Window* window)
+{
+    SDL_Rect usable{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return std::nullopt;
+    return usable;
 }
 
-std::unique_ptr<ScreenWindow> ScreenWindow::open(kit::Screen& screen, const std::string& title, std::string& error)
+}
+
+std::unique_ptr<ScreenWindow> ScreenWindow::open(kit::Screen& screen, const std::string& title, std::string& error,
+                                                 std::optional<SDL_Rect> usableArea)
 {
     const kit::Rect bounds = screen.bounds();
     const int nativeWidth = rounded(bounds.size.width * screen.scale());
@@ -62,7 +72,9 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(kit::Screen& screen, const std:
     }
     // Fitted before anything draws into it, so that its drawing surface is
     // made once, at the size it shows.
-    fitToDesktop(window, screen);
+    const std::optional<SDL_Rect> usable = usableArea ? usableArea : usableAreaOf(window);
+    if (usable)
+        fitToDesktop(window, screen, *usable);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -71,6 +83,10 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(kit::Screen& screen, const std:
         SDL_DestroyWindow(window);
         return nullptr;
     }
+    // Placed only now: an OpenGL renderer makes the window anew, at the
+    // place it was opened at, centred for the native size.
+    if (usable)
+        placeOnDesktop(window, *usable);
     auto screenWindow = std::make_unique<ScreenWindow>(Token(), screen, window, renderer);
     screenWindow->updateTransform();
     // The frames' texture is made now, while the application launches (SDL
@@ -97,24 +113,26 @@ ScreenWindow::~ScreenWindow()
     SDL_DestroyWindow(window_);
 }
 
-void ScreenWindow::fitToDesktop(SDL_Window* window, const kit::Screen& screen)
+void ScreenWindow::fitToDesktop(SDL_Window* window, const kit::Screen& screen, const SDL_Rect& usable)
 {
     const kit::Size screenSize = screen.bounds().size;
     WindowTransform transform(screenSize, screen.scale());
     transform.setWindowSize(windowSize(window), pixelSize(window));
-    SDL_Rect usable{};
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
-        return;
     const kit::Size fitted =
         WindowTransform::windowSizeFitting(screenSize, screen.scale(), {double(usable.w), double(usable.h)},
                                            kTitleBarAllowance, transform.pixelDensity());
     SDL_SetWindowMinimumSize(window, rounded(screenSize.width * kMinimumFraction),
                              rounded(screenSize.height * kMinimumFraction));
     SDL_SetWindowSize(window, rounded(fitted.width), rounded(fitted.height));
-    const double roomBelowTitle = usable.h - kTitleBarAllowance - fitted.height;
-    SDL_SetWindowPosition(window, usable.x + rounded((usable.w - fitted.width) / 2),
-                          usable.y + rounded(kTitleBarAllowance + std::max(0.0, roomBelowTitle / 2)));
+}
+
+void ScreenWindow::placeOnDesktop(SDL_Window* window, const SDL_Rect& usable)
+{
+    const kit::Size size = windowSize(window);
+    const double roomBelowTitle = usable.h - kTitleBarAllowance - size.height;
+    const double top = std::min(kTitleBarAllowance + std::max(0.0, roomBelowTitle / 2), usable.h - size.height);
+    SDL_SetWindowPosition(window, usable.x + rounded(std::max(0.0, (usable.w - size.width) / 2)),
+                          usable.y + rounded(std::max(0.0, top)));
 }
 
 void ScreenWindow::updateTransform()

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -16,7 +17,8 @@ class Screen;
 // The desktop window that shows the phone's screen. It opens at the screen's
 // own pixel size (640 × 1136 for the 320 × 568-point screen at scale 2), or
 // smaller, keeping the screen's aspect ratio, when that does not fit the
-// desktop's usable area; it is HiDPI aware (sizes in window units, the picture
+// desktop's usable area, and is placed wholly inside that area, below room
+// for a title bar; it is HiDPI aware (sizes in window units, the picture
 // in drawable pixels) and can be resized freely. The kit Renderer draws the
 // screen at its own scale into a cairo ARGB32 bitmap, which is copied into a
 // streaming SDL texture of the same pixel size and stretched over the part of
@@ -39,8 +41,11 @@ public:
     // The smallest window: a quarter of the screen's point size.
     static constexpr double kMinimumFraction = 0.25;
 
-    // Nothing, with `error` filled, when SDL cannot make the window.
-    static std::unique_ptr<ScreenWindow> open(kit::Screen& screen, const std::string& title, std::string& error);
+    // Nothing, with `error` filled, when SDL cannot make the window. The
+    // desktop's usable area is SDL's for the window's display unless
+    // `usableArea` gives it (SDL's dummy video driver has one fixed display).
+    static std::unique_ptr<ScreenWindow> open(kit::Screen& screen, const std::string& title, std::string& error,
+                                              std::optional<SDL_Rect> usableArea = std::nullopt);
 
     ~ScreenWindow();
     ScreenWindow(const ScreenWindow&) = delete;
@@ -76,9 +81,12 @@ private:
         int height = 0;
     };
 
-    // Sizes and places a window, opened hidden at the screen's native size,
-    // to fit the desktop's usable area with the screen's shape.
-    static void fitToDesktop(SDL_Window* window, const kit::Screen& screen);
+    // Sizes a window, opened hidden at the screen's native size, to fit the
+    // desktop's usable area with the screen's shape.
+    static void fitToDesktop(SDL_Window* window, const kit::Screen& screen, const SDL_Rect& usable);
+    // Places the window, at the size it has, centred across the usable
+    // area and below the title bar's room, wholly inside the area.
+    static void placeOnDesktop(SDL_Window* window, const SDL_Rect& usable);
     // Makes the texture at the pixel size when it has another; false when
     // SDL cannot make it.
     bool prepare(Texture& texture, int width, int height);

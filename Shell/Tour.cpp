@@ -48,6 +48,16 @@ Tour& Tour::add(Step step)
     return *this;
 }
 
+std::vector<std::string> Tour::stopNames() const
+{
+    std::vector<std::string> names;
+    for (const Step& step : steps_) {
+        if (step.screenshot)
+            names.push_back(step.name);
+    }
+    return names;
+}
+
 Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out) const
 {
     Result result;

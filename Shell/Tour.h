@@ -86,6 +86,9 @@ public:
     using ScreenHook = std::function<void(int ordinal, const std::string& stopName)>;
 
     Tour& add(Step step);
+    // The names of the stops that take a screenshot, in order: the nth is
+    // the name of the nth PNG.
+    std::vector<std::string> stopNames() const;
     void setScreenHook(ScreenHook hook) { screenHook_ = std::move(hook); }
     // What says that the pictures a stop asked for have all arrived (or
     // failed) and faded in. Before each screenshot of the screen the tour

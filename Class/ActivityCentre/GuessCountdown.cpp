@@ -14,7 +14,7 @@ constexpr int kPaddedBelow = 10;
 
 std::string part(int value)
 {
-    return (value < kPaddedBelow ? "0" : "") + std::to_string(value);
+    return std::string(value < kPaddedBelow ? "0" : "").append(std::to_string(value));
 }
 
 int wholeSeconds(double seconds)

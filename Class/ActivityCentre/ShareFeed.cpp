@@ -190,7 +190,8 @@ void ShareFeed::takeReward(const std::string& markKey, const ActionAnswer<int>& 
     if (!answer.result)
         return;
     if (const int gold = *answer.result; gold != 0) {
-        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon), "+" + std::to_string(gold),
+        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon),
+                                            std::string("+").append(std::to_string(gold)),
                                             namedImage(kCoinIcon));
     } else {
         StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon));

@@ -58,7 +58,7 @@ std::string contentLine(const std::string& format, const std::vector<kit::Value>
 
 std::string imagePartName(std::size_t index, ImagePartNaming naming)
 {
-    return (naming == ImagePartNaming::Underscored ? "userfile_" : "userfile") + std::to_string(index);
+    return std::string(naming == ImagePartNaming::Underscored ? "userfile_" : "userfile").append(std::to_string(index));
 }
 
 }

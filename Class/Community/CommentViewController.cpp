@@ -468,8 +468,8 @@ void CommentViewController::handAccepted(const kit::Value& body, const std::stri
     case ComposerKind::Comment: {
         const int beans = ActivityUI::readCommentBeans(body);
         if (beans > 0) {
-            StatusBar::showTipMessageWithStatus("评论成功，", namedImage("icon_yes"), "+" + std::to_string(beans),
-                                                namedImage("tipBean"));
+            StatusBar::showTipMessageWithStatus("评论成功，", namedImage("icon_yes"),
+                                                std::string("+").append(std::to_string(beans)), namedImage("tipBean"));
         } else {
             toast(mode().successToast, "icon_yes.png");
         }

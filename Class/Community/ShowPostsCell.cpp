@@ -165,7 +165,7 @@ void ShowPostsCell::showRepliesAndReward(const UserShowPosts& post)
     commentNumLab_->setHidden(!approved);
     commentLogoImgView_->setHidden(!approved);
     if (approved) {
-        jindouNumLab_->setText("+" + std::to_string(post.user_golds()));
+        jindouNumLab_->setText(std::string("+").append(std::to_string(post.user_golds())));
         jindouNumLab_->setTextColor(kRewardColor);
         jindouNumLab_->setFont(kit::Font::boldSystemFont(kRewardFontSize));
     } else {

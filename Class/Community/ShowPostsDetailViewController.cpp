@@ -519,7 +519,7 @@ void ShowPostsDetailViewController::toastSent(int beans) const
 {
     if (beans >= 1) {
         StatusBar::showTipMessageWithStatus(kSentWithBeansText, namedImage(kSentWithBeansIcon),
-                                            "+" + std::to_string(beans), namedImage(kBeanIcon));
+                                            std::string("+").append(std::to_string(beans)), namedImage(kBeanIcon));
         return;
     }
     StatusBar::showTipMessageWithStatus(kSentText, namedImage(kSentIcon));

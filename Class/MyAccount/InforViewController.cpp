@@ -73,8 +73,8 @@ void toastWithBeans(const std::string& text, const char* icon, int beans)
         toast(text, icon);
         return;
     }
-    StatusBar::showTipMessageWithStatus(text, namedImage(icon), "+" + std::to_string(beans), namedImage("tipBean.png"),
-                                        StatusBar::TipPosition::Bottom);
+    StatusBar::showTipMessageWithStatus(text, namedImage(icon), std::string("+").append(std::to_string(beans)),
+                                        namedImage("tipBean.png"), StatusBar::TipPosition::Bottom);
 }
 
 std::shared_ptr<const kit::Image> storedPicture()

@@ -151,7 +151,7 @@ void NewUserTableCell::showCellCoinDetails(std::optional<long long> number, Acco
     coinLabel_->setTextColor(gain ? kGainColor : kLossColor);
     if (*number == 0)
         return;
-    coinLabel_->setText((gain ? "+" : "") + std::to_string(*number));
+    coinLabel_->setText(std::string(gain ? "+" : "").append(std::to_string(*number)));
 }
 
 void NewUserTableCell::showCellMessageTip(int count)

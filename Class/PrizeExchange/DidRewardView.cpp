@@ -38,7 +38,7 @@ std::string inQuotationMarks(const std::string& label)
 
 std::string costText(long long beans)
 {
-    return "-" + std::to_string(beans);
+    return std::string("-").append(std::to_string(beans));
 }
 
 // The kinds of a prize's confirmation: the prize's type, as the detail

@@ -130,8 +130,8 @@ void OrderPayment::tell(const Progress& progress)
 {
     switch (progress.state) {
     case State::Paid:
-        StatusBar::showTipMessageWithStatus(kPaidText, image(kPaidImage), "-" + std::to_string(progress.spent),
-                                            image(kBeanImage));
+        StatusBar::showTipMessageWithStatus(kPaidText, image(kPaidImage),
+                                            std::string("-").append(std::to_string(progress.spent)), image(kBeanImage));
         return;
     case State::Refused:
         if (const auto text = refusalText(progress.code))

@@ -162,7 +162,7 @@ void NewJFQCell::fillHalf(Half& half, const JFQClass& wall, bool inUse)
     zhuanQian.origin = {half.name->frame().maxX(), half.name->frame().origin.y};
     half.zhuanQian->setFrame(zhuanQian);
 
-    half.beans->setText("+" + std::to_string(wall.add_gold()));
+    half.beans->setText(std::string("+").append(std::to_string(wall.add_gold())));
     half.beans->sizeToFit();
 }
 

@@ -112,7 +112,7 @@ void TaskAppCell::showOpenBeans(const GameGroup& group)
     }
     const long long beans = openBeans(group);
     appBeanNumLab_->setHidden(beans == 0);
-    appBeanNumLab_->setText(beans == 0 ? "" : "+" + std::to_string(beans));
+    appBeanNumLab_->setText(beans == 0 ? "" : std::string("+").append(std::to_string(beans)));
     appBeanNumLab_->sizeToFit();
     kit::Rect frame = appBeanNumLab_->frame();
     frame.origin.x = ScreenMetrics::screenWidth() - frame.size.width - kBeanRightMargin;

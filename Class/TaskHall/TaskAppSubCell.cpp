@@ -142,7 +142,7 @@ void TaskAppSubCell::setTaskAppSubCellWithDescription(const std::string& descrip
 void TaskAppSubCell::showBeans(int beanNum, int state)
 {
     const bool open = beanNum >= 1 && (state == kStateToDo || state == kStateInReview);
-    beanLab_->setText(open ? "+" + std::to_string(beanNum) : kDoneText);
+    beanLab_->setText(open ? std::string("+").append(std::to_string(beanNum)) : kDoneText);
     beanLab_->setTextColor(open ? kOrange : kGrey);
     beanLab_->setFrame({0, beanLab_->frame().origin.y, kBeanLabelWidth, kBeanLabelHeight});
 }

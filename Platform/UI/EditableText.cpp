@@ -7,7 +7,18 @@
 
 namespace kit {
 
-EditableText::EditableText() : caret_(TextCaret::create()) {}
+EditableText::EditableText() : caret_(TextCaret::create()), selectionBand_(View::create())
+{
+    selectionBand_->setBackgroundColor(kSelectionColor);
+    selectionBand_->setUserInteractionEnabled(false);
+    selectionBand_->setHidden(true);
+}
+
+void EditableText::storeText(std::string text)
+{
+    text_ = std::move(text);
+    clearSelection();
+}
 
 std::shared_ptr<TextInput> EditableText::self()
 {
@@ -43,6 +54,7 @@ bool EditableText::endEditing(bool force)
         return false;
     }
     editing_ = false;
+    clearSelection();
     caret_->hide();
     editingDidEnd();
     Keyboard::shared().inputEnded(*this);
@@ -58,13 +70,42 @@ void EditableText::windowWillChange(const std::shared_ptr<Window>& newWindow)
 
 void EditableText::insertText(const std::string& text)
 {
-    replace(TextEditing::end(text_), text);
+    replace(typingRange(), text);
 }
 
 void EditableText::deleteBackward()
 {
-    if (const auto last = TextEditing::lastCharacter(text_)) {
+    if (allSelected_) {
+        replace(typingRange(), "");
+    } else if (const auto last = TextEditing::lastCharacter(text_)) {
         replace(*last, "");
+    }
+}
+
+void EditableText::selectAll()
+{
+    if (!editing_ || text_.empty()) {
+        return;
+    }
+    allSelected_ = true;
+    caret_->hide();
+    selectionBand_->setHidden(false);
+}
+
+TextRange EditableText::typingRange() const
+{
+    return allSelected_ ? TextEditing::whole(text_) : TextEditing::end(text_);
+}
+
+void EditableText::clearSelection()
+{
+    if (!allSelected_) {
+        return;
+    }
+    allSelected_ = false;
+    selectionBand_->setHidden(true);
+    if (editing_) {
+        caret_->show();
     }
 }
 

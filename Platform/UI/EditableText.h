@@ -20,6 +20,12 @@
 // editingMayEnd() agrees, or at once when forced; the caret goes, then
 // editingDidEnd() runs and the keyboard is given back. Outside a session,
 // what is typed changes nothing. The input stays alive while it calls out.
+//
+// selectAll() selects the whole text of a session: the caret gives way to
+// the selection band (selectionBand(), which the input places over its
+// text), the next typed text replaces the text and the backspace key
+// deletes it, each put to changeMayBeMade() as the whole text's range. Any
+// change of the text, and the end of the session, clears the selection.
 namespace kit {
 
 class Window;
@@ -45,16 +51,22 @@ public:
     bool resignFirstResponder() { return endEditing(false); }
 
     const std::shared_ptr<TextCaret>& caret() const { return caret_; }
+    // Shown over the text while all of it is selected.
+    const std::shared_ptr<View>& selectionBand() const { return selectionBand_; }
+    bool isAllSelected() const { return allSelected_; }
 
     // TextInput.
     void insertText(const std::string& text) override;
     void deleteBackward() override;
+    void selectAll() override;
     bool endEditing(bool force) override;
 
 protected:
+    static constexpr Color kSelectionColor = TextCaret::kColor.withAlpha(0.25);
+
     EditableText();
 
-    void storeText(std::string text) { text_ = std::move(text); }
+    void storeText(std::string text);
     // Call from willMoveToWindow: an input that leaves its window stops editing.
     void windowWillChange(const std::shared_ptr<Window>& newWindow);
     // Applies a change the user made, when the session runs and it is agreed.
@@ -70,10 +82,16 @@ protected:
 private:
     // This input, kept alive by the view it is.
     std::shared_ptr<TextInput> self();
+    // The range that typing replaces: the whole text while it is selected,
+    // else the end.
+    TextRange typingRange() const;
+    void clearSelection();
 
     std::string text_;
     bool editing_ = false;
+    bool allSelected_ = false;
     std::shared_ptr<TextCaret> caret_;
+    std::shared_ptr<View> selectionBand_;
 };
 
 }

@@ -108,6 +108,15 @@ bool Keyboard::deleteBackward()
     return input != nullptr;
 }
 
+bool Keyboard::selectAll()
+{
+    const auto input = activeInput();
+    if (input) {
+        input->selectAll();
+    }
+    return input != nullptr;
+}
+
 bool Keyboard::returnKeyPressed()
 {
     const auto input = activeInput();

@@ -91,6 +91,7 @@ public:
     bool insertText(const std::string& text);
     bool deleteBackward();
     bool returnKeyPressed();
+    bool selectAll();
 
     // Ends editing of the first responder inside `view` (the view itself or
     // a descendant); with `force` it cannot refuse. Returns whether no

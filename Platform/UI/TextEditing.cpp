@@ -20,6 +20,11 @@ TextRange TextEditing::end(const std::string& text)
     return {Text::utf16Length(text), 0};
 }
 
+TextRange TextEditing::whole(const std::string& text)
+{
+    return {0, Text::utf16Length(text)};
+}
+
 std::optional<std::string> TextEditing::replacing(const std::string& text, TextRange range,
                                                   const std::string& replacement)
 {

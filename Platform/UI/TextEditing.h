@@ -18,6 +18,8 @@ public:
 
     // The range where typed text goes: the end of the text.
     static TextRange end(const std::string& text);
+    // The range of the whole text.
+    static TextRange whole(const std::string& text);
 
     // `text` with `range` replaced; nothing when the range does not lie
     // within the text.

@@ -20,6 +20,7 @@ constexpr Color kPlaceholderColor = Color::withWhite(0.7);
 std::shared_ptr<TextField> TextField::create(const Rect& frame)
 {
     auto field = std::make_shared<TextField>(Token{}, frame);
+    field->addSubview(field->selectionBand());
     field->addSubview(field->label_);
     field->addSubview(field->caret());
     return field;
@@ -169,6 +170,7 @@ void TextField::placeCaret()
         x = box.maxX();
     }
     const double height = std::min(font().lineHeight(), bounds().height());
+    selectionBand()->setFrame({x - textWidth, (bounds().height() - height) / 2, textWidth, height});
     caret()->moveTo(std::clamp(x, 0.0, std::max(0.0, bounds().width() - TextCaret::kWidthPoints)),
                    (bounds().height() - height) / 2, height);
 }

@@ -33,7 +33,8 @@
 // or, when empty, the placeholder in a lighter grey, centred vertically.
 // While the field is edited a blinking caret (TextCaret) stands at the
 // insertion point, the end of the text; it is the sign of the focus, and
-// goes when editing ends. Defaults: system font 17, black,
+// goes when editing ends. While all the text is selected (selectAll()) a
+// band over the text shows it instead of the caret. Defaults: system font 17, black,
 // left-aligned, no border.
 namespace kit {
 

@@ -39,6 +39,8 @@ public:
     virtual void insertText(const std::string& text) = 0;
     virtual void deleteBackward() = 0;
     virtual void returnKeyPressed() = 0;
+    // Selects the whole text, so that what is typed next replaces it.
+    virtual void selectAll() = 0;
 
     // The keyboard the input asks for; the Keyboard reads it each time the
     // input begins taking text.

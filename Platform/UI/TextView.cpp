@@ -27,6 +27,7 @@ constexpr const char* kEmptyLineStandIn = " ";
 std::shared_ptr<TextView> TextView::create(const Rect& frame)
 {
     auto view = std::make_shared<TextView>(Token{}, frame);
+    view->addSubview(view->selectionBand());
     view->addSubview(view->label_);
     view->addSubview(view->caret());
     view->relayoutText();
@@ -79,6 +80,8 @@ bool TextView::relayoutText()
     const Size textSize = measurer_->sizeThatFits({wrapWidth(), std::numeric_limits<double>::max()});
     label_->setText(text());
     label_->setFrame({kLinePaddingPoints, kTextInsetPoints, wrapWidth(), textSize.height});
+    selectionBand()->setFrame(
+        {kLinePaddingPoints, kTextInsetPoints, std::min(textSize.width, wrapWidth()), textSize.height});
     const double height = textSize.height + 2 * kTextInsetPoints;
     const bool changed = height != contentSize().height;
     setContentSize({bounds().width(), height});

@@ -23,7 +23,8 @@
 // so a screen can let the view grow with its text and move what lies under
 // it. caretRect() is where the caret stands, in the view's content: after the
 // last character, at the end of the last wrapped line; while the view is
-// edited a blinking caret (TextCaret) is drawn there.
+// edited a blinking caret (TextCaret) is drawn there, or, while all the text
+// is selected (selectAll()), a band over the text.
 //
 // Setting text() from code asks no one and reports only the height.
 // Defaults: system font 12, black, no placeholder of its own (the screens

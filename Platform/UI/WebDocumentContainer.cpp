@@ -33,7 +33,7 @@ std::string originOf(const URL& url)
 {
     std::string origin = url.scheme() + "://" + url.host();
     if (url.port()) {
-        origin += ":" + std::to_string(*url.port());
+        origin.append(":").append(std::to_string(*url.port()));
     }
     return origin;
 }

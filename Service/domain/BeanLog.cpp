@@ -76,7 +76,7 @@ std::int64_t countOf(SQLite::Database& connection, std::int64_t userId, BeanLogK
 
 std::string signedAmount(std::int64_t delta)
 {
-    return (delta > 0 ? "+" : "") + std::to_string(delta);
+    return std::string(delta > 0 ? "+" : "").append(std::to_string(delta));
 }
 
 }

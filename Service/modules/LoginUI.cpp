@@ -87,7 +87,7 @@ UserRow createUser(SQLite::Database& connection, const std::string& key, std::in
     insert->exec();
     std::int64_t id = connection.getLastInsertRowid();
 
-    UserRow user { id, false, "", "M" + std::to_string(kInviteCodeBase + id), "" };
+    UserRow user { id, false, "", std::string("M").append(std::to_string(kInviteCodeBase + id)), "" };
     PreparedStatement code(connection, "UPDATE users SET invite_code = ? WHERE id = ?");
     code->bind(1, user.inviteCode);
     code->bind(2, id);

@@ -47,7 +47,7 @@ std::string contentDigest(const Request& request)
     std::string text = request.module + "/" + request.method + "\n"
         + content.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     for (const auto& image : request.images)
-        text += "\n" + std::to_string(image.index) + ":" + Crypto::md5Hex(image.bytes);
+        text.append("\n").append(std::to_string(image.index)).append(":").append(Crypto::md5Hex(image.bytes));
     return Crypto::md5Hex(text);
 }
 

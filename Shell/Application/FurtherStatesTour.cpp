@@ -1,5 +1,6 @@
 #include "Application/FurtherStatesTour.h"
 
+#include "ActivityCentre/Guess.h"
 #include "ActivityCentre/GuessViewController.h"
 #include "Application/AppDelegate.h"
 #include "Application/ClosingTour.h"
@@ -19,6 +20,7 @@
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/PostGoodsController.h"
+#include "PrizeExchange/RewardGoods.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "UI/ActionSheet.h"
@@ -33,6 +35,7 @@
 #include "UI/TextField.h"
 #include "UI/Toolbar.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -202,6 +205,16 @@ bool recordsLoaded(const AppDelegate& delegate)
     return records && records->footer() && records->footer()->isHidden() && records->allLogs() && TourScreens::atRest(delegate);
 }
 
+// Whether the records shown list an order in `status` (RewardGoods).
+bool recordsShowAnOrder(const AppDelegate& delegate, int status)
+{
+    if (!recordsLoaded(delegate))
+        return false;
+    const auto& orders = *TourScreens::shown<RewardListViewController>(delegate)->allLogs();
+    return std::any_of(orders.begin(), orders.end(),
+                       [status](const std::shared_ptr<RewardGoods>& order) { return order->goodsStatus() == status; });
+}
+
 void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
     const auto& delegate = visit->delegate;
@@ -228,7 +241,11 @@ void addPushStops(Tour& tour, const std::shared_ptr<Visit>& visit)
                   openPush(kRecordsPushKey, "1", kRecordsPushAlert);
               },
               .screenshot = false});
-    tour.add({.name = "exchange-records-delivered", .ready = [delegate] { return recordsLoaded(*delegate); }});
+    // Named by what the records show: the tour's order delivered when an
+    // operator delivered it, else still waiting for delivery.
+    const int status = visit->acts.deliverOrders ? RewardGoods::kDelivered : RewardGoods::kWaiting;
+    tour.add({.name = status == RewardGoods::kDelivered ? "exchange-records-delivered" : "exchange-records-waiting",
+              .ready = [delegate, status] { return recordsShowAnOrder(*delegate, status); }});
     tour.add({.name = "post-push",
               .action = [delegate] {
                   TourScreens::backToTabs(*delegate);
@@ -296,8 +313,16 @@ void addClosedGuess(Tour& tour, const std::shared_ptr<Visit>& visit)
                   TourScreens::push(*visit->delegate, visit->guess);
               },
               .screenshot = false});
-    tour.add({.name = "number-guess-closed",
-              .ready = [visit] { return visit->guess->guess() != nullptr && TourScreens::atRest(*visit->delegate); }});
+    // Named by what the guess shows: the period of the tour's bet closed and
+    // drawn, its result as the last period's, when an operator closed it;
+    // else that period still open, the bet standing.
+    const bool closed = static_cast<bool>(visit->acts.closeGuessPeriod);
+    tour.add({.name = closed ? "number-guess-closed" : "number-guess-open", .ready = [visit, closed] {
+                  const auto& guess = visit->guess->guess();
+                  if (!guess || !TourScreens::atRest(*visit->delegate))
+                      return false;
+                  return closed ? guess->lastBets() != Guess::kNoBet : guess->guess_betsNum() != Guess::kNoBet;
+              }});
     tour.add({.name = "guess-leave", .action = [visit] { TourScreens::backToTabs(*visit->delegate); }, .screenshot = false});
 }
 

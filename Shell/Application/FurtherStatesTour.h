@@ -18,7 +18,10 @@ class AppDelegate;
 // tour's order; the settings with an update offer stored, its row marked
 // "有更新", and the update alert that the row's tap shows (the tour then puts
 // back the offer it found); and the number guess after the operator, when
-// there is one, closed the period.
+// there is one, closed the period. The records' and the guess's stops are
+// named by what they show: "exchange-records-delivered" or
+// "exchange-records-waiting", "number-guess-closed" or "number-guess-open",
+// and each waits until its screen shows that state.
 class FurtherStatesTour {
 public:
     // What the service's operator does for the stops, when the tour has one

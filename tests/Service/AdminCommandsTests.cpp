@@ -180,4 +180,14 @@ TEST(CommandLine, ServeAndAdminLines)
         EXPECT_TRUE(std::holds_alternative<service::CommandLineError>(CommandLine::parse(bad)));
 }
 
+TEST(CommandLine, HelpAsksForTheUsageWhereverItStands)
+{
+    using service::CommandLine;
+    for (const auto& line : std::vector<std::vector<std::string>> {
+             { "--help"s }, { "-h"s }, { "--port"s, "0"s, "--help"s },
+             { "--db"s, "a.db"s, "--help"s, "--port"s, "0"s } })
+        EXPECT_TRUE(std::holds_alternative<service::HelpRequest>(CommandLine::parse(line))) << line.back();
+    EXPECT_NE(CommandLine::usage().find("marvik-service --help"), std::string::npos);
+}
+
 }

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -506,6 +507,40 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     const auto& settings = MyUserDefault::standardUserDefaults();
     EXPECT_TRUE(settings.getUpdate().isNothing());
     EXPECT_TRUE(settings.getAppVersion().isNothing());
+}
+
+// The program's own tour has no operator: the order it placed is still
+// waiting and the guess's period open when it photographs them, and the
+// stops say so. With an operator (this file's full tour) they show the
+// order delivered and the period closed, and the full tour's pictures show
+// it. Either way each stop waits for the state its name says.
+TEST_F(AppTourTest, TheRecordsAndGuessStopsAreNamedByWhatTheyShow)
+{
+    struct Case {
+        const char* name;
+        AppTour::Operator acts;
+        const char* records;
+        const char* guess;
+    };
+    const Case cases[] = {
+        {"the program's own tour", AppTour::Operator{}, "exchange-records-waiting", "number-guess-open"},
+        {"a tour with an operator",
+         AppTour::Operator{.prepareGames = {},
+                           .furtherStates = {.deliverOrders = [] {}, .closeGuessPeriod = [] {}},
+                           .boardPull = {}},
+         "exchange-records-delivered",
+         "number-guess-closed"},
+    };
+    for (const Case& tour : cases) {
+        SCOPED_TRACE(tour.name);
+        const auto names = AppTour::make(std::make_shared<AppDelegate>(), tour.acts).stopNames();
+        ASSERT_GE(names.size(), 81u);
+        EXPECT_EQ(names[77 - 1], tour.records);
+        EXPECT_EQ(names[81 - 1], tour.guess);
+        const auto count = [&names](const std::string& name) { return std::count(names.begin(), names.end(), name); };
+        EXPECT_EQ(count("exchange-records-delivered") + count("exchange-records-waiting"), 1);
+        EXPECT_EQ(count("number-guess-closed") + count("number-guess-open"), 1);
+    }
 }
 
 TEST_F(AppTourTest, ReportLaunchShowsTheTabBarThenTheTaskHallsListFromTheLocalService)

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,62 @@ TEST_F(KeyboardTextInputTest, ControlVTypesThePasteboardsText)
     EXPECT_FALSE(typing->handle(keyDown(SDLK_v)));
     EXPECT_TRUE(typing->handle(keyDown(SDLK_v, KMOD_LCTRL)));
     EXPECT_EQ(field->text(), "1234 5678");
+}
+
+// A phone-number field as the forms make it: eleven digits at most, filled
+// in advance with the last number used.
+class ElevenDigits : public kit::TextFieldDelegate {
+public:
+    bool textFieldShouldChangeCharactersInRangeReplacementString(kit::TextField& field, kit::TextRange range,
+                                                               const std::string& replacement) override
+    {
+        return field.text().size() - range.length + replacement.size() <= 11;
+    }
+};
+
+TEST_F(KeyboardTextInputTest, ControlASelectsTheWholeTextSoThatTypingReplacesIt)
+{
+    constexpr const char* kLastNumber = "13800138000";
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> then;
+        const char* expected;
+    };
+    kit::Pasteboard::generalPasteboard().setString("15000150000");
+    const Case cases[] = {
+        {"a number typed", {textEvent(SDL_TEXTINPUT, "13900139000")}, "13900139000"},
+        {"backspace", {keyDown(SDLK_BACKSPACE)}, ""},
+        {"a number pasted", {keyDown(SDLK_v, KMOD_RCTRL)}, "15000150000"},
+        {"backspace, then a digit", {keyDown(SDLK_BACKSPACE), textEvent(SDL_TEXTINPUT, "1")}, "1"},
+    };
+    const auto digits = std::make_shared<ElevenDigits>();
+    field->setDelegate(digits);
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        field->setText(kLastNumber);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        EXPECT_TRUE(typing->handle(keyDown(SDLK_a, KMOD_LCTRL)));
+        EXPECT_TRUE(field->isAllSelected());
+        for (const SDL_Event& event : step.then)
+            typing->handle(event);
+        EXPECT_EQ(field->text(), step.expected);
+        EXPECT_FALSE(field->isAllSelected());
+        field->resignFirstResponder();
+    }
+}
+
+TEST_F(KeyboardTextInputTest, PlainAIsTextAndTheSelectionEndsWithTheEditing)
+{
+    field->setText("138");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(typing->handle(keyDown(SDLK_a)));
+    EXPECT_FALSE(field->isAllSelected());
+    typing->handle(keyDown(SDLK_a, KMOD_LCTRL));
+    field->resignFirstResponder();
+    EXPECT_FALSE(field->isAllSelected());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    typing->handle(textEvent(SDL_TEXTINPUT, "0"));
+    EXPECT_EQ(field->text(), "1380");
 }
 
 TEST_F(KeyboardTextInputTest, NothingIsTypedWhileNoFieldIsEdited)

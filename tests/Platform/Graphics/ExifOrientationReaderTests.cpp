@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,11 +62,14 @@ Bytes exifSegment(int orientation, ByteOrder order)
                               u16(orientation), u16(0), u32(0)}) {
         tiff.insert(tiff.end(), part.begin(), part.end());
     }
-    const std::string header("Exif\0\0", 6);
-    const int length = static_cast<int>(2 + header.size() + tiff.size());
-    Bytes segment{0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF)};
-    segment.insert(segment.end(), header.begin(), header.end());
-    segment.insert(segment.end(), tiff.begin(), tiff.end());
+    constexpr std::size_t kLengthAndHeaderBytes = 2 + 6;
+    const int length = static_cast<int>(kLengthAndHeaderBytes + tiff.size());
+    const Bytes head{0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF),
+                     'E',  'x',  'i', 'f', 0, 0};
+    // Copied into a segment of its full size: GCC 12 at -O2 takes a vector
+    // grown by insert() for a write past its end.
+    Bytes segment(head.size() + tiff.size());
+    std::copy(tiff.begin(), tiff.end(), std::copy(head.begin(), head.end(), segment.begin()));
     return segment;
 }
 

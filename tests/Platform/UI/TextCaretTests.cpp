@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace kit {
 namespace {
@@ -154,6 +155,36 @@ TEST_F(TextCaretTest, AViewsCaretStandsAtTheEndOfItsLastLine)
 
     note->resignFirstResponder();
     EXPECT_TRUE(caret->isHidden());
+}
+
+TEST_F(TextCaretTest, SelectingAllDrawsABandOverTheTextInsteadOfTheCaretUntilTheNextKeystroke)
+{
+    for (EditableText* input : std::initializer_list<EditableText*>{field.get(), note.get()}) {
+        const auto view = input->inputView();
+        SCOPED_TRACE(view.get() == field.get() ? "the field" : "the view");
+        touch.tap(view);
+        ASSERT_TRUE(input->isEditing());
+        Keyboard::shared().insertText("13800138000");
+        const auto& band = input->selectionBand();
+        EXPECT_TRUE(band->isHidden());
+
+        EXPECT_TRUE(Keyboard::shared().selectAll());
+        EXPECT_TRUE(input->caret()->isHidden());
+        EXPECT_FALSE(band->isHidden());
+        EXPECT_NEAR(band->frame().width(), widthOf("13800138000", view == field ? field->font() : note->font()), 0.5);
+        // Above the digits, inside the band: the selection's light blue.
+        const Rect frame = band->frame();
+        const Point inside = band->superview()->convertPointToScreen({frame.midX(), frame.minY() + 1});
+        const Color selected = shownAt(inside);
+        EXPECT_GT(selected.blue255(), selected.red255() + 30);
+
+        Keyboard::shared().insertText("1");
+        EXPECT_EQ(input->text(), "1");
+        EXPECT_TRUE(band->isHidden());
+        EXPECT_FALSE(input->caret()->isHidden());
+        EXPECT_EQ(shownAt(inside), Color::white());
+        input->resignFirstResponder();
+    }
 }
 
 }

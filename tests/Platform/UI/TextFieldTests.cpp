@@ -112,6 +112,36 @@ TEST_F(TextFieldTest, TypingThroughTheKeyboardGoesToTheTappedField)
     EXPECT_EQ(delegate->ranges.size(), 5u);
 }
 
+TEST_F(TextFieldTest, TypingOverTheWholeSelectedTextAsksForTheWholeRange)
+{
+    delegate->maxUnits = 11;
+    phone->setText("13800138000");
+    // Nothing is selected outside editing, nor in an empty field.
+    EXPECT_TRUE(qq->becomeFirstResponder());
+    EXPECT_TRUE(Keyboard::shared().selectAll());
+    EXPECT_FALSE(qq->isAllSelected());
+    EXPECT_FALSE(phone->isAllSelected());
+
+    touch.tap(phone);
+    Keyboard::shared().selectAll();
+    EXPECT_TRUE(phone->isAllSelected());
+    // A refused change keeps the text and its selection.
+    touch.paste("139001390001");
+    EXPECT_EQ(phone->text(), "13800138000");
+    EXPECT_TRUE(phone->isAllSelected());
+    touch.typeText("1");
+    EXPECT_EQ(phone->text(), "1");
+    EXPECT_EQ(delegate->ranges.front(), (TextRange{0, 11}));
+    EXPECT_EQ(delegate->ranges.back(), (TextRange{0, 11}));
+    touch.typeText("39");
+    EXPECT_EQ(phone->text(), "139");
+
+    // Setting the text from code clears the selection.
+    Keyboard::shared().selectAll();
+    phone->setText("138");
+    EXPECT_FALSE(phone->isAllSelected());
+}
+
 TEST_F(TextFieldTest, RefusedChangeKeepsTheText)
 {
     delegate->maxUnits = 4;

@@ -103,6 +103,19 @@ TEST_F(TextViewTest, PasteIsOneChangeAndARefusedChangeKeepsTheText)
     EXPECT_EQ(note->text(), "ab");
 }
 
+TEST_F(TextViewTest, BackspaceOverTheWholeSelectedTextDeletesIt)
+{
+    note->becomeFirstResponder();
+    touch.typeText("ab");
+    touch.pressReturnKey();
+    touch.typeText("cd");
+    Keyboard::shared().selectAll();
+    touch.pressBackspace();
+    EXPECT_EQ(delegate->ranges.back(), (TextRange{0, 5}));
+    EXPECT_EQ(note->text(), "");
+    EXPECT_DOUBLE_EQ(note->contentSize().height, contentHeight(1));
+}
+
 TEST_F(TextViewTest, SettingTextFromCodeReportsOnlyTheHeight)
 {
     note->setText("one\ntwo\nthree");

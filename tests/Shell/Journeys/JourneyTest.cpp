@@ -40,7 +40,7 @@ WindowRun& JourneyTest::launch(std::optional<kit::Value> pushPayload)
         SharedInstances::reset();
     }
     DesktopDevice::setUp(ShellOptions{});
-    run = std::make_unique<WindowRun>(env, std::move(pushPayload));
+    run = std::make_unique<WindowRun>(env, std::move(pushPayload), usableArea);
     return *run;
 }
 

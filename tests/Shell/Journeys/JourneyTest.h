@@ -30,5 +30,8 @@ protected:
     static std::string userId();
 
     LocalService service{directory / "service.db"};
+    // The desktop's usable area the program's window opens on; SDL's dummy
+    // display (1024 × 768) when empty.
+    std::optional<SDL_Rect> usableArea;
     std::unique_ptr<WindowRun> run;
 };

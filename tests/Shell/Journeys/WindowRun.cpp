@@ -47,11 +47,12 @@ kit::Value launchOptions(const std::optional<kit::Value>& pushPayload)
 
 }
 
-WindowRun::WindowRun(kit::UITestEnvironment& env, std::optional<kit::Value> pushPayload)
+WindowRun::WindowRun(kit::UITestEnvironment& env, std::optional<kit::Value> pushPayload,
+                     std::optional<SDL_Rect> usableArea)
     : env_(env), delegate_(std::make_shared<AppDelegate>())
 {
     std::string error;
-    window_ = ScreenWindow::open(kit::Screen::main(), "zomarvik", error);
+    window_ = ScreenWindow::open(kit::Screen::main(), "zomarvik", error, usableArea);
     EXPECT_NE(window_, nullptr) << error;
     input_ = std::make_unique<ShellInput>(window_->transform(), pushPayload);
     loop_ = std::make_unique<ShellLoop>(*window_, [this](const SDL_Event& event) { input_->handle(event); });

@@ -32,7 +32,9 @@ class ViewController;
 // animations end as they would.
 class WindowRun {
 public:
-    explicit WindowRun(kit::UITestEnvironment& env, std::optional<kit::Value> pushPayload = std::nullopt);
+    // The window opens on `usableArea` when given, else on SDL's display.
+    explicit WindowRun(kit::UITestEnvironment& env, std::optional<kit::Value> pushPayload = std::nullopt,
+                       std::optional<SDL_Rect> usableArea = std::nullopt);
     ~WindowRun();
 
     WindowRun(const WindowRun&) = delete;

@@ -3,6 +3,8 @@
 // fits a desktop 1024 pixels high. At each size a click on a tab opens that
 // tab, a click on a row opens the row's screen, and the wheel scrolls the list
 // under the pointer: clicks and the wheel land on what is drawn under them.
+// And the window as it opens on desktops of common sizes without a window
+// manager: wholly on the screen, as large as fits.
 
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
@@ -17,6 +19,8 @@
 #include "WheelScrollInput.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -68,6 +72,48 @@ void wheelTheTaskList(WindowRun& run)
         << "the wheel did not scroll the list under the pointer";
     run.wheel(middle, kWheelSteps);
     EXPECT_DOUBLE_EQ(table->contentOffset().y, before);
+}
+
+struct Desktop {
+    const char* name;
+    // Empty: SDL's dummy display, 1024 × 768, as it is.
+    std::optional<SDL_Rect> usableArea;
+};
+
+const Desktop kDesktops[] = {
+    {"1280 × 1024", SDL_Rect{0, 0, 1280, 1024}},
+    {"1024 × 768", std::nullopt},
+};
+
+TEST_F(WindowSizeJourneyTest, TheWindowOpensWhollyOnTheUsableScreenAsLargeAsFits)
+{
+    for (const Desktop& desktop : kDesktops) {
+        SCOPED_TRACE(desktop.name);
+        usableArea = desktop.usableArea;
+        auto& run = launch();
+        SDL_Window* window = run.window().window();
+        SDL_Rect usable{};
+        if (desktop.usableArea) {
+            usable = *desktop.usableArea;
+        } else {
+            ASSERT_EQ(SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable), 0);
+            ASSERT_EQ(usable.w, 1024);
+            ASSERT_EQ(usable.h, 768);
+        }
+        ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
+        EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN, Uint32(SDL_WINDOW_SHOWN));
+
+        SDL_Rect frame{};
+        SDL_GetWindowPosition(window, &frame.x, &frame.y);
+        SDL_GetWindowSize(window, &frame.w, &frame.h);
+        EXPECT_GE(frame.x, usable.x);
+        EXPECT_GE(frame.y, usable.y);
+        EXPECT_LE(frame.x + frame.w, usable.x + usable.w);
+        EXPECT_LE(frame.y + frame.h, usable.y + usable.h);
+        // As large as fits below the title bar's room, in the screen's shape.
+        EXPECT_NEAR(frame.h, usable.h - ScreenWindow::kTitleBarAllowance, 1);
+        EXPECT_NEAR(double(frame.w) / frame.h, 640.0 / 1136.0, 0.01);
+    }
 }
 
 TEST_F(WindowSizeJourneyTest, ClicksAndTheWheelLandOnWhatIsDrawnAtEveryWindowSize)
