@@ -42,7 +42,8 @@
 //
 // Each outcome is told once, whoever waits for it: a paid order's toast names
 // the beans the service charged ("NeedBean"), a refusal's its reason; the
-// toasts queue, so the outcomes of several orders each reach the user. A paid
+// toasts wait their turn (ToastQueue), so the outcomes of several orders each
+// reach the user. A paid
 // order then posts "changeUserBean" and "popview" (an open form or detail
 // opens the exchange records); a paid or refused order leaves the pending
 // list. The balance is never taken from an order's reply, which repeats the
