@@ -192,6 +192,8 @@ void AppDelegate::initBadgeNumber()
 
 void AppDelegate::didEnterBackground(kit::Application&)
 {
+    // The login on the return asks again about the orders still in doubt.
+    OrderPayment::stopWatching();
     auto& settings = MyUserDefault::standardUserDefaults();
     const kit::Value loginTime = settings.getLoginTime();
     if (loginTime.isNothing())

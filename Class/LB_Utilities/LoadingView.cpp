@@ -14,13 +14,16 @@ std::string frameName(int number)
     return "loadingView" + std::to_string(number) + ".png";
 }
 
-// The front-most window that shows; the animation would not be seen in a
-// hidden one.
-std::shared_ptr<kit::Window> frontWindow()
+// The front-most of the application's own windows that shows. The windows
+// above them (an alert's, the toast's) come and go: an animation put there
+// would leave with them, long before its reply, as one started by an alert's
+// button would with the closing alert.
+std::shared_ptr<kit::Window> screenWindow()
 {
     const auto windows = kit::Screen::main().windows();
-    const auto shown = std::find_if(windows.rbegin(), windows.rend(),
-                                    [](const std::shared_ptr<kit::Window>& window) { return !window->isHidden(); });
+    const auto shown = std::find_if(windows.rbegin(), windows.rend(), [](const std::shared_ptr<kit::Window>& window) {
+        return !window->isHidden() && window->windowLevel() == kit::WindowLevel::Normal;
+    });
     return shown == windows.rend() ? nullptr : *shown;
 }
 
@@ -58,7 +61,7 @@ void LoadingView::actViewStartAnimation()
     view->setAnimationDuration(kCycleSeconds);
     view->setAnimationRepeatCount(0);
     animationView_ = view;
-    if (auto window = frontWindow()) {
+    if (auto window = screenWindow()) {
         window->addSubview(view);
     }
     view->startAnimating();

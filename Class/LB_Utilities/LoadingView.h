@@ -9,7 +9,9 @@
 // The one loading animation a screen shows while it waits for a reply: the
 // eight "loadingView%d" pictures, 0.8 seconds a cycle, without end, at the
 // size of the first picture and centred on the screen, in front of
-// everything in the front-most shown window. It is only a picture: touches
+// everything in the front-most shown window of the application's own (never
+// in an alert's or the toast's window, which leave the screen before the
+// reply comes). It is only a picture: touches
 // pass through it to whatever lies beneath, so a screen that must not send a
 // request twice guards that itself.
 //

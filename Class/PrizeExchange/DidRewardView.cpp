@@ -1,6 +1,5 @@
 #include "PrizeExchange/DidRewardView.h"
 
-#include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
@@ -178,6 +177,12 @@ void DidRewardView::requestToSendInfo()
     }
     LoadingView::showLoadingView().actViewStartAnimation();
     const auto me = std::static_pointer_cast<DidRewardView>(shared_from_this());
+    const bool askingAboutAnEarlierOrder = OrderPayment::settlePending([me] {
+        LoadingView::showLoadingView().actViewStopAnimation();
+        me->end();
+    });
+    if (askingAboutAnEarlierOrder)
+        return;
     OrderPayment::start(*request, cost_, [me](const OrderPayment::Progress& progress) { me->orderProgressed(progress); });
 }
 
@@ -193,10 +198,7 @@ void DidRewardView::orderProgressed(const OrderPayment::Progress& progress)
         return;
     }
     LoadingView::showLoadingView().actViewStopAnimation();
-    OrderPayment::tell(progress);
     end();
-    if (progress.state == State::Paid)
-        kit::NotificationCenter::defaultCenter().post(kPopViewNotification);
 }
 
 void DidRewardView::showUnsureNote()

@@ -27,18 +27,21 @@ class GoodsModel;
 //
 // From "确定" until the outcome the loading animation shows, and while the
 // payment cannot tell whether the order went through the view says so
-// (kUnsureText) over the screen it still covers. The outcome is told as
-// OrderPayment tells it (the beans the service charged, a refusal's reason,
-// or that the order is still being checked) and the view goes; a paid order
-// then posts "popview". The balance and "changeUserBean" are the payment's.
-// One view places at most one order. While its order is under way, the
-// payment holds the view. Main thread only.
+// (kUnsureText) over the screen it still covers, so that the screen takes
+// no second order meanwhile. The outcome is the payment's to tell (the beans
+// the service charged, a refusal's reason, or that the order is still being
+// checked), with "changeUserBean" and "popview" after a paid order; the view
+// then goes. While an earlier order is in doubt, "确定" places nothing: it
+// asks about that order (OrderPayment::settlePending) and the view goes once
+// the user has been told, so that a new order is the user's next try. One
+// view places at most one order. While its order is under way, the payment
+// holds the view. Main thread only.
 class DidRewardView : public kit::View, public kit::AlertViewDelegate {
 public:
     static constexpr const char* kAlertTitle = "兑换确认";
     static constexpr const char* kChangeUserBeanNotification = OrderPayment::kChangeUserBeanNotification;
     static constexpr const char* kUnsureText = "网络不畅，正在确认兑换结果，请勿重复兑换";
-    static constexpr const char* kPopViewNotification = "popview";
+    static constexpr const char* kPopViewNotification = OrderPayment::kPopViewNotification;
     static constexpr int kQQCoinsKind = 101;
     static constexpr int kRechargeKind = 102;
     static constexpr int kCancelButtonIndex = 0;

@@ -8,6 +8,7 @@
 #include "LB_Utilities/ScreenMetrics.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangeFormParts.h"
+#include "PrizeExchange/OrderPayment.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "UI/NavigationController.h"
 
@@ -157,9 +158,26 @@ void ExchangeFormViewController::onClickBackBtn(kit::Control& sender)
         if (const auto navigation = navigationController()) {
             navigation->popViewControllerAnimated(true);
         }
-    } else if (sender.tag() == look().exchangeButtonTag) {
+    } else if (sender.tag() == look().exchangeButtonTag && !settlingEarlierOrder()) {
         exchange();
     }
+}
+
+bool ExchangeFormViewController::settlingEarlierOrder()
+{
+    if (settling_)
+        return true;
+    const std::weak_ptr<ExchangeFormViewController> weak = self();
+    settling_ = OrderPayment::settlePending([weak] {
+        LoadingView::showLoadingView().actViewStopAnimation();
+        if (const auto form = weak.lock())
+            form->settling_ = false;
+    });
+    if (settling_) {
+        entry_->resignFirstResponder();
+        LoadingView::showLoadingView().actViewStartAnimation();
+    }
+    return settling_;
 }
 
 void ExchangeFormViewController::showNotEnough(const std::string& title, const std::string& message)

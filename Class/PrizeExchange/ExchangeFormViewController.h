@@ -25,7 +25,9 @@
 // low-balance alert whose "赚金豆" goes to the task hall; and, after a paid
 // order ("popview"), the entry kept for the next visit and the exchange
 // records opened. A form says what differs: its title, amounts, entry, price
-// request, rules and order.
+// request, rules and order. While an earlier order is in doubt, "立即兑换"
+// asks about it instead (OrderPayment::settlePending), showing the loading
+// animation until the user has been told its outcome; the next tap orders.
 //
 // The form observes "hidAllKeyBoard" and "popview" from viewDidLoad until it
 // is destroyed. Leaving the navigation controller ends its price request: a
@@ -111,6 +113,8 @@ private:
     void addExchangeButton(const Look& look);
     void loadUniversalTip();
     void pricesArrived(const AwardUI::Prices& prices);
+    // True while an earlier order in doubt is being asked about.
+    bool settlingEarlierOrder();
     void openExchangeRecords();
 
     std::shared_ptr<HeadToolBar> headBar_;
@@ -120,4 +124,5 @@ private:
     std::shared_ptr<CButton> chagreBtn_;
     std::shared_ptr<UniversalTip> rules_;
     std::shared_ptr<ExchangePriceRequest> priceRequest_;
+    bool settling_ = false;
 };

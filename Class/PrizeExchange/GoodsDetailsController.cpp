@@ -15,6 +15,7 @@
 #include "LB_Utilities/StatusBar.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/OrderPayment.h"
 #include "PrizeExchange/PostGoodsController.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "UI/ImageView.h"
@@ -249,7 +250,9 @@ void GoodsDetailsController::detailReplied(int /*awardId*/, const std::optional<
 
 void GoodsDetailsController::onClickExchangeBtn(kit::Control& sender)
 {
-    if (!goodsModel_ || limitCheckUnderWay_)
+    if (!goodsModel_ || limitCheckUnderWay_ || settlingEarlierOrder_)
+        return;
+    if (settleEarlierOrder())
         return;
     limitCheckUnderWay_ = true;
     requests_.startWaiting();
@@ -264,6 +267,29 @@ void GoodsDetailsController::onClickExchangeBtn(kit::Control& sender)
                     me->limitTimedOut();
                 }
             }));
+}
+
+bool GoodsDetailsController::settleEarlierOrder()
+{
+    const std::weak_ptr<GoodsDetailsController> weak = self();
+    settlingEarlierOrder_ = OrderPayment::settlePending([weak] {
+        if (const auto detail = weak.lock())
+            detail->earlierOrderSettled();
+    });
+    if (!settlingEarlierOrder_)
+        return false;
+    requests_.startWaiting();
+    if (exchangeButton_)
+        exchangeButton_->setUserInteractionEnabled(false);
+    return true;
+}
+
+void GoodsDetailsController::earlierOrderSettled()
+{
+    settlingEarlierOrder_ = false;
+    requests_.stopWaiting();
+    if (exchangeButton_)
+        exchangeButton_->setUserInteractionEnabled(true);
 }
 
 void GoodsDetailsController::limitTimedOut()

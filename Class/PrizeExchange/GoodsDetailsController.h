@@ -32,8 +32,11 @@ class MScrollVIew;
 // "赚金豆" returns to the task hall through "goBackToMarvik"), the
 // delivery-address form for goods by post, or the order confirmation. The
 // button takes no touch from the tap until the answer — or a time-out of
-// it — has been handled. After a paid order ("popview") the records screen
-// is pushed on top, in the mode that returns to the root.
+// it — has been handled. While an earlier order is in doubt the button asks
+// about that order instead (OrderPayment::settlePending), with the loading
+// animation and taking no touch until the user has been told its outcome.
+// After a paid order ("popview") the records screen is pushed on top, in the
+// mode that returns to the root.
 //
 // Lives from its push until it is popped; a reply that arrives after the pop
 // shows nothing, opens nothing and stops no other screen's loading
@@ -99,6 +102,9 @@ private:
     void onClickExchangeBtn(kit::Control& sender);
     void limitAnswered(const AwardUI::LimitAnswer& answer);
     void limitTimedOut();
+    // Asks about an earlier order in doubt; false when there is none.
+    bool settleEarlierOrder();
+    void earlierOrderSettled();
     void openConfirmation();
     void showNotEnough();
     void pop2View();
@@ -110,6 +116,7 @@ private:
     bool isPush_ = false;
     TimeoutRetry detailTimeouts_;
     bool limitCheckUnderWay_ = false;
+    bool settlingEarlierOrder_ = false;
     ScreenRequests requests_;
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<MScrollVIew> ms_;

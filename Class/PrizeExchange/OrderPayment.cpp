@@ -1,15 +1,16 @@
 #include "PrizeExchange/OrderPayment.h"
 
+#include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
 #include "Foundation/Clock.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
-#include "Foundation/Timer.h"
 #include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/StatusBar.h"
+#include "LB_Utilities/ToastQueue.h"
 #include "UI/Screen.h"
 #include "Wire/RequestToken.h"
+#include "Wire/ServiceAnswered.h"
 
 #include <algorithm>
 #include <map>
@@ -66,6 +67,25 @@ void storePendingOrders(const kit::Value& orders)
         settings.removeObjectForKey(kPendingOrdersKey);
 }
 
+// The pending orders young enough to be sent again; older ones are dropped.
+kit::Value freshOrders()
+{
+    const long long oldest = now() - OrderPayment::kPendingSeconds;
+    const kit::Value stored = OrderPayment::pendingOrders();
+    const kit::Value fresh = keptOrders([oldest](const kit::Value& order) { return order[kTimeKey].longLongValue() >= oldest; });
+    if (fresh.size() != stored.size())
+        storePendingOrders(fresh);
+    return fresh;
+}
+
+// The payments under way, by token: one for each order asked about, so that
+// a resumed order joins the payment still asking about it.
+std::map<std::string, std::shared_ptr<OrderPayment>>& underWay()
+{
+    static std::map<std::string, std::shared_ptr<OrderPayment>> payments;
+    return payments;
+}
+
 }
 
 std::shared_ptr<OrderPayment> OrderPayment::start(const ServiceRequest& order, long long cost, Report report)
@@ -81,8 +101,8 @@ std::shared_ptr<OrderPayment> OrderPayment::start(const ServiceRequest& order, l
     orders.append(pending);
     storePendingOrders(orders);
 
-    auto payment = std::make_shared<OrderPayment>(Token(), std::move(pending), std::move(report));
-    payment->send();
+    auto payment = under(pending);
+    payment->beginRound({.telling = Telling::All, .report = std::move(report), .ended = nullptr});
     return payment;
 }
 
@@ -91,22 +111,65 @@ kit::Value OrderPayment::pendingOrders()
     return kit::UserDefaults::standardUserDefaults().objectForKey(kPendingOrdersKey);
 }
 
-void OrderPayment::resumePending()
+bool OrderPayment::isInDoubt()
 {
-    const long long oldest = now() - kPendingSeconds;
-    const kit::Value fresh = keptOrders([oldest](const kit::Value& order) { return order[kTimeKey].longLongValue() >= oldest; });
-    storePendingOrders(fresh);
-    for (std::size_t index = 0; index < fresh.size(); ++index)
-        std::make_shared<OrderPayment>(Token(), fresh[index], [](const Progress& progress) {
-            if (progress.state != State::StillPending)
-                tell(progress);
-        })->send();
+    return freshOrders().size() > 0;
 }
 
-OrderPayment::OrderPayment(Token, kit::Value pending, Report report)
+std::shared_ptr<OrderPayment> OrderPayment::under(const kit::Value& pending)
+{
+    auto& payments = underWay();
+    const std::string token = tokenOf(pending);
+    if (const auto found = payments.find(token); found != payments.end())
+        return found->second;
+    auto payment = std::make_shared<OrderPayment>(Token(), pending);
+    payments.emplace(token, payment);
+    return payment;
+}
+
+void OrderPayment::resumePending()
+{
+    const kit::Value fresh = freshOrders();
+    for (std::size_t index = 0; index < fresh.size(); ++index)
+        under(fresh[index])->beginRound({.telling = Telling::AllButStillPending, .report = nullptr, .ended = nullptr});
+}
+
+bool OrderPayment::settlePending(std::function<void()> done)
+{
+    const kit::Value fresh = freshOrders();
+    if (!fresh.size())
+        return false;
+    const auto roundsLeft = std::make_shared<std::size_t>(fresh.size());
+    const auto ended = [roundsLeft, done = std::move(done)] {
+        if (--*roundsLeft == 0 && done)
+            done();
+    };
+    for (std::size_t index = 0; index < fresh.size(); ++index)
+        under(fresh[index])->beginRound({.telling = Telling::All, .report = nullptr, .ended = ended});
+    return true;
+}
+
+void OrderPayment::stopWatching()
+{
+    for (const auto& entry : underWay()) {
+        entry.second->watching_ = false;
+        entry.second->awaitingService_ = false;
+    }
+}
+
+void OrderPayment::resetShared()
+{
+    for (const auto& entry : underWay()) {
+        entry.second->ended_ = true;
+        entry.second->rounds_.clear();
+        entry.second->stopObservingTheService();
+    }
+    underWay().clear();
+}
+
+OrderPayment::OrderPayment(Token, kit::Value pending)
     : pending_(std::move(pending))
     , token_(tokenOf(pending_))
-    , report_(std::move(report))
 {
 }
 
@@ -130,15 +193,15 @@ void OrderPayment::tell(const Progress& progress)
 {
     switch (progress.state) {
     case State::Paid:
-        StatusBar::showTipMessageWithStatus(kPaidText, image(kPaidImage),
-                                            std::string("-").append(std::to_string(progress.spent)), image(kBeanImage));
+        ToastQueue::showTipMessageWithStatus(kPaidText, image(kPaidImage),
+                                             std::string("-").append(std::to_string(progress.spent)), image(kBeanImage));
         return;
     case State::Refused:
         if (const auto text = refusalText(progress.code))
-            StatusBar::showTipMessageWithStatus(*text, image(kRefusalImage));
+            ToastQueue::showTipMessageWithStatus(*text, image(kRefusalImage));
         return;
     case State::StillPending:
-        StatusBar::showTipMessageWithStatus(kStillPendingText, image(kRefusalImage));
+        ToastQueue::showTipMessageWithStatus(kStillPendingText, image(kRefusalImage));
         return;
     case State::Sending:
     case State::Unsure:
@@ -146,71 +209,168 @@ void OrderPayment::tell(const Progress& progress)
     }
 }
 
+void OrderPayment::beginRound(Round round)
+{
+    if (ended_)
+        return;
+    if (rounds_.empty())
+        roundFailures_ = 0;
+    rounds_.push_back(std::move(round));
+    watching_ = true;
+    awaitingService_ = false;
+    if (!inFlight_ && !resendScheduled_)
+        send();
+}
+
 void OrderPayment::send()
 {
     ++sends_;
+    const std::uint64_t number = ++sendNumber_;
+    inFlight_ = true;
+    lastSendTime_ = kit::Clock::now();
     kit::Value dictionary = pending_[kOrderKey];
     // A resend after a new login carries the session stored now.
     dictionary.set("sid", MyUserDefault::standardUserDefaults().getSid());
     const ServiceRequest order = AwardUI::payOrderAgain(std::move(dictionary));
     const auto me = shared_from_this();
     const auto connection = order.sendReadInBackground(
-        &AwardUI::readPayOrder, [me](const AwardUI::OrderAnswer& answer) { me->answered(answer); },
-        [me](const kit::Error&) { me->unknown(); });
+        &AwardUI::readPayOrder,
+        [me, number](const AwardUI::OrderAnswer& answer) {
+            if (answer.outcome == AwardUI::OrderOutcome::Unknown)
+                me->failed(number, false);
+            else
+                me->answered(answer);
+        },
+        [me, number](const kit::Error& error) { me->failed(number, AsynURLConnection::isTimeout(error)); });
     if (!connection)
-        unknown();
+        failed(number, false);
 }
 
+// Any send's reply settles the order, a late one of an earlier send too.
 void OrderPayment::answered(const AwardUI::OrderAnswer& answer)
 {
     if (ended_)
         return;
-    switch (answer.outcome) {
-    case AwardUI::OrderOutcome::Paid:
+    if (answer.outcome == AwardUI::OrderOutcome::Paid)
         paid(answer);
-        return;
-    case AwardUI::OrderOutcome::Refused:
-        ended_ = true;
-        forget();
-        report_({.state = State::Refused, .code = answer.code});
-        return;
-    case AwardUI::OrderOutcome::Unknown:
-        unknown();
-        return;
-    }
+    else
+        refused(answer.code);
 }
 
-void OrderPayment::unknown()
+// Only the first failure of the latest send counts: the client reports a
+// transport error and then its own time-out for the same request.
+void OrderPayment::failed(std::uint64_t sendNumber, bool timedOut)
 {
-    if (ended_ || resendPending_)
+    if (ended_ || !inFlight_ || sendNumber != sendNumber_)
         return;
-    if (sends_ >= kMostSends) {
-        ended_ = true;
-        report_({.state = State::StillPending});
-        return;
+    inFlight_ = false;
+    if (!rounds_.empty()) {
+        if (++roundFailures_ < kMostSends) {
+            reportToRounds({.state = State::Unsure});
+            sendAgainAfter(timedOut ? 0 : kResendDelaySeconds);
+            return;
+        }
+        endRounds({.state = State::StillPending});
     }
-    report_({.state = State::Unsure});
-    // The run loop holds the timer until it fires, and the timer the payment.
-    resendPending_ = true;
-    const auto resend = kit::Timer::create(kResendDelaySeconds, false, [me = shared_from_this()](kit::Timer&) {
-        me->resendPending_ = false;
-        if (!me->ended_)
-            me->send();
-    });
-    kit::RunLoop::main().addTimer(resend, kit::Mode::Default);
+    if (!watching_)
+        return;
+    if (timedOut)
+        sendAgainAfter(0);
+    else
+        awaitTheService();
+}
+
+void OrderPayment::sendAgainAfter(double seconds)
+{
+    resendScheduled_ = true;
+    kit::RunLoop::main().perform(
+        [me = shared_from_this()] {
+            me->resendScheduled_ = false;
+            if (!me->ended_ && !me->inFlight_ && (me->watching_ || !me->rounds_.empty()))
+                me->send();
+        },
+        seconds);
+}
+
+// The service answering any request says that it can be reached again.
+void OrderPayment::awaitTheService()
+{
+    awaitingService_ = true;
+    if (observingService_)
+        return;
+    observingService_ = true;
+    const std::weak_ptr<OrderPayment> weak = shared_from_this();
+    kit::NotificationCenter::defaultCenter().addObserver(
+        weak, ServiceAnswered::kNotification, [weak](const kit::Notification&) {
+            if (const auto me = weak.lock())
+                me->serviceAnswered();
+        });
+}
+
+void OrderPayment::serviceAnswered()
+{
+    if (!awaitingService_ || inFlight_ || resendScheduled_)
+        return;
+    awaitingService_ = false;
+    sendAgainAfter(std::max(0.0, lastSendTime_ + kResendDelaySeconds - kit::Clock::now()));
+}
+
+void OrderPayment::stopObservingTheService()
+{
+    awaitingService_ = false;
+    observingService_ = false;
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void OrderPayment::paid(const AwardUI::OrderAnswer& answer)
 {
+    settle({.state = State::Paid, .spent = answer.needBean.value_or(pending_[kCostKey].longLongValue())});
+    auto& center = kit::NotificationCenter::defaultCenter();
+    center.post(kChangeUserBeanNotification);
+    center.post(kPopViewNotification);
+}
+
+void OrderPayment::refused(int code)
+{
+    settle({.state = State::Refused, .code = code});
+}
+
+void OrderPayment::settle(const Progress& progress)
+{
     ended_ = true;
     forget();
-    const long long spent = answer.needBean.value_or(pending_[kCostKey].longLongValue());
-    MyUserDefault& settings = MyUserDefault::standardUserDefaults();
-    const long long balance =
-        answer.bean.value_or(std::max(0LL, settings.getUserBeanNum().longLongValue() - spent));
-    settings.setUserBeanNum(static_cast<long>(balance));
-    kit::NotificationCenter::defaultCenter().post(kChangeUserBeanNotification);
-    report_({.state = State::Paid, .spent = spent});
+    stopObservingTheService();
+    // Held until the outcome has been told: the table of payments under way
+    // may have been the last to hold it.
+    const auto me = shared_from_this();
+    underWay().erase(token_);
+    tell(progress);
+    endRounds(progress);
+}
+
+void OrderPayment::reportToRounds(const Progress& progress)
+{
+    for (const Round& round : rounds_) {
+        if (round.report)
+            round.report(progress);
+    }
+}
+
+void OrderPayment::endRounds(const Progress& progress)
+{
+    const std::vector<Round> ending = std::exchange(rounds_, {});
+    const bool stillPending = progress.state == State::StillPending;
+    const bool told = stillPending && std::any_of(ending.begin(), ending.end(), [](const Round& round) {
+                          return round.telling == Telling::All;
+                      });
+    if (told)
+        tell(progress);
+    for (const Round& round : ending) {
+        if (round.report)
+            round.report(progress);
+        if (round.ended)
+            round.ended();
+    }
 }
 
 void OrderPayment::forget() const

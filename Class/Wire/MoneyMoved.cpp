@@ -20,7 +20,7 @@ constexpr const char* kDeliveryPushKey = "fh";
 // What a method's reply may tell.
 enum class Tells {
     Balance,     // the balance under a key of the body
-    PaidOrder,   // a paid order with the balance after it
+    PaidOrder,   // a paid order: the beans and the orders moved
     BeansMoved,  // a write that earns or spends without telling the balance
 };
 
@@ -98,7 +98,9 @@ std::optional<MoneyMoved::Change> MoneyMoved::readReply(std::string_view module,
         const AwardUI::OrderAnswer answer = AwardUI::readPayOrder(reply);
         if (answer.outcome != AwardUI::OrderOutcome::Paid)
             return std::nullopt;
-        return Change{.balance = answer.bean, .beansMoved = !answer.bean, .ordersChanged = true};
+        // Its "Bean" is the balance when the token's order was first placed,
+        // repeated to every later send of it: the balance is read again.
+        return Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = true};
     }
     case Tells::BeansMoved:
         if (!reply.succeeded())

@@ -14,10 +14,13 @@
 // main thread, before the block of the screen that sent it runs:
 //
 // - A reply that carries the balance (the prize list's and the profile's
-//   "Bean", the exchange forms' "Residue", a paid order's "Bean") tells it:
-//   whoever shows a balance shows this one, without asking again.
-// - A paid order also says that the orders changed: the prizes' stock and the
-//   records are read again.
+//   "Bean", the exchange forms' "Residue") tells it: whoever shows a balance
+//   shows this one, without asking again.
+// - A paid order says that the beans moved and the orders changed: the
+//   balance, the prizes' stock and the records are read again. Its own
+//   "Bean" is not taken: the service answers every send of an order's token
+//   with the first outcome, so a resent order's reply tells the balance of
+//   that time.
 // - A write that earned or spent beans without telling the balance (a
 //   nickname, an avatar, a game, a comment, a share, a sign-in) says only
 //   that the beans moved: whoever shows the balance asks for it again (the

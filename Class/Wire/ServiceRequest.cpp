@@ -2,6 +2,7 @@
 
 #include "Base/ServiceAddress.h"
 #include "Wire/MoneyMoved.h"
+#include "Wire/ServiceAnswered.h"
 
 #include <cstdint>
 
@@ -144,16 +145,15 @@ std::shared_ptr<AsynURLConnection> ServiceRequest::send(AsynURLConnection::Succe
                                                         AsynURLConnection::FailBlock fail,
                                                         long timeOutSeconds) const
 {
-    if (MoneyMoved::concerns(module_, method_)) {
-        // The word that money moved goes out before the sender reads its
-        // reply, so that everything showing it is read again.
-        success = [module = module_, method = method_, number = nextRequestNumber(),
-                   success = std::move(success)](const kit::Bytes& data) {
-            MoneyMoved::noticeReply(module, method, data, number);
-            if (success)
-                success(data);
-        };
-    }
+    // The word that money moved goes out before the sender reads its reply,
+    // so that everything showing it is read again.
+    success = [module = module_, method = method_, number = nextRequestNumber(),
+               success = std::move(success)](const kit::Bytes& data) {
+        ServiceAnswered::post();
+        MoneyMoved::noticeReply(module, method, data, number);
+        if (success)
+            success(data);
+    };
     if (isUpload_) {
         return AsynURLConnection::requestWithURLToSendJSONL(address(), MultipartBody::kBoundary,
                                                             dictionary_.jsonText(), uploadBody_,

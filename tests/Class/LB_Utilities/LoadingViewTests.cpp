@@ -2,6 +2,7 @@
 #include "LB_Utilities/StatusBar.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 
+#include "UI/AlertView.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
@@ -68,14 +69,18 @@ TEST_F(LoadingViewTest, StopRemovesTheAnimationAndExtraStopsDoNothing)
     EXPECT_EQ(imageViewsIn(*window), 1);
 }
 
-TEST_F(LoadingViewTest, StartedDuringAToastItLeavesWithTheToastsWindow)
+TEST_F(LoadingViewTest, StartedUnderAToastOrAnAlertItStaysInTheScreensWindowWhenThoseGo)
 {
     StatusBar::showTipMessageWithStatus("兑换成功", kit::Image::named("icon_yes", 2));
+    const auto alert = kit::AlertView::create("兑换确认", "", {}, "取消", {"确定"});
+    alert->show();
+    env.fastForwardBy(1);
     loading.actViewStartAnimation();
-    EXPECT_EQ(loading.animationView()->window(), StatusBar::sharedView()->overlayWindow());
+    EXPECT_EQ(loading.animationView()->window(), window);
 
+    alert->dismissWithClickedButtonIndex(1, true);
     env.fastForwardBy(StatusBar::kShowSeconds);
-    EXPECT_EQ(loading.animationView()->window(), nullptr);
+    EXPECT_EQ(loading.animationView()->window(), window);
     loading.actViewStopAnimation();
     EXPECT_EQ(loading.animationView(), nullptr);
 }

@@ -36,7 +36,7 @@ TEST_F(OverlayTouchTest, TapsPassThroughTheToastAndTheLoadingAnimation)
     const auto bar = StatusBar::sharedView()->topBar();
     const auto picture = LoadingView::showLoadingView().animationView();
     ASSERT_FALSE(bar->isHidden());
-    ASSERT_EQ(picture->window(), StatusBar::sharedView()->overlayWindow());
+    ASSERT_EQ(picture->window(), window) << "the animation lies in the application's window, under the toast's";
 
     const kit::Point onBar = kit::TouchDriver::centerOf(*bar);
     const kit::Point onPicture = kit::TouchDriver::centerOf(*picture);
@@ -46,8 +46,8 @@ TEST_F(OverlayTouchTest, TapsPassThroughTheToastAndTheLoadingAnimation)
     touch.tap(onPicture);
     EXPECT_EQ(taps, 2);
 
-    // Without the toast the animation lies in the application's window,
-    // still letting the tap through.
+    // Without the toast the animation, started again, still lets the tap
+    // through.
     StatusBar::sharedView()->dismiss();
     LoadingView::showLoadingView().actViewStartAnimation();
     ASSERT_EQ(LoadingView::showLoadingView().animationView()->window(), window);

@@ -285,18 +285,20 @@ TEST_F(NewUserCenterControllerTest, TheHeadRowShowsTheServicesBalanceAfterAnOrde
     const auto head = screen->cellAt(NewUserCenterController::kHeadRow);
     bool replied = false;
 
-    // An order tells the balance after it: shown without asking again.
-    service.reply("AwardUI", "PayOrder", R"({"flag":1,"body":{"Order":7,"NeedBean":200,"Bean":3530}})");
+    // An order's reply may repeat an earlier send's balance: the tab asks
+    // the service, and never shows the order's own.
+    service.reply("AwardUI", "PayOrder", R"({"flag":1,"body":{"Order":7,"NeedBean":200,"Bean":1234}})");
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":3530,"Log":1)"));
     sendAsAScreenWould(AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 12), replied);
-    ASSERT_TRUE(env.runUntil([&] { return replied; }));
-    EXPECT_EQ(head->userJdsLab()->text(), "3530");
-    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 1u);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", 2));
+    ASSERT_TRUE(env.runUntil([&] { return head->userJdsLab()->text() == "3530"; }));
+    EXPECT_TRUE(replied);
 
     // A nickname earns beans without telling the balance: the tab asks.
     service.reply("MyCenterUI", "SetNick", R"({"flag":1,"message":100})");
     service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":3630,"Log":2)"));
     sendAsAScreenWould(MyCenterUI::setNick("小明"), replied);
-    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", 2));
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", 3));
     ASSERT_TRUE(env.runUntil([&] { return head->userJdsLab()->text() == "3630"; }));
     EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no loading animation over the tab";
 
@@ -307,7 +309,7 @@ TEST_F(NewUserCenterControllerTest, TheHeadRowShowsTheServicesBalanceAfterAnOrde
     ASSERT_TRUE(env.runUntil([&] { return replied; }));
     EXPECT_EQ(head->userJdsLab()->text(), "4630");
     EXPECT_EQ(screen->user()->userBean(), 4630);
-    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 2u) << "a told balance asks nothing";
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 3u) << "a told balance asks nothing";
 }
 
 // The records of a gift code, waiting for delivery or delivered with `code`.
@@ -341,8 +343,9 @@ TEST_F(NewUserCenterControllerTest, TheHeadRowAndTheRecordsFollowAnOrderADeliver
     bool replied = false;
 
     // An order paid while the records show (a pending order's answer coming
-    // at last): the balance it told, and the order on top.
+    // at last): the balance the service tells after it, and the order on top.
     service.reply("AwardUI", "PayOrder", R"({"flag":1,"body":{"Order":7,"NeedBean":200,"Bean":3530}})");
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":3530,"Log":1)"));
     service.reply("AwardUI", "GetAwardRecord",
                   AwardReplies::recordPage({.orders = {giftCodeOrder(7), giftCodeOrder(6)}}));
     sendAsAScreenWould(AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 12), replied);
@@ -376,7 +379,8 @@ TEST_F(NewUserCenterControllerTest, TheHeadRowAndTheRecordsFollowAnOrderADeliver
 
     goBack();
     EXPECT_TRUE(showing("4630"));
-    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 1u) << "the tab was not loaded again";
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 2u)
+        << "the tab was loaded again beyond the balance the order asked for";
 }
 
 }

@@ -8,7 +8,9 @@
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/OrderPayment.h"
 #include "UI/AlertView.h"
+#include "UI/Screen.h"
 #include "UI/ViewController.h"
+#include "support/Application/ScreenPixels.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -95,6 +97,22 @@ protected:
         for (const kit::Value& params : service.paramsFor(kModule, kMethod))
             tokens.push_back(params["RequestToken"].stringValue());
         return tokens;
+    }
+
+    // A card of 800 beans (prize 15) and a gift code of 500 (prize 12).
+    static void card(DidRewardView& view)
+    {
+        view.setType(3);
+        view.setRewardType(5);
+        view.setGoods(prize(15, 3, 800));
+        view.setNeedBean(800);
+    }
+    static void giftCode(DidRewardView& view)
+    {
+        view.setType(1);
+        view.setRewardType(3);
+        view.setGoods(prize(12, 1, 500));
+        view.setNeedBean(500);
     }
 
     kit::Random::SourceGuard fixedTokens = kit::Random::setSourceForTesting([] { return 42u; });
@@ -217,7 +235,8 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
         ASSERT_EQ(requests.size(), sent);
         EXPECT_EQ(requests.back().body, row.body);
         EXPECT_TRUE(toastShows("恭喜您兑换成功"));
-        EXPECT_EQ(settings.getUserBeanNum().longLongValue(), row.balanceAfter);
+        EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 10000)
+            << "the balance is read again by whoever shows it, never taken from the order's reply";
         EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}));
         EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
         env.fastForwardBy(3);
@@ -281,6 +300,7 @@ struct AfterATimeOut {
     const char* toast;
     // The paid cost the status bar shows; nothing when no bean was paid.
     std::optional<std::string> coinShown;
+    // The stored balance after it: never the reply's.
     long long balance;
     std::vector<std::string> posted;
 };
@@ -288,7 +308,7 @@ struct AfterATimeOut {
 std::vector<AfterATimeOut> afterATimeOut()
 {
     return {
-        {"Paid", paid(800, 9200), "恭喜您兑换成功", "-800", 9200, {"changeUserBean", "popview"}},
+        {"Paid", paid(800, 9200), "恭喜您兑换成功", "-800", 10000, {"changeUserBean", "popview"}},
         {"Refused", ServiceReplies::failure(-20006002), "报告金主,金豆不足", std::nullopt, 10000, {}},
     };
 }
@@ -300,26 +320,24 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, DidRewardViewAfterATimeOutTest, ::testing::Va
 
 TEST_P(DidRewardViewAfterATimeOutTest, TheOrderIsAskedForAgainUnderTheSameTokenAndItsOutcomeIsTold)
 {
-    // The first answer is held past the time-out.
+    // The first answer is held past the time-out, the second until the
+    // screen has been looked at.
     const auto late = service.replyHeld(kModule, kMethod, GetParam().reply);
-    service.reply(kModule, kMethod, GetParam().reply);
-    const auto confirmation = present([](DidRewardView& view) {
-        view.setType(3);
-        view.setRewardType(5);
-        view.setGoods(prize(15, 3, 800));
-        view.setNeedBean(800);
-    });
+    const auto second = service.replyHeld(kModule, kMethod, GetParam().reply);
+    const auto confirmation = present(card);
     ASSERT_TRUE(tapAlertButton("确定"));
     ASSERT_TRUE(waitForRequests(kModule, kMethod));
 
     env.fastForwardBy(kTimeOutSeconds);
+    ASSERT_TRUE(waitForRequests(kModule, kMethod, 2)) << "sent again at once: the time-out waited already";
     EXPECT_FALSE(toastShows("连接超时，请稍后再试")) << "no invitation to pay again while the order may have gone through";
     EXPECT_EQ(confirmation->superview(), screen->view()) << "the screen stays covered until the outcome is known";
     EXPECT_NE(labelShowing(DidRewardView::kUnsureText), nullptr) << "the user hears that the outcome is being checked";
     EXPECT_NE(LoadingView::showLoadingView().animationView(), nullptr) << "the money screen never sits idle";
     EXPECT_EQ(OrderPayment::pendingOrders().size(), 1u) << "kept until its outcome is known";
+    EXPECT_TRUE(OrderPayment::isInDoubt());
 
-    env.fastForwardBy(OrderPayment::kResendDelaySeconds);
+    second->release();
     ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
     env.runUntilIdle();
     EXPECT_EQ(tokensSent(), (std::vector<std::string>{kToken, kToken})) << "the resend is the same action";
@@ -341,37 +359,35 @@ TEST_P(DidRewardViewAfterATimeOutTest, TheOrderIsAskedForAgainUnderTheSameTokenA
 
 TEST_F(DidRewardViewTest, AnOrderWhoseRepliesNeverComeStaysPendingAndTheNextLaunchFindsItPaid)
 {
-    for (int send = 0; send < OrderPayment::kMostSends; ++send)
+    // The three sends of the confirmation and the watch's next one.
+    for (int send = 0; send <= OrderPayment::kMostSends; ++send)
         service.replyHeld(kModule, kMethod, paid(800, 9200));
-    const auto confirmation = present([](DidRewardView& view) {
-        view.setType(3);
-        view.setRewardType(5);
-        view.setGoods(prize(15, 3, 800));
-        view.setNeedBean(800);
-    });
+    const auto confirmation = present(card);
     ASSERT_TRUE(tapAlertButton("确定"));
     ASSERT_TRUE(waitForRequests(kModule, kMethod));
-    // Three sends, three time-outs.
-    env.fastForwardBy(kTimeOutSeconds);
-    env.fastForwardBy(OrderPayment::kResendDelaySeconds);
-    ASSERT_TRUE(waitForRequests(kModule, kMethod, 2));
-    env.fastForwardBy(kTimeOutSeconds);
-    env.fastForwardBy(OrderPayment::kResendDelaySeconds);
-    ASSERT_TRUE(waitForRequests(kModule, kMethod, 3));
-    EXPECT_EQ(confirmation->superview(), screen->view());
+    for (int send = 2; send <= OrderPayment::kMostSends; ++send) {
+        env.fastForwardBy(kTimeOutSeconds);
+        ASSERT_TRUE(waitForRequests(kModule, kMethod, send));
+        EXPECT_EQ(confirmation->superview(), screen->view());
+    }
     env.fastForwardBy(kTimeOutSeconds);
     ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
 
-    EXPECT_EQ(tokensSent(), (std::vector<std::string>{kToken, kToken, kToken}));
     EXPECT_TRUE(toastShows("兑换结果确认中，请勿重复兑换"));
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 10000);
     EXPECT_TRUE(posted.empty());
-    ASSERT_EQ(OrderPayment::pendingOrders().size(), 1u) << "the order waits for the next launch";
-    service.releaseAll();
-    env.fastForwardBy(3);
+    ASSERT_EQ(OrderPayment::pendingOrders().size(), 1u) << "the order waits for its outcome";
+    EXPECT_TRUE(OrderPayment::isInDoubt());
+    ASSERT_TRUE(waitForRequests(kModule, kMethod, OrderPayment::kMostSends + 1))
+        << "a stalled service is asked again at once, so that its first answer settles the order";
 
-    // The next launch asks again under the same token and learns that the order was paid.
+    // The program ends with the order in doubt; the next launch asks again
+    // under the same token after its login and learns that it was paid.
+    OrderPayment::resetShared();
+    service.releaseAll();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    env.fastForwardBy(3);
+    EXPECT_TRUE(posted.empty()) << "the replies of an ended program change nothing";
     service.reply(kModule, kMethod, paid(800, 9200));
     settings.setSid("sid-of-the-next-launch");
     OrderPayment::resumePending();
@@ -382,8 +398,72 @@ TEST_F(DidRewardViewTest, AnOrderWhoseRepliesNeverComeStaysPendingAndTheNextLaun
     EXPECT_EQ(resent["AwardId"].intValue(), 15);
     EXPECT_EQ(resent["sid"].stringValue(), "sid-of-the-next-launch");
     EXPECT_TRUE(toastShows("恭喜您兑换成功"));
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 9200);
-    EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean"})) << "no screen is asked to pop at launch";
+    EXPECT_FALSE(OrderPayment::isInDoubt());
+    EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}))
+        << "a form open when the outcome comes opens the records";
+}
+
+TEST_F(DidRewardViewTest, WhileAnOrderIsInDoubtConfirmAsksAboutItAndOnlyTheNextConfirmationOrders)
+{
+    // A card whose outcome stays unknown: three time-outs. The service
+    // refuses it, out of stock, whenever it answers.
+    const std::string outOfStock = ServiceReplies::failure(-20006003);
+    for (int send = 0; send <= OrderPayment::kMostSends; ++send)
+        service.replyHeld(kModule, kMethod, outOfStock);
+    const auto cardAsked = present(card);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    for (int send = 1; send <= OrderPayment::kMostSends; ++send) {
+        ASSERT_TRUE(waitForRequests(kModule, kMethod, send));
+        env.fastForwardBy(kTimeOutSeconds);
+    }
+    ASSERT_TRUE(env.runUntil([&] { return cardAsked->superview() == nullptr; }));
+    ASSERT_TRUE(waitForRequests(kModule, kMethod, OrderPayment::kMostSends + 1));
+    env.fastForwardBy(3);
+
+    // "确定" of a gift code asks about the card and places nothing of its own.
+    const auto giftCodeAsked = present(giftCode);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    EXPECT_NE(LoadingView::showLoadingView().animationView(), nullptr);
+    service.releaseAll();
+    ASSERT_TRUE(env.runUntil([&] { return giftCodeAsked->superview() == nullptr; }));
+    env.runUntilIdle();
+    for (const kit::Value& params : service.paramsFor(kModule, kMethod))
+        EXPECT_EQ(params["AwardId"].intValue(), 15) << "an order went out while another was in doubt";
+    EXPECT_TRUE(toastShows("报告金主,库存不足")) << "the card's outcome is told";
+    EXPECT_FALSE(OrderPayment::isInDoubt());
+    EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
+    env.fastForwardBy(3);
+
+    // The user's next try orders the gift code.
+    service.reply(kModule, kMethod, paid(500, 9500));
+    const auto again = present(giftCode);
+    ASSERT_TRUE(confirmAndWaitForTheEnd(again));
+    EXPECT_EQ(service.paramsFor(kModule, kMethod).back()["AwardId"].intValue(), 12);
+    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+}
+
+TEST_F(DidRewardViewTest, TheLoadingAnimationIsDrawnFromTheTapOnConfirmUntilTheOutcome)
+{
+    const auto reply = service.replyHeld(kModule, kMethod, paid(500, 9500));
+    const auto confirmation = present(giftCode);
+    // The loading pictures are strokes of the accent orange, in the middle of the screen.
+    const kit::Color orange = kit::Color::rgb(255, 170, 25);
+    const kit::Rect middle{kit::Screen::main().bounds().midX() - 20, kit::Screen::main().bounds().midY() - 20, 40, 40};
+    ASSERT_EQ(ScreenPixels().count(middle, orange), 0u);
+
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(waitForRequests(kModule, kMethod));
+    // Once the alert has faded out, and until the reply comes.
+    for (const double seconds : {1.0, 4.0}) {
+        SCOPED_TRACE(seconds);
+        env.fastForwardBy(seconds);
+        EXPECT_GT(ScreenPixels().count(middle, orange), 20u) << "the user sees no payment under way";
+    }
+
+    reply->release();
+    ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    EXPECT_EQ(ScreenPixels().count(middle, orange), 0u);
 }
 
 TEST_F(DidRewardViewTest, AnOrderThatCannotBeSentIsRefusedBeforeAnyQuestion)
@@ -412,23 +492,22 @@ TEST_F(DidRewardViewTest, AnOrderThatCannotBeSentIsRefusedBeforeAnyQuestion)
     EXPECT_EQ(service.requestCount(), 0u);
 }
 
-// A paid order whose cost is not the one the open form showed: the
-// service's cost and balance are what the user sees and keeps, and the
-// stored balance never goes below zero.
+// A paid order whose cost is not the one the open form showed, or is not
+// told: the toast names the service's cost, else the price shown; the stored
+// balance is left for the service to tell.
 struct PaidCost {
     const char* name;
     long long balanceBefore;
     int price;
     std::string reply;
     const char* coinShown;
-    long long balanceAfter;
 };
 
 std::vector<PaidCost> paidCosts()
 {
     return {
-        {"PriceRaisedUnderTheForm", 10000, 100, paid(150, 9850), "-150", 9850},
-        {"CostAboveTheStoredBalance", 300, 500, ServiceReplies::success(), "-500", 0},
+        {"PriceRaisedUnderTheForm", 10000, 100, paid(150, 9850), "-150"},
+        {"CostNotTold", 300, 500, ServiceReplies::success(), "-500"},
     };
 }
 
@@ -437,7 +516,7 @@ class DidRewardViewPaidCostTest : public DidRewardViewTest, public ::testing::Wi
 INSTANTIATE_TEST_SUITE_P(Costs, DidRewardViewPaidCostTest, ::testing::ValuesIn(paidCosts()),
                          [](const ::testing::TestParamInfo<PaidCost>& info) { return info.param.name; });
 
-TEST_P(DidRewardViewPaidCostTest, TheToastAndTheBalanceAreTheServicesAndNeverBelowZero)
+TEST_P(DidRewardViewPaidCostTest, TheToastTellsTheServicesCostAndTheStoredBalanceWaitsForTheService)
 {
     settings.setUserBeanNum(GetParam().balanceBefore);
     service.reply(kModule, kMethod, GetParam().reply);
@@ -452,7 +531,7 @@ TEST_P(DidRewardViewPaidCostTest, TheToastAndTheBalanceAreTheServicesAndNeverBel
 
     EXPECT_TRUE(toastShows("恭喜您兑换成功"));
     EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), GetParam().coinShown);
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), GetParam().balanceAfter);
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), GetParam().balanceBefore);
     EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}));
 }
 

@@ -207,7 +207,7 @@ TEST_F(GoodsDetailsControllerTest, AGiftCodeAllowedOpensTheConfirmationAndAPaidO
     const auto records = std::dynamic_pointer_cast<RewardListViewController>(navigation->topViewController());
     ASSERT_NE(records, nullptr);
     EXPECT_TRUE(records->isRootPush());
-    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 500);
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 1000) << "the balance is the service's to tell";
     env.fastForwardBy(1);
 }
 

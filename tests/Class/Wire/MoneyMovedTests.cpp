@@ -35,8 +35,9 @@ TEST(MoneyMovedTest, WhatEachReplySaysMoved)
          std::nullopt},
         {"the exchange form's residue", "AwardUI", "GetAwardFullInfoByType",
          R"({"flag":1,"body":{"Arg0":10,"Residue":55}})", Change{.balance = 55}},
+        // Its balance may be that of an earlier send of the same token.
         {"a paid order", "AwardUI", "PayOrder", R"({"flag":1,"body":{"Order":3,"NeedBean":200,"Bean":600}})",
-         Change{.balance = 600, .beansMoved = false, .ordersChanged = true}},
+         Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = true}},
         {"a paid order without its balance", "AwardUI", "PayOrder", R"({"flag":1,"body":{}})",
          Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = true}},
         {"a refused order", "AwardUI", "PayOrder", R"({"flag":2,"message":-20006002})", std::nullopt},
@@ -73,7 +74,7 @@ TEST(MoneyMovedTest, ANoticedReplyIsPostedAndReadBack)
     MoneyMoved::noticeReply("MyCenterUI", "SetNick", kit::Bytes(nick.begin(), nick.end()), 9);
 
     const std::vector<Change> expected{
-        Change{.balance = 600, .beansMoved = false, .ordersChanged = true, .requestNumber = 7},
+        Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = true, .requestNumber = 7},
         Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false, .requestNumber = 9}};
     EXPECT_EQ(heard, expected);
     centre.removeObserver(owner.get());

@@ -10,8 +10,8 @@
 // limit check that meets no service lets the exchange button be tapped
 // again, and an order that meets none is asked for again under its own
 // token until the user is told that its outcome is still being checked,
-// never invited to pay again (the balance at the service moves once, for
-// the order that went through); the question composer and a post's reply
+// never invited to pay again: the next try asks about it, and the balance
+// at the service moves once, for the order that went through; the question composer and a post's reply
 // box keep the text for another try, and what is sent later reaches the
 // service once.
 //
@@ -434,11 +434,13 @@ TEST_F(NetworkJourneyTest, ThePrizeTabSendsItsPageAgainAndAnOrderThatMetNoServic
     EXPECT_EQ(serviceUser(service, user)["beans"], before["beans"]);
     EXPECT_NE(topScreen<GoodsDetailsController>(run), nullptr) << "the detail did not stay for another try";
 
+    // The next try asks about that order instead of offering another, and
+    // it is paid now.
     ASSERT_TRUE(service.start());
-    ASSERT_NO_FATAL_FAILURE(askToOrder(run));
-    ASSERT_TRUE(run.clickAlertButton(kConfirmOrder));
+    run.click(exchangeButton(run));
     ASSERT_TRUE(run.pumpUntil([&] { return topScreen<RewardListViewController>(run) != nullptr; }))
         << "the order sent again was not paid";
+    EXPECT_FALSE(ShownViews::alert(DidRewardView::kAlertTitle)) << "another order was offered";
     EXPECT_EQ(serviceUser(service, user)["beans"].get<long long>(), before["beans"].get<long long>() - prize->needBean())
         << "the balance did not move exactly once by the prize's price";
 }

@@ -6,14 +6,20 @@
 // service took the price of its catalogue and the ledger holds the line.
 // The operator delivers the gift code: the records show the code and the
 // message centre tells the user. A double-click places no order the user did
-// not confirm, and a double-click on "确定" places one.
+// not confirm, and a double-click on "确定" places one. An order whose
+// outcome a stopped or hanging service left unknown is asked about by the
+// user's next try instead of a new order, its outcome shows as soon as the
+// service answers, and it is paid and told once, also over a restart.
 
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
+#include "Foundation/Clock.h"
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceDatabase.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingView.h"
+#include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
@@ -31,9 +37,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -224,6 +232,23 @@ protected:
             return std::nullopt;
         return user;
     }
+
+    // A phone-credit order filled in on its form up to its confirmation.
+    struct OrderToConfirm {
+        std::int64_t user = 0;
+        std::int64_t price = 0;
+        std::int64_t balanceBefore = 0;
+    };
+    std::optional<OrderToConfirm> phoneCreditAtItsConfirmation(WindowRun& run, const ServiceDatabase& database)
+    {
+        const OrderCase& phoneCredit = kOrders[1];
+        const auto user = openPrizeTabWithBeans(run);
+        const auto price = servicePrice(database, phoneCredit);
+        if (!user || !price || !fillExchangeForm(run, phoneCredit) ||
+            !run.pumpUntil([] { return ShownViews::alert(kConfirmationTitle); }))
+            return std::nullopt;
+        return OrderToConfirm{.user = *user, .price = *price, .balanceBefore = database.balance(*user)};
+    }
 };
 
 TEST_F(PrizeExchangeJourneyTest, EveryKindOfOrderIsPaidAtTheServicesPriceListedAndTheDeliveredCodeShows)
@@ -275,6 +300,126 @@ TEST_F(PrizeExchangeJourneyTest, EveryKindOfOrderIsPaidAtTheServicesPriceListedA
     const std::string delivered = "您兑换的“" + giftCode.productName + "”已发放，请在兑换记录中查看。";
     EXPECT_TRUE(run.pumpUntil([&] { return ShownViews::label(delivered) != nullptr; }))
         << "the message centre does not show: " << delivered;
+    EXPECT_EQ(database.ledgerSum(user), database.balance(user));
+}
+
+// The toasts of one text the user saw, counted as they come.
+class ToastCount {
+public:
+    explicit ToastCount(std::string text) : text_(std::move(text)) {}
+
+    // Looks at the screen; called at each turn of a wait.
+    void look()
+    {
+        const bool shows = ShownViews::toast(text_);
+        if (shows && !showed_)
+            ++count_;
+        showed_ = shows;
+    }
+    int count() const { return count_; }
+
+private:
+    std::string text_;
+    bool showed_ = false;
+    int count_ = 0;
+};
+
+constexpr const char* kPaidToast = "恭喜您兑换成功";
+constexpr const char* kStillPendingToast = "兑换结果确认中，请勿重复兑换";
+// How soon after the service answers again an open form shows the outcome.
+constexpr double kOutcomeWithinSeconds = 2;
+// The time-outs of an order's first round, and a little more.
+constexpr double kPauseSeconds = 40;
+
+TEST_F(PrizeExchangeJourneyTest, AnOrderThatMetAStoppedServiceIsAskedAboutByTheNextTryAndPaidOnceOverARestart)
+{
+    const ServiceDatabase database(service.database());
+    WindowRun& run = launch();
+    const auto order = phoneCreditAtItsConfirmation(run, database);
+    ASSERT_TRUE(order);
+    const std::int64_t user = order->user;
+    ToastCount paidToasts(kPaidToast);
+    const auto watching = [&](const std::function<bool()>& condition) {
+        return [&paidToasts, condition] {
+            paidToasts.look();
+            return condition();
+        };
+    };
+
+    // "确定" meets no service: the order is asked about until the user is
+    // told that its outcome is being checked.
+    service.stop();
+    ASSERT_TRUE(run.clickAlertButton(kConfirmTitle));
+    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::toast(kStillPendingToast); })) << "no word of the unknown outcome";
+    EXPECT_TRUE(database.orders(user).empty());
+
+    // The service is back and the user tries again: "立即兑换", and "确定"
+    // if a confirmation asks.
+    ASSERT_TRUE(service.start());
+    const auto form = shownScreen<ExchangeFormViewController>(run);
+    ASSERT_TRUE(form);
+    run.click(form->chagreBtn());
+    bool confirmedAgain = false;
+    ASSERT_TRUE(run.pumpUntil(watching([&] {
+        if (ShownViews::alert(kConfirmationTitle) && run.clickAlertButton(kConfirmTitle))
+            confirmedAgain = true;
+        return shownScreen<RewardListViewController>(run) != nullptr;
+    }))) << "the records did not open";
+    EXPECT_FALSE(confirmedAgain) << "a new order was offered while the first was in doubt";
+    ASSERT_EQ(database.orders(user).size(), 1u);
+    ASSERT_TRUE(run.pumpUntil(watching([&] { return paidToasts.count() > 0; }))) << "the user was not told";
+
+    // The program is closed and opened again: nothing more is charged.
+    run.settle();
+    WindowRun& again = launch();
+    ASSERT_TRUE(again.pumpUntil(watching([&] { return AppMilestones::showsLoadedTaskList(*again.delegate()); })));
+    const double launched = kit::Clock::now();
+    ASSERT_TRUE(again.pumpUntil(watching([&] { return kit::Clock::now() > launched + 5; })));
+    EXPECT_EQ(database.orders(user).size(), 1u) << "the order was placed twice";
+    EXPECT_EQ(database.balance(user), order->balanceBefore - order->price);
+    EXPECT_EQ(database.ledgerSum(user), database.balance(user));
+    EXPECT_EQ(paidToasts.count(), 1) << "the user was not told once that the order was paid";
+}
+
+TEST_F(PrizeExchangeJourneyTest, AnOrderThatMetAHangingServiceShowsItsOutcomeAsSoonAsTheServiceAnswersAndIsNeverPlacedTwice)
+{
+    const ServiceDatabase database(service.database());
+    WindowRun& run = launch();
+    const auto order = phoneCreditAtItsConfirmation(run, database);
+    ASSERT_TRUE(order);
+    const std::int64_t user = order->user;
+
+    // "确定" while the service hangs: the form stays covered, the payment
+    // shown, until the first round of questions has timed out.
+    service.pause();
+    ASSERT_TRUE(run.clickAlertButton(kConfirmTitle));
+    const double confirmed = kit::Clock::now();
+    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::label(DidRewardView::kUnsureText) != nullptr; }));
+    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::toast(kStillPendingToast); })) << "no word of the unknown outcome";
+
+    // The user tries again while it still hangs: asked about, not ordered.
+    const auto form = shownScreen<ExchangeFormViewController>(run);
+    ASSERT_TRUE(form);
+    run.click(form->chagreBtn());
+    bool offeredAnother = false;
+    ASSERT_TRUE(run.pumpUntil([&] {
+        offeredAnother = offeredAnother || ShownViews::alert(kConfirmationTitle);
+        return kit::Clock::now() > confirmed + kPauseSeconds;
+    }));
+    EXPECT_FALSE(offeredAnother) << "a new order was offered while the first was in doubt";
+    EXPECT_NE(LoadingView::showLoadingView().animationView(), nullptr) << "the question shows no progress";
+
+    service.resume();
+    const double resumed = kit::Clock::now();
+    ASSERT_TRUE(run.pumpUntil([&] {
+        offeredAnother = offeredAnother || ShownViews::alert(kConfirmationTitle);
+        return shownScreen<RewardListViewController>(run) != nullptr;
+    })) << "the records did not open";
+    EXPECT_LT(kit::Clock::now() - resumed, kOutcomeWithinSeconds) << "the outcome came late";
+    EXPECT_FALSE(offeredAnother);
+    run.settle();
+    ASSERT_EQ(database.orders(user).size(), 1u);
+    EXPECT_EQ(database.balance(user), order->balanceBefore - order->price);
     EXPECT_EQ(database.ledgerSum(user), database.balance(user));
 }
 

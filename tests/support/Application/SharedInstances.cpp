@@ -6,15 +6,19 @@
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/StatusBar.h"
+#include "LB_Utilities/ToastQueue.h"
+#include "PrizeExchange/OrderPayment.h"
 
 void SharedInstances::reset()
 {
     NetPrompt::resetNetAlertNil();
     LoadingView::showLoadingView().actViewStopAnimation();
+    ToastQueue::resetShared();
     StatusBar::sharedView()->dismiss();
     auto& pictures = CustomObject::sharedCustomObject();
     pictures.removeAllImages();
     pictures.setCapacityBytes(CustomObject::kDefaultCapacityBytes);
     SDWebCacheCategory::setFetcher({});
     kit::PhotoLibrary::resetShared();
+    OrderPayment::resetShared();
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Graphics/Image.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Toasts the user must not miss, such as the outcome of each order, shown
+// one after another in the application's toast (StatusBar). The toast drops
+// a toast asked for while another shows; one given here instead waits until
+// the toast shows nothing, then shows for the toast's own kShowSeconds, in
+// the order given. While toasts wait, the queue looks every kPollSeconds of
+// the main run loop's default mode; it holds nothing once they have shown.
+// Main thread only.
+class ToastQueue {
+public:
+    static constexpr double kPollSeconds = 0.1;
+
+    // The plain toast, and the toast with a coloured coin text and a second
+    // icon, as StatusBar shows them.
+    static void showTipMessageWithStatus(const std::string& status, std::shared_ptr<const kit::Image> image);
+    static void showTipMessageWithStatus(const std::string& status, std::shared_ptr<const kit::Image> image,
+                                         const std::string& coin, std::shared_ptr<const kit::Image> secImage);
+
+    // How many toasts wait.
+    static std::size_t waiting();
+    // Forgets the toasts that wait; for tests that start from nothing.
+    static void resetShared();
+
+private:
+    struct Toast {
+        std::string status;
+        std::shared_ptr<const kit::Image> image;
+        std::optional<std::string> coin;
+        std::shared_ptr<const kit::Image> secImage;
+    };
+
+    static ToastQueue& shared();
+    void add(Toast toast);
+    // Shows the first waiting toast when the toast shows nothing, and looks
+    // again later while any waits.
+    void showWhenFree();
+
+    std::deque<Toast> waiting_;
+    bool looking_ = false;
+    // Counts resets, so that a look scheduled before one does nothing.
+    unsigned long generation_ = 0;
+};

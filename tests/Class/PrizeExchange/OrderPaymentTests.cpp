@@ -1,0 +1,125 @@
+#include "PrizeExchange/OrderPayment.h"
+
+#include "Base/MyUserDefault.h"
+#include "Foundation/Clock.h"
+#include "Foundation/UserDefaults.h"
+#include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/StatusBar.h"
+#include "LB_Utilities/ToastQueue.h"
+#include "PrizeExchange/RewardViewController.h"
+#include "UI/NavigationController.h"
+#include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
+#include "support/Wire/ServiceReplies.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kModule = "AwardUI";
+constexpr const char* kMethod = "PayOrder";
+
+std::string paid(long long needBean, long long bean)
+{
+    return ServiceReplies::success(kit::Value::fromJson({{"Order", 7}, {"NeedBean", needBean}, {"Bean", bean}}));
+}
+
+// A gift code ordered by an earlier run of the program, whose outcome that
+// run never learnt, as the settings store keeps it.
+struct EarlierOrder {
+    const char* token;
+    int awardId;
+    long long cost;
+};
+
+// Orders kept pending by an earlier run (an earlier version placed several
+// at a time), and the prize tab on the screen.
+class OrderPaymentTest : public ScreenTest {
+protected:
+    OrderPaymentTest()
+    {
+        signIn();
+        settings.setIsShowDutyView(1);
+    }
+
+    static void keepPending(const std::vector<EarlierOrder>& orders)
+    {
+        kit::Value stored = kit::Value::list();
+        for (const EarlierOrder& order : orders) {
+            kit::Value pending = kit::Value::dictionary();
+            pending.set("Order", kit::Value::fromJson({{"Type", 3}, {"AwardId", order.awardId}, {"RequestToken", order.token}}));
+            pending.set("Cost", order.cost);
+            pending.set("Time", static_cast<long long>(kit::Clock::now()));
+            stored.append(pending);
+        }
+        kit::UserDefaults::standardUserDefaults().setObject(stored, "PendingOrders");
+    }
+
+    // The prize tab, loaded with the balance `beans`.
+    std::shared_ptr<RewardViewController> showPrizeTab(long long beans)
+    {
+        const auto tab = RewardViewController::create();
+        show(tab);
+        service.reply(kModule, "GetAwardList", AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = beans}));
+        tab->initWithObjects();
+        EXPECT_TRUE(waitForRequests(kModule, "GetAwardList"));
+        EXPECT_TRUE(env.runUntil([&] { return !tab->isRequesting(); }));
+        env.runUntilIdle();
+        return tab;
+    }
+
+    MyUserDefault& settings = MyUserDefault::standardUserDefaults();
+};
+
+TEST_F(OrderPaymentTest, TwoOrdersResumedTogetherAreEachToldAndNothingIsChargedInSilence)
+{
+    keepPending({{"a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1", 12, 800}, {"b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2", 15, 1500}});
+    service.reply(kModule, kMethod, paid(800, 4200));
+    service.reply(kModule, kMethod, paid(1500, 2700));
+    ASSERT_TRUE(OrderPayment::isInDoubt());
+
+    OrderPayment::resumePending();
+    ASSERT_TRUE(waitForRequests(kModule, kMethod, 2));
+    ASSERT_TRUE(env.runUntil([] { return OrderPayment::pendingOrders().isNothing(); }));
+    env.runUntilIdle();
+
+    std::multiset<std::string> told;
+    for (int toast = 0; toast < 2; ++toast) {
+        ASSERT_TRUE(toastShows("恭喜您兑换成功")) << "toast " << toast + 1 << " of 2";
+        told.insert(StatusBar::sharedView()->coinLabel()->text());
+        env.fastForwardBy(StatusBar::kShowSeconds + 2 * ToastQueue::kPollSeconds);
+    }
+    EXPECT_EQ(told, (std::multiset<std::string>{"-800", "-1500"}));
+    EXPECT_FALSE(StatusBar::sharedView()->isShowing());
+    EXPECT_FALSE(OrderPayment::isInDoubt());
+}
+
+TEST_F(OrderPaymentTest, AResentOrdersOutcomeNeverShowsItsOldBalanceOverTheNewerOne)
+{
+    const auto tab = showPrizeTab(18650);
+    ASSERT_EQ(tab->headBar()->rightLab()->text(), "18650");
+    keepPending({{"c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3", 12, 800}});
+    // The service placed the order long ago and answers its token with the
+    // outcome of then, whose balance is long gone.
+    service.reply(kModule, kMethod, paid(800, 4200));
+    const auto balance = service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(18650));
+
+    OrderPayment::resumePending();
+    ASSERT_TRUE(env.runUntil([] { return OrderPayment::pendingOrders().isNothing(); }));
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo")) << "the balance is not read again";
+    env.runUntilIdle();
+    EXPECT_EQ(tab->headBar()->rightLab()->text(), "18650");
+    EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 18650);
+    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+
+    balance->release();
+    service.releaseAll();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(tab->headBar()->rightLab()->text(), "18650");
+}
+
+}
