@@ -214,6 +214,10 @@ void NewUserCenterController::buildCells()
     auto head = NewUserTableCell::create(kCellIdentifier);
     head->initUserCenterHeadCell();
     head->showUserNumber(settings().getUserInvcode());
+    // The last balance known, until the service tells it again: a launch
+    // without the service still shows it.
+    if (const kit::Value stored = settings().getUserBeanNum(); stored.isNumber())
+        head->showBeans(stored.longLongValue());
     cells_.push_back(head);
     for (int row = kIncomeRow; row < rowsWanted(); ++row)
         cells_.push_back(makeRowCell(row));

@@ -37,8 +37,9 @@ class View;
 // baselines. Coming back from a row's screen clears that row's badge at once;
 // the next reply recomputes it. The top bar's "设置" opens settings, and
 // "PushRewardList" opens the exchange records. The head row shows
-// "Marvik号:" once the login has stored the user's number, and "金豆" once a
-// profile told the balance; before, neither line shows. Once a profile shows, the
+// "Marvik号:" once the login has stored the user's number, and "金豆" with the
+// last balance known (stored by every reply that told one) until a profile
+// tells it; without either, the line does not show. Once a profile shows, the
 // head row follows the money wherever it moves (MoneyMoved): a reply that
 // tells the balance shows it at once, and a write that moved beans without
 // telling it makes the tab ask the service for the balance. Of the balances

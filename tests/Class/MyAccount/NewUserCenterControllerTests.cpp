@@ -248,6 +248,23 @@ TEST_F(NewUserCenterControllerTest, OpenedBeforeTheFirstLoginTheHeadRowShowsNoEm
         << "no invitation yet shows the hot mark";
 }
 
+TEST_F(NewUserCenterControllerTest, WhileTheServiceIsAwayTheHeadRowKeepsTheLastBalanceItKnew)
+{
+    settings().setUserBeanNum(7682);
+    service.replyDroppingConnection("MyCenterUI", "GetUserInfo");
+    screen = NewUserCenterController::create();
+    navigation = show(screen);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    touch.wait(1);
+    EXPECT_TRUE(showing("金豆"));
+    EXPECT_TRUE(showing("7682"));
+
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":7700)"));
+    env.fastForwardBy(kTimeOutSeconds);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(showing("7700"));
+}
+
 TEST_F(NewUserCenterControllerTest, TimeOutsAreSentAgainTwiceThenTheNetworkAlertOffersARetry)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
