@@ -249,7 +249,7 @@ TEST_F(FirstLaunchJourneyTest, TheAccountTabOpenedBeforeTheFirstLoginFillsItsHea
 
     ASSERT_TRUE(service.start());
     ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
-    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedAccount(run) && showsLoadedTaskHall(run); }))
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedAccount(run) && !showsNetworkAlert(); }))
         << "the account tab did not load";
     const auto code = service.userFigure(userId(), "inviteCode");
     const auto beans = service.beansOf(userId());
