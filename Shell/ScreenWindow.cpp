@@ -13,6 +13,8 @@ namespace {
 constexpr Uint8 kBarGrey = 0x20;
 // The badges' top, in screen points: below the status bar.
 constexpr double kBadgeTopPoints = 28;
+// The bottom badges' room below them, in screen points.
+constexpr double kBadgeBottomPoints = 12;
 
 kit::Size windowSize(SDL_Window* window)
 {
@@ -105,7 +107,7 @@ ScreenWindow::ScreenWindow(Token, kit::Screen& screen, SDL_Window* window, SDL_R
 
 ScreenWindow::~ScreenWindow()
 {
-    for (const Texture* texture : {&frameTexture_, &badgeTexture_}) {
+    for (const Texture* texture : {&frameTexture_, &badgeTexture_, &bottomBadgeTexture_}) {
         if (texture->texture)
             SDL_DestroyTexture(texture->texture);
     }
@@ -176,16 +178,31 @@ void ScreenWindow::drawIndicators()
         SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, Uint8(std::lround(WindowIndicators::kBackgroundDimming * 255)));
         SDL_RenderFillRect(sdlRenderer_, &screenArea);
     }
-    const auto badges = WindowIndicators::drawBadges(shownIndicators_.badges, transform_.pixelDensity());
-    if (!badges || !upload(badgeTexture_, *badges))
-        return;
+    badgeAreas_.clear();
     // Centred on the dimmed picture; otherwise at its top, below the status bar.
-    const double top = shownIndicators_.dimming == WindowIndicators::Dimming::Dimmed
-                           ? area.origin.y + (area.size.height - badges->pixelHeight()) / 2
-                           : area.origin.y + kBadgeTopPoints * transform_.scale() * transform_.pixelDensity();
-    const SDL_Rect target{rounded(area.origin.x + (area.size.width - badges->pixelWidth()) / 2), rounded(top),
-                          badges->pixelWidth(), badges->pixelHeight()};
-    SDL_RenderCopy(sdlRenderer_, badgeTexture_.texture, nullptr, &target);
+    drawBadges(shownIndicators_.badges, badgeTexture_,
+               shownIndicators_.dimming == WindowIndicators::Dimming::Dimmed ? BadgePlace::Middle : BadgePlace::Top);
+    drawBadges(shownIndicators_.bottomBadges, bottomBadgeTexture_, BadgePlace::Bottom);
+}
+
+void ScreenWindow::drawBadges(const std::vector<std::string>& badges, Texture& texture, BadgePlace place)
+{
+    const auto plate = WindowIndicators::drawBadges(badges, transform_.pixelDensity());
+    if (!plate || !upload(texture, *plate))
+        return;
+    const kit::Rect area = transform_.drawableScreenArea();
+    const double pixelsPerPoint = transform_.scale() * transform_.pixelDensity();
+    const double height = plate->pixelHeight();
+    double top = area.origin.y + kBadgeTopPoints * pixelsPerPoint;
+    if (place == BadgePlace::Middle)
+        top = area.origin.y + (area.size.height - height) / 2;
+    else if (place == BadgePlace::Bottom)
+        top = area.maxY() - kBadgeBottomPoints * pixelsPerPoint - height;
+    const SDL_Rect target{rounded(area.origin.x + (area.size.width - plate->pixelWidth()) / 2), rounded(top),
+                          plate->pixelWidth(), plate->pixelHeight()};
+    SDL_RenderCopy(sdlRenderer_, texture.texture, nullptr, &target);
+    badgeAreas_.push_back({(target.x - area.origin.x) / pixelsPerPoint, (target.y - area.origin.y) / pixelsPerPoint,
+                           target.w / pixelsPerPoint, target.h / pixelsPerPoint});
 }
 
 bool ScreenWindow::prepare(Texture& texture, int width, int height)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kit {
 class Screen;
@@ -27,7 +28,7 @@ class Screen;
 // is drawn under it at every window size.
 //
 // Over the picture the window draws the phone's own state (WindowIndicators:
-// airplane mode, the application in the background).
+// airplane mode, the application in the background, the shake key).
 //
 // A frame is drawn only while the screen needs one (a change, an animation
 // in flight) or the indicators change; presentIfNeeded() does nothing
@@ -62,6 +63,8 @@ public:
     const WindowTransform& transform() const { return transform_; }
     // Frames drawn so far.
     long frameCount() const { return frameCount_; }
+    // Where the last frame's badges lie over the picture, in screen points.
+    const std::vector<kit::Rect>& badgeAreas() const { return badgeAreas_; }
     SDL_Window* window() const { return window_; }
 
 private:
@@ -92,6 +95,8 @@ private:
     bool prepare(Texture& texture, int width, int height);
     bool upload(Texture& texture, const kit::BitmapContext& bitmap);
     void drawIndicators();
+    enum class BadgePlace { Top, Middle, Bottom };
+    void drawBadges(const std::vector<std::string>& badges, Texture& texture, BadgePlace place);
 
     kit::Screen& screen_;
     kit::Renderer renderer_;
@@ -100,6 +105,8 @@ private:
     WindowTransform transform_;
     Texture frameTexture_;
     Texture badgeTexture_;
+    Texture bottomBadgeTexture_;
     WindowIndicators::Shown shownIndicators_;
+    std::vector<kit::Rect> badgeAreas_;
     long frameCount_ = 0;
 };

@@ -26,7 +26,7 @@ WindowIndicators::Shown WindowIndicators::current()
         shown.badges.push_back(kBackgroundText);
         shown.dimming = Dimming::Dimmed;
     } else if (kit::Accelerometer::shared().isRead()) {
-        shown.badges.push_back(kShakeText);
+        shown.bottomBadges.push_back(kShakeText);
     }
     return shown;
 }

@@ -12,7 +12,10 @@
 // the shake key while a screen waits for a shake (the accelerometer is
 // read: kShakeText), and while
 // the application is in the background the picture dimmed with
-// kBackgroundText (with the key that brings it back) over it. The window
+// kBackgroundText (with the key that brings it back) over it. The badges
+// stand at the top of the picture, below the status bar; the shake key's hint
+// stands at its bottom, over the empty foot of the shake screen, so that it
+// hides neither the screen's title nor what the shake reveals. The window
 // draws the badges in its own pixels, in window units of kFontSize, so they
 // read the same at every window size; the application's screen knows nothing
 // of them.
@@ -30,11 +33,14 @@ public:
     enum class Dimming { None, Dimmed };
 
     struct Shown {
+        // At the top of the picture (at its middle while it is dimmed).
         std::vector<std::string> badges;
         Dimming dimming = Dimming::None;
+        // At the bottom of the picture.
+        std::vector<std::string> bottomBadges = {};
 
         bool operator==(const Shown&) const = default;
-        bool isEmpty() const { return badges.empty() && dimming == Dimming::None; }
+        bool isEmpty() const { return badges.empty() && bottomBadges.empty() && dimming == Dimming::None; }
     };
 
     // What the phone's state asks to show now.

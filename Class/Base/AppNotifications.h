@@ -13,6 +13,9 @@ public:
     static constexpr const char* kLoggedInNotification = "requestToSpecialMisson";
     // The service knows the user by no nickname yet.
     static constexpr const char* kNicknameMissingNotification = "makeAnickname";
+    // The task hall has stored which extras the service turns on (the
+    // special mission's "Mz" and "Hd": the duty view, the invitations row).
+    static constexpr const char* kExtrasStoredNotification = "specialMissionStored";
     // The app delegate asks the task hall to show its banner advertisement.
     static constexpr const char* kBannerNotification = "YouMiAd";
     // A prize screen asks the tab bar to go back to the account tab.

@@ -115,8 +115,14 @@ void NewUserCenterController::observeNotifications()
     // Before the first login there is no session to ask with; the load that
     // found none goes out once the login has stored one.
     centre.addObserver(weak, AppNotifications::kLoggedInNotification, [weak](const kit::Notification&) {
-        if (const auto strong = weak.lock(); strong && strong->waitingForLogin_)
-            strong->requestToGetUserInfor();
+        if (const auto strong = weak.lock())
+            strong->loggedIn();
+    });
+    // The invitations row follows the task hall's word, also when it comes
+    // after the table was built (a first launch without the network).
+    centre.addObserver(weak, AppNotifications::kExtrasStoredNotification, [weak](const kit::Notification&) {
+        if (const auto strong = weak.lock())
+            strong->followActivityFlag();
     });
     centre.addObserver(weak, MoneyMoved::kNotification, [weak](const kit::Notification& notification) {
         if (const auto strong = weak.lock())
@@ -134,10 +140,19 @@ void NewUserCenterController::moneyMoved(const MoneyMoved::Change& change)
     if (newBalance) {
         user_->setUserBean(static_cast<int>(*change.balance));
         if (const auto head = cellAt(kHeadRow))
-            head->userJdsLab()->setText(std::to_string(*change.balance));
+            head->showBeans(*change.balance);
     } else if (change.beansMoved) {
         askForTheBalance();
     }
+}
+
+void NewUserCenterController::loggedIn()
+{
+    // The login stored the user's number.
+    if (const auto head = cellAt(kHeadRow))
+        head->showUserNumber(settings().getUserInvcode());
+    if (waitingForLogin_)
+        requestToGetUserInfor();
 }
 
 void NewUserCenterController::askForTheBalance()
@@ -180,7 +195,6 @@ void NewUserCenterController::viewDidLoad()
 
 void NewUserCenterController::setViewContent()
 {
-    rowCount_ = kRowTitleCount + (settings().getIsNeedActivityView().intValue() == kActivityOn ? 1 : 0);
     buildCells();
     userTabel_ = kit::TableView::create({0, 0, ms_->frame().size.width, ms_->frame().size.height});
     userTabel_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
@@ -199,13 +213,44 @@ void NewUserCenterController::buildCells()
     cells_.clear();
     auto head = NewUserTableCell::create(kCellIdentifier);
     head->initUserCenterHeadCell();
+    head->showUserNumber(settings().getUserInvcode());
+    // The last balance known, until the service tells it again: a launch
+    // without the service still shows it.
+    if (const kit::Value stored = settings().getUserBeanNum(); stored.isNumber())
+        head->showBeans(stored.longLongValue());
     cells_.push_back(head);
-    for (int row = kIncomeRow; row < rowCount_; ++row) {
-        auto cell = NewUserTableCell::create(kCellIdentifier);
-        const RowLook& look = kRows[static_cast<std::size_t>(row - 1)];
-        cell->setCellViewByType(NewUserTableCell::kOrdinaryRowType, namedImage(look.icon), look.title);
-        cells_.push_back(cell);
+    for (int row = kIncomeRow; row < rowsWanted(); ++row)
+        cells_.push_back(makeRowCell(row));
+}
+
+std::shared_ptr<NewUserTableCell> NewUserCenterController::makeRowCell(int row)
+{
+    auto cell = NewUserTableCell::create(kCellIdentifier);
+    const RowLook& look = kRows[static_cast<std::size_t>(row - 1)];
+    cell->setCellViewByType(NewUserTableCell::kOrdinaryRowType, namedImage(look.icon), look.title);
+    return cell;
+}
+
+int NewUserCenterController::rowsWanted()
+{
+    return kRowTitleCount + (settings().getIsNeedActivityView().intValue() == kActivityOn ? 1 : 0);
+}
+
+void NewUserCenterController::followActivityFlag()
+{
+    if (!userTabel_)
+        return;
+    const auto wanted = static_cast<std::size_t>(rowsWanted());
+    if (cells_.size() == wanted)
+        return;
+    if (cells_.size() < wanted) {
+        cells_.push_back(makeRowCell(kInvitationsRow));
+        if (lastInvite_)
+            showInvitationsBadge(*lastInvite_);
+    } else {
+        cells_.pop_back();
     }
+    userTabel_->reloadData();
 }
 
 std::shared_ptr<NewUserTableCell> NewUserCenterController::cellAt(int row) const
@@ -323,7 +368,8 @@ void NewUserCenterController::showUser()
     }
     if (!icon.empty())
         settings().setUserIconUrlStr(kit::Value(icon));
-    head->userJdsLab()->setText(std::to_string(user_->userBean()));
+    head->showUserNumber(settings().getUserInvcode());
+    head->showBeans(user_->userBean());
 }
 
 void NewUserCenterController::showBadges(const MyCenterUI::UserInfo& info)
@@ -336,14 +382,8 @@ void NewUserCenterController::showBadges(const MyCenterUI::UserInfo& info)
     logBetween_ = income.logBetween;
     cellAt(kIncomeRow)->showCellCoinDetails(income.coin.number, income.coin.type);
 
-    const auto invitations = AccountBadges::invitations(info.invite, settings().getUserInviteCount().intValue());
-    if (invitations.inviteCount)
-        inviteCount_ = *invitations.inviteCount;
-    if (const auto row = cellAt(kInvitationsRow)) {
-        row->hotImage()->setAlpha(invitations.hot == AccountBadges::HotMark::Shown ? 1 : 0);
-        if (invitations.coin)
-            row->showCellCoinDetails(invitations.coin->number, invitations.coin->type);
-    }
+    lastInvite_ = info.invite;
+    showInvitationsBadge(info.invite);
 
     const auto messages = AccountBadges::messages(info.messageCount);
     if (messages.countToStore)
@@ -351,11 +391,24 @@ void NewUserCenterController::showBadges(const MyCenterUI::UserInfo& info)
     cellAt(kMessagesRow)->showCellMessageTip(messages.shown);
 }
 
+void NewUserCenterController::showInvitationsBadge(int invite)
+{
+    const auto invitations = AccountBadges::invitations(invite, settings().getUserInviteCount().intValue());
+    if (invitations.inviteCount)
+        inviteCount_ = *invitations.inviteCount;
+    if (const auto row = cellAt(kInvitationsRow)) {
+        row->hotImage()->setAlpha(invitations.hot == AccountBadges::HotMark::Shown ? 1 : 0);
+        if (invitations.coin)
+            row->showCellCoinDetails(invitations.coin->number, invitations.coin->type);
+    }
+}
+
 // --- Appearing -------------------------------------------------------------------------
 
 void NewUserCenterController::viewWillAppear(bool animated)
 {
     kit::ViewController::viewWillAppear(animated);
+    followActivityFlag();
     comeBack();
     initCellData();
 }

@@ -30,13 +30,16 @@ class View;
 // The root screen of the fourth tab, "我的Marvik": the head row (avatar,
 // nickname, "Marvik号" and the bean balance) and the rows to the income log,
 // the exchange records, the message centre and, while the task hall says the
-// activity is on ("IsNeedActivityView" 1 when the table is built), the
-// invitations. Each load asks GetUserInfo for the profile, keeps it as a
+// activity is on ("IsNeedActivityView" 1: the row comes and goes as the task
+// hall stores it), the invitations. Each load asks GetUserInfo for the profile, keeps it as a
 // shared User that the screens behind the rows are handed, and lays the
 // badges out as AccountBadges works them out from the reply and the stored
 // baselines. Coming back from a row's screen clears that row's badge at once;
 // the next reply recomputes it. The top bar's "设置" opens settings, and
-// "PushRewardList" opens the exchange records. Once a profile shows, the
+// "PushRewardList" opens the exchange records. The head row shows
+// "Marvik号:" once the login has stored the user's number, and "金豆" with the
+// last balance known (stored by every reply that told one) until a profile
+// tells it; without either, the line does not show. Once a profile shows, the
 // head row follows the money wherever it moves (MoneyMoved): a reply that
 // tells the balance shows it at once, and a write that moved beans without
 // telling it makes the tab ask the service for the balance. Of the balances
@@ -110,6 +113,12 @@ private:
     void setViewContent();
     void buildCells();
     void requestToGetUserInfor();
+    void loggedIn();
+    std::shared_ptr<NewUserTableCell> makeRowCell(int row);
+    static int rowsWanted();
+    // Adds or takes away the invitations row as the stored flag now says.
+    void followActivityFlag();
+    void showInvitationsBadge(int invite);
     void moneyMoved(const MoneyMoved::Change& change);
     void askForTheBalance();
     void userInfoReplied(const Reply& reply);
@@ -134,7 +143,8 @@ private:
     int inviteCount_ = 0;
     long long logBetween_ = 0;
     int isNeedReload_ = 0;
-    int rowCount_ = 0;
+    // The last reply's "Invite", for an invitations row added after it.
+    std::optional<int> lastInvite_;
     TimeoutRetry timeOutCount_;
     NewestBalance balance_;
     ScreenRequests requests_;

@@ -1,7 +1,7 @@
 #include "MyAccount/NewUserTableCell.h"
 
-#include "Base/MyUserDefault.h"
 #include "Graphics/Font.h"
+#include "LB_Utilities/IsEmply.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"
@@ -127,12 +127,12 @@ void NewUserTableCell::initUserCenterHeadCell()
 
     erinnernLab_ = addLabel(kNameFrame, kNameFontSize, kGreyText);
     numberLabel_ = addLabel(kNumberFrame, kNumberFontSize, kGreyText);
-    numberLabel_->setText(kNumberFormatPrefix +
-                          MyUserDefault::standardUserDefaults().getUserInvcode().description());
+    showUserNumber(kit::Value());
     beanWord_ = addLabel(kBeanWordFrame, kBeanFontSize, kTitleColor);
     beanWord_->setText(kBeanWord);
     userJdsLab_ = addLabel(kBalanceFrame, kBeanFontSize, kBeanColor);
     userJdsLab_->setFont(kit::Font::boldSystemFont(kBeanFontSize));
+    showBeans(std::nullopt);
 
     nextImage_->setFrame({kArrowX, kHeadArrowY, kArrowSize.width, kArrowSize.height});
     contentView()->addSubview(nextImage_);
@@ -163,4 +163,22 @@ void NewUserTableCell::showCellMessageTip(int count)
     messageTip_->setHidden(!shown);
     if (shown)
         messageLabel_->setText(std::to_string(count));
+}
+
+void NewUserTableCell::showUserNumber(const kit::Value& code)
+{
+    if (!numberLabel_)
+        return;
+    const bool known = !IsEmply::isEmply(code);
+    numberLabel_->setText(known ? kNumberFormatPrefix + code.description() : "");
+    numberLabel_->setHidden(!known);
+}
+
+void NewUserTableCell::showBeans(std::optional<long long> beans)
+{
+    if (!userJdsLab_)
+        return;
+    userJdsLab_->setText(beans ? std::to_string(*beans) : "");
+    userJdsLab_->setHidden(!beans);
+    beanWord_->setHidden(!beans);
 }

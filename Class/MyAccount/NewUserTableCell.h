@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/Value.h"
 #include "Graphics/Color.h"
 #include "Graphics/Image.h"
 #include "MyAccount/AccountBadges.h"
@@ -20,7 +21,8 @@ class View;
 //
 // - the head row (initUserCenterHeadCell, 100 points): the avatar, the
 //   nickname or the invitation to complete the profile, "Marvik号:" with the
-//   stored invitation code, and "金豆" with the balance;
+//   user's invitation code (showUserNumber), and "金豆" with the balance
+//   (showBeans); either line stays hidden until there is a number to show;
 // - an ordinary row (setCellViewByType, 55 points): an icon (none moves the
 //   title to the left), the title, the arrow, and three badges: the coin
 //   text (showCellCoinDetails), the "hot" mark, and the unread count on its
@@ -53,6 +55,11 @@ public:
     void showCellCoinDetails(std::optional<long long> number, AccountBadges::CoinType type);
     // Shows the unread count on its disc; 0 or less hides both.
     void showCellMessageTip(int count);
+    // The head row's "Marvik号:" line with `code`; hidden while there is no
+    // code (nothing stored, null or empty).
+    void showUserNumber(const kit::Value& code);
+    // The head row's "金豆" and the balance; both hidden without one.
+    void showBeans(std::optional<long long> beans);
 
     const std::shared_ptr<kit::ImageView>& hotImage() const { return hotImage_; }
     const std::shared_ptr<kit::Label>& coinLabel() const { return coinLabel_; }
@@ -63,6 +70,7 @@ public:
     const std::shared_ptr<kit::ImageView>& userIcon() const { return userIcon_; }
     const std::shared_ptr<kit::Label>& cellTitle() const { return cellTitle_; }
     const std::shared_ptr<kit::Label>& numberLabel() const { return numberLabel_; }
+    const std::shared_ptr<kit::Label>& beanWord() const { return beanWord_; }
 
 private:
     void build();

@@ -85,18 +85,53 @@ RewardListCell::RewardListCell(Token token, std::string reuseIdentifier)
 {
 }
 
-double RewardListCell::heightForType(int orderType)
+// What the status band of a record shows: its lines (empty when not shown)
+// and which of them offer a copy button.
+struct RewardListCell::StatusLines {
+    std::string first;
+    std::string second;
+    bool copiesFirst = false;
+    bool copiesSecond = false;
+};
+
+RewardListCell::StatusLines RewardListCell::statusLinesOf(const RewardGoods& goods)
 {
-    if (is(orderType, OrderType::Card))
+    const int type = goods.goodsType();
+    StatusLines lines;
+    if (goods.goodsStatus() == RewardGoods::kWaiting) {
+        lines.first = "状态:等待发货";
+        return lines;
+    }
+    if (goods.goodsStatus() != RewardGoods::kDelivered)
+        return lines;
+    if (is(type, OrderType::GiftCode)) {
+        lines.first = "礼包:" + goods.goodsCode();
+    } else if (is(type, OrderType::Card)) {
+        lines.first = "卡号:" + goods.goodsCard();
+        lines.second = "密码:" + goods.goodsCode();
+        lines.copiesSecond = true;
+    } else {
+        lines.first = goods.goodsPs();
+    }
+    lines.copiesFirst =
+        is(type, OrderType::GiftCode) || is(type, OrderType::PostedGoods) || is(type, OrderType::Card);
+    return lines;
+}
+
+double RewardListCell::heightFor(const RewardGoods& goods)
+{
+    const StatusLines lines = statusLinesOf(goods);
+    if (!lines.second.empty() || lines.copiesSecond)
         return kCardRowHeight;
-    if (is(orderType, OrderType::GiftCode))
-        return kGiftCodeRowHeight;
-    return kRowHeight;
+    const bool shortLayout = hasShortStatus(goods.goodsType());
+    if (!lines.first.empty() || lines.copiesFirst)
+        return shortLayout ? kGiftCodeRowHeight : kRowHeight;
+    return (shortLayout ? kShortStateOrigin : kStateOrigin).y;
 }
 
 double RewardListCell::getCellHeight() const
 {
-    return heightForType(goods_ ? goods_->goodsType() : 0);
+    return goods_ ? heightFor(*goods_) : kRowHeight;
 }
 
 std::string RewardListCell::textToCopy(const std::string& line)
@@ -248,30 +283,14 @@ void RewardListCell::layOutStatus()
 {
     const int type = goods_->goodsType();
     const bool delivered = goods_->goodsStatus() == RewardGoods::kDelivered;
-    const bool isCard = is(type, OrderType::Card);
-    std::string first;
-    std::string second;
-    if (delivered) {
-        if (is(type, OrderType::GiftCode)) {
-            first = "礼包:" + goods_->goodsCode();
-        } else if (isCard) {
-            first = "卡号:" + goods_->goodsCard();
-            second = "密码:" + goods_->goodsCode();
-        } else {
-            first = goods_->goodsPs();
-        }
-    } else if (goods_->goodsStatus() == RewardGoods::kWaiting) {
-        first = "状态:等待发货";
-    }
-    setStatusText(state_, hasShortStatus(type) ? kShortStateOrigin : kStateOrigin, first);
-    setStatusText(state2_, kSecondStateOrigin, second);
-    state2_->setHidden(!isCard);
+    const StatusLines lines = statusLinesOf(*goods_);
+    setStatusText(state_, hasShortStatus(type) ? kShortStateOrigin : kStateOrigin, lines.first);
+    setStatusText(state2_, kSecondStateOrigin, lines.second);
+    state2_->setHidden(!is(type, OrderType::Card));
 
     haveVersandLab_->setHidden(!delivered);
-    const bool copiesFirst =
-        delivered && (is(type, OrderType::GiftCode) || is(type, OrderType::PostedGoods) || isCard);
-    toCopyBtn_->setHidden(!copiesFirst);
-    toCopyBtn2_->setHidden(!(delivered && isCard));
+    toCopyBtn_->setHidden(!lines.copiesFirst);
+    toCopyBtn2_->setHidden(!lines.copiesSecond);
     toCopyBtn_->setFrame({kCopyX, state_->frame().origin.y - kFirstCopyRise, kCopyWidth, kCopyHeight});
     toCopyBtn2_->setFrame({kCopyX, state2_->frame().origin.y - kSecondCopyRise, kCopyWidth, kCopyHeight});
 }

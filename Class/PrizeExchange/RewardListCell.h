@@ -19,8 +19,12 @@ class RewardGoods;
 // gift code, or the card number and password. A delivered gift code, goods
 // by post and a card offer copy buttons ("复制") that put the part after
 // the status line's colon on the general pasteboard; a line without a colon
-// is copied whole, and a full-width "：" counts as a colon. Rows are 132
-// points high for a card, 101 for a gift code and 115 for the others.
+// is copied whole, and a full-width "：" counts as a colon. A row is as tall
+// as what it shows: 132 points with two status lines (a delivered card),
+// 101 with one status line under three text lines (a gift code, a card
+// waiting for delivery), 115 with one under four, and without a status line
+// or copy button (a delivered order without a note, an unknown state) it
+// ends where that line would start.
 class RewardListCell : public kit::TableViewCell {
 public:
     static constexpr double kCardRowHeight = 132;
@@ -43,7 +47,8 @@ public:
     // Fills and lays out the row for its record.
     void initCellContent();
     double getCellHeight() const;
-    static double heightForType(int orderType);
+    // The height of the row of `goods`, before any cell is filled.
+    static double heightFor(const RewardGoods& goods);
 
     // What a copy takes from a status line: the text between its first colon
     // and the next one (or the end), or the whole line when it has none.
@@ -69,6 +74,8 @@ private:
     std::shared_ptr<kit::Label> loadWithHaveVersandLab(const kit::Rect& frame);
     std::shared_ptr<kit::Button> loadWithCopyButton(const kit::Rect& frame, int tag);
     void loadSeparatorLine();
+    struct StatusLines;
+    static StatusLines statusLinesOf(const RewardGoods& goods);
     void layOutTextLines();
     void layOutStatus();
     static void placeLine(const std::shared_ptr<kit::Label>& label, double y, const std::string& text);

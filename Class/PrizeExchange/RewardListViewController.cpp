@@ -311,7 +311,7 @@ double RewardListViewController::tableViewHeightForRowAtIndexPath(kit::TableView
                                                                   const kit::IndexPath& indexPath)
 {
     const auto* goods = list_.at(indexPath.row());
-    return goods ? RewardListCell::heightForType((*goods)->goodsType()) : RewardListCell::kRowHeight;
+    return goods ? RewardListCell::heightFor(**goods) : RewardListCell::kRowHeight;
 }
 
 std::shared_ptr<kit::TableViewCell> RewardListViewController::tableViewCellForRowAtIndexPath(

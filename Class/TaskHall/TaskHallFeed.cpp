@@ -1,8 +1,10 @@
 #include "TaskHall/TaskHallFeed.h"
 
+#include "Base/AppNotifications.h"
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
+#include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/nowTime.h"
 #include "TaskHall/GameGroup.h"
 
@@ -66,6 +68,7 @@ void TaskHallFeed::specialMissionArrived(const QuenmoorUI::SpecialMission& missi
     timeOutCount_.reset();
     settings().setIsNeedDutyView(mission.body["Mz"]);
     settings().setIsNeedActivityView(mission.body["Hd"]);
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kExtrasStoredNotification);
     if (const auto owner = delegate()) {
         owner->hallFeedSpecialMissionArrived(mission);
     }

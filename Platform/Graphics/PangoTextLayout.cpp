@@ -44,6 +44,49 @@ PangoEllipsizeMode ellipsizeMode(LineBreakMode mode)
     }
 }
 
+// The line-breaking classes (UAX #14) and kinds of punctuation that never
+// start a line: closing punctuation and brackets ("，" "。" "）" "”"), "！" "？",
+// infix separators and the non-starters ("：" "；" "、" "々").
+bool neverStartsLine(gunichar character)
+{
+    switch (g_unichar_break_type(character)) {
+    case G_UNICODE_BREAK_CLOSE_PUNCTUATION:
+    case G_UNICODE_BREAK_CLOSE_PARANTHESIS:
+    case G_UNICODE_BREAK_EXCLAMATION:
+    case G_UNICODE_BREAK_INFIX_SEPARATOR:
+    case G_UNICODE_BREAK_NON_STARTER:
+        return true;
+    default:
+        return g_unichar_type(character) == G_UNICODE_FINAL_PUNCTUATION;
+    }
+}
+
+// Opening punctuation and brackets ("（" "“"), which never end a line.
+bool neverEndsLine(gunichar character)
+{
+    return g_unichar_break_type(character) == G_UNICODE_BREAK_OPEN_PUNCTUATION ||
+           g_unichar_type(character) == G_UNICODE_INITIAL_PUNCTUATION;
+}
+
+// Keeps each such mark on the line of the character beside it. Pango's word
+// wrapping follows UAX #14 by itself, but breaking between characters (the
+// character-wrap mode, and a word too wide for its line) may break anywhere,
+// which would start a line with "，".
+void keepPunctuationWithNeighbours(PangoAttrList* attributes, const std::string& text)
+{
+    const char* begin = text.c_str();
+    const char* previous = nullptr;
+    for (const char* at = begin; *at != '\0'; at = g_utf8_next_char(at)) {
+        if (previous && (neverStartsLine(g_utf8_get_char(at)) || neverEndsLine(g_utf8_get_char(previous)))) {
+            PangoAttribute* together = pango_attr_allow_breaks_new(FALSE);
+            together->start_index = static_cast<guint>(previous - begin);
+            together->end_index = static_cast<guint>(g_utf8_next_char(at) - begin);
+            pango_attr_list_insert(attributes, together);
+        }
+        previous = at;
+    }
+}
+
 PangoAlignment pangoAlignment(TextAlignment alignment)
 {
     switch (alignment) {
@@ -89,17 +132,17 @@ PangoTextLayout::PangoTextLayout(PangoContext* context, std::string_view text, c
 
     PangoAttrList* attributes = pango_attr_list_new();
     pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(toPango(font.lineHeight())));
+    applyLineBreaking(attributes, width, mode, maxLines, alignment);
     pango_layout_set_attributes(layout_.get(), attributes);
     pango_attr_list_unref(attributes);
 
-    applyLineBreaking(width, mode, maxLines, alignment);
     const int lines = pango_layout_get_line_count(layout_.get());
     keptLines_ = text_.empty() || font.pointSize() == 0 ? 0 : (maxLines > 0 ? std::min(lines, maxLines) : lines);
     measure(width, mode);
 }
 
-void PangoTextLayout::applyLineBreaking(std::optional<double> width, LineBreakMode mode, int maxLines,
-                                        TextAlignment alignment)
+void PangoTextLayout::applyLineBreaking(PangoAttrList* attributes, std::optional<double> width, LineBreakMode mode,
+                                        int maxLines, TextAlignment alignment)
 {
     if (!width) {
         return;
@@ -111,6 +154,7 @@ void PangoTextLayout::applyLineBreaking(std::optional<double> width, LineBreakMo
     pango_layout_set_width(layout_.get(), std::max(toPango(*width), 0));
     pango_layout_set_alignment(layout_.get(), pangoAlignment(alignment));
     pango_layout_set_wrap(layout_.get(), mode == LineBreakMode::CharacterWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    keepPunctuationWithNeighbours(attributes, text_);
     if (isTruncating(mode) && maxLines > 0) {
         pango_layout_set_ellipsize(layout_.get(), ellipsizeMode(mode));
         pango_layout_set_height(layout_.get(), -maxLines);
@@ -166,6 +210,15 @@ void PangoTextLayout::draw(cairo_t* cairo, Point origin) const
         }
     }
     pango_layout_iter_free(iter);
+}
+
+std::vector<std::size_t> PangoTextLayout::lineStarts() const
+{
+    std::vector<std::size_t> starts;
+    for (int index = 0; index < keptLines_; ++index) {
+        starts.push_back(static_cast<std::size_t>(pango_layout_get_line_readonly(layout_.get(), index)->start_index));
+    }
+    return starts;
 }
 
 std::vector<std::size_t> PangoTextLayout::characterEnds() const

@@ -13,12 +13,15 @@
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoAttrList PangoAttrList;
 typedef struct _cairo cairo_t;
 
 // One block of text laid out by pango the way kit measures and draws text:
 // the font's family, weight and size, every line exactly Font::lineHeight()
 // high with its glyphs centred in it, lines broken and truncated as the
-// LineBreakMode says, and at most maxLines lines kept (0: all). The pango
+// LineBreakMode says, and at most maxLines lines kept (0: all). Wrapped
+// lines never start with closing punctuation ("，" "。" "）") nor end with
+// opening punctuation ("（" "“"), in either wrapping mode. The pango
 // measurer and BitmapContext both use it, so a text draws in the size it
 // was measured. Text that is not valid UTF-8 is laid out with U+FFFD in
 // place of the bad bytes.
@@ -45,6 +48,9 @@ public:
 
     // Byte offsets after each user-perceived character of the text.
     std::vector<std::size_t> characterEnds() const;
+    // Byte offsets in the text (as laid out, U+FFFD for bad bytes) where each
+    // kept line starts.
+    std::vector<std::size_t> lineStarts() const;
 
     // Gives a pango context the settings kit lays text out with: unhinted
     // metrics and unrounded glyph positions, so that a text measures the same
@@ -60,7 +66,8 @@ private:
         void operator()(PangoLayout* layout) const;
     };
 
-    void applyLineBreaking(std::optional<double> width, LineBreakMode mode, int maxLines, TextAlignment alignment);
+    void applyLineBreaking(PangoAttrList* attributes, std::optional<double> width, LineBreakMode mode, int maxLines,
+                           TextAlignment alignment);
     void measure(std::optional<double> width, LineBreakMode mode);
     double alignmentOffset(double lineWidth) const;
 

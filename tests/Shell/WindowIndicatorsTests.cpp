@@ -46,7 +46,7 @@ TEST_F(WindowIndicatorsTest, ThePhonesStateShowsAsBadgesAndTheBackgroundDimsTheP
     auto watch = kit::MotionManager::create();
     watch->startAccelerometerUpdates([](const kit::Acceleration&) {});
     EXPECT_EQ(WindowIndicators::current(),
-              (Shown{{WindowIndicators::kAirplaneModeText, WindowIndicators::kShakeText}, Dimming::None}));
+              (Shown{{WindowIndicators::kAirplaneModeText}, Dimming::None, {WindowIndicators::kShakeText}}));
 
     kit::Application::shared().enterBackground();
     EXPECT_EQ(WindowIndicators::current(),

@@ -212,6 +212,59 @@ TEST_F(NewUserCenterControllerTest, WithoutASessionTheTabWaitsForTheLogin)
     EXPECT_TRUE(labelShowing("9"));
 }
 
+// A first launch without the network: the tab opens before any login stored
+// the user's number or the task hall said whether invitations are on.
+TEST_F(NewUserCenterControllerTest, OpenedBeforeTheFirstLoginTheHeadRowShowsNoEmptyFieldAndFillsOnceAnswered)
+{
+    settings().setSid(kit::Value());
+    settings().setUserInvcode(kit::Value());
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":5000,"Invite":0)"));
+    screen = NewUserCenterController::create();
+    navigation = show(screen);
+    touch.wait(1);
+    window->layoutIfNeeded();
+    const auto head = screen->cellAt(NewUserCenterController::kHeadRow);
+    for (const auto& label : {head->numberLabel(), head->beanWord(), head->userJdsLab()}) {
+        EXPECT_TRUE(label->isHidden() || label->text().empty()) << "shows \"" << label->text() << "\"";
+    }
+    EXPECT_FALSE(showing("Marvik号:(null)"));
+
+    signIn("sid-late");
+    settings().setUserInvcode(kit::Value("M7"));
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kLoggedInNotification);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(showing("Marvik号:M7"));
+    EXPECT_TRUE(showing("金豆"));
+    EXPECT_TRUE(showing("5000"));
+    EXPECT_FALSE(showing("邀请奖励"));
+
+    // The task hall's first reply comes after the profile's.
+    settings().setIsNeedActivityView(kit::Value(1));
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kExtrasStoredNotification);
+    EXPECT_EQ(screen->userTabel()->numberOfRowsInSection(0), 5);
+    EXPECT_TRUE(showing("邀请奖励"));
+    EXPECT_EQ(screen->cellAt(NewUserCenterController::kInvitationsRow)->hotImage()->alpha(), 1)
+        << "no invitation yet shows the hot mark";
+}
+
+TEST_F(NewUserCenterControllerTest, WhileTheServiceIsAwayTheHeadRowKeepsTheLastBalanceItKnew)
+{
+    settings().setUserBeanNum(7682);
+    service.replyDroppingConnection("MyCenterUI", "GetUserInfo");
+    screen = NewUserCenterController::create();
+    navigation = show(screen);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    touch.wait(1);
+    EXPECT_TRUE(showing("金豆"));
+    EXPECT_TRUE(showing("7682"));
+
+    service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":7700)"));
+    env.fastForwardBy(kTimeOutSeconds);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(showing("7700"));
+}
+
 TEST_F(NewUserCenterControllerTest, TimeOutsAreSentAgainTwiceThenTheNetworkAlertOffersARetry)
 {
     for (int attempt = 0; attempt < 3; ++attempt)

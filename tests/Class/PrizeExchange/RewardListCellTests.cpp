@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ protected:
     kit::UITestEnvironment env;
 };
 
+// The lowest thing a row shows ends at most this far above the row's end:
+// about the room above its first line, so that no row keeps an empty band.
+constexpr double kMostRoomBelow = 16;
+
+// The bottom of the lowest view the cell shows.
+double lowestShown(const RewardListCell& cell)
+{
+    double lowest = 0;
+    for (const auto& view : cell.subviews()) {
+        const auto label = std::dynamic_pointer_cast<kit::Label>(view);
+        const bool empty = label && label->text().empty();
+        if (!view->isHidden() && !empty && view->frame().height() > 1)
+            lowest = std::max(lowest, view->frame().maxY());
+    }
+    return lowest;
+}
+
 TEST_F(RewardListCellLayoutTest, EachTypeAndStatusHasItsLinesButtonsAndHeight)
 {
     struct Row {
@@ -100,21 +118,32 @@ TEST_F(RewardListCellLayoutTest, EachTypeAndStatusHasItsLinesButtonsAndHeight)
         {"phone credit waiting", {.type = 2, .status = 0, .phone = "13800138000"}, 115, "充值手机号 : 13800138000",
          "状态:等待发货", false, false},
         {"gift code delivered", {.type = 3, .status = 1, .code = "GIFT-9"}, 101, "", "礼包:GIFT-9", true, false},
+        {"gift code waiting", {.type = 3, .status = 0}, 101, "", "状态:等待发货", false, false},
         {"goods delivered", {.type = 4, .status = 1, .ps = "顺丰:SF100", .address = "北京东城"}, 115,
          "邮寄地址 : 北京东城", "顺丰:SF100", true, false},
+        {"goods delivered without a note", {.type = 4, .status = 1, .address = "北京东城"}, 115,
+         "邮寄地址 : 北京东城", "", true, false},
         {"card delivered", {.type = 5, .status = 1, .card = "6222", .code = "pw"}, 132, "", "卡号:6222", true, true},
-        {"card waiting", {.type = 5, .status = 0}, 132, "", "状态:等待发货", false, false},
+        {"card waiting", {.type = 5, .status = 0}, 101, "", "状态:等待发货", false, false},
         {"Alipay", {.type = 6, .status = 1, .ps = "已转账", .account = "a@b.cn"}, 115, "支付宝号 : a@b.cn", "已转账",
          false, false},
-        {"Tenpay", {.type = 7, .status = 2, .account = "12345"}, 115, "财付通号 : 12345", "", false, false},
+        {"Tenpay delivered without a note", {.type = 7, .status = 1, .account = "12345"}, 85, "财付通号 : 12345", "",
+         false, false},
+        {"Tenpay in an unknown state", {.type = 7, .status = 2, .account = "12345"}, 85, "财付通号 : 12345", "",
+         false, false},
+        {"card in an unknown state", {.type = 5, .status = 2}, 70, "", "", false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
+        const auto goods = RewardGoods::initRewardGoodsByDic(AwardReplies::record(row.record));
         const auto cell = RewardListCell::create("RewardListCell");
-        cell->setGoods(RewardGoods::initRewardGoodsByDic(AwardReplies::record(row.record)));
+        cell->setGoods(goods);
         cell->initCellContent();
 
         EXPECT_EQ(cell->getCellHeight(), row.height);
+        EXPECT_EQ(RewardListCell::heightFor(*goods), row.height) << "the table asks another height than the cell's";
+        EXPECT_LE(lowestShown(*cell), row.height) << "the row cuts off what it shows";
+        EXPECT_GE(lowestShown(*cell), row.height - kMostRoomBelow) << "the row keeps an empty band";
         EXPECT_EQ(cell->firstLB()->text(), "奖品名称 : 礼品");
         EXPECT_EQ(cell->secLB()->isHidden(), row.second.empty());
         if (!row.second.empty()) {

@@ -321,7 +321,9 @@ TEST_F(RewardListViewControllerTest, ALongListReusesAFewCellsAndEachRowShowsItsO
             made.insert(cell);
             const int order = shown.row() + 1;
             EXPECT_EQ(cell->fouLB()->text(), "兑换单号 : " + std::to_string(order));
-            EXPECT_EQ(cell->frame().height(), RewardListCell::heightForType(order % 3 == 0 ? 2 : order % 3 == 1 ? 5 : 3));
+            EXPECT_EQ(cell->frame().height(), order % 3 == 0   ? RewardListCell::kRowHeight
+                                              : order % 3 == 1 ? RewardListCell::kCardRowHeight
+                                                               : RewardListCell::kGiftCodeRowHeight);
             EXPECT_EQ(cell->state2()->isHidden(), order % 3 != 1) << "only a card shows a second line";
         }
         mostVisible = std::max(mostVisible, table->indexPathsForVisibleRows().size());

@@ -196,13 +196,78 @@ TEST_P(OfflineLaunchJourneyTest, TheNetworkAlertShowsAndOnceTheNetworkIsBackItsB
 INSTANTIATE_TEST_SUITE_P(Launch, OfflineLaunchJourneyTest, testing::ValuesIn(kOfflineLaunches),
                          [](const testing::TestParamInfo<OfflineLaunch>& info) { return info.param.name; });
 
-// --- The service gone while the application is in use ------------------------------
-
 bool showsLoadedAccount(const WindowRun& run)
 {
     const auto& account = run.delegate()->wel()->user();
     return account->user() && !account->isRequesting();
 }
+
+using FirstLaunchJourneyTest = JourneyTest;
+
+// The account tab's head row as a person reads it: the user's number line
+// and the balance, each when it shows.
+struct HeadRowShown {
+    std::optional<std::string> number;
+    std::optional<std::string> beans;
+};
+
+std::optional<std::string> shownText(const std::shared_ptr<kit::Label>& label)
+{
+    if (!label || label->isHidden() || label->alpha() == 0)
+        return std::nullopt;
+    return label->text();
+}
+
+HeadRowShown headRow(const WindowRun& run)
+{
+    const auto head = run.delegate()->wel()->user()->cellAt(NewUserCenterController::kHeadRow);
+    if (!head)
+        return {};
+    return {shownText(head->numberLabel()), shownText(head->userJdsLab())};
+}
+
+// Shows `what` of the head row without "(null)" or an empty number.
+::testing::AssertionResult showsNoEmptyField(const std::optional<std::string>& what, const std::string& prefix)
+{
+    if (!what)
+        return ::testing::AssertionSuccess();
+    if (*what == prefix || what->find("(null)") != std::string::npos)
+        return ::testing::AssertionFailure() << "shows \"" << *what << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(FirstLaunchJourneyTest, TheAccountTabOpenedBeforeTheFirstLoginFillsItsHeadRowAndRowsOnceTheServiceAnswers)
+{
+    service.stop();
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil([&] { return run.delegate()->wel() && run.delegate()->wel()->user(); }));
+    JourneySteps::chooseTab(run, RVViewController::Tab::Account);
+    ASSERT_TRUE(run.pumpUntil(showsNetworkAlert)) << "no network alert";
+    ASSERT_EQ(run.delegate()->wel()->selectedIndex(), std::size_t(int(RVViewController::Tab::Account) - 1));
+    EXPECT_TRUE(showsNoEmptyField(headRow(run).number, "Marvik号:"));
+    EXPECT_TRUE(showsNoEmptyField(headRow(run).beans, ""));
+
+    ASSERT_TRUE(service.start());
+    ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedAccount(run) && !showsNetworkAlert(); }))
+        << "the account tab did not load";
+    const auto code = service.userFigure(userId(), "inviteCode");
+    const auto beans = service.beansOf(userId());
+    ASSERT_TRUE(code && beans);
+    const auto filled = [&] {
+        const HeadRowShown shown = headRow(run);
+        return shown.number == "Marvik号:" + *code && shown.beans == std::to_string(*beans) &&
+               ShownViews::label("邀请奖励") != nullptr;
+    };
+    EXPECT_TRUE(run.pumpUntil(filled)) << "the head row shows \"" << headRow(run).number.value_or("") << "\" and \""
+                                       << headRow(run).beans.value_or("") << "\"";
+
+    JourneySteps::chooseTab(run, RVViewController::Tab::TaskHall);
+    JourneySteps::chooseTab(run, RVViewController::Tab::Account);
+    EXPECT_TRUE(run.pumpUntil(filled)) << "switching tabs lost the head row or the invitations";
+}
+
+// --- The service gone while the application is in use ------------------------------
 
 bool showsPrizes(const WindowRun& run)
 {
@@ -241,9 +306,14 @@ bool taskHallShowsItsList(const WindowRun& run)
     return AppMilestones::showsLoadedTaskList(*run.delegate());
 }
 
+// The profile, and the head row showing its balance.
 bool accountShowsItsProfile(const WindowRun& run)
 {
-    return run.delegate()->wel()->user()->user() != nullptr;
+    const auto& account = run.delegate()->wel()->user();
+    const auto head = account->cellAt(NewUserCenterController::kHeadRow);
+    const auto& beans = head->userJdsLab();
+    return account->user() != nullptr && !beans->isHidden() &&
+           beans->text() == std::to_string(account->user()->userBean());
 }
 
 bool prizeTabShowsItsPrizes(const WindowRun& run)
@@ -286,11 +356,12 @@ const ShareList& shareList(const WindowRun& run)
 }
 
 // The activity centre on its share page: the daily activities and the
-// share entries both show.
+// share entries both show, the daily list's rows laid out in its table.
 bool activityCentreShowsItsLists(const WindowRun& run)
 {
     const auto& centre = run.delegate()->wel()->active();
-    return !centre->takePartTableView()->list().shownRows().empty() && shareList(run).rowCount() > 0;
+    const auto& daily = centre->takePartTableView();
+    return !daily->list().shownRows().empty() && !daily->visibleCells().empty() && shareList(run).rowCount() > 0;
 }
 
 // The tab's reload starts each of its lists again from page 1: the share

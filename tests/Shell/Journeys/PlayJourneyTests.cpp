@@ -21,12 +21,16 @@
 #include "Journeys/JourneyTest.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "PrizeExchange/RewardViewController.h"
+#include "Rendering/Renderer.h"
+#include "ScreenWindow.h"
 #include "Services/SocialSharing.h"
+#include "UI/Screen.h"
 #include "support/Application/ShownViews.h"
 #include "support/QRReader.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -226,6 +230,55 @@ TEST_F(PlayJourneyTest, EachGameIsPlayedOnceAndPaidAsTheServiceSays)
     EXPECT_EQ(guess->guess()->lastPeriodWon(), win > 0);
     JourneySteps::leave(run, guess->headView());
     EXPECT_TRUE(prizeTabShowsBalance(run, *beans - stake + win)) << "the prize tab does not show the new balance";
+}
+
+// Whether the window's badges lie only where the screen shows nothing: its
+// picture has one colour under each of them.
+::testing::AssertionResult badgesHideNothing(const WindowRun& run)
+{
+    const auto picture = kit::Renderer(kit::Screen::main()).renderImage();
+    const double scale = kit::Screen::main().scale();
+    const auto& areas = run.window().badgeAreas();
+    if (areas.empty())
+        return ::testing::AssertionFailure() << "no badge shows";
+    for (const kit::Rect& area : areas) {
+        const int left = int(std::floor(area.minX() * scale));
+        const int top = int(std::floor(area.minY() * scale));
+        const kit::Color plain = picture->pixelAt(left, top);
+        for (int y = top; y < int(std::ceil(area.maxY() * scale)); ++y) {
+            for (int x = left; x < int(std::ceil(area.maxX() * scale)); ++x) {
+                if (picture->pixelAt(x, y) != plain)
+                    return ::testing::AssertionFailure()
+                           << "the badge at (" << area.minX() << ", " << area.minY() << ") hides what the screen "
+                           << "shows at (" << x / scale << ", " << y / scale << ")";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(PlayJourneyTest, TheShakeKeysHintHidesNothingOfTheShakeScreen)
+{
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
+    ASSERT_TRUE(service.admin({"set-chances", userId(), "shake", "1"}));
+    JourneySteps::chooseTab(run, RVViewController::Tab::ActivityCentre);
+    JourneySteps::closeDisclaimer(run);
+    const auto shake = openFromLauncher<ShakeViewController>(
+        run, ShakeViewController::kTitle, [](const ShakeViewController& screen) {
+            return screen.isArmed() && screen.headView()->rightLab()->text() != ShakeViewController::kDrawsTitle &&
+                   !JourneySteps::loadingShows();
+        });
+    ASSERT_NE(shake, nullptr) << "the shake draw was not armed";
+    run.settle();
+    EXPECT_TRUE(badgesHideNothing(run)) << "armed";
+
+    // The draw's result uncovered, and the screen armed for one more shake.
+    run.pressKey(SDLK_F2);
+    ASSERT_TRUE(run.pumpUntil([&] { return !shake->jinDouLab()->text().empty() && shake->isArmed(); }))
+        << "the shake revealed nothing";
+    run.settle();
+    EXPECT_TRUE(badgesHideNothing(run)) << "revealed";
 }
 
 TEST_F(PlayJourneyTest, AShareIsPaidOnceAndTheInvitationQRReadsAsTheUsersLink)
