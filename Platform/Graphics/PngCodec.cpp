@@ -1,5 +1,7 @@
 #include "Graphics/PngCodec.h"
 
+#include "Graphics/PngChunkFilter.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -83,7 +85,11 @@ SurfaceHandle PngCodec::decode(std::span<const std::uint8_t> bytes, std::int64_t
     if (width == 0 || height == 0 || width > maxPixels / height) {
         return nullptr;
     }
-    Reader reader{bytes};
+    const auto filtered = PngChunkFilter::filter(bytes);
+    if (!filtered) {
+        return nullptr;
+    }
+    Reader reader{filtered->bytes};
     auto surface = adoptSurface(cairo_image_surface_create_from_png_stream(readChunk, &reader));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         return nullptr;

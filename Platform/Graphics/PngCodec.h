@@ -9,7 +9,9 @@
 // PNG through cairo's reader and writer, from and to memory. Decoding reads
 // the declared size first and refuses an image of more than maxPixels
 // pixels before anything is allocated; bytes that are not a whole PNG give
-// nothing. Decoded surfaces are ARGB32.
+// nothing. The chunks pass PngChunkFilter first: cairo reads only those its
+// pixels depend on, and a file beyond the filter's cap gives nothing.
+// Decoded surfaces are ARGB32.
 namespace kit {
 
 class PngCodec {

@@ -4,14 +4,26 @@ namespace service {
 
 std::optional<Refusal> CommunityPhotos::check(const std::vector<UploadedImage>& photos)
 {
+    std::vector<ArrivedPhoto> arrived;
+    for (const auto& photo : photos)
+        arrived.push_back({ photo.format, photo.receivedBytes });
+    if (const auto refusal = checkArrived(arrived))
+        return refusal;
+    for (const auto& photo : photos) {
+        if (photo.size.width > kMostSidePixels || photo.size.height > kMostSidePixels)
+            return Refusal::PictureTooLarge;
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> CommunityPhotos::checkArrived(const std::vector<ArrivedPhoto>& photos)
+{
     if (photos.size() > kMostPhotos)
         return Refusal::BadUpload;
     for (const auto& photo : photos) {
         if (photo.format != ImageFormat::Jpeg)
             return Refusal::BadUpload;
-        if (photo.receivedBytes > kMostBytes)
-            return Refusal::PictureTooLarge;
-        if (photo.size.width > kMostSidePixels || photo.size.height > kMostSidePixels)
+        if (photo.bytes > kMostBytes)
             return Refusal::PictureTooLarge;
     }
     return std::nullopt;

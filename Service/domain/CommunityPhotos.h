@@ -7,7 +7,8 @@
 // it sends them, so a larger one is refused as "too large"
 // (PictureTooLarge) rather than stored; anything that is not a JPEG picture
 // at all is a bad upload. The photos reach these rules decoded whole and
-// encoded again (see PictureIntake).
+// encoded again (see PictureIntake); what can be told of them before, their
+// number, format and bytes, is checked before they are decoded (checkArrived).
 
 #include "base/Refusal.h"
 #include "store/UploadedImage.h"
@@ -18,6 +19,12 @@
 
 namespace service {
 
+// A photo as it arrived, before it is decoded.
+struct ArrivedPhoto {
+    ImageFormat format = ImageFormat::Unknown;
+    std::size_t bytes = 0;
+};
+
 class CommunityPhotos {
 public:
     static constexpr std::size_t kMostPhotos = 3;
@@ -26,6 +33,7 @@ public:
 
     // Nothing when the photos may be stored.
     static std::optional<Refusal> check(const std::vector<UploadedImage>& photos);
+    static std::optional<Refusal> checkArrived(const std::vector<ArrivedPhoto>& photos);
 };
 
 }

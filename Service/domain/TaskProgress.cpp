@@ -110,15 +110,22 @@ std::variant<std::int64_t, Refusal> TaskProgress::signIn(SQLite::Database& conne
     return open->beans;
 }
 
-std::variant<std::int64_t, Refusal> TaskProgress::submitScreenshot(SQLite::Database& connection, std::int64_t userId,
-    const UserTask& task, const TaskStep& step, const std::vector<UploadedImage>& images, std::int64_t now)
+std::optional<Refusal> TaskProgress::screenshotRefusal(const UserTask& task, const TaskStep& step, std::size_t pictures)
 {
-    if (!pictureCountFits(step, images.size()))
-        return Refusal::BadUpload;
-    if (!std::all_of(images.begin(), images.end(), [](const UploadedImage& image) { return fitsAScreen(image.size); }))
+    if (!pictureCountFits(step, pictures))
         return Refusal::BadUpload;
     if (step.state != StepState::ToDo || !task.earlierStepsAllow(step))
         return Refusal::TaskStepNotOpen;
+    return std::nullopt;
+}
+
+std::variant<std::int64_t, Refusal> TaskProgress::submitScreenshot(SQLite::Database& connection, std::int64_t userId,
+    const UserTask& task, const TaskStep& step, const std::vector<UploadedImage>& images, std::int64_t now)
+{
+    if (const auto refusal = screenshotRefusal(task, step, images.size()))
+        return *refusal;
+    if (!std::all_of(images.begin(), images.end(), [](const UploadedImage& image) { return fitsAScreen(image.size); }))
+        return Refusal::BadUpload;
 
     join(connection, userId, task.id(), now);
     PreparedStatement insert(connection, "INSERT INTO screenshots (user_id, step_id, created_at) VALUES (?, ?, ?)");

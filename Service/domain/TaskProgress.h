@@ -14,7 +14,9 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,6 +44,9 @@ public:
     // least one picture, at least two when it asks for more than one, and
     // never more than it asks for; every picture has the size of a phone's or
     // a tablet's screen.
+    // What submitScreenshot refuses of `pictures` pictures for the step
+    // whatever they are, if anything: asked before they are decoded.
+    static std::optional<Refusal> screenshotRefusal(const UserTask& task, const TaskStep& step, std::size_t pictures);
     static std::variant<std::int64_t, Refusal> submitScreenshot(SQLite::Database& connection, std::int64_t userId,
         const UserTask& task, const TaskStep& step, const std::vector<UploadedImage>& images, std::int64_t now);
 };

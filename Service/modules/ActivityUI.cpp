@@ -15,6 +15,7 @@
 #include "modules/RequestTokens.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -134,11 +135,33 @@ Reply joinGuessGold(const Request& request, ServiceContext& context)
 
 // --- Comments and show-off posts ----------------------------------------
 
-// "PostCommit": a comment with its photos on an activity, stored once per token.
-Reply postCommit(const Request& request, ServiceContext& context)
+// The activity "PostCommit" comments on, when the request names one.
+std::optional<std::int64_t> commentedActivity(const Request& request)
 {
     const auto activityId = request.params().integer("AId");
     if (!activityId || *activityId <= 0)
+        return std::nullopt;
+    return activityId;
+}
+
+std::optional<ErrorCode> postCommitBeforeDecoding(const Request& request, ServiceContext& context, SQLite::Database& connection)
+{
+    const auto activityId = commentedActivity(request);
+    if (!activityId)
+        return ErrorCode::MissingParameter;
+    return CommunityUpload::checkBeforeDecoding(request, context, connection, "Content",
+        [&](SQLite::Database& reader) -> std::optional<ErrorCode> {
+            if (!DailyActivities::exists(reader, *activityId))
+                return ErrorCode::UnknownActivity;
+            return std::nullopt;
+        });
+}
+
+// "PostCommit": a comment with its photos on an activity, stored once per token.
+Reply postCommit(const Request& request, ServiceContext& context)
+{
+    const auto activityId = commentedActivity(request);
+    if (!activityId)
         return Reply::failure(ErrorCode::MissingParameter);
     const auto userId = request.session->userId;
     const auto now = context.now();
@@ -148,6 +171,16 @@ Reply postCommit(const Request& request, ServiceContext& context)
                 return ErrorCode::UnknownActivity;
             const auto id = CommunityPosts::addComment(connection, userId, *activityId, text, request.images, now);
             return nlohmann::json { { "id", std::to_string(id) }, { "Msg", { { "message", kCommentBeans } } } };
+        });
+}
+
+std::optional<ErrorCode> postShowOrderBeforeDecoding(const Request& request, ServiceContext& context, SQLite::Database& connection)
+{
+    return CommunityUpload::checkBeforeDecoding(request, context, connection, "Content",
+        [&](SQLite::Database& reader) -> std::optional<ErrorCode> {
+            if (CommunityPosts::showChancesLeft(reader, request.session->userId) <= 0)
+                return ErrorCode::NoShowChance;
+            return std::nullopt;
         });
 }
 
@@ -350,8 +383,8 @@ void ActivityUI::registerIn(Handlers& handlers)
     handlers.add("ActivityUI", "GetGuessGoldInfo", SessionPolicy::Required, getGuessGoldInfo);
     handlers.add("ActivityUI", "JoinGuessGold", SessionPolicy::Required, joinGuessGold);
     // --- Comments and show-off posts ---
-    handlers.add("ActivityUI", "PostCommit", SessionPolicy::Required, postCommit);
-    handlers.add("ActivityUI", "PostShowOrder", SessionPolicy::Required, postShowOrder);
+    handlers.addUpload("ActivityUI", "PostCommit", postCommitBeforeDecoding, postCommit);
+    handlers.addUpload("ActivityUI", "PostShowOrder", postShowOrderBeforeDecoding, postShowOrder);
     // --- The show-off board and the daily activities ---
     handlers.add("ActivityUI", "GetShowOrderList", SessionPolicy::Required, getShowOrderList);
     handlers.add("ActivityUI", "GetShowOrderDetail", SessionPolicy::Required, getShowOrderDetail);

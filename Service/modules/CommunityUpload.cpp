@@ -3,6 +3,7 @@
 #include "domain/CommunityPhotos.h"
 #include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
+#include "modules/UploadChecks.h"
 
 namespace service {
 
@@ -40,6 +41,21 @@ std::variant<std::string, ErrorCode> CommunityUpload::checkedText(const Request&
     if (text.size() > kMostTextBytes)
         return ErrorCode::MalformedRequest;
     return text;
+}
+
+std::optional<ErrorCode> CommunityUpload::checkBeforeDecoding(const Request& request, ServiceContext& context,
+    SQLite::Database& connection, const std::string& textKey, const Check& own)
+{
+    const auto text = checkedText(request, textKey);
+    if (const auto* refusal = std::get_if<ErrorCode>(&text))
+        return *refusal;
+    if (const auto refusal = CommunityPhotos::checkArrived(UploadChecks::arrivedPhotos(request)))
+        return RefusalCodes::codeOf(*refusal);
+    if (own) {
+        if (const auto refusal = own(connection))
+            return refusal;
+    }
+    return UploadChecks::pictureCaps(request, context, connection);
 }
 
 Reply CommunityUpload::handle(const Request& request, ServiceContext& context, const std::string& textKey,

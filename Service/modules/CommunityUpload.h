@@ -5,7 +5,8 @@
 // something besides blanks and line breaks (EmptyContent otherwise) and
 // stay within kMostTextBytes; the photos must pass CommunityPhotos; and an
 // upload sent again with the same token is stored once, the copy getting the
-// first one's reply (see RequestTokens).
+// first one's reply (see RequestTokens). What can be refused before the
+// photos are decoded is refused then (checkBeforeDecoding).
 //
 // Every accepted upload answers {"flag":1,"message":"ok","body":...}, the
 // form the client waits for.
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -32,6 +34,13 @@ public:
     using Outcome = std::variant<nlohmann::json, ErrorCode>;
     using Store = std::function<Outcome(SQLite::Database& connection, const std::string& text)>;
 
+    using Check = std::function<std::optional<ErrorCode>(SQLite::Database& connection)>;
+
+    // What an upload is refused before its photos are decoded: the text, the
+    // photos' number, format and bytes, the method's own check of what the
+    // store holds now (`own`), then the picture caps.
+    static std::optional<ErrorCode> checkBeforeDecoding(const Request& request, ServiceContext& context,
+        SQLite::Database& connection, const std::string& textKey, const Check& own = {});
     static Reply handle(const Request& request, ServiceContext& context, const std::string& textKey,
         const Store& store);
 

@@ -2,6 +2,7 @@
 
 #include "domain/SessionStore.h"
 #include "modules/RefusalCodes.h"
+#include "modules/RequestTokens.h"
 #include "store/PictureIntake.h"
 #include "store/UploadRefused.h"
 
@@ -52,20 +53,33 @@ std::variant<std::optional<Session>, ErrorCode> Handlers::checkSession(
 }
 
 std::variant<Request, ErrorCode> Handlers::admitted(
-    ApiRequest& call, const Admission& admit, std::optional<Session> session) const
+    ApiRequest& call, const Admission& admit, std::optional<Session> session, const UploadCheck* upload) const
 {
     if (auto refusal = admit ? admit(call) : std::nullopt)
         return *refusal;
     Request request;
-    request.session = std::move(session);
-    if (!call.body.pictures.empty()) {
-        if (!request.session)
-            return ErrorCode::SessionInvalid;
-        if (auto refusal = decode(call.body.pictures, m_context.config.pictureBudget, request))
-            return RefusalCodes::codeOf(*refusal);
-    }
     static_cast<ApiRequest&>(request) = call;
+    request.session = std::move(session);
+    if (call.body.pictures.empty())
+        return request;
+    if (!request.session)
+        return ErrorCode::SessionInvalid;
+    if (!upload)
+        return request;
+    if (auto refusal = checkBeforeDecoding(*upload, request))
+        return *refusal;
+    if (auto refusal = decode(call.body.pictures, m_context.config.pictureBudget, request))
+        return RefusalCodes::codeOf(*refusal);
     return request;
+}
+
+std::optional<ErrorCode> Handlers::checkBeforeDecoding(const UploadCheck& upload, const Request& request) const
+{
+    return m_context.database->read([&](SQLite::Database& connection) -> std::optional<ErrorCode> {
+        if (RequestTokens::answered(connection, request, m_context.now()))
+            return std::nullopt;
+        return upload(request, m_context, connection);
+    });
 }
 
 std::variant<Request, ErrorCode> Handlers::admitted(
@@ -74,21 +88,31 @@ std::variant<Request, ErrorCode> Handlers::admitted(
     auto session = checkSession(policy, call, connection);
     if (const auto* refusal = std::get_if<ErrorCode>(&session))
         return *refusal;
-    return admitted(call, admit, std::get<std::optional<Session>>(std::move(session)));
+    return admitted(call, admit, std::get<std::optional<Session>>(std::move(session)), nullptr);
 }
 
-void Handlers::add(const std::string& module, const std::string& method, SessionPolicy policy, Handler handler)
+Route Handlers::route(SessionPolicy policy, Handler handler, std::optional<UploadCheck> upload)
 {
-    m_dispatcher.add(module, method, [this, policy, handler = std::move(handler)](ApiRequest& call, const Admission& admit) {
+    return [this, policy, handler = std::move(handler), upload = std::move(upload)](ApiRequest& call, const Admission& admit) {
         auto session = m_context.database->read(
             [&](SQLite::Database& connection) { return checkSession(policy, call, connection); });
         if (const auto* refusal = std::get_if<ErrorCode>(&session))
             return Reply::failure(*refusal);
-        auto request = admitted(call, admit, std::get<std::optional<Session>>(std::move(session)));
+        auto request = admitted(call, admit, std::get<std::optional<Session>>(std::move(session)), upload ? &*upload : nullptr);
         if (const auto* refusal = std::get_if<ErrorCode>(&request))
             return Reply::failure(*refusal);
         return answeringRefusals([&] { return handler(std::get<Request>(request), m_context); });
-    });
+    };
+}
+
+void Handlers::add(const std::string& module, const std::string& method, SessionPolicy policy, Handler handler)
+{
+    m_dispatcher.add(module, method, route(policy, std::move(handler), std::nullopt));
+}
+
+void Handlers::addUpload(const std::string& module, const std::string& method, UploadCheck check, Handler handler)
+{
+    m_dispatcher.add(module, method, route(SessionPolicy::Required, std::move(handler), std::move(check)));
 }
 
 void Handlers::addRead(const std::string& module, const std::string& method, SessionPolicy policy, ReadHandler handler)

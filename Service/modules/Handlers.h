@@ -4,10 +4,14 @@
 // its route checks the session: a handler that requires one is only reached
 // with a valid, unexpired "sid" of an unlocked user; an optional one gets
 // the session when the request names a valid one and runs without it
-// otherwise. Then the rest of an upload is read and its pictures decoded
-// (PictureIntake), within the configured PictureBudget and only for a
-// request with a session. A refusal of the rules or the store thrown inside
-// a handler (UploadRefused) is answered with its code.
+// otherwise. Then the rest of an upload is read; pictures need a session.
+// Only a method added as an upload takes pictures: its check first refuses
+// what it would refuse whatever the pictures are (unknown task, the rules of
+// the photos' number, format and bytes, the picture quota), then its
+// pictures are decoded (PictureIntake) within the configured PictureBudget;
+// a refused request decodes nothing. Any other method decodes none of the
+// pictures sent to it. A refusal of the rules or the store thrown inside a
+// handler (UploadRefused) is answered with its code.
 //
 // A handler that only reads may be added as a read: it then runs in the
 // same read transaction as its session check, on the connection the check
@@ -32,6 +36,11 @@ enum class SessionPolicy { Required, Optional };
 
 using Handler = std::function<Reply(const Request&, ServiceContext&)>;
 using ReadHandler = std::function<Reply(const Request&, ServiceContext&, SQLite::Database&)>;
+// An upload's check before its pictures are decoded: the request with its
+// session and its pictures as they arrived (`images` still empty), on a
+// reading connection; the code to refuse it with, if any. A repeat of a
+// request token already answered skips it (see RequestTokens::answered).
+using UploadCheck = std::function<std::optional<ErrorCode>(const Request&, ServiceContext&, SQLite::Database&)>;
 
 class Handlers {
 public:
@@ -39,6 +48,8 @@ public:
     Handlers(Dispatcher& dispatcher, ServiceContext& context);
 
     void add(const std::string& module, const std::string& method, SessionPolicy policy, Handler handler);
+    // A method that takes pictures, with a session.
+    void addUpload(const std::string& module, const std::string& method, UploadCheck check, Handler handler);
     void addRead(const std::string& module, const std::string& method, SessionPolicy policy, ReadHandler handler);
     void limitText(const std::string& module, const std::string& method, const std::string& key, std::size_t mostBytes);
 
@@ -48,10 +59,12 @@ private:
     std::variant<std::optional<Session>, ErrorCode> checkSession(
         SessionPolicy policy, const ApiRequest& call, SQLite::Database& connection) const;
     // The request the handler gets, or the failure to answer: the
-    // admission's refusal, a picture without a session or one that does not
-    // decode.
+    // admission's refusal, a picture without a session, the upload's check
+    // or a picture that does not decode. Without `upload` no picture is decoded.
     std::variant<Request, ErrorCode> admitted(
-        ApiRequest& call, const Admission& admit, std::optional<Session> session) const;
+        ApiRequest& call, const Admission& admit, std::optional<Session> session, const UploadCheck* upload) const;
+    std::optional<ErrorCode> checkBeforeDecoding(const UploadCheck& upload, const Request& request) const;
+    Route route(SessionPolicy policy, Handler handler, std::optional<UploadCheck> upload);
     std::variant<Request, ErrorCode> admitted(
         SessionPolicy policy, ApiRequest& call, const Admission& admit, SQLite::Database& connection) const;
 

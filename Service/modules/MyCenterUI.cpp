@@ -11,9 +11,11 @@
 #include "modules/PageNumber.h"
 #include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
+#include "modules/UploadChecks.h"
 
 #include <SQLiteCpp/Statement.h>
 
+#include <optional>
 #include <variant>
 
 namespace service {
@@ -40,6 +42,11 @@ Reply getUserInfo(const Request& request, ServiceContext& context)
 }
 
 // --- Questions and messages ---------------------------------------------
+
+std::optional<ErrorCode> submitQuestionBeforeDecoding(const Request& request, ServiceContext& context, SQLite::Database& connection)
+{
+    return CommunityUpload::checkBeforeDecoding(request, context, connection, "Opinion");
+}
 
 // "SubmitQuestion": the user's question with its photos, stored once per token.
 Reply submitQuestion(const Request& request, ServiceContext& context)
@@ -161,6 +168,17 @@ Reply setNick(const Request& request, ServiceContext& context)
     });
 }
 
+// What "ChangePic" refuses before the picture is decoded: another number
+// of pictures than one, the photos' format and bytes, the picture caps.
+std::optional<ErrorCode> changePicBeforeDecoding(const Request& request, ServiceContext& context, SQLite::Database& connection)
+{
+    if (request.body.pictures.size() != 1)
+        return ErrorCode::BadUpload;
+    if (const auto refusal = CommunityPhotos::checkArrived(UploadChecks::arrivedPhotos(request)))
+        return RefusalCodes::codeOf(*refusal);
+    return UploadChecks::pictureCaps(request, context, connection);
+}
+
 // "ChangePic": one JPEG, the new avatar; {"flag":1,"message":beans given,
 // "body":{"Icon":address}}.
 Reply changePic(const Request& request, ServiceContext& context)
@@ -205,7 +223,7 @@ void MyCenterUI::registerIn(Handlers& handlers)
 {
     handlers.add("MyCenterUI", "GetUserInfo", SessionPolicy::Required, getUserInfo);
     // --- Questions and messages ---
-    handlers.add("MyCenterUI", "SubmitQuestion", SessionPolicy::Required, submitQuestion);
+    handlers.addUpload("MyCenterUI", "SubmitQuestion", submitQuestionBeforeDecoding, submitQuestion);
     handlers.add("MyCenterUI", "GetMyMsg", SessionPolicy::Required, getMyMsg);
     handlers.add("MyCenterUI", "CommonQuestion", SessionPolicy::Required, commonQuestion);
     // --- Invitations ---
@@ -213,7 +231,7 @@ void MyCenterUI::registerIn(Handlers& handlers)
     handlers.add("MyCenterUI", "SetInviteShare", SessionPolicy::Required, setInviteShare);
     // --- The profile: nickname and avatar ---
     handlers.add("MyCenterUI", "SetNick", SessionPolicy::Required, setNick);
-    handlers.add("MyCenterUI", "ChangePic", SessionPolicy::Required, changePic);
+    handlers.addUpload("MyCenterUI", "ChangePic", changePicBeforeDecoding, changePic);
     // --- The income and expense log ---
     handlers.add("MyCenterUI", "GetUserLog", SessionPolicy::Required, getUserLog);
 }

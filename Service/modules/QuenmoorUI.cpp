@@ -6,6 +6,7 @@
 #include "modules/PageNumber.h"
 #include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
+#include "modules/UploadChecks.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -177,23 +179,57 @@ Reply jfqClick(const Request& request, ServiceContext& context)
     });
 }
 
-// "JoinScreenShotMission": the uploaded pictures of a screenshot step, which put it under review.
-Reply joinScreenShotMission(const Request& request, ServiceContext& context)
+// The task "JoinScreenShotMission" names, with the number of its screenshot
+// step, or the code to refuse the request with.
+struct ScreenshotStep {
+    UserTask task;
+    std::int64_t stepNumber = 0;
+
+    const TaskStep& step() const { return *task.stepNumbered(stepNumber); }
+};
+
+std::variant<ScreenshotStep, ErrorCode> screenshotStep(const Request& request, ServiceContext& context, SQLite::Database& connection)
 {
     const auto& params = request.params();
     auto taskId = params.integer("Tid");
     auto stepNumber = params.integer("Listorder");
     if (!taskId || !stepNumber)
+        return ErrorCode::MissingParameter;
+    auto task = UserTask::load(connection, request.session->userId, *taskId, context.config.today(),
+        context.config.utcOffsetSeconds);
+    const auto* step = task ? task->stepNumbered(*stepNumber) : nullptr;
+    if (!step || step->kind != StepKind::Screenshot)
+        return ErrorCode::UnknownTask;
+    return ScreenshotStep { std::move(*task), *stepNumber };
+}
+
+// What "JoinScreenShotMission" refuses before the pictures are decoded: an
+// unknown task or step, a step not open or the wrong number of pictures,
+// the picture caps.
+std::optional<ErrorCode> joinScreenShotMissionBeforeDecoding(const Request& request, ServiceContext& context, SQLite::Database& connection)
+{
+    const auto target = screenshotStep(request, context, connection);
+    if (const auto* refusal = std::get_if<ErrorCode>(&target))
+        return *refusal;
+    const auto& found = std::get<ScreenshotStep>(target);
+    if (const auto refusal = TaskProgress::screenshotRefusal(found.task, found.step(), request.body.pictures.size()))
+        return RefusalCodes::codeOf(*refusal);
+    return UploadChecks::pictureCaps(request, context, connection);
+}
+
+// "JoinScreenShotMission": the uploaded pictures of a screenshot step, which put it under review.
+Reply joinScreenShotMission(const Request& request, ServiceContext& context)
+{
+    if (!request.params().integer("Tid") || !request.params().integer("Listorder"))
         return Reply::failure(ErrorCode::MissingParameter);
     auto userId = request.session->userId;
-    auto today = context.config.today();
     auto now = context.now();
     return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
-        auto task = UserTask::load(connection, userId, *taskId, today, context.config.utcOffsetSeconds);
-        const auto* step = task ? task->stepNumbered(*stepNumber) : nullptr;
-        if (!step || step->kind != StepKind::Screenshot)
-            return Reply::failure(ErrorCode::UnknownTask);
-        auto outcome = TaskProgress::submitScreenshot(connection, userId, *task, *step, request.images, now);
+        const auto target = screenshotStep(request, context, connection);
+        if (const auto* refusal = std::get_if<ErrorCode>(&target))
+            return Reply::failure(*refusal);
+        const auto& found = std::get<ScreenshotStep>(target);
+        auto outcome = TaskProgress::submitScreenshot(connection, userId, found.task, found.step(), request.images, now);
         if (auto* error = std::get_if<Refusal>(&outcome))
             return RefusalCodes::reply(*error);
         return Reply::success({ { "State", static_cast<int>(StepState::UnderReview) } });
@@ -209,7 +245,7 @@ void QuenmoorUI::registerIn(Handlers& handlers)
     handlers.add("QuenmoorUI", "Appdown", SessionPolicy::Required, appdown);
     handlers.add("QuenmoorUI", "SetSign", SessionPolicy::Required, setSign);
     handlers.add("QuenmoorUI", "jfqClick", SessionPolicy::Optional, jfqClick);
-    handlers.add("QuenmoorUI", "JoinScreenShotMission", SessionPolicy::Required, joinScreenShotMission);
+    handlers.addUpload("QuenmoorUI", "JoinScreenShotMission", joinScreenShotMissionBeforeDecoding, joinScreenShotMission);
 }
 
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace service {
 
@@ -84,20 +85,37 @@ void keep(SQLite::Database& connection, std::int64_t userId, const std::string& 
     insert.exec();
 }
 
+// The request's token, if it carries one; MalformedRequest for a chosen
+// token that is empty or too long.
+std::variant<std::optional<Token>, ErrorCode> tokenOf(const Params& params)
+{
+    if (params.contains(RequestTokens::kTokenKey)) {
+        auto chosen = params.text(RequestTokens::kTokenKey);
+        if (!chosen || chosen->empty() || chosen->size() > RequestTokens::kMostTokenBytes)
+            return ErrorCode::MalformedRequest;
+        return Token { TokenKind::Chosen, std::move(*chosen) };
+    }
+    if (auto time = params.integer(kTimeTokenKey))
+        return Token { TokenKind::Time, kTimeTokenPrefix + std::to_string(*time) };
+    return std::nullopt;
+}
+
+}
+
+bool RequestTokens::answered(SQLite::Database& connection, const Request& request, std::int64_t now)
+{
+    const auto token = tokenOf(request.params());
+    const auto* carried = std::get_if<std::optional<Token>>(&token);
+    return carried && *carried && request.session
+        && kept(connection, request.session->userId, request.module + "/" + request.method, **carried, now);
 }
 
 Reply RequestTokens::write(const Request& request, ServiceContext& context, const Write& write)
 {
-    const auto& params = request.params();
-    std::optional<Token> token;
-    if (params.contains(kTokenKey)) {
-        auto chosen = params.text(kTokenKey);
-        if (!chosen || chosen->empty() || chosen->size() > kMostTokenBytes)
-            return Reply::failure(ErrorCode::MalformedRequest);
-        token = Token { TokenKind::Chosen, std::move(*chosen) };
-    } else if (auto time = params.integer(kTimeTokenKey)) {
-        token = Token { TokenKind::Time, kTimeTokenPrefix + std::to_string(*time) };
-    }
+    auto parsed = tokenOf(request.params());
+    if (const auto* malformed = std::get_if<ErrorCode>(&parsed))
+        return Reply::failure(*malformed);
+    auto token = std::get<std::optional<Token>>(std::move(parsed));
     if (!token)
         return context.database->write(write);
 

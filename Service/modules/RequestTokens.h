@@ -47,6 +47,11 @@ public:
     // Runs `write` in a write transaction under the rule above; the request
     // must carry a session.
     static Reply write(const Request& request, ServiceContext& context, const Write& write);
+
+    // Whether the request's token has an outcome kept for its user and
+    // method: a repeat is answered from it (or refused as a reuse) whatever
+    // holds now, so checks of the present state must not refuse it first.
+    static bool answered(SQLite::Database& connection, const Request& request, std::int64_t now);
 };
 
 }

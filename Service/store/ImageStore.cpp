@@ -37,12 +37,8 @@ std::int64_t ImageStore::save(SQLite::Database& connection, std::optional<std::i
         throw std::invalid_argument("not a PNG or JPEG picture");
     if (image.bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw std::invalid_argument("picture too large");
-    if (userId && picturesStoredSince(connection, *userId, now - kQuotaWindowSeconds)
-            >= Settings::integer(connection, "pictures_per_user_per_day", kDefaultPicturesPerUserPerDay))
-        throw UploadRefused(Refusal::UploadQuotaReached);
-    if (storedBytes(connection) + static_cast<std::int64_t>(image.bytes.size())
-        > Settings::integer(connection, "picture_storage_bytes", kDefaultStorageBytes))
-        throw UploadRefused(Refusal::PictureStorageFull);
+    if (const auto capped = refusal(connection, userId, 1, static_cast<std::int64_t>(image.bytes.size()), now))
+        throw UploadRefused(*capped);
     SQLite::Statement insert(connection, "INSERT INTO images (user_id, format, bytes, created_at) VALUES (?, ?, ?, ?)");
     if (userId)
         insert.bind(1, *userId);
@@ -53,6 +49,17 @@ std::int64_t ImageStore::save(SQLite::Database& connection, std::optional<std::i
     insert.bind(4, now);
     insert.exec();
     return connection.getLastInsertRowid();
+}
+
+std::optional<Refusal> ImageStore::refusal(SQLite::Database& connection, std::optional<std::int64_t> userId,
+    std::int64_t pictures, std::int64_t bytes, std::int64_t now)
+{
+    if (userId && picturesStoredSince(connection, *userId, now - kQuotaWindowSeconds) + pictures
+            > Settings::integer(connection, "pictures_per_user_per_day", kDefaultPicturesPerUserPerDay))
+        return Refusal::UploadQuotaReached;
+    if (storedBytes(connection) + bytes > Settings::integer(connection, "picture_storage_bytes", kDefaultStorageBytes))
+        return Refusal::PictureStorageFull;
+    return std::nullopt;
 }
 
 std::optional<StoredImage> ImageStore::load(SQLite::Database& connection, std::int64_t imageId)

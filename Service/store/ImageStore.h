@@ -6,8 +6,11 @@
 // is stored: a user stores at most "pictures_per_user_per_day" pictures in
 // any 24 hours, and all stored pictures together take at most
 // "picture_storage_bytes"; a picture beyond either throws UploadRefused.
+// An upload asks the same caps before its pictures are decoded (refusal),
+// so that pictures that will not be stored are not decoded either.
 // Runs on a connection the caller holds, inside the caller's transaction.
 
+#include "base/Refusal.h"
 #include "store/UploadedImage.h"
 
 #include <SQLiteCpp/Database.h>
@@ -34,6 +37,10 @@ public:
     // whose format is unknown, UploadRefused when a cap is reached.
     static std::int64_t save(SQLite::Database& connection, std::optional<std::int64_t> userId,
         const UploadedImage& image, std::int64_t now);
+    // The cap that `pictures` more pictures of `userId` taking `bytes` in all
+    // would pass now, if any.
+    static std::optional<Refusal> refusal(SQLite::Database& connection, std::optional<std::int64_t> userId,
+        std::int64_t pictures, std::int64_t bytes, std::int64_t now);
     static std::optional<StoredImage> load(SQLite::Database& connection, std::int64_t imageId);
 };
 

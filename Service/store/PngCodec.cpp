@@ -1,5 +1,7 @@
 #include "store/PngCodec.h"
 
+#include "store/PngChunkBudget.h"
+
 #include <png.h>
 
 #include <cstdint>
@@ -49,9 +51,12 @@ std::variant<DecodedPicture, PictureFault> PngCodec::decode(std::string_view byt
 {
     if (claimsMoreThan(bytes, bounds))
         return PictureFault::TooLarge;
+    const auto chunks = PngChunkBudget::scan(bytes);
+    if (!chunks)
+        return PictureFault::Unreadable;
     png_image image {};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    if (!png_image_begin_read_from_memory(&image, chunks->decodable.data(), chunks->decodable.size()))
         return PictureFault::Unreadable;
     DecodedPicture picture;
     picture.size = { static_cast<int>(image.width), static_cast<int>(image.height) };

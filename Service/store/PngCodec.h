@@ -2,7 +2,9 @@
 
 // PNG pictures through libpng's simplified interface. Decoding reads the
 // whole picture: a file whose data stops short or fails its checksums is
-// unreadable, not half a picture. Pictures with transparency decode to RGBA,
+// unreadable, not half a picture. Its chunks pass PngChunkBudget first: the
+// decoder reads only those the pixels need, and a picture beyond the
+// budget's caps is unreadable. Pictures with transparency decode to RGBA,
 // the others to RGB; encoding writes the samples as they are, so a picture
 // encoded and decoded again has the same pixels.
 

@@ -135,7 +135,9 @@ TEST_F(CostlyRequests, AnUploadWithoutASessionIsAnsweredFromItsParametersAlone)
 TEST_F(CostlyRequests, PictureBombsFromASignedInClientAreRefusedWithinTheirBudget)
 {
     // A progressive picture of hundreds of scans, and blank pictures of far
-    // more pixels than a question may keep: a few KiB each on the wire.
+    // more pixels than a question may keep: a few KiB each on the wire. A
+    // question's photos are JPEGs, so the blank PNGs are refused before
+    // anything of them is decoded.
     struct Bomb {
         const char* name;
         std::vector<std::pair<int, std::string>> pictures;
@@ -144,7 +146,7 @@ TEST_F(CostlyRequests, PictureBombsFromASignedInClientAreRefusedWithinTheirBudge
     const auto blank = TestPictures::blankPng(4096, 4096);
     const std::vector<Bomb> bombs {
         { "scans", { { 0, TestPictures::scanBombJpeg(1024, 1024) } }, ErrorCode::BadUpload },
-        { "pixels", { { 0, blank }, { 1, blank }, { 2, blank } }, ErrorCode::PictureTooLarge },
+        { "pixels", { { 0, blank }, { 1, blank }, { 2, blank } }, ErrorCode::BadUpload },
     };
     for (const auto& bomb : bombs) {
         underAttack([&] {

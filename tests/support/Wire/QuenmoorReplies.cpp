@@ -65,6 +65,7 @@ kit::Value QuenmoorReplies::appTask(const AppTask& task)
     entry.set("AppName", task.name.value_or("应用" + std::to_string(task.appId)));
     entry.set("MissionState", task.missionState);
     setWhenGiven(entry, "AppInfo", task.info);
+    setWhenGiven(entry, "AppIcon", task.icon);
     setWhenGiven(entry, "GiftBeanNum", task.giftBeanNum);
     setWhenGiven(entry, "Description", task.description);
     setWhenGiven(entry, "AppUrl", task.storeAddress);

@@ -51,6 +51,8 @@ public:
         std::optional<int> signInState = std::nullopt;
         std::optional<std::string> jumpTrackingAddress = std::nullopt;
         std::optional<std::string> verifyTrackingAddress = std::nullopt;
+        // The address of the application's icon ("AppIcon").
+        std::optional<std::string> icon = std::nullopt;
     };
 
     // The body of a GetApps1 reply. "MaxNum" is the number of apps unless given.
