@@ -1,7 +1,7 @@
 #include "ShellOptions.h"
 
 #include "Device/Device.h"
-#include "UI/URLScheme.h"
+#include "Foundation/URLScheme.h"
 
 #include <functional>
 #include <map>

@@ -5,6 +5,7 @@
 #include "ActivityCentre/ShakeViewController.h"
 #include "ActivityCentre/TakePartDetailViewController.h"
 #include "ActivityCentre/VisitViewController.h"
+#include "Base/AppNotifications.h"
 #include "Base/MyUserDefault.h"
 #include "Base/TMAlertView.h"
 #include "Community/ShowPostsDetailViewController.h"
@@ -59,9 +60,9 @@ void loadWhenWanted(ReloadableListView& list)
 std::shared_ptr<ActivityCenterViewController> ActivityCenterViewController::create()
 {
     auto screen = std::make_shared<ActivityCenterViewController>();
-    screen->observe(kPushLotteryNotification, &ActivityCenterViewController::answerLottery);
-    screen->observe(kPushHuoDongNotification, &ActivityCenterViewController::getPushHuoDong);
-    screen->observe(kPushShowNotification, &ActivityCenterViewController::getPushShow);
+    screen->observe(AppNotifications::kPushLotteryNotification, &ActivityCenterViewController::answerLottery);
+    screen->observe(AppNotifications::kPushHuoDongNotification, &ActivityCenterViewController::getPushHuoDong);
+    screen->observe(AppNotifications::kPushShowNotification, &ActivityCenterViewController::getPushShow);
     return screen;
 }
 

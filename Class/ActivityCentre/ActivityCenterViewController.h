@@ -50,10 +50,6 @@
 // it for the whole run. Main thread only.
 class ActivityCenterViewController : public kit::ViewController {
 public:
-    static constexpr const char* kPushLotteryNotification = "PushLottery";
-    static constexpr const char* kPushHuoDongNotification = "PushHuoDong";
-    static constexpr const char* kPushShowNotification = "PushShow";
-
     static constexpr const char* kTitle = "活动中心";
     static constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
     // The root tab bar's own bar covers the bottom of the screen.

@@ -46,11 +46,11 @@ struct PushRoute {
     const char* notification;
 };
 constexpr std::array<PushRoute, 5> kPushRoutes{{
-    {"fh", "PushRewardList"},
-    {"lt", "PushLottery"},
-    {"jp", "PushReward"},
-    {"hd", "PushHuoDong"},
-    {"sd", "PushShow"},
+    {"fh", AppNotifications::kPushRewardListNotification},
+    {"lt", AppNotifications::kPushLotteryNotification},
+    {"jp", AppNotifications::kPushRewardNotification},
+    {"hd", AppNotifications::kPushHuoDongNotification},
+    {"sd", AppNotifications::kPushShowNotification},
 }};
 
 

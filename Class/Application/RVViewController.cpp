@@ -6,6 +6,7 @@
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
+#include "Foundation/URLScheme.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/nowTime.h"
@@ -15,7 +16,6 @@
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "UI/URLScheme.h"
 #include "UI/View.h"
 
 #include <algorithm>

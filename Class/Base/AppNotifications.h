@@ -2,8 +2,8 @@
 
 // The names of the notifications that cross the application's floors: the app
 // delegate and the tab bar above post or observe them, the screens of the tabs
-// below observe or post them. Each is posted on the main thread, with no sender
-// and no user information.
+// below observe or post them. Each is posted on the main thread with no
+// sender; only those of a push carry user information (the push's payload).
 class AppNotifications {
 public:
     // The app delegate asks every open text field and text view to give up the
@@ -20,4 +20,15 @@ public:
     static constexpr const char* kBannerNotification = "YouMiAd";
     // A prize screen asks the tab bar to go back to the account tab.
     static constexpr const char* kGoBackToMarvikNotification = "goBackToMarvik";
+
+    // The app delegate tells the tabs of an operator's push (payload key in
+    // brackets), with the payload as user information: an order delivered
+    // ("fh", the account tab opens the exchange records), the lottery drawn
+    // ("lt"), a prize ("jp", the prize tab opens it), an activity ("hd") and
+    // a post of the board ("sd"), which the activity centre opens.
+    static constexpr const char* kPushRewardListNotification = "PushRewardList";
+    static constexpr const char* kPushLotteryNotification = "PushLottery";
+    static constexpr const char* kPushRewardNotification = "PushReward";
+    static constexpr const char* kPushHuoDongNotification = "PushHuoDong";
+    static constexpr const char* kPushShowNotification = "PushShow";
 };

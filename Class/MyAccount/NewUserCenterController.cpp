@@ -108,7 +108,7 @@ void NewUserCenterController::observeNotifications()
 {
     std::weak_ptr<NewUserCenterController> weak = self();
     auto& centre = kit::NotificationCenter::defaultCenter();
-    centre.addObserver(weak, kPushRewardListNotification, [weak](const kit::Notification&) {
+    centre.addObserver(weak, AppNotifications::kPushRewardListNotification, [weak](const kit::Notification&) {
         if (const auto strong = weak.lock())
             strong->getPushRewardList();
     });

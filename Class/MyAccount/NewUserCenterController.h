@@ -63,7 +63,6 @@ class NewUserCenterController : public kit::ViewController,
                                 public kit::AlertViewDelegate,
                                 public MScrollVIewDelegate {
 public:
-    static constexpr const char* kPushRewardListNotification = "PushRewardList";
     static constexpr const char* kTitle = "我的Marvik";
     static constexpr const char* kSettingTitle = "设置";
     static constexpr const char* kCompleteProfileText = "完善用户信息奖金豆";

@@ -3,6 +3,7 @@
 #include "Base/AppConfig.h"
 #include "Base/MyUserDefault.h"
 #include "Device/Device.h"
+#include "Foundation/URLScheme.h"
 #include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
@@ -13,7 +14,6 @@
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "UI/URLScheme.h"
 
 #include <algorithm>
 #include <array>

@@ -39,7 +39,6 @@ class GoodsModel;
 class DidRewardView : public kit::View, public kit::AlertViewDelegate {
 public:
     static constexpr const char* kAlertTitle = "兑换确认";
-    static constexpr const char* kChangeUserBeanNotification = OrderPayment::kChangeUserBeanNotification;
     static constexpr const char* kUnsureText = "网络不畅，正在确认兑换结果，请勿重复兑换";
     static constexpr const char* kPopViewNotification = OrderPayment::kPopViewNotification;
     static constexpr int kQQCoinsKind = 101;

@@ -140,7 +140,7 @@ void GoodsDetailsController::viewDidLoad()
     }
 
     std::weak_ptr<GoodsDetailsController> weak = self();
-    kit::NotificationCenter::defaultCenter().addObserver(weak, kPopViewNotification, [weak](const kit::Notification&) {
+    kit::NotificationCenter::defaultCenter().addObserver(weak, DidRewardView::kPopViewNotification, [weak](const kit::Notification&) {
         if (const auto strong = weak.lock()) {
             strong->pop2View();
         }

@@ -45,7 +45,6 @@ class MScrollVIew;
 class GoodsDetailsController : public kit::ViewController, public kit::AlertViewDelegate {
 public:
     static constexpr const char* kTitle = "礼品详情";
-    static constexpr const char* kPopViewNotification = "popview";
     static constexpr const char* kExchangeTitle = "立即兑换";
     static constexpr int kBackButtonTag = 1;
     static constexpr int kExchangeButtonTag = 6;

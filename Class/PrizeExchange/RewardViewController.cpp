@@ -1,5 +1,6 @@
 #include "PrizeExchange/RewardViewController.h"
 
+#include "Base/AppNotifications.h"
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
@@ -15,6 +16,7 @@
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/OrderPayment.h"
 #include "PrizeExchange/RewardGoodsView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
@@ -72,12 +74,12 @@ void RewardViewController::observeNotifications()
 {
     std::weak_ptr<RewardViewController> weak = self();
     auto& center = kit::NotificationCenter::defaultCenter();
-    center.addObserver(weak, kPushRewardNotification, [weak](const kit::Notification& notification) {
+    center.addObserver(weak, AppNotifications::kPushRewardNotification, [weak](const kit::Notification& notification) {
         if (const auto strong = weak.lock()) {
             strong->getPushRewardGoods(notification.userInfo);
         }
     });
-    center.addObserver(weak, kChangeUserBeanNotification, [weak](const kit::Notification&) {
+    center.addObserver(weak, OrderPayment::kChangeUserBeanNotification, [weak](const kit::Notification&) {
         if (const auto strong = weak.lock()) {
             strong->changeUserBean();
         }

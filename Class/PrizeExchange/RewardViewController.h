@@ -76,8 +76,6 @@ class RewardViewController : public kit::ViewController,
                              public kit::AlertViewDelegate {
 public:
     static constexpr const char* kTitle = "奖品兑换";
-    static constexpr const char* kPushRewardNotification = "PushReward";
-    static constexpr const char* kChangeUserBeanNotification = "changeUserBean";
     static constexpr int kNetAlertTag = 200001;
     static constexpr double kTabBarHeight = 51;
     static constexpr double kStatusBarHeight = 20;

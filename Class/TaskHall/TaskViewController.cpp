@@ -1,5 +1,6 @@
 #include "TaskHall/TaskViewController.h"
 
+#include "Base/AppNotifications.h"
 #include "Base/MyUserDefault.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
@@ -130,12 +131,12 @@ void TaskViewController::observeNotifications()
 {
     auto& center = kit::NotificationCenter::defaultCenter();
     const std::weak_ptr<TaskViewController> weak = self();
-    center.addObserver(weak, kLoginNotification, [weak](const kit::Notification& notification) {
+    center.addObserver(weak, AppNotifications::kLoggedInNotification, [weak](const kit::Notification& notification) {
         if (const auto screen = weak.lock()) {
             screen->requestToSpecialMissonNotification(notification);
         }
     });
-    center.addObserver(weak, kYouMiAdNotification, [weak](const kit::Notification&) {
+    center.addObserver(weak, AppNotifications::kBannerNotification, [weak](const kit::Notification&) {
         if (const auto screen = weak.lock()) {
             screen->showYouMiAd();
         }

@@ -67,8 +67,6 @@ public:
 
     static constexpr const char* kTitle = "任务大厅";
     static constexpr const char* kPullDownImage = "pullDown";
-    static constexpr const char* kLoginNotification = "requestToSpecialMisson";
-    static constexpr const char* kYouMiAdNotification = "YouMiAd";
     static constexpr double kTabBarHeight = 51;
     static constexpr double kStatusBarHeight = 20;
     static constexpr double kFooterHeight = 20;

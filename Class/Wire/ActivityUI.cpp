@@ -71,7 +71,7 @@ ServiceRequest ActivityUI::joinScratch(int random)
     kit::Value request = kit::Value::dictionary();
     request.set("sid", session());
     request.set("random", std::to_string(random));
-    return ServiceRequest::json(kModule, "JoinScratch", std::move(request));
+    return ServiceRequest::json(kModule, kJoinScratchMethod, std::move(request));
 }
 
 ActivityUI::ClaimAnswer ActivityUI::readJoinScratch(const ServiceReply& reply)
@@ -103,7 +103,7 @@ ServiceRequest ActivityUI::joinYaoyao(int random)
     kit::Value request = kit::Value::dictionary();
     request.set("sid", session());
     request.set("time", random);
-    return ServiceRequest::json(kModule, "JoinYaoyao", std::move(request));
+    return ServiceRequest::json(kModule, kJoinYaoyaoMethod, std::move(request));
 }
 
 ActivityUI::DrawAnswer ActivityUI::readJoinYaoyao(const ServiceReply& reply)
@@ -140,7 +140,7 @@ ServiceRequest ActivityUI::joinGuessGold(int digit)
     kit::Value request = kit::Value::dictionary();
     request.set("sid", session());
     request.set("Bets", std::to_string(digit));
-    return ServiceRequest::json(kModule, "JoinGuessGold", std::move(request));
+    return ServiceRequest::json(kModule, kJoinGuessGoldMethod, std::move(request));
 }
 
 ActionAnswer<> ActivityUI::readJoinGuessGold(const ServiceReply& reply)
@@ -162,7 +162,7 @@ ServiceRequest ActivityUI::postCommit(const std::string& activityId, const std::
     parameters.set("Content", ComposerUpload::storedForm(typedText));
     parameters.set("Token_time", tokenTime);
     return ServiceRequest::upload(
-        kModule, "PostCommit", std::move(parameters),
+        kModule, kPostCommitMethod, std::move(parameters),
         {.contentFormat = kCommentContentFormat,
          .contentValues = {sid, kit::Value(typedText), kit::Value(activityId), kit::Value(tokenTime)},
          .images = photos});
@@ -335,7 +335,7 @@ ServiceRequest ActivityUI::getShareRewardGold(const kit::Value& entryId, int tas
     request.set("ShareId", taskIdText);
     request.set("Sign", shareRewardSign(sid.stringValue(), entryId.description(), taskIdText));
     request.set("timeRan", shareRandomNumber());
-    return ServiceRequest::json(kModule, "GetShareRewardGold", std::move(request));
+    return ServiceRequest::json(kModule, kGetShareRewardGoldMethod, std::move(request));
 }
 
 std::string ActivityUI::shareRewardSign(const std::string& sid, const std::string& entryIdText,
@@ -359,7 +359,7 @@ ServiceRequest ActivityUI::putShareRewardUp(const kit::Value& entryId)
     request.set("Shid", entryId);
     request.set("Sign", praiseSign(sid.stringValue(), entryId.description()));
     request.set("randNum", shareRandomNumber());
-    return ServiceRequest::json(kModule, "PutShareRewardUp", std::move(request));
+    return ServiceRequest::json(kModule, kPutShareRewardUpMethod, std::move(request));
 }
 
 std::string ActivityUI::praiseSign(const std::string& sid, const std::string& entryIdText)

@@ -21,6 +21,13 @@
 class ActivityUI {
 public:
     static constexpr const char* kModule = "ActivityUI";
+    // The methods named beyond their own builders (MoneyMoved reads their replies).
+    static constexpr const char* kJoinScratchMethod = "JoinScratch";
+    static constexpr const char* kJoinYaoyaoMethod = "JoinYaoyao";
+    static constexpr const char* kJoinGuessGoldMethod = "JoinGuessGold";
+    static constexpr const char* kPostCommitMethod = "PostCommit";
+    static constexpr const char* kGetShareRewardGoldMethod = "GetShareRewardGold";
+    static constexpr const char* kPutShareRewardUpMethod = "PutShareRewardUp";
 
     // The mini-games. The numbers a draw or a claim carries are decoration:
     // the service draws every outcome itself.

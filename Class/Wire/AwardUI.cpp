@@ -24,7 +24,7 @@ int number(AwardUI::OrderType type)
 
 ServiceRequest payOrder(kit::Value request)
 {
-    return ServiceRequest::json(AwardUI::kModule, "PayOrder", std::move(request));
+    return ServiceRequest::json(AwardUI::kModule, AwardUI::kPayOrderMethod, std::move(request));
 }
 
 std::optional<long long> wholeNumber(const kit::Value& field)
@@ -45,7 +45,7 @@ ServiceRequest AwardUI::getAwardList(int page)
 {
     kit::Value request = sessionRequest();
     request.set("PageNum", std::to_string(page));
-    return ServiceRequest::json(kModule, "GetAwardList", std::move(request));
+    return ServiceRequest::json(kModule, kGetAwardListMethod, std::move(request));
 }
 
 std::optional<AwardUI::AwardPage> AwardUI::readGetAwardList(const ServiceReply& reply)
@@ -165,14 +165,14 @@ ServiceRequest AwardUI::getAwardFullInfoByType(int mode)
 {
     kit::Value request = sessionRequest();
     request.set("Type", mode);
-    return ServiceRequest::json(kModule, "GetAwardFullInfoByType", std::move(request));
+    return ServiceRequest::json(kModule, kGetAwardFullInfoByTypeMethod, std::move(request));
 }
 
 ServiceRequest AwardUI::getAwardFullInfoByTypeForQQCoins()
 {
     kit::Value request = sessionRequest();
     request.set("Type", kQQCoinPriceTypeText);
-    return ServiceRequest::json(kModule, "GetAwardFullInfoByType", std::move(request));
+    return ServiceRequest::json(kModule, kGetAwardFullInfoByTypeMethod, std::move(request));
 }
 
 std::optional<AwardUI::Prices> AwardUI::readGetAwardFullInfoByType(const ServiceReply& reply)

@@ -19,6 +19,11 @@
 class AwardUI {
 public:
     static constexpr const char* kModule = "AwardUI";
+    // The methods named beyond their own builders (MoneyMoved reads their
+    // replies, and two builders send GetAwardFullInfoByType).
+    static constexpr const char* kGetAwardListMethod = "GetAwardList";
+    static constexpr const char* kGetAwardFullInfoByTypeMethod = "GetAwardFullInfoByType";
+    static constexpr const char* kPayOrderMethod = "PayOrder";
 
     // The order types, sent as "Type" of PayOrder and GetLimit and read back
     // as "Type" of each exchange record. A prize's order type is its prize

@@ -1,6 +1,9 @@
 #include "Wire/MoneyMoved.h"
 
+#include "Wire/ActivityUI.h"
 #include "Wire/AwardUI.h"
+#include "Wire/MyCenterUI.h"
+#include "Wire/QuenmoorUI.h"
 
 #include <array>
 #include <charconv>
@@ -33,19 +36,19 @@ struct Rule {
 };
 
 constexpr std::array kRules{
-    Rule{"AwardUI", "GetAwardList", Tells::Balance, "Bean"},
-    Rule{"AwardUI", "GetAwardFullInfoByType", Tells::Balance, "Residue"},
-    Rule{"MyCenterUI", "GetUserInfo", Tells::Balance, "Bean"},
-    Rule{"AwardUI", "PayOrder", Tells::PaidOrder},
-    Rule{"MyCenterUI", "SetNick", Tells::BeansMoved},
-    Rule{"MyCenterUI", "ChangePic", Tells::BeansMoved},
-    Rule{"ActivityUI", "JoinScratch", Tells::BeansMoved},
-    Rule{"ActivityUI", "JoinYaoyao", Tells::BeansMoved},
-    Rule{"ActivityUI", "JoinGuessGold", Tells::BeansMoved},
-    Rule{"ActivityUI", "PostCommit", Tells::BeansMoved},
-    Rule{"ActivityUI", "GetShareRewardGold", Tells::BeansMoved},
-    Rule{"ActivityUI", "PutShareRewardUp", Tells::BeansMoved},
-    Rule{"QuenmoorUI", "SetSign", Tells::BeansMoved},
+    Rule{AwardUI::kModule, AwardUI::kGetAwardListMethod, Tells::Balance, "Bean"},
+    Rule{AwardUI::kModule, AwardUI::kGetAwardFullInfoByTypeMethod, Tells::Balance, "Residue"},
+    Rule{MyCenterUI::kModule, MyCenterUI::kGetUserInfoMethod, Tells::Balance, "Bean"},
+    Rule{AwardUI::kModule, AwardUI::kPayOrderMethod, Tells::PaidOrder},
+    Rule{MyCenterUI::kModule, MyCenterUI::kSetNickMethod, Tells::BeansMoved},
+    Rule{MyCenterUI::kModule, MyCenterUI::kChangePicMethod, Tells::BeansMoved},
+    Rule{ActivityUI::kModule, ActivityUI::kJoinScratchMethod, Tells::BeansMoved},
+    Rule{ActivityUI::kModule, ActivityUI::kJoinYaoyaoMethod, Tells::BeansMoved},
+    Rule{ActivityUI::kModule, ActivityUI::kJoinGuessGoldMethod, Tells::BeansMoved},
+    Rule{ActivityUI::kModule, ActivityUI::kPostCommitMethod, Tells::BeansMoved},
+    Rule{ActivityUI::kModule, ActivityUI::kGetShareRewardGoldMethod, Tells::BeansMoved},
+    Rule{ActivityUI::kModule, ActivityUI::kPutShareRewardUpMethod, Tells::BeansMoved},
+    Rule{QuenmoorUI::kModule, QuenmoorUI::kSetSignMethod, Tells::BeansMoved},
 };
 
 const Rule* ruleFor(std::string_view module, std::string_view method)

@@ -22,7 +22,7 @@ ServiceRequest MyCenterUI::getUserInfo()
     kit::Value request = kit::Value::dictionary();
     request.set("sid", session());
     request.set("Id", kSignedInUserId);
-    return ServiceRequest::json(kModule, "GetUserInfo", std::move(request));
+    return ServiceRequest::json(kModule, kGetUserInfoMethod, std::move(request));
 }
 
 std::optional<MyCenterUI::UserInfo> MyCenterUI::readGetUserInfo(const ServiceReply& reply)
@@ -67,7 +67,7 @@ ServiceRequest MyCenterUI::getMyMsg(int page, std::optional<long long> lastMessa
     request.set("Type", kListType);
     if (lastMessageId)
         request.set("LastMid", *lastMessageId);
-    return ServiceRequest::json(kModule, "GetMyMsg", std::move(request));
+    return ServiceRequest::json(kModule, kGetMyMsgMethod, std::move(request));
 }
 
 std::optional<MyCenterUI::MessagesPage> MyCenterUI::readGetMyMsg(const ServiceReply& reply)
@@ -87,7 +87,7 @@ ServiceRequest MyCenterUI::deleteMyMsg(int messageId)
     request.set("sid", session());
     request.set("Mid", messageId);
     request.set("Type", kDeleteType);
-    return ServiceRequest::json(kModule, "GetMyMsg", std::move(request));
+    return ServiceRequest::json(kModule, kGetMyMsgMethod, std::move(request));
 }
 
 bool MyCenterUI::readDeleteConfirmed(const ServiceReply& reply)
@@ -164,7 +164,7 @@ ServiceRequest MyCenterUI::setNick(const std::string& nickname)
     kit::Value request = kit::Value::dictionary();
     request.set("sid", session());
     request.set("Nick", nickname);
-    return ServiceRequest::json(kModule, "SetNick", std::move(request));
+    return ServiceRequest::json(kModule, kSetNickMethod, std::move(request));
 }
 
 MyCenterUI::NickReply MyCenterUI::readSetNick(const ServiceReply& reply)
@@ -184,7 +184,7 @@ ServiceRequest MyCenterUI::changePic(const kit::Bytes& jpeg)
     const kit::Value sid = session();
     kit::Value parameters = kit::Value::dictionary();
     parameters.set("sid", sid);
-    return ServiceRequest::upload(kModule, "ChangePic", std::move(parameters),
+    return ServiceRequest::upload(kModule, kChangePicMethod, std::move(parameters),
                                   {.contentFormat = kAvatarContentFormat,
                                    .contentValues = {sid},
                                    .images = {jpeg},

@@ -19,6 +19,13 @@
 class MyCenterUI {
 public:
     static constexpr const char* kModule = "MyCenterUI";
+    // The methods named beyond their own builders (MoneyMoved reads the
+    // replies of the first three, and GetMyMsg both pages and deletes
+    // messages).
+    static constexpr const char* kGetUserInfoMethod = "GetUserInfo";
+    static constexpr const char* kSetNickMethod = "SetNick";
+    static constexpr const char* kChangePicMethod = "ChangePic";
+    static constexpr const char* kGetMyMsgMethod = "GetMyMsg";
     // The user whose profile GetUserInfo asks for: "0", the signed-in one.
     static constexpr const char* kSignedInUserId = "0";
 

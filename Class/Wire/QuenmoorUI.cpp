@@ -76,7 +76,7 @@ ServiceRequest QuenmoorUI::setSign(const std::string& appId, kit::Clock::TimePoi
     request.set("AppId", appId);
     request.set("sid", session());
     request.set("Sign", signFor(appId, moment));
-    return ServiceRequest::json(kModule, "SetSign", std::move(request));
+    return ServiceRequest::json(kModule, kSetSignMethod, std::move(request));
 }
 
 ServiceRequest QuenmoorUI::jfqClick(const std::optional<std::string>& statisticsName)

@@ -17,6 +17,8 @@
 class QuenmoorUI {
 public:
     static constexpr const char* kModule = "QuenmoorUI";
+    // The methods named beyond their own builders (MoneyMoved reads its replies).
+    static constexpr const char* kSetSignMethod = "SetSign";
 
     // SpecalMission: {"sid"}.
     static ServiceRequest specalMission();

@@ -1,9 +1,9 @@
 #include "Device/AppStore.h"
 
 #include "Foundation/Dispatch.h"
+#include "Foundation/URLScheme.h"
 #include "Foundation/Value.h"
 #include "Net/URLReader.h"
-#include "UI/URLScheme.h"
 
 #include <cstdlib>
 #include <utility>

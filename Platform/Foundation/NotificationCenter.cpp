@@ -27,22 +27,36 @@ struct Registration {
 }
 
 struct NotificationCenter::State {
-    std::mutex mutex;
-    std::vector<std::shared_ptr<Registration>> registrations;
+    using Registrations = std::vector<std::shared_ptr<Registration>>;
 
+    std::mutex mutex;
+    Registrations registrations;
+
+    // With the mutex held: moves the registrations `shouldRemove` picks, and
+    // every one whose owner has gone, into `removed`. The caller lets go of
+    // them only once the mutex is released, since what a block captured may
+    // reach the centre from its destructor.
     template <typename Predicate>
-    void removeIf(Predicate shouldRemove)
+    void takeOut(Predicate shouldRemove, Registrations& removed)
     {
-        std::vector<std::shared_ptr<Registration>> removed;
-        std::lock_guard lock(mutex);
         std::erase_if(registrations, [&](const std::shared_ptr<Registration>& registration) {
-            if (!shouldRemove(*registration))
+            if (!registration->owner.expired() && !shouldRemove(*registration))
                 return false;
             registration->active = false;
             removed.push_back(registration);
             return true;
         });
     }
+
+    template <typename Predicate>
+    void removeIf(Predicate shouldRemove)
+    {
+        Registrations removed;
+        std::lock_guard lock(mutex);
+        takeOut(shouldRemove, removed);
+    }
+
+    static bool none(const Registration&) { return false; }
 };
 
 NotificationCenter& NotificationCenter::defaultCenter()
@@ -72,7 +86,9 @@ void NotificationCenter::addObserver(std::weak_ptr<const void> owner, std::strin
     registration->name = std::move(name);
     registration->sender = sender;
     registration->block = std::move(block);
+    State::Registrations gone;
     std::lock_guard lock(state_->mutex);
+    state_->takeOut(State::none, gone);
     state_->registrations.push_back(std::move(registration));
 }
 
@@ -97,30 +113,31 @@ std::size_t NotificationCenter::observerCount(const void* owner, const std::stri
     }));
 }
 
+std::size_t NotificationCenter::registrationCount() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->registrations.size();
+}
+
 void NotificationCenter::post(const std::string& name, const void* sender, Value userInfo)
 {
-    std::vector<std::shared_ptr<Registration>> matching;
+    State::Registrations gone;
+    State::Registrations matching;
     {
         std::lock_guard lock(state_->mutex);
+        state_->takeOut(State::none, gone);
         for (const auto& registration : state_->registrations) {
             if (registration->matches(name, sender))
                 matching.push_back(registration);
         }
     }
     const Notification notification{name, sender, std::move(userInfo)};
-    bool ownerGone = false;
     for (const auto& registration : matching) {
         if (!registration->active)
             continue;
-        auto owner = registration->owner.lock();
-        if (!owner) {
-            ownerGone = true;
-            continue;
-        }
-        registration->block(notification);
+        if (const auto owner = registration->owner.lock())
+            registration->block(notification);
     }
-    if (ownerGone)
-        state_->removeIf([](const Registration& registration) { return registration.owner.expired(); });
 }
 
 void NotificationCenter::reset()

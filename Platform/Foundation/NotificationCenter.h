@@ -10,8 +10,15 @@
 // The default notification centre: a post is delivered synchronously, on the
 // posting thread, to every matching observer in the order they registered.
 // An observer registers for a name (or every name) and a sender (or any) with
-// a weak owner; once the owner is gone its block is skipped and dropped, and
-// while a block runs its owner is kept alive.
+// a weak owner; while a block runs its owner is kept alive, and once the owner
+// is gone its block is never run again.
+//
+// A registration lasts as long as its owner, without the owner removing it:
+// the centre holds the owner weakly and hears nothing of its end, so every
+// registration, removal and post first drops the registrations (and the blocks
+// with what they captured) of owners that have gone. Registrations of gone
+// owners therefore never pile up: a screen opened and closed again and again
+// leaves behind at most the last one's, and only until the centre is next used.
 //
 // Delivery runs over a snapshot of the observers, so a block may post, add
 // observers (they hear the next post) and remove observers (a removed one
@@ -46,6 +53,9 @@ public:
     // How many registrations `owner` holds for `name`, for tests and
     // diagnostics that check who listens for what.
     std::size_t observerCount(const void* owner, const std::string& name) const;
+    // How many registrations the centre holds, those of gone owners not yet
+    // dropped included, for tests and diagnostics that check none pile up.
+    std::size_t registrationCount() const;
 
     void post(const std::string& name, const void* sender = nullptr, Value userInfo = {});
 

@@ -1,7 +1,7 @@
 #include "Services/SocialSharing.h"
 
 #include "Foundation/Dispatch.h"
-#include "UI/URLScheme.h"
+#include "Foundation/URLScheme.h"
 #include "UI/Window.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/StoreFile.h"
 #include "Foundation/Text.h"
+#include "Foundation/URLScheme.h"
 #include "Foundation/UserDefaults.h"
-#include "UI/URLScheme.h"
 #include "UI/Window.h"
 
 #include <cassert>

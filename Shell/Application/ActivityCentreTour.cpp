@@ -5,6 +5,7 @@
 #include "Application/AppDelegate.h"
 #include "Application/RVViewController.h"
 #include "Application/TourScreens.h"
+#include "Base/AppNotifications.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/LoadingView.h"
 #include "UI/IndexPath.h"
@@ -43,7 +44,7 @@ void openActivityDetail(const AppDelegate& delegate)
     }
     kit::Value payload = kit::Value::dictionary();
     payload.set("hd", ActivityCentreTour::kPushedActivityId);
-    kit::NotificationCenter::defaultCenter().post(ActivityCenterViewController::kPushHuoDongNotification, nullptr,
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kPushHuoDongNotification, nullptr,
                                                   payload);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ActivityCentre/GuessViewController.h"
 #include "ActivityCentre/TakePartDetailViewController.h"
+#include "Base/AppNotifications.h"
 #include "Community/ShowPostsDetailViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "UI/NavigationController.h"
@@ -40,18 +41,18 @@ TEST_F(ActivityCenterViewControllerTest, EachPushOpensTheScreenItNamesWhileTheSc
     kit::Value post = kit::Value::dictionary();
     post.set("sd", "42");
 
-    centre.post(ActivityCenterViewController::kPushLotteryNotification, nullptr, kit::Value::dictionary());
+    centre.post(AppNotifications::kPushLotteryNotification, nullptr, kit::Value::dictionary());
     touch.wait(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<GuessViewController>(navigation->topViewController()));
 
-    centre.post(ActivityCenterViewController::kPushHuoDongNotification, nullptr, activity);
+    centre.post(AppNotifications::kPushHuoDongNotification, nullptr, activity);
     touch.wait(1);
     const auto detail = std::dynamic_pointer_cast<TakePartDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(detail);
     EXPECT_TRUE(detail->isPush());
     EXPECT_EQ(detail->takePartId(), kit::Value("77"));
 
-    centre.post(ActivityCenterViewController::kPushShowNotification, nullptr, post);
+    centre.post(AppNotifications::kPushShowNotification, nullptr, post);
     touch.wait(1);
     const auto shown = std::dynamic_pointer_cast<ShowPostsDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(shown);
@@ -66,7 +67,7 @@ TEST_F(ActivityCenterViewControllerTest, EachPushOpensTheScreenItNamesWhileTheSc
     const std::weak_ptr<ActivityCenterViewController> gone = screen;
     screen.reset();
     EXPECT_TRUE(gone.expired());
-    centre.post(ActivityCenterViewController::kPushShowNotification, nullptr, post);
+    centre.post(AppNotifications::kPushShowNotification, nullptr, post);
     touch.wait(1);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }

@@ -1,5 +1,4 @@
 #include "ActivityCentre/ActivityCenterViewController.h"
-
 #include "ActivityCentre/CommentCell2.h"
 #include "ActivityCentre/GuessViewController.h"
 #include "ActivityCentre/ScratchViewController.h"
@@ -9,6 +8,7 @@
 #include "ActivityCentre/TakePartCell.h"
 #include "ActivityCentre/TakePartDetailCell.h"
 #include "ActivityCentre/TakePartDetailViewController.h"
+#include "Base/AppNotifications.h"
 #include "Base/MyUserDefault.h"
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
@@ -224,7 +224,7 @@ TEST_F(ActivityCentreScreenTest, PushesOpenTheNumberGuessAndAnActivitysDetail)
     const auto centre = open();
     auto& notifications = kit::NotificationCenter::defaultCenter();
 
-    notifications.post(ActivityCenterViewController::kPushLotteryNotification, nullptr, kit::Value::dictionary());
+    notifications.post(AppNotifications::kPushLotteryNotification, nullptr, kit::Value::dictionary());
     touch.wait(1);
     EXPECT_TRUE(std::dynamic_pointer_cast<GuessViewController>(topScreen()));
     ASSERT_TRUE(waitForRequests(kModule, "GetGuessGoldInfo"));
@@ -233,7 +233,7 @@ TEST_F(ActivityCentreScreenTest, PushesOpenTheNumberGuessAndAnActivitysDetail)
                   ActivityCentreReplies::activityDetail({.activityId = kit::Value(12), .content = "推送的活动"}));
     kit::Value payload = kit::Value::dictionary();
     payload.set("hd", 12);
-    notifications.post(ActivityCenterViewController::kPushHuoDongNotification, nullptr, payload);
+    notifications.post(AppNotifications::kPushHuoDongNotification, nullptr, payload);
     touch.wait(1);
     const auto detail = std::dynamic_pointer_cast<TakePartDetailViewController>(topScreen());
     ASSERT_TRUE(detail) << "on top of whatever shows";

@@ -314,7 +314,7 @@ TEST_F(NewUserCenterControllerTest, PushRewardListOpensTheExchangeRecords)
     service.reply("MyCenterUI", "GetUserInfo", profile(R"("Bean":1)"));
     open();
 
-    kit::NotificationCenter::defaultCenter().post(NewUserCenterController::kPushRewardListNotification);
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kPushRewardListNotification);
     touch.wait(1);
 
     ASSERT_EQ(navigation->viewControllers().size(), 2u);

@@ -53,7 +53,7 @@ protected:
     {
         signIn();
         settings.setUserBeanNum(10000);
-        for (const char* name : {DidRewardView::kChangeUserBeanNotification, DidRewardView::kPopViewNotification}) {
+        for (const char* name : {OrderPayment::kChangeUserBeanNotification, DidRewardView::kPopViewNotification}) {
             kit::NotificationCenter::defaultCenter().addObserver(
                 observer, name, [this](const kit::Notification& notification) { posted.push_back(notification.name); });
         }

@@ -1,5 +1,6 @@
 #include "PrizeExchange/RewardViewController.h"
 
+#include "Base/AppNotifications.h"
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
@@ -10,6 +11,7 @@
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/OrderPayment.h"
 #include "PrizeExchange/RewardGoodsView.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
@@ -210,7 +212,7 @@ TEST_F(RewardViewControllerTest, APaidOrderShowsTheLoweredBalanceAndAsksTheServi
     settings.setUserBeanNum(400);
     service.reply("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(400));
 
-    kit::NotificationCenter::defaultCenter().post(RewardViewController::kChangeUserBeanNotification);
+    kit::NotificationCenter::defaultCenter().post(OrderPayment::kChangeUserBeanNotification);
 
     EXPECT_EQ(balanceShown(), "400");
     EXPECT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
@@ -371,7 +373,7 @@ TEST_F(RewardViewControllerTest, APushNamingAPrizeOpensItsDetailAtOnce)
     service.reply(kModule, "GetAwardFullInfoById", AwardReplies::prizeDetail({.awardId = 12, .name = "京东卡"}));
     kit::Value payload = kit::Value::dictionary();
     payload.set("jp", "12");
-    kit::NotificationCenter::defaultCenter().post(RewardViewController::kPushRewardNotification, nullptr, payload);
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kPushRewardNotification, nullptr, payload);
 
     const auto detail = std::dynamic_pointer_cast<GoodsDetailsController>(navigation->topViewController());
     ASSERT_NE(detail, nullptr);

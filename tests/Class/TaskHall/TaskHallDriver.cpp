@@ -1,5 +1,6 @@
 #include "TaskHallDriver.h"
 
+#include "Base/AppNotifications.h"
 #include "Foundation/NotificationCenter.h"
 #include "TaskHall/NewJFQCell.h"
 #include "TaskHall/TaskAppCell.h"
@@ -43,7 +44,7 @@ TaskHallDriver::TaskHallDriver(kit::UITestEnvironment& env, kit::TouchDriver& to
 
 ::testing::AssertionResult TaskHallDriver::loadFirstList()
 {
-    kit::NotificationCenter::defaultCenter().post(TaskViewController::kLoginNotification);
+    kit::NotificationCenter::defaultCenter().post(AppNotifications::kLoggedInNotification);
     return waitUntilLoaded();
 }
 

@@ -1,5 +1,6 @@
 #include "TaskHall/TaskViewController.h"
 
+#include "Base/AppNotifications.h"
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
@@ -102,7 +103,7 @@ protected:
 
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
 
-    void login() { kit::NotificationCenter::defaultCenter().post(TaskViewController::kLoginNotification); }
+    void login() { kit::NotificationCenter::defaultCenter().post(AppNotifications::kLoggedInNotification); }
 
     // The first login, answered with these replies.
     void loadFirstPage(const std::string& special, const std::string& apps)

@@ -1,3 +1,4 @@
+#include "Base/AppNotifications.h"
 #include "Base/MyUserDefault.h"
 #include "Base/TMAlertView.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
@@ -148,8 +149,8 @@ TEST_F(TaskHallWallTest, TwoBannerNotificationsShortenTheTableOnceAndFailedLoads
     AdNetworks::shared().failNextBannerLoads(100);
     auto& centre = kit::NotificationCenter::defaultCenter();
 
-    centre.post(TaskViewController::kYouMiAdNotification);
-    centre.post(TaskViewController::kYouMiAdNotification);
+    centre.post(AppNotifications::kBannerNotification);
+    centre.post(AppNotifications::kBannerNotification);
     env.runUntilIdle();
 
     EXPECT_EQ(screen->tableView()->frame(), (kit::Rect{0, 64, 320, kTableSetUpHeight - 50}));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,6 +132,75 @@ TEST_F(NotificationCenterTest, DestroyedOwnerIsSkippedAndItsBlockDropped)
 
     EXPECT_EQ(takeHeard(), (std::vector<std::string>{"alive"}));
     EXPECT_TRUE(watch.expired());
+}
+
+// A screen that registers for notifications nobody posts while it is open,
+// and closes without removing itself.
+class ShortLivedScreen {
+public:
+    explicit ShortLivedScreen(NotificationCenter& center)
+        : owner_(std::make_shared<Owner>())
+        , captured_(std::make_shared<int>(0))
+    {
+        center.addObserver(owner_, "EnterForeground", [captured = captured_](const Notification&) {});
+        center.addObserver(owner_, "MoneyMoved", [captured = captured_](const Notification&) {});
+    }
+
+    // Closes the screen; what its blocks captured can be watched afterwards.
+    std::weak_ptr<int> close()
+    {
+        std::weak_ptr<int> watch = captured_;
+        owner_.reset();
+        captured_.reset();
+        return watch;
+    }
+
+private:
+    std::shared_ptr<Owner> owner_;
+    std::shared_ptr<int> captured_;
+};
+
+TEST_F(NotificationCenterTest, ScreensOpenedAndClosedAgainLeaveNoRegistrationsBehind)
+{
+    auto app = makeOwner();
+    observe(app, "app", "Login");
+    std::vector<std::weak_ptr<int>> closedScreens;
+    closedScreens.push_back(ShortLivedScreen(center).close());
+    const auto afterOneVisit = center.registrationCount();
+
+    for (int visit = 0; visit < 50; ++visit)
+        closedScreens.push_back(ShortLivedScreen(center).close());
+
+    EXPECT_EQ(center.registrationCount(), afterOneVisit);
+    const auto released = std::count_if(closedScreens.begin(), closedScreens.end(),
+                                        [](const std::weak_ptr<int>& watch) { return watch.expired(); });
+    EXPECT_EQ(released, std::ptrdiff_t(closedScreens.size()) - 1);
+}
+
+TEST_F(NotificationCenterTest, AGoneOwnersRegistrationsAreDroppedAtTheCentresNextUse)
+{
+    struct Case {
+        std::string nextUse;
+        std::function<void(NotificationCenter&, const std::shared_ptr<Owner>& other)> use;
+    };
+    const std::vector<Case> cases = {
+        {"another owner registers",
+         [](NotificationCenter& center, const auto& other) { center.addObserver(other, "Login", [](const Notification&) {}); }},
+        {"another owner leaves", [](NotificationCenter& center, const auto& other) { center.removeObserver(other.get()); }},
+        {"a notification nobody observes is posted", [](NotificationCenter& center, const auto&) { center.post("Logout"); }},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.nextUse);
+        center.reset();
+        auto other = makeOwner();
+        const auto live = center.registrationCount();
+        const auto closedScreen = ShortLivedScreen(center).close();
+
+        testCase.use(center, other);
+
+        EXPECT_EQ(center.registrationCount(), live + center.observerCount(other.get(), "Login"));
+        EXPECT_TRUE(closedScreen.expired());
+    }
 }
 
 TEST_F(NotificationCenterTest, HandlersMayRemovePostAndRegisterDuringDelivery)

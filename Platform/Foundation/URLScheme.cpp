@@ -1,4 +1,4 @@
-#include "UI/URLScheme.h"
+#include "Foundation/URLScheme.h"
 
 #include <cctype>
 
