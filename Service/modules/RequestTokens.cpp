@@ -122,6 +122,10 @@ Reply RequestTokens::write(const Request& request, ServiceContext& context, cons
     const auto userId = request.session->userId;
     const auto method = request.module + "/" + request.method;
     const auto content = contentDigest(request);
+    // Older clients draw "Token_time" at random, so one number may name
+    // several uploads: each content keeps its own outcome under it.
+    if (token->kind == TokenKind::Time)
+        token->text += "/" + content;
     const auto now = context.now();
     return context.database->write([&](SQLite::Database& connection) {
         if (auto first = kept(connection, userId, method, *token, now)) {

@@ -903,8 +903,16 @@ CREATE TRIGGER posts_shown_at_changed AFTER UPDATE OF reviewed_at, created_at ON
 END;
 )sql";
 
+// Version 16: a picture keeps its size in pixels, taken when it is stored,
+// so that the replies that list pictures need not read the pictures' bytes;
+// pictures stored before have none and are measured from their bytes.
+constexpr const char* kVersion16 = R"sql(
+ALTER TABLE images ADD COLUMN width INTEGER;
+ALTER TABLE images ADD COLUMN height INTEGER;
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
-    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14, kVersion15 };
+    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14, kVersion15, kVersion16 };
 
 }
 
