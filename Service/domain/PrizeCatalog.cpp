@@ -32,7 +32,9 @@ Prize prizeAt(SQLite::Statement& query)
 
 std::int64_t PrizeCatalog::countOnSale(SQLite::Database& connection)
 {
-    return connection.execAndGet("SELECT COUNT(*) FROM prizes WHERE active = 1").getInt64();
+    PreparedStatement count(connection, "SELECT COUNT(*) FROM prizes WHERE active = 1");
+    count->executeStep();
+    return count->getColumn(0).getInt64();
 }
 
 std::int64_t PrizeCatalog::pageCount(std::int64_t prizeCount)

@@ -27,7 +27,9 @@ std::int64_t pageSize(SQLite::Database& connection)
 
 std::int64_t entryCount(SQLite::Database& connection)
 {
-    return connection.execAndGet("SELECT COUNT(*) FROM share_entries").getInt64();
+    PreparedStatement count(connection, "SELECT COUNT(*) FROM share_entries");
+    count->executeStep();
+    return count->getColumn(0).getInt64();
 }
 
 std::vector<ShareRewards::Task> tasksOf(SQLite::Database& connection, std::int64_t userId, std::int64_t entryId)
