@@ -43,8 +43,8 @@ constexpr std::int64_t kNow = 1800000000;
 constexpr std::int64_t kDemoUser = 1;
 constexpr const char* kSid = "anonymous-write-bench";
 constexpr const char* kWallName = "youmi_1";
-// The demo's prize of goods with stock without end.
-constexpr int kPrizeId = 10;
+// The demo's prize of goods with neither a stock nor a limit per user.
+constexpr int kPrizeId = 4;
 constexpr int kPrizeOrderType = 3;
 
 class ScratchFile {

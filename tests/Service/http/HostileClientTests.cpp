@@ -135,9 +135,10 @@ TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemo
     constexpr std::size_t kAnnouncedBytes = 16000000;
     ServiceHarness harness;
     harness.config().requestDeadline = kShortDeadline;
-    // Room for every staller: what is measured is the memory they take, not
-    // the budget that would turn most of them away.
-    harness.config().bodyBudgetBytes = kStallers * kAnnouncedBytes;
+    // Room for every staller, beside the share kept for small bodies: what
+    // is measured is the memory they take, not the budget that would turn
+    // most of them away.
+    harness.config().bodyBudgetBytes = 2 * kStallers * kAnnouncedBytes;
     harness.start();
     const std::string stalledBody = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
         + std::to_string(kAnnouncedBytes) + "\r\n\r\nPARAM={\"a\"";
