@@ -11,7 +11,9 @@ WebService::WebService(std::shared_ptr<Database> database, ServiceConfig config)
     : m_context { std::move(database), std::move(config), SiteAddress() }
     , m_resources(m_context)
     , m_site(m_context.config.pictureDirectory, m_context.config.pageDirectory,
-          [this](const HttpRequest& request, const RequestTarget& target) { return m_resources.respond(request, target); })
+          [this](const HttpRequest& request, const RequestTarget& target, const std::string& clientAddress) {
+              return m_resources.respond(request, target, clientAddress);
+          })
     , m_server(m_context.config, m_site)
     , m_handlers(m_server.dispatcher(), m_context)
 {

@@ -153,6 +153,7 @@ void DidRewardView::setBasicView()
     const auto me = std::static_pointer_cast<DidRewardView>(shared_from_this());
     alert_ = kit::AlertView::create(kAlertTitle, message_, std::weak_ptr<kit::AlertViewDelegate>(me), kCancelTitle,
                                     {kConfirmTitle});
+    alert_->setButtonReadiness(kit::AlertView::ButtonReadiness::Deliberate);
     alert_->show();
 }
 

@@ -162,14 +162,16 @@ void RewardViewController::setRewardGoodsContentView()
 
 void RewardViewController::viewWillAppear(bool /*animated*/)
 {
+    // After an order the prizes are read again from page 1 before the page
+    // the leave cut off is sent again, so that page 1 is what goes.
+    if (settings().getIsNeedReloadRV().intValue() == kNeedsReload) {
+        settings().setIsNeedReloadRV(kReloadDone);
+        initWithObjects();
+    }
     comeBack();
     if (settings().getIsShowDutyView().intValue() != kDutyShown) {
         settings().setIsShowDutyView(kDutyShown);
         showDutyTip();
-    }
-    if (settings().getIsNeedReloadRV().intValue() == kNeedsReload) {
-        list_.resetPaging();
-        settings().setIsNeedReloadRV(kReloadDone);
     }
 }
 
@@ -246,20 +248,23 @@ void RewardViewController::send(const RewardGoodsList::Ticket& ticket)
 void RewardViewController::pageReplied(const RewardGoodsList::Ticket& ticket,
                                        const std::optional<AwardUI::AwardPage>& page)
 {
-    if (footer_) {
-        footer_->setHidden(true);
-    }
     if (!page) {
         // Not a page: the list and the balance stay, and the request ends.
         list_.failed(ticket);
+    } else if (const auto changes = list_.takePage(ticket, *page)) {
+        if (goodsContent_) {
+            goodsContent_->apply(*changes, kit::TableViewRowAnimation::Fade);
+        }
+        settings().setRewordRefreshTime(nowTime::getNowTime());
+    }
+    // A reply that is stale, a duplicate or out of order leaves the list,
+    // its refresh time and the request under way as they were.
+    if (!list_.isRequesting()) {
+        if (footer_) {
+            footer_->setHidden(true);
+        }
         requests_.stopWaiting();
-        return;
     }
-    if (const auto changes = list_.takePage(ticket, *page); changes && goodsContent_) {
-        goodsContent_->apply(*changes, kit::TableViewRowAnimation::Fade);
-    }
-    settings().setRewordRefreshTime(nowTime::getNowTime());
-    requests_.stopWaiting();
 }
 
 void RewardViewController::pageTimedOut(const RewardGoodsList::Ticket& ticket)

@@ -41,9 +41,12 @@ class TablePullToLoadingView;
 // load makes it) and asks it for the balance (requestForUserBeans).
 //
 // Page requests. A reply without a body is a failure: the list and the
-// balance stay as they were. Time-outs follow the one rule of the paged
-// list (TimeoutRetry): when it gives up, the shared network alert shows, whose
-// button sends the page again. A list given up is not under way any more, so the
+// balance stay as they were. A reply the list does not take (stale after a
+// reload, a duplicate, out of order) changes nothing, not even the time of
+// the last load that the tab bar's refresh rule reads ("rewordRefreshTime").
+// Time-outs follow the one rule of the paged list (TimeoutRetry): when it
+// gives up, the shared network alert shows, whose button sends the page
+// again. A list given up is not under way any more, so the
 // tab bar reloads it when the tab is chosen; and a list left empty by an
 // outage asks for page 1 again when a flick or a pull comes to rest on it.
 // While the service is away the prizes shown stay.
@@ -54,8 +57,8 @@ class TablePullToLoadingView;
 // asking on later visits. A paid order ("changeUserBean")
 // shows the stored balance, which the order lowered, and asks the service
 // for the balance again. After an order the records screen stores
-// "IsNeedReload" 1: on its next appearance the screen asks for page 1 with
-// its next page request.
+// "IsNeedReload" 1: on its next appearance the screen asks for page 1 at
+// once, and paging goes on from that page.
 //
 // Money moved (MoneyMoved): a balance a reply told is stored and shown,
 // unless a later request told another (NewestBalance); beans moved without

@@ -105,12 +105,17 @@ void TouchDriver::fling(Point from, Point to)
 
 namespace {
 
-// Lets time pass until `window` has no animation in flight, within a bound.
-void waitForPresentation(TouchDriver& driver, const std::shared_ptr<Window>& window)
+// Lets time pass until `button`'s window has no animation in flight and the
+// button takes taps, within a bound.
+void waitForPresentation(TouchDriver& driver, const Button& button)
 {
     constexpr double kStepSeconds = 0.05;
     constexpr int kMostSteps = 40;
-    for (int step = 0; window && window->isAnimating() && step < kMostSteps; ++step) {
+    const auto presenting = [&button] {
+        const auto window = button.window();
+        return (window && window->isAnimating()) || !button.isEnabled();
+    };
+    for (int step = 0; presenting() && step < kMostSteps; ++step) {
         driver.wait(kStepSeconds);
     }
 }
@@ -125,8 +130,8 @@ bool TouchDriver::tapAlertButton(const std::string& title)
         return false;
     }
     // A person reads an alert before answering it; while it is presented
-    // (fading in) an alert takes no touch.
-    waitForPresentation(*this, button->window());
+    // (fading in), or holds its buttons back, an alert takes no tap.
+    waitForPresentation(*this, *button);
     tap(button);
     return true;
 }

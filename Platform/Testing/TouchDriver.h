@@ -21,9 +21,11 @@
 // work scheduled only in Mode::Default waits until the scrolling is over.
 //
 // tapAlertButton() taps a button of the alert or action sheet in front by
-// its title. typeText() types on the keyboard into the first responder, one
-// user-perceived character at a time, as a person does; paste() puts a
-// whole text in with one change, as the edit menu's paste does.
+// its title, as a person who reads it first: once it has faded in and its
+// button takes taps (within two seconds). typeText() types on the keyboard
+// into the first responder, one user-perceived character at a time, as a
+// person does; paste() puts a whole text in with one change, as the edit
+// menu's paste does.
 namespace kit {
 
 class Button;

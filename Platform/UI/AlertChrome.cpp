@@ -18,11 +18,19 @@ std::shared_ptr<Window> AlertChrome::makeBackdropWindow()
     return window;
 }
 
-void AlertChrome::fadeIn(const std::shared_ptr<Window>& window)
+void AlertChrome::fadeIn(const std::shared_ptr<Window>& window, TouchesWhileFading touches,
+                         std::function<void()> shown)
 {
     Animation::performWithoutAnimation([&] { window->setAlpha(0); });
     window->setHidden(false);
-    Animation::animate(kFadeSeconds, 0, AnimationOptions::None, [&] { window->setAlpha(1); }, {});
+    const auto options = touches == TouchesWhileFading::Absorbed ? AnimationOptions::AllowUserInteraction
+                                                                 : AnimationOptions::None;
+    Animation::animate(kFadeSeconds, 0, options, [&] { window->setAlpha(1); },
+                       [shown = std::move(shown)](bool finished) {
+                           if (finished && shown) {
+                               shown();
+                           }
+                       });
 }
 
 void AlertChrome::fadeOut(const std::shared_ptr<Window>& window, bool animated, std::function<void()> done)
@@ -52,6 +60,7 @@ std::shared_ptr<Button> AlertChrome::makeButton(const std::string& title, Button
     auto button = Button::create(frame);
     button->setTitle(title, ControlState::Normal);
     button->setTitleColor(style == ButtonStyle::Destructive ? kDestructiveColor : kButtonColor, ControlState::Normal);
+    button->setTitleColor(kDisabledColor, ControlState::Disabled);
     button->setBackgroundColor(Color::clear());
     button->titleLabel()->setFont(style == ButtonStyle::Cancel ? Font::boldSystemFont(kButtonFontSize)
                                                                : Font::systemFont(kButtonFontSize));

@@ -10,9 +10,12 @@
 
 // What alerts and action sheets share: an alert-level window over the whole
 // screen whose dimmed background is the backdrop, fading in and out, and
-// the panel's buttons. The window takes no touch while it fades in, as a
-// control presented under a finger takes none of that finger's clicks: the
-// second click of a double-click that opened it never reaches its buttons.
+// the panel's buttons. By default the window takes no touch while it fades
+// in, as a control presented under a finger takes none of that finger's
+// clicks: the second click of a double-click that opened it never reaches its
+// buttons (it reaches what lies under the window). A window that absorbs
+// touches while it fades in takes them all, and its disabled buttons answer
+// none. A disabled button's title is grey.
 namespace kit {
 
 class AlertChrome {
@@ -23,13 +26,20 @@ public:
     static constexpr double kButtonFontSize = 17;
     static constexpr Color kButtonColor = Color::rgb(0, 122, 255);
     static constexpr Color kDestructiveColor = Color::rgb(255, 59, 48);
+    static constexpr Color kDisabledColor = Color::rgb(170, 170, 175);
     static constexpr Color kSeparatorColor = Color::withWhite(0.8);
 
     enum class ButtonStyle { Default, Cancel, Destructive };
+    // What the window does with a touch while it fades in.
+    enum class TouchesWhileFading { PassThrough, Absorbed };
 
     // A hidden alert-level window with the dimmed backdrop.
     static std::shared_ptr<Window> makeBackdropWindow();
-    static void fadeIn(const std::shared_ptr<Window>& window);
+    // Shows the window, fading it in; `shown` runs once it has faded in fully
+    // (not when the fade was cut short).
+    static void fadeIn(const std::shared_ptr<Window>& window,
+                       TouchesWhileFading touches = TouchesWhileFading::PassThrough,
+                       std::function<void()> shown = {});
     // Fades the window out when animated, then hides it and runs `done`;
     // at once otherwise.
     static void fadeOut(const std::shared_ptr<Window>& window, bool animated, std::function<void()> done);

@@ -1,6 +1,8 @@
 #include "UI/AlertView.h"
 
+#include "Foundation/RunLoop.h"
 #include "UI/AlertChrome.h"
+#include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/Screen.h"
 
@@ -123,7 +125,32 @@ void AlertView::present()
     visible_ = true;
     window_ = AlertChrome::makeBackdropWindow();
     buildPanel();
+    if (buttonReadiness_ == ButtonReadiness::Deliberate) {
+        holdButtonsBack();
+        return;
+    }
     AlertChrome::fadeIn(window_);
+}
+
+void AlertView::holdButtonsBack()
+{
+    for (const auto& button : buttons_) {
+        button->setEnabled(false);
+    }
+    const std::weak_ptr<AlertView> weak = weak_from_this();
+    const unsigned presentation = presentations_;
+    const auto releaseButtons = [weak, presentation] {
+        const auto alert = weak.lock();
+        if (!alert || !alert->visible_ || alert->presentations_ != presentation) {
+            return;
+        }
+        for (const auto& button : alert->buttons_) {
+            button->setEnabled(true);
+        }
+    };
+    AlertChrome::fadeIn(window_, AlertChrome::TouchesWhileFading::Absorbed, [releaseButtons] {
+        RunLoop::main().perform(releaseButtons, kDeliberateSeconds, Mode::Common);
+    });
 }
 
 void AlertView::buildPanel()
@@ -132,6 +159,7 @@ void AlertView::buildPanel()
     panel_->setBackgroundColor(Color::withWhite(0.97));
     panel_->setCornerRadius(kPanelCornerRadius);
     panel_->setClipsToBounds(true);
+    buttons_.clear();
 
     double y = kTopMarginPoints;
     const auto titleLabel = makeTextLabel(title_, Font::boldSystemFont(kTitleFontSize), y);
@@ -159,6 +187,7 @@ void AlertView::buildPanel()
         });
         button->setTag(index);
         panel_->addSubview(button);
+        buttons_.push_back(button);
     }
     const double rows = sideBySide ? 1 : double(order.size());
     const double height = y + buttonHeight * rows;
@@ -232,6 +261,7 @@ void AlertView::finishDismissal(int index)
     const auto self = shared_from_this();
     window_.reset();
     panel_.reset();
+    buttons_.clear();
     auto& alerts = queue();
     if (alerts.current == self) {
         alerts.current.reset();

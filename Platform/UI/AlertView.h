@@ -20,6 +20,17 @@
 // the same without the click. The delegate is a weak reference: one that is
 // gone is not called.
 //
+// When the buttons take a tap (ButtonReadiness, set before show()): by
+// default once the alert has faded in (AlertChrome); a click during the
+// fade reaches what lies under the alert. An alert that asks the user to
+// confirm something that cannot be undone, such as spending, is Deliberate:
+// its buttons take no tap until it has been fully shown for
+// kDeliberateSeconds, each time it shows. Until then its buttons are grey,
+// and the alert takes every touch on the screen and answers none, so neither
+// click of a double-click on what opened it, nor a press begun in that time,
+// answers it (browsers hold the buttons of their install and download
+// dialogs back in the same way).
+//
 // While it shows or waits, an alert is kept alive by the alert queue, so
 // whoever shows it need not hold it. Main thread only.
 namespace kit {
@@ -36,9 +47,15 @@ public:
     virtual void alertViewDidDismissWithButtonIndex(AlertView& /*alert*/, int /*buttonIndex*/) {}
 };
 
+class Button;
+
 class AlertView : public std::enable_shared_from_this<AlertView> {
 public:
     virtual ~AlertView() = default;
+
+    enum class ButtonReadiness { AfterFadeIn, Deliberate };
+    // How long a Deliberate alert is fully shown before its buttons take a tap.
+    static constexpr double kDeliberateSeconds = 0.5;
 
     static constexpr double kPanelWidthPoints = 270;
     static constexpr double kPanelMarginPoints = 16;
@@ -66,6 +83,8 @@ public:
     void setTag(int tag) { tag_ = tag; }
     std::shared_ptr<AlertViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    ButtonReadiness buttonReadiness() const { return buttonReadiness_; }
+    void setButtonReadiness(ButtonReadiness readiness) { buttonReadiness_ = readiness; }
 
     // Returns the new button's index.
     int addButtonWithTitle(std::string title);
@@ -102,6 +121,8 @@ private:
     void buildPanel();
     // Button indexes in the order they are laid out.
     std::vector<int> layoutOrder() const;
+    // Holds a Deliberate alert's buttons back until it has been shown long enough.
+    void holdButtonsBack();
     void buttonTapped(int index);
     void finishDismissal(int index);
 
@@ -109,12 +130,14 @@ private:
     std::string message_;
     int tag_ = 0;
     std::weak_ptr<AlertViewDelegate> delegate_;
+    ButtonReadiness buttonReadiness_ = ButtonReadiness::AfterFadeIn;
     std::vector<std::string> buttonTitles_;
     bool hasCancel_ = false;
     bool visible_ = false;
     unsigned presentations_ = 0;
     std::shared_ptr<Window> window_;
     std::shared_ptr<View> panel_;
+    std::vector<std::shared_ptr<Button>> buttons_;
 };
 
 }

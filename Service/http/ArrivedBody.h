@@ -6,11 +6,14 @@
 // hold 16 MB for it; this one never reserves more than it has been given.
 // The body limit itself is the parser's (its body_limit), not this type's.
 
+#include <boost/beast/core/buffer_traits.hpp>
 #include <boost/beast/core/buffers_range.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/optional.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,11 +30,16 @@ struct ArrivedBody {
         {
         }
 
-        void init(const boost::optional<std::uint64_t>&, boost::beast::error_code& error) { error = {}; }
+        void init(const boost::optional<std::uint64_t>& announced, boost::beast::error_code& error)
+        {
+            m_announced = announced;
+            error = {};
+        }
 
         template<class ConstBufferSequence>
         std::size_t put(const ConstBufferSequence& buffers, boost::beast::error_code& error)
         {
+            growFor(boost::beast::buffer_bytes(buffers));
             std::size_t added = 0;
             for (auto buffer : boost::beast::buffers_range_ref(buffers)) {
                 m_body.append(static_cast<const char*>(buffer.data()), buffer.size());
@@ -44,7 +52,20 @@ struct ArrivedBody {
         void finish(boost::beast::error_code& error) { error = {}; }
 
     private:
+        // Doubles as a string would, but stops at the announced length.
+        void growFor(std::size_t bytes)
+        {
+            const auto needed = m_body.size() + bytes;
+            if (needed <= m_body.capacity())
+                return;
+            auto grown = std::max(needed, 2 * m_body.capacity());
+            if (m_announced)
+                grown = std::max(needed, std::min<std::size_t>(grown, *m_announced));
+            m_body.reserve(grown);
+        }
+
         value_type& m_body;
+        boost::optional<std::uint64_t> m_announced;
     };
 };
 

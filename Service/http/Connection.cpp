@@ -84,7 +84,7 @@ bool expectsContinue(const HttpRequest& request)
 void Connection::serve(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
     std::unique_ptr<ConnectionShares::Admission> admission)
 {
-    std::make_shared<Connection>(std::move(socket), std::move(environment), std::move(admission))->awaitRequest();
+    std::make_shared<Connection>(std::move(socket), std::move(environment), std::move(admission))->begin();
 }
 
 Connection::Connection(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
@@ -102,9 +102,31 @@ Connection::Connection(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionE
     m_stream.socket().non_blocking(true);
 }
 
+void Connection::begin()
+{
+    m_admission->whenEvicted([weakSelf = weak_from_this(), strand = m_stream.get_executor()] {
+        asio::post(strand, [weakSelf] {
+            if (auto self = weakSelf.lock())
+                self->onEvicted();
+        });
+    });
+    awaitRequest();
+}
+
+void Connection::onEvicted()
+{
+    m_evicted = true;
+    // A request being answered is answered first; the connection closes after it.
+    if (m_phase == Phase::Handling || m_phase == Phase::Writing)
+        return;
+    m_requestTimer.cancel();
+    m_stream.close();
+}
+
 void Connection::awaitRequest()
 {
     m_phase = Phase::Idle;
+    m_admission->awaitsClient();
     if (m_buffer.size() > 0) {
         readHeader();
         return;
@@ -231,6 +253,7 @@ void Connection::onRequestDeadline(std::uint64_t requestNumber)
 void Connection::handOver()
 {
     m_phase = Phase::Handling;
+    m_admission->serves();
     auto request = m_parser->release();
     const bool pictures = m_environment->carriesPictures && m_environment->carriesPictures(request);
     asio::post(pictures ? m_environment->pictureWorkers : m_environment->workers,
@@ -284,7 +307,7 @@ void Connection::onSent(beast::error_code error, std::size_t)
     bool keepAlive = m_response->keep_alive();
     m_serializer.reset();
     m_response.reset();
-    if (keepAlive)
+    if (keepAlive && !m_evicted)
         awaitRequest();
     else
         closeGracefully();
@@ -308,6 +331,7 @@ void Connection::refuse(http::status status, ErrorCode code)
 void Connection::closeGracefully()
 {
     m_phase = Phase::Closing;
+    m_admission->awaitsClient();
     beast::error_code ignored;
     m_stream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     m_stream.expires_after(kLingerDeadline);

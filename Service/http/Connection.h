@@ -21,7 +21,8 @@
 // malformed framing) gets a failure reply in the service's envelope with a
 // fitting status, and the connection closes after it. The connection lives
 // as long as one of its operations is pending, and holds its admission among
-// the server's open connections (ConnectionShares) as long.
+// the server's open connections (ConnectionShares) as long; while it waits
+// on its client it may be closed to make room for another address.
 
 #include "http/ArrivedBody.h"
 #include "http/BodyBudget.h"
@@ -82,6 +83,8 @@ public:
 private:
     enum class Phase { Idle, Reading, Handling, Writing, Closing };
 
+    void begin();
+    void onEvicted();
     void awaitRequest();
     void onFirstBytes(boost::beast::error_code error, std::size_t count);
     void readHeader();
@@ -116,6 +119,8 @@ private:
     Phase m_phase = Phase::Idle;
     std::uint64_t m_requestNumber = 0;
     bool m_requestLate = false;
+    // Closed, or to close after its reply, to make room for another address.
+    bool m_evicted = false;
 };
 
 }

@@ -1,14 +1,22 @@
 #pragma once
 
-// The open connections of a server, in all and by client address: a new
-// connection is admitted while the server has fewer than its cap open and
-// its address fewer than its share, so that one client (one address) can
-// never take every connection. An admission is held by the connection and
-// given back when it is destroyed. Thread-safe.
+// The open connections of a server, in all and by client address. A new
+// connection is admitted while its address holds fewer than its share and
+// the server fewer than its cap. At the cap, room is made for it when
+// another address holds at least two connections more than the newcomer's
+// would: the connection of the address holding the most that has waited on
+// its client longest (idle between requests, or still sending one) is
+// closed, so that a few addresses holding their shares never keep another
+// out. An admission is held by its connection and given back when it is
+// destroyed; the connection says when it waits on its client, and is told
+// through its eviction callback when it has been chosen to make room (its
+// place is given to the newcomer at once). Thread-safe.
 
 #include <boost/asio/ip/address.hpp>
 
 #include <cstddef>
+#include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,24 +32,51 @@ public:
         Admission(const Admission&) = delete;
         Admission& operator=(const Admission&) = delete;
 
+        // Called at most once, from any thread, when the connection is to
+        // close to make room; set before the first awaitsClient().
+        void whenEvicted(std::function<void()> evict) { m_evict = std::move(evict); }
+        // The connection waits on its client and may be chosen to make room.
+        void awaitsClient();
+        // The connection serves a request and is not chosen.
+        void serves();
+
     private:
+        friend class ConnectionShares;
+
         std::shared_ptr<ConnectionShares> m_shares;
         boost::asio::ip::address m_address;
+        std::function<void()> m_evict;
+        // Guarded by the shares' mutex.
+        bool m_waiting = false;
+        bool m_evicted = false;
+        std::list<Admission*>::iterator m_waitingPlace;
     };
 
     ConnectionShares(std::size_t cap, std::size_t sharePerAddress);
 
-    // Nothing when the cap or the address's share is reached.
+    // Nothing when the address's share is reached, or the cap with no room
+    // to make.
     std::unique_ptr<Admission> admit(const boost::asio::ip::address& address);
 
 private:
-    void release(const boost::asio::ip::address& address);
+    struct Holding {
+        std::size_t open = 0;
+        // Longest waiting first.
+        std::list<Admission*> waiting;
+    };
+
+    Admission* connectionToClose(std::size_t newcomerOpen);
+    void evict(Admission& admission);
+    void awaitsClient(Admission& admission);
+    void serves(Admission& admission);
+    void release(Admission& admission);
+    void forget(Admission& admission);
 
     const std::size_t m_cap;
     const std::size_t m_sharePerAddress;
     std::mutex m_mutex;
     std::size_t m_open = 0;
-    std::map<boost::asio::ip::address, std::size_t> m_openByAddress;
+    std::map<boost::asio::ip::address, Holding> m_byAddress;
 };
 
 }

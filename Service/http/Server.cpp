@@ -152,7 +152,7 @@ HttpResponse Server::respond(const HttpRequest& request, const asio::ip::address
     RequestTarget target(viewOf(request.target()));
     if (target.path() != kEndpointPath || WebSite::isAdminPage(target)) {
         try {
-            if (auto answer = m_site.respond(request, target))
+            if (auto answer = m_site.respond(request, target, client.to_string()))
                 return std::move(*answer);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "marvik-service: web site failed: %s\n", error.what());

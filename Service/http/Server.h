@@ -11,10 +11,11 @@
 // of its own and with deadlines and a body limit that no client can stretch
 // (see Connection); handlers run on a separate worker pool, so slow clients
 // never hold a worker, and uploads on a small pool of their own, so pictures
-// never take every worker. Connections beyond the configured cap, or beyond
-// one client address's share of it, are accepted and closed at once. Every
-// refusal a client can see is a failure reply in the envelope, with a
-// fitting HTTP status.
+// never take every worker. Connections beyond one client address's share
+// are accepted and closed at once, and so are those beyond the configured
+// cap unless an address holding more gives up a waiting one (see
+// ConnectionShares). Every refusal a client can see is a failure reply in
+// the envelope, with a fitting HTTP status.
 //
 // The routes of the web service are added to its dispatcher from outside,
 // before start(). start() binds and begins serving; port 0 takes a free

@@ -17,7 +17,7 @@ struct ServerSettings {
     static constexpr std::chrono::seconds kDefaultRequestDeadline { 10 };
     static constexpr std::chrono::seconds kDefaultIdleDeadline { 30 };
     static constexpr std::size_t kDefaultMaxConnections = 4096;
-    static constexpr std::size_t kDefaultConnectionsPerAddress = 1024;
+    static constexpr std::size_t kDefaultConnectionsPerAddress = 128;
     static constexpr std::size_t kDefaultBodyBudgetBytes = 256 * 1024 * 1024;
     static constexpr std::size_t kDefaultWorkerThreads = 8;
     static constexpr std::size_t kDefaultPictureThreads = 2;
@@ -30,10 +30,11 @@ struct ServerSettings {
     std::chrono::milliseconds requestDeadline = kDefaultRequestDeadline;
     // How long a connection may wait for its next request before it is closed.
     std::chrono::milliseconds idleDeadline = kDefaultIdleDeadline;
-    // Connections beyond this many are accepted and closed at once.
+    // Connections beyond this many are accepted and closed at once, unless
+    // another address holds more and gives up one (see ConnectionShares).
     std::size_t maxConnections = kDefaultMaxConnections;
-    // One client address's share of them; beyond it, its new connections
-    // are closed at once as well.
+    // One client address's share of them, generous for one phone; beyond
+    // it, its new connections are closed at once as well.
     std::size_t connectionsPerAddress = kDefaultConnectionsPerAddress;
     // What the large request bodies in flight may announce between them
     // (see BodyBudget); a request beyond it is refused with HTTP 503.

@@ -31,12 +31,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace service {
 
-// Answers the addresses it knows; nothing for the others.
-using SitePart = std::function<std::optional<HttpResponse>(const HttpRequest&, const RequestTarget&)>;
+// Answers the addresses it knows, told the client's address; nothing for the others.
+using SitePart = std::function<std::optional<HttpResponse>(const HttpRequest&, const RequestTarget&, const std::string&)>;
 
 class WebSite {
 public:
@@ -52,7 +53,8 @@ public:
         SitePart outside = {});
 
     // The target's path is read as it came, not yet decoded.
-    std::optional<HttpResponse> respond(const HttpRequest& request, const RequestTarget& target) const;
+    std::optional<HttpResponse> respond(
+        const HttpRequest& request, const RequestTarget& target, const std::string& clientAddress) const;
 
     // Whether the target asks for an operator's page ("d=admin" at the
     // web-service endpoint), which the site answers and not the web service.

@@ -1,6 +1,8 @@
 #include "modules/OtherUI.h"
 
-#include <SQLiteCpp/Statement.h>
+#include "store/AnonymousReports.h"
+
+#include <optional>
 
 namespace service {
 
@@ -14,18 +16,14 @@ Reply baiduPush(const Request& request, ServiceContext& context)
     if (!act || act->empty())
         return Reply::failure(ErrorCode::MissingParameter);
 
+    auto now = context.now();
+    if (!context.pushReports->take(request.clientAddress, now, context.config.anonymousWritesPerMinute))
+        return Reply::failure(ErrorCode::TooManyWrites);
+    PushOpening opening { std::nullopt, *act, params.integer("Num").value_or(1), params.textOrEmpty("Operate") };
+    if (request.session)
+        opening.userId = request.session->userId;
     context.database->write([&](SQLite::Database& connection) {
-        SQLite::Statement insert(connection,
-            "INSERT INTO push_opens (user_id, act, num, operate, created_at) VALUES (?, ?, ?, ?, ?)");
-        if (request.session)
-            insert.bind(1, request.session->userId);
-        else
-            insert.bind(1);
-        insert.bind(2, *act);
-        insert.bind(3, params.integer("Num").value_or(1));
-        insert.bind(4, params.textOrEmpty("Operate"));
-        insert.bind(5, context.now());
-        insert.exec();
+        AnonymousReports::recordPushOpening(connection, opening, now, context.config.reportsKeptSince(now));
     });
     return Reply::success(nlohmann::json::object());
 }

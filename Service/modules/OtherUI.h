@@ -4,7 +4,8 @@
 // ("Act" the payload's value, "Num", "Operate"). The client sends it without
 // "sid" (it may come before the first login of a launch), so the session is
 // optional: the opening is recorded for the session's user when a valid
-// "sid" comes along, and without a user otherwise.
+// "sid" comes along, and without a user otherwise. A client address sends at
+// most its quota of them a minute (TooManyWrites beyond).
 
 #include "modules/Handlers.h"
 

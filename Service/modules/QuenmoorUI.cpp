@@ -7,6 +7,7 @@
 #include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
 #include "modules/UploadChecks.h"
+#include "store/AnonymousReports.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -163,19 +164,14 @@ Reply jfqClick(const Request& request, ServiceContext& context)
             return Reply::failure(ErrorCode::MalformedRequest);
     }
     auto now = context.now();
+    if (!context.wallClicks->take(request.clientAddress, now, context.config.anonymousWritesPerMinute))
+        return Reply::failure(ErrorCode::TooManyWrites);
+    std::optional<std::int64_t> userId;
+    if (request.session)
+        userId = request.session->userId;
     return context.database->write([&](SQLite::Database& connection) {
-        SQLite::Statement insert(connection, "INSERT INTO wall_clicks (user_id, name, created_at) VALUES (?, ?, ?)");
-        if (request.session)
-            insert.bind(1, request.session->userId);
-        else
-            insert.bind(1);
-        insert.bind(2, name);
-        insert.bind(3, now);
-        insert.exec();
-        SQLite::Statement count(connection, "SELECT COUNT(*) FROM wall_clicks WHERE name = ?");
-        count.bind(1, name);
-        count.executeStep();
-        return Reply::success({ { "Clicks", count.getColumn(0).getInt64() } });
+        auto clicks = AnonymousReports::recordWallClick(connection, userId, name, now, context.config.reportsKeptSince(now));
+        return Reply::success({ { "Clicks", clicks } });
     });
 }
 

@@ -20,7 +20,8 @@
 //   service's today, once.
 // - "jfqClick": a tap on an offer wall, counted by its statistics name
 //   "name". It comes with or without a session, and also without any
-//   dictionary (a wall that opens nothing), which counts under "".
+//   dictionary (a wall that opens nothing), which counts under "". A client
+//   address sends at most its quota of them a minute (TooManyWrites beyond).
 // - "JoinScreenShotMission": the pictures of screenshot step "Listorder" of
 //   task "Tid", as an upload; the step goes under review.
 //

@@ -32,6 +32,9 @@ std::optional<Number> positiveNumber(const char* name)
     return value;
 }
 
+// Kept well clear of overflow once counted in seconds.
+constexpr std::int64_t kLongestReportKeptDays = 100 * 365;
+
 // A deadline is read in seconds and kept to at most a day, which also keeps
 // it clear of overflow once counted in milliseconds.
 std::optional<std::chrono::seconds> deadline(const char* name)
@@ -72,6 +75,10 @@ ServiceConfig ServiceConfig::fromEnvironment()
         config.workerThreads = *count;
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_NEW_ACCOUNTS_PER_HOUR"))
         config.newAccountsPerHour = *count;
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_ANONYMOUS_WRITES_PER_MINUTE"))
+        config.anonymousWritesPerMinute = *count;
+    if (auto days = positiveNumber<std::int64_t>("ZOMARVIK_REPORT_KEPT_DAYS"))
+        config.reportKeptDays = std::min(*days, kLongestReportKeptDays);
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_PICTURE_THREADS"))
         config.pictureThreads = *count;
     return config;

@@ -30,6 +30,9 @@ struct ServiceConfig : ServerSettings {
     static constexpr const char* kDefaultSignInKey = "zmk#sign";
     static constexpr std::int64_t kDefaultSessionLifetimeSeconds = 24 * 60 * 60;
     static constexpr std::size_t kDefaultNewAccountsPerHour = 100;
+    static constexpr std::size_t kDefaultAnonymousWritesPerMinute = 60;
+    static constexpr std::int64_t kDefaultReportKeptDays = 30;
+    static constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 
     // The constant the client mixes into the login signature. Never printed.
     std::string signKey = kDefaultSignKey;
@@ -41,6 +44,11 @@ struct ServiceConfig : ServerSettings {
     // The new accounts (logins of unknown devices) one client address may
     // create in any hour.
     std::size_t newAccountsPerHour = kDefaultNewAccountsPerHour;
+    // The writes of each kind that need no session (offer-wall clicks,
+    // tracking hits, push reports) one client address may send in any minute.
+    std::size_t anonymousWritesPerMinute = kDefaultAnonymousWritesPerMinute;
+    // How long the rows of those writes are kept; their counts stay.
+    std::int64_t reportKeptDays = kDefaultReportKeptDays;
     // The folders the web site serves: the demo pictures (rendered at build
     // time) at /demo/, and the service's own pages.
     std::filesystem::path pictureDirectory = defaultPictureDirectory();
@@ -51,14 +59,17 @@ struct ServiceConfig : ServerSettings {
     std::optional<std::int64_t> utcOffsetSeconds;
 
     CalendarDay today() const { return CalendarDay::of(clock(), utcOffsetSeconds); }
+    // The time from which the rows of the writes that need no session are kept.
+    std::int64_t reportsKeptSince(std::int64_t now) const { return now - reportKeptDays * kSecondsPerDay; }
 
     // ZOMARVIK_SIGN_KEY, ZOMARVIK_SIGN_IN_KEY, ZOMARVIK_SESSION_SECONDS,
     // ZOMARVIK_MAX_BODY_BYTES, ZOMARVIK_MAX_IMAGE_BYTES,
     // ZOMARVIK_REQUEST_SECONDS, ZOMARVIK_IDLE_SECONDS,
     // ZOMARVIK_MAX_CONNECTIONS, ZOMARVIK_CONNECTIONS_PER_ADDRESS,
     // ZOMARVIK_BODY_BUDGET_BYTES, ZOMARVIK_WORKER_THREADS,
-    // ZOMARVIK_PICTURE_THREADS and ZOMARVIK_NEW_ACCOUNTS_PER_HOUR; unset, empty or
-    // unreadable values keep the defaults.
+    // ZOMARVIK_PICTURE_THREADS, ZOMARVIK_NEW_ACCOUNTS_PER_HOUR,
+    // ZOMARVIK_ANONYMOUS_WRITES_PER_MINUTE and ZOMARVIK_REPORT_KEPT_DAYS; unset,
+    // empty or unreadable values keep the defaults.
     static ServiceConfig fromEnvironment();
     static std::int64_t systemClock();
     // The folders the build recorded.

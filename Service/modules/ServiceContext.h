@@ -1,13 +1,14 @@
 #pragma once
 
 // What a request handler works with: the database, the configuration (with
-// its clock), the count of new accounts by address, the marks of the pages
+// its clock), the counts of new accounts and of anonymous writes by address,
+// the marks of the pages
 // each session read and the service's own address, which the server sets once it
 // listens, before any request arrives. One context lives as long as the
 // server that owns it.
 
 #include "base/SiteAddress.h"
-#include "domain/NewAccountQuota.h"
+#include "domain/AddressQuota.h"
 #include "domain/PageMarks.h"
 #include "modules/ServiceConfig.h"
 #include "store/Database.h"
@@ -22,7 +23,12 @@ struct ServiceContext {
     ServiceConfig config;
     SiteAddress site;
     // The new accounts each client address created in the last hour.
-    std::shared_ptr<NewAccountQuota> newAccounts = std::make_shared<NewAccountQuota>();
+    std::shared_ptr<AddressQuota> newAccounts = std::make_shared<AddressQuota>(AddressQuota::kHourSeconds);
+    // The writes anyone may send without a session that each client address
+    // sent in the last minute, one count a kind.
+    std::shared_ptr<AddressQuota> wallClicks = std::make_shared<AddressQuota>(AddressQuota::kMinuteSeconds);
+    std::shared_ptr<AddressQuota> trackingHits = std::make_shared<AddressQuota>(AddressQuota::kMinuteSeconds);
+    std::shared_ptr<AddressQuota> pushReports = std::make_shared<AddressQuota>(AddressQuota::kMinuteSeconds);
     // Where each session's last page of a paged list began and ended.
     std::shared_ptr<PageMarks> pageMarks = std::make_shared<PageMarks>();
 

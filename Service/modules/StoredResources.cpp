@@ -1,6 +1,7 @@
 #include "modules/StoredResources.h"
 
 #include "domain/UploadNames.h"
+#include "http/Reply.h"
 #include "http/WebResponse.h"
 #include "http/WebSite.h"
 #include "store/ImageStore.h"
@@ -9,6 +10,8 @@
 #include <SQLiteCpp/Statement.h>
 #include <nlohmann/json.hpp>
 
+#include <boost/beast/http/field.hpp>
+#include <boost/beast/http/status.hpp>
 #include <boost/beast/http/verb.hpp>
 
 #include <string>
@@ -28,6 +31,18 @@ std::string trackingPage()
            "<body><p>OK</p></body></html>\n";
 }
 
+// The refusal of a hit past the address's hits of the minute, in the
+// service's envelope.
+HttpResponse tooManyHits(const HttpRequest& request)
+{
+    HttpResponse response { http::status::too_many_requests, request.version() };
+    response.set(http::field::content_type, kJsonType);
+    response.body() = Reply::failure(ErrorCode::TooManyWrites).text();
+    response.keep_alive(request.keep_alive());
+    response.prepare_payload();
+    return response;
+}
+
 }
 
 StoredResources::StoredResources(const ServiceContext& context)
@@ -35,11 +50,12 @@ StoredResources::StoredResources(const ServiceContext& context)
 {
 }
 
-std::optional<HttpResponse> StoredResources::respond(const HttpRequest& request, const RequestTarget& target) const
+std::optional<HttpResponse> StoredResources::respond(
+    const HttpRequest& request, const RequestTarget& target, const std::string& clientAddress) const
 {
     std::string_view path = target.path();
     if (path.starts_with(kTrackingPrefix))
-        return trackingHit(request, path.substr(kTrackingPrefix.size()));
+        return trackingHit(request, path.substr(kTrackingPrefix.size()), clientAddress);
     if (!WebSite::isRead(request))
         return std::nullopt;
     if (path == kStoreLookupPath)
@@ -84,7 +100,8 @@ std::optional<HttpResponse> StoredResources::upload(const HttpRequest& request, 
     return WebResponse::of(request, resource);
 }
 
-std::optional<HttpResponse> StoredResources::trackingHit(const HttpRequest& request, std::string_view path) const
+std::optional<HttpResponse> StoredResources::trackingHit(
+    const HttpRequest& request, std::string_view path, const std::string& clientAddress) const
 {
     auto slash = path.find('/');
     if (slash == std::string_view::npos)
@@ -95,10 +112,14 @@ std::optional<HttpResponse> StoredResources::trackingHit(const HttpRequest& requ
         return std::nullopt;
     auto now = m_context.now();
     // HEAD only asks about the page; it is no hit.
-    bool known = request.method() == http::verb::head
+    const bool hit = request.method() != http::verb::head;
+    if (hit && !m_context.trackingHits->take(clientAddress, now, m_context.config.anonymousWritesPerMinute))
+        return tooManyHits(request);
+    bool known = !hit
         ? m_context.database->read([&](SQLite::Database& connection) { return TrackingLog::isTracked(connection, *taskId); })
-        : m_context.database->write(
-            [&](SQLite::Database& connection) { return TrackingLog::record(connection, *kind, *taskId, now); });
+        : m_context.database->write([&](SQLite::Database& connection) {
+              return TrackingLog::record(connection, *kind, *taskId, now, m_context.config.reportsKeptSince(now));
+          });
     if (!known)
         return std::nullopt;
     WebResource resource;

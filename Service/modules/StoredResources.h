@@ -9,7 +9,9 @@
 //                             at its owner's name always
 //   /track/jump/<task>        the tracking addresses of the demo's tasks; a hit
 //   /track/verify/<task>      (GET or POST, as the client posts to them) is
-//                             recorded and answered with a short page
+//                             recorded and answered with a short page; a
+//                             client address past its hits of the minute
+//                             gets 429 and its hit is not recorded
 //   /store/lookup?id=<item>   the store's catalogue for the desktop's store
 //                             sheet: the task application with that store id,
 //                             as {"resultCount":n,"results":[{"trackId",
@@ -22,6 +24,7 @@
 #include "modules/ServiceContext.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace service {
@@ -35,11 +38,13 @@ public:
     explicit StoredResources(const ServiceContext& context);
 
     // The target's path is read as it came, not yet decoded.
-    std::optional<HttpResponse> respond(const HttpRequest& request, const RequestTarget& target) const;
+    std::optional<HttpResponse> respond(
+        const HttpRequest& request, const RequestTarget& target, const std::string& clientAddress) const;
 
 private:
     std::optional<HttpResponse> upload(const HttpRequest& request, std::string_view name) const;
-    std::optional<HttpResponse> trackingHit(const HttpRequest& request, std::string_view path) const;
+    std::optional<HttpResponse> trackingHit(
+        const HttpRequest& request, std::string_view path, const std::string& clientAddress) const;
     HttpResponse storeLookup(const HttpRequest& request, const RequestTarget& target) const;
 
     const ServiceContext& m_context;

@@ -903,12 +903,55 @@ CREATE TRIGGER posts_shown_at_changed AFTER UPDATE OF reviewed_at, created_at ON
 END;
 )sql";
 
-// Version 16: a picture keeps its size in pixels, taken when it is stored,
+// Version 16: the reports anyone may send without a session (offer-wall
+// clicks, tracking hits, push openings) are counted as they arrive, in
+// tables of counts kept by triggers, so that a count is read in one index
+// step however many rows there are; the rows are found by age, so that old
+// ones are pruned a few at a time while the counts stay.
+constexpr const char* kVersion16 = R"sql(
+CREATE TABLE wall_click_counts (
+    name   TEXT PRIMARY KEY,
+    clicks INTEGER NOT NULL
+) WITHOUT ROWID;
+INSERT INTO wall_click_counts (name, clicks) SELECT name, COUNT(*) FROM wall_clicks GROUP BY name;
+CREATE TRIGGER wall_clicks_counted AFTER INSERT ON wall_clicks BEGIN
+    INSERT INTO wall_click_counts (name, clicks) VALUES (NEW.name, 1)
+        ON CONFLICT (name) DO UPDATE SET clicks = clicks + 1;
+END;
+DROP INDEX wall_clicks_by_name;
+CREATE INDEX wall_clicks_by_age ON wall_clicks (created_at);
+
+CREATE TABLE tracking_counts (
+    task_id INTEGER NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+    kind    TEXT NOT NULL,
+    hits    INTEGER NOT NULL,
+    PRIMARY KEY (task_id, kind)
+) WITHOUT ROWID;
+INSERT INTO tracking_counts (task_id, kind, hits) SELECT task_id, kind, COUNT(*) FROM tracking_hits GROUP BY task_id, kind;
+CREATE TRIGGER tracking_hits_counted AFTER INSERT ON tracking_hits BEGIN
+    INSERT INTO tracking_counts (task_id, kind, hits) VALUES (NEW.task_id, NEW.kind, 1)
+        ON CONFLICT (task_id, kind) DO UPDATE SET hits = hits + 1;
+END;
+CREATE INDEX tracking_hits_by_age ON tracking_hits (created_at);
+
+CREATE TABLE push_open_counts (
+    act   TEXT PRIMARY KEY,
+    opens INTEGER NOT NULL
+) WITHOUT ROWID;
+INSERT INTO push_open_counts (act, opens) SELECT act, COUNT(*) FROM push_opens GROUP BY act;
+CREATE TRIGGER push_opens_counted AFTER INSERT ON push_opens BEGIN
+    INSERT INTO push_open_counts (act, opens) VALUES (NEW.act, 1)
+        ON CONFLICT (act) DO UPDATE SET opens = opens + 1;
+END;
+CREATE INDEX push_opens_by_age ON push_opens (created_at);
+)sql";
+
+// Version 17: a picture keeps its size in pixels, taken when it is stored,
 // so that the replies that list pictures need not read the pictures' bytes;
 // pictures stored before have none and are measured from their bytes. An
 // activity's comments are indexed with their state, so that counting the
 // shown ones reads the index alone.
-constexpr const char* kVersion16 = R"sql(
+constexpr const char* kVersion17 = R"sql(
 ALTER TABLE images ADD COLUMN width INTEGER;
 ALTER TABLE images ADD COLUMN height INTEGER;
 
@@ -917,7 +960,8 @@ CREATE INDEX posts_by_activity ON posts (activity_id, kind, hidden, id);
 )sql";
 
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
-    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14, kVersion15, kVersion16 };
+    kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14, kVersion15,
+    kVersion16, kVersion17 };
 
 }
 

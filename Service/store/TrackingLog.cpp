@@ -1,6 +1,7 @@
 #include "store/TrackingLog.h"
 
-#include <SQLiteCpp/Statement.h>
+#include "store/AnonymousReports.h"
+#include "store/PreparedStatement.h"
 
 namespace service {
 
@@ -24,30 +25,31 @@ std::optional<TrackingKind> TrackingLog::kindNamed(std::string_view name)
 
 bool TrackingLog::isTracked(SQLite::Database& connection, std::int64_t taskId)
 {
-    SQLite::Statement task(connection, "SELECT 1 FROM tasks WHERE id = ?");
-    task.bind(1, taskId);
-    return task.executeStep();
+    PreparedStatement task(connection, "SELECT 1 FROM tasks WHERE id = ?");
+    task->bind(1, taskId);
+    return task->executeStep();
 }
 
-bool TrackingLog::record(SQLite::Database& connection, TrackingKind kind, std::int64_t taskId, std::int64_t now)
+bool TrackingLog::record(
+    SQLite::Database& connection, TrackingKind kind, std::int64_t taskId, std::int64_t now, std::int64_t keptSince)
 {
     if (!isTracked(connection, taskId))
         return false;
-    SQLite::Statement insert(connection, "INSERT INTO tracking_hits (kind, task_id, created_at) VALUES (?, ?, ?)");
-    insert.bind(1, nameOf(kind));
-    insert.bind(2, taskId);
-    insert.bind(3, now);
-    insert.exec();
+    AnonymousReports::prune(connection, ReportTable::TrackingHits, keptSince);
+    PreparedStatement insert(connection, "INSERT INTO tracking_hits (kind, task_id, created_at) VALUES (?, ?, ?)");
+    insert->bind(1, nameOf(kind));
+    insert->bind(2, taskId);
+    insert->bind(3, now);
+    insert->exec();
     return true;
 }
 
 std::int64_t TrackingLog::hits(SQLite::Database& connection, TrackingKind kind, std::int64_t taskId)
 {
-    SQLite::Statement count(connection, "SELECT COUNT(*) FROM tracking_hits WHERE kind = ? AND task_id = ?");
-    count.bind(1, nameOf(kind));
-    count.bind(2, taskId);
-    count.executeStep();
-    return count.getColumn(0).getInt64();
+    PreparedStatement count(connection, "SELECT hits FROM tracking_counts WHERE task_id = ? AND kind = ?");
+    count->bind(1, taskId);
+    count->bind(2, nameOf(kind));
+    return count->executeStep() ? count->getColumn(0).getInt64() : 0;
 }
 
 }

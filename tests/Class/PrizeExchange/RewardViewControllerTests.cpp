@@ -13,6 +13,7 @@
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/OrderPayment.h"
 #include "PrizeExchange/RewardGoodsView.h"
+#include "PrizeExchange/RewardListViewController.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/TableView.h"
@@ -218,22 +219,66 @@ TEST_F(RewardViewControllerTest, APaidOrderShowsTheLoweredBalanceAndAsksTheServi
     EXPECT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
 }
 
-TEST_F(RewardViewControllerTest, AfterAnOrderTheNextPageRequestReplacesTheShownPrizes)
+TEST_F(RewardViewControllerTest, AfterAnOrderAndTheRecordsPageOneReplacesThePrizesAndScrollingReachesTheEnd)
 {
-    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(3), .maxPage = 3})));
-    settings.setIsNeedReloadRV(1);
-    screen->viewWillAppear(false);
-    EXPECT_EQ(settings.getIsNeedReloadRV().intValue(), 0);
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(6), .maxPage = 2})));
 
-    kit::Value soldOut = AwardReplies::prize({.awardId = 1, .needBean = 150, .stock = 0});
-    service.reply(kModule, kPage, AwardReplies::awardPage({.awards = {soldOut}, .maxPage = 3}));
-    screen->requestToGoodsAry();
-    ASSERT_TRUE(waitForPage(2));
+    // An order is paid while the records, which open after it, cover the tab.
+    service.reply(kModule, "GetAwardRecord", AwardReplies::recordPage({}));
+    const auto records = RewardListViewController::create();
+    records->setIsRootPush(true);
+    navigation->pushViewController(records, false);
+    service.reply(kModule, "PayOrder", R"({"flag":1,"body":{"Order":9,"NeedBean":100,"Bean":620}})");
+    AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).send([](const kit::Bytes&) {}, [](const kit::Error&) {});
+    ASSERT_TRUE(waitForRepliesToArrive());
+    ASSERT_EQ(settings.getIsNeedReloadRV().intValue(), 1);
+    ASSERT_EQ(service.requestsFor(kModule, kPage).size(), 1u) << "nothing is asked while the tab is away";
 
+    std::vector<kit::Value> afterTheOrder = AwardReplies::prizes(6);
+    afterTheOrder[0] = AwardReplies::prize({.awardId = 1, .needBean = 150, .stock = 0});
+    const auto pageOne = service.replyHeld(kModule, kPage, AwardReplies::awardPage({.awards = afterTheOrder,
+                                                                                     .maxPage = 2}));
+    touch.tap(records->headBar()->leftBtn());
+    touch.wait(1);
+    ASSERT_EQ(navigation->topViewController(), screen);
+    ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
     EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
-    ASSERT_EQ(screen->goodsList().temporaryAllGoodsAry().size(), 1u);
-    EXPECT_EQ(screen->goodsList().temporaryAllGoodsAry()[0]->stock(), 0) << "no stale stock";
+    EXPECT_EQ(settings.getIsNeedReloadRV().intValue(), 0);
+    pageOne->release();
+    ASSERT_TRUE(waitForPage(2));
+    ASSERT_EQ(screen->allGoodsAry().size(), 6u);
+    EXPECT_EQ(screen->allGoodsAry()[0]->stock(), 0) << "no stale stock";
     EXPECT_EQ(row(0)->leftNeedBeanLab()->text(), "150") << "no stale price";
+
+    service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(3, 7), .currentPage = 2,
+                                                            .maxPage = 2}));
+    scrollToTheEnd();
+    ASSERT_TRUE(waitForPage(3)) << "scrolling to the end asked for no page";
+    EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("2"));
+    EXPECT_EQ(screen->allGoodsAry().size(), 9u);
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 5);
+}
+
+TEST_F(RewardViewControllerTest, AReplyDroppedAsStaleChangesNeitherTheListNorTheRefreshTime)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(2)})));
+
+    // The tab bar reloads twice; the first reload's reply comes last.
+    const auto stale = service.replyHeld(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(5)}));
+    screen->initWithObjects();
+    ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
+    service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(3)}));
+    screen->initWithObjects();
+    ASSERT_TRUE(waitForPage(3));
+    ASSERT_EQ(screen->allGoodsAry().size(), 3u);
+    const long long loadedAt = settings.getRewordRefreshTime().longLongValue();
+
+    env.fastForwardBy(60);
+    stale->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(screen->allGoodsAry().size(), 3u);
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(settings.getRewordRefreshTime().longLongValue(), loadedAt) << "a stale reply is no load";
 }
 
 TEST_F(RewardViewControllerTest, ThreePageTimeOutsShowTheNetworkAlertOnceAndItsButtonAsksAgain)

@@ -128,6 +128,68 @@ TEST_F(AlertViewTest, AClickArrivingWhileTheAlertIsPresentedNeverReachesItsButto
     EXPECT_EQ(log.front(), "clicked 5:1");
 }
 
+TEST_F(AlertViewTest, ADeliberateAlertTakesNoTapUntilItHasBeenFullyShownForHalfASecond)
+{
+    auto alert = makeAlert(6);
+    alert->setButtonReadiness(AlertView::ButtonReadiness::Deliberate);
+    alert->show();
+    const auto button = TouchDriver::findAlertButton("点击刷新");
+    ASSERT_TRUE(button);
+    // The screen under the alert is one big button.
+    auto under = Button::create(window->bounds());
+    int tapsUnder = 0;
+    under->addAction("tapped", ControlEvents::TouchUpInside, [&tapsUnder](Control&) { ++tapsUnder; });
+    window->addSubview(under);
+
+    // Taps at these times after show(): while it fades in, and after.
+    const double ready = AlertChrome::kFadeSeconds + AlertView::kDeliberateSeconds;
+    double now = 0;
+    for (const double at : {0.0, 0.05, 0.15, 0.25, 0.35, 0.45, 0.6, ready - 0.01}) {
+        SCOPED_TRACE(at);
+        touch.wait(at - now);
+        now = at;
+        touch.tap(button);
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_EQ(button->titleColor(button->state()), AlertChrome::kDisabledColor) << "held back, it shows grey";
+    }
+    EXPECT_EQ(tapsUnder, 0) << "the alert takes every touch while it holds its buttons back";
+
+    // A press begun while the buttons were held back answers nothing.
+    touch.press(button);
+    touch.wait(0.02);
+    touch.release();
+    EXPECT_TRUE(log.empty());
+
+    EXPECT_EQ(button->titleColor(button->state()), AlertChrome::kButtonColor);
+    touch.tap(button);
+    EXPECT_EQ(log.front(), "clicked 6:1");
+}
+
+TEST_F(AlertViewTest, ADeliberateAlertHoldsItsButtonsBackFromItsOwnShowingWhenItWaitedItsTurn)
+{
+    auto first = makeAlert(1);
+    auto second = makeAlert(2, {"立即兑换"});
+    second->setButtonReadiness(AlertView::ButtonReadiness::Deliberate);
+    first->show();
+    second->show();
+    touch.wait(AlertView::kDeliberateSeconds + AlertChrome::kFadeSeconds);
+    ASSERT_TRUE(touch.tapAlertButton("点击刷新"));
+    touch.wait(AlertChrome::kFadeSeconds);
+    ASSERT_TRUE(second->isVisible());
+
+    const auto button = TouchDriver::findAlertButton("立即兑换");
+    ASSERT_TRUE(button);
+    touch.wait(AlertChrome::kFadeSeconds + AlertView::kDeliberateSeconds - 0.01);
+    touch.tap(button);
+    EXPECT_EQ(log.size(), 3u) << "only the first alert was answered";
+    touch.wait(0.02);
+    touch.tap(button);
+    env.fastForwardBy(1);
+    EXPECT_EQ(log, (Log{"clicked 1:1", "willDismiss 1:1", "didDismiss 1:1", "clicked 2:1", "willDismiss 2:1",
+                        "didDismiss 2:1"}));
+}
+
 TEST_F(AlertViewTest, ProgrammaticDismissDoesNotClick)
 {
     auto alert = makeAlert(7);

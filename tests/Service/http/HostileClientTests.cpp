@@ -3,7 +3,8 @@
 // normal client nor outlive their deadlines; oversized and content-coded
 // bodies are refused without the service's memory growing; malformed framing
 // is refused and ends the connection; large bodies beyond the service's
-// budget are refused at once, and one address cannot take every connection.
+// budget are refused at once, and one address cannot take every connection,
+// nor can a few addresses keep another out.
 // The server runs in real time on its own threads; the waits here are the
 // attacks' own pacing and the deadlines they run into.
 
@@ -116,6 +117,8 @@ TEST(HostileClients, IdleConnectionsDoNotHoldUpOthers)
 {
     constexpr std::size_t kIdlers = 500;
     ServiceHarness harness;
+    // All from the one address the normal request comes from too.
+    harness.config().connectionsPerAddress = kIdlers + 1;
     harness.start();
 
     auto idlers = connect(harness.port(), kIdlers);
@@ -132,9 +135,10 @@ TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemo
     constexpr std::size_t kAnnouncedBytes = 16000000;
     ServiceHarness harness;
     harness.config().requestDeadline = kShortDeadline;
-    // Room for every staller: what is measured is the memory they take, not
-    // the budget that would turn most of them away.
-    harness.config().bodyBudgetBytes = kStallers * kAnnouncedBytes;
+    // Room for every staller, beside the share kept for small bodies: what
+    // is measured is the memory they take, not the budget that would turn
+    // most of them away.
+    harness.config().bodyBudgetBytes = 2 * kStallers * kAnnouncedBytes;
     harness.start();
     const std::string stalledBody = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
         + std::to_string(kAnnouncedBytes) + "\r\n\r\nPARAM={\"a\"";
@@ -156,30 +160,42 @@ TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemo
     expectRefusedAndClosed(stallers, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
 }
 
-TEST(HostileClients, LargeBodiesBeyondTheBudgetAreRefusedAtOnceAndSmallOnesServed)
+TEST(HostileClients, BodiesBeyondTheBudgetAreRefusedAtOnceAndOrdinaryRequestsServed)
 {
-    constexpr std::size_t kAnnouncedBytes = kMiB;
-    constexpr std::size_t kAdmitted = 2;
-    ServiceHarness harness;
-    harness.config().requestDeadline = kShortDeadline;
-    harness.config().bodyBudgetBytes = kAdmitted * kAnnouncedBytes;
-    harness.start();
-    const std::string largeHead = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
-        + std::to_string(kAnnouncedBytes) + "\r\n\r\nPARAM={";
+    struct Case {
+        std::size_t announcedBytes;
+        std::size_t admitted;
+        // Room for `admitted` such bodies, beside the share kept for small ones.
+        std::size_t budgetBytes;
+    };
+    const Case cases[] {
+        { kMiB, 2, 2 * kMiB + kMiB / 2 },
+        { 100 * 1024, 8, kMiB },
+        { 256 * 1024 - 1, 3, kMiB },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.announcedBytes);
+        ServiceHarness harness;
+        harness.config().requestDeadline = kShortDeadline;
+        harness.config().bodyBudgetBytes = row.budgetBytes;
+        harness.start();
+        const std::string head = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+            + std::to_string(row.announcedBytes) + "\r\n\r\nPARAM={";
 
-    auto admitted = connect(harness.port(), kAdmitted);
-    for (auto& client : admitted)
-        client->send(largeHead);
-    EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
-    auto beyond = connect(harness.port(), 1);
-    beyond.front()->send(largeHead);
+        auto admitted = connect(harness.port(), row.admitted);
+        for (auto& client : admitted)
+            client->send(head);
+        EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
+        auto beyond = connect(harness.port(), 1);
+        beyond.front()->send(head);
 
-    expectRefusedAndClosed(beyond, kPromptAnswer, 503, ErrorCode::ServiceBusy);
-    expectRefusedAndClosed(admitted, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
-    // Their room is given back with their refusal.
-    auto after = connect(harness.port(), 1);
-    after.front()->send(largeHead);
-    expectRefusedAndClosed(after, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+        expectRefusedAndClosed(beyond, kPromptAnswer, 503, ErrorCode::ServiceBusy);
+        expectRefusedAndClosed(admitted, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+        // Their room is given back with their refusal.
+        auto after = connect(harness.port(), 1);
+        after.front()->send(head);
+        expectRefusedAndClosed(after, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+    }
 }
 
 TEST(HostileClients, OneAddressTakesOnlyItsShareOfTheConnections)
@@ -204,6 +220,41 @@ TEST(HostileClients, OneAddressTakesOnlyItsShareOfTheConnections)
     auto closed = idlers.back()->bytesUntilClosed(kPromptAnswer);
     ASSERT_TRUE(closed) << "still open";
     EXPECT_EQ(*closed, "");
+}
+
+TEST(HostileClients, AddressesHoldingTheirSharesLeaveRoomForAnother)
+{
+    constexpr std::size_t kShare = 2;
+    const std::vector<std::string> holders { "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6" };
+    ServiceHarness harness;
+    harness.config().connectionsPerAddress = kShare;
+    harness.config().maxConnections = kShare * holders.size();
+    harness.start();
+    // Each holder's connections are admitted, served once, and then sit idle.
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (const auto& address : holders) {
+        for (std::size_t i = 0; i < kShare; ++i) {
+            held.push_back(std::make_unique<RawClient>(harness.port(), address));
+            ASSERT_TRUE(held.back()->send(kSceneRequest));
+            ASSERT_EQ(repliesIn(held.back()->receiveReply()).size(), 1u) << address;
+        }
+    }
+
+    RawClient newcomer(harness.port());
+    ASSERT_TRUE(newcomer.send(kSceneRequest));
+    auto replies = repliesIn(newcomer.receiveReply());
+    ASSERT_EQ(replies.size(), 1u) << "the sixth address was turned away";
+    EXPECT_EQ(replies[0].json()["message"], static_cast<int>(ErrorCode::SessionInvalid));
+
+    // The holders reopening take no room back from it.
+    for (const auto& address : holders) {
+        RawClient again(harness.port(), address);
+        auto closed = again.bytesUntilClosed(kPromptAnswer);
+        ASSERT_TRUE(closed) << address << " took a connection back";
+        EXPECT_EQ(*closed, "");
+    }
+    ASSERT_TRUE(newcomer.send(kSceneRequest));
+    EXPECT_EQ(repliesIn(newcomer.receiveReply()).at(0).status, 200);
 }
 
 TEST(HostileClients, KeepAliveConnectionServesRequestsUntilItSitsIdle)

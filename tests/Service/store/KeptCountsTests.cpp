@@ -1,10 +1,13 @@
 // The counts (and the posts' board times) the database keeps with its writes
 // agree with counting the rows, whether the rows were there before they began
 // to be kept (an older database brought up to date) or written afterwards in
-// any way: inserts, reviews, deliveries, deletes of messages and whole accounts.
+// any way: inserts, reviews, deliveries, deletes of messages and whole accounts;
+// so do the counts of the reports sent without a session.
 
 #include "domain/KeptCounts.h"
+#include "store/AnonymousReports.h"
 #include "store/Schema.h"
+#include "store/TrackingLog.h"
 
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@ namespace {
 // The versions before the counts and before the posts' board times were kept.
 constexpr int kVersionBeforeCounts = 12;
 constexpr int kVersionBeforeBoardTimes = 14;
+constexpr int kVersionBeforeReportCounts = 15;
 
 // Three users, their beans, orders (goods sent by post among them), show-off
 // posts under review, refused and approved, replies, messages of each owner
@@ -110,6 +114,26 @@ TEST_F(KeptCountsTest, WritesOfEveryKindKeepTheCountsEqualToTheRows)
     EXPECT_EQ(service::KeptCounts::of(connection, 3, UserCount::Orders), 0) << "a removed user counts nothing";
     EXPECT_EQ(service::KeptCounts::total(connection, service::ListTotal::BoardPosts), 1);
     EXPECT_EQ(service::KeptCounts::total(connection, service::ListTotal::SystemMessages), 1);
+}
+
+TEST_F(KeptCountsTest, ReportsOfAnOlderDatabaseAreCountedWhenItIsBroughtUpToDate)
+{
+    service::Schema::migrateTo(connection, kVersionBeforeReportCounts);
+    connection.exec(R"sql(
+INSERT INTO tasks (id, kind, title) VALUES (1, 'app', '任务');
+INSERT INTO wall_clicks (name, created_at) VALUES ('youmi_1', 1), ('youmi_1', 2), ('qumi_1', 3);
+INSERT INTO tracking_hits (kind, task_id, created_at) VALUES ('jump', 1, 1), ('jump', 1, 2), ('verify', 1, 3);
+INSERT INTO push_opens (act, created_at) VALUES ('42', 1), ('42', 2);
+)sql");
+
+    service::Schema::migrate(connection);
+    connection.exec("INSERT INTO wall_clicks (name, created_at) VALUES ('youmi_1', 4)");
+
+    EXPECT_EQ(service::AnonymousReports::wallClicks(connection, "youmi_1"), 3);
+    EXPECT_EQ(service::AnonymousReports::wallClicks(connection, "qumi_1"), 1);
+    EXPECT_EQ(service::TrackingLog::hits(connection, service::TrackingKind::Jump, 1), 2);
+    EXPECT_EQ(service::TrackingLog::hits(connection, service::TrackingKind::Verify, 1), 1);
+    EXPECT_EQ(connection.execAndGet("SELECT opens FROM push_open_counts WHERE act = '42'").getInt64(), 2);
 }
 
 }

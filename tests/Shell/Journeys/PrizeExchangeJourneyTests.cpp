@@ -5,16 +5,20 @@
 // code from a prize's detail. After each order the records show it, the
 // service took the price of its catalogue and the ledger holds the line.
 // The operator delivers the gift code: the records show the code and the
-// message centre tells the user. A double-click places no order the user did
-// not confirm, and a double-click on "确定" places one. An order whose
-// outcome a stopped or hanging service left unknown is asked about by the
-// user's next try instead of a new order, its outcome shows as soon as the
-// service answers, and it is paid and told once, also over a restart.
+// message centre tells the user. A double-click on "立即兑换", with any gap
+// people leave between its clicks, places no order the user did not confirm;
+// a deliberate double-click on "确定" places one. An order whose outcome a
+// stopped or hanging service left unknown is asked about by the user's next
+// try instead of a new order, its outcome shows as soon as the service
+// answers, and it is paid and told once, also over a restart. After an order
+// and the return from its records, the wheel pages the prize list to its
+// end: every prize on sale shows, with the stock the service holds.
 
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
 #include "Foundation/Clock.h"
+#include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceDatabase.h"
 #include "LB_Utilities/HeadToolBar.h"
@@ -23,6 +27,7 @@
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
+#include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/PostGoodsController.h"
 #include "PrizeExchange/RewardListCell.h"
 #include "PrizeExchange/RewardListViewController.h"
@@ -30,6 +35,7 @@
 #include "Testing/TouchDriver.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
+#include "UI/TableView.h"
 #include "UI/TextField.h"
 #include "UI/Window.h"
 #include "support/Application/ShownViews.h"
@@ -53,6 +59,9 @@ constexpr const char* kMessagesRow = "消息中心";
 constexpr const char* kDisclaimerButton = "好的，我知道了";
 constexpr const char* kConfirmationTitle = "兑换确认";
 constexpr const char* kConfirmTitle = "确定";
+constexpr const char* kCancelTitle = "取消";
+// Gaps between the two clicks of people's double-clicks (seconds).
+constexpr double kDoubleClickGaps[] = {0.05, 0.15, 0.25, 0.35, 0.45};
 // The welcome beans do not pay for one order of every kind: the operator
 // adds these first.
 constexpr std::int64_t kOperatorBeans = 10000;
@@ -423,7 +432,7 @@ TEST_F(PrizeExchangeJourneyTest, AnOrderThatMetAHangingServiceShowsItsOutcomeAsS
     EXPECT_EQ(database.ledgerSum(user), database.balance(user));
 }
 
-TEST_F(PrizeExchangeJourneyTest, ADoubleClickPlacesNoOrderUnconfirmedAndADoubleClickOnConfirmPlacesOne)
+TEST_F(PrizeExchangeJourneyTest, ADoubleClickOnExchangePlacesNoOrderAndADeliberateDoubleClickOnConfirmPlacesOne)
 {
     const ServiceDatabase database(service.database());
     WindowRun& run = launch();
@@ -439,21 +448,29 @@ TEST_F(PrizeExchangeJourneyTest, ADoubleClickPlacesNoOrderUnconfirmedAndADoubleC
     }));
     const std::int64_t before = database.balance(user);
 
-    // "立即兑换" opens the confirmation, and the double-click's second click
-    // arrives while it is being presented, on the button that lies under it.
-    run.click(detail->exchangeButton());
-    std::shared_ptr<kit::AlertView> confirmation;
-    ASSERT_TRUE(run.pumpUntil([&] { return (confirmation = kit::AlertView::visibleAlert()) != nullptr; }));
-    const auto confirmUnderTheClick = kit::TouchDriver::findAlertButton(kConfirmTitle);
-    ASSERT_TRUE(confirmUnderTheClick);
-    ASSERT_FALSE(confirmUnderTheClick->window()->takesTouches()) << "the click comes after the presentation";
-    run.clickAtOnce(confirmUnderTheClick);
-    run.settle();
-    EXPECT_EQ(kit::AlertView::visibleAlert(), confirmation) << "the confirmation still waits for the user";
-    EXPECT_TRUE(database.orders(user).empty()) << "an order was placed that the user did not confirm";
+    // "立即兑换" opens the confirmation at once (the service is near), and
+    // the double-click's second click lands where the first did.
+    for (const double gap : kDoubleClickGaps) {
+        SCOPED_TRACE("a gap of " + std::to_string(gap) + " s");
+        ASSERT_TRUE(run.doubleClick(detail->exchangeButton(), gap,
+                                    [] { return ShownViews::alert(kConfirmationTitle); }))
+            << "no confirmation of the order";
+        run.settle();
+        EXPECT_TRUE(database.orders(user).empty()) << "an order was placed that the user did not confirm";
+        EXPECT_TRUE(ShownViews::alert(kConfirmationTitle)) << "the confirmation still waits for the user";
+        EXPECT_TRUE(kit::AlertView::waitingAlerts().empty()) << "the second click asked for another confirmation";
+        ASSERT_TRUE(run.clickAlertButton(kCancelTitle));
+        ASSERT_TRUE(run.pumpUntil(
+            [] { return !kit::AlertView::visibleAlert() && kit::AlertView::waitingAlerts().empty(); }));
+        run.settle();
+        ASSERT_TRUE(database.orders(user).empty());
+    }
 
-    // A double-click on "确定".
+    // Read, the confirmation takes a deliberate double-click on "确定".
+    run.click(detail->exchangeButton());
+    ASSERT_TRUE(run.pumpUntil([] { return ShownViews::alert(kConfirmationTitle); }));
     const auto confirm = kit::TouchDriver::findAlertButton(kConfirmTitle);
+    ASSERT_TRUE(confirm);
     run.click(confirm);
     run.clickAtOnce(confirm);
     ASSERT_TRUE(run.pumpUntil([&] { return !database.orders(user).empty(); })) << "the service took no order";
@@ -463,6 +480,34 @@ TEST_F(PrizeExchangeJourneyTest, ADoubleClickPlacesNoOrderUnconfirmedAndADoubleC
     ASSERT_EQ(database.orders(user).size(), 1u);
     EXPECT_EQ(database.balance(user), before - database.orders(user).front().beansSpent);
     EXPECT_EQ(database.ledgerSum(user), database.balance(user));
+}
+
+TEST_F(PrizeExchangeJourneyTest, AfterAnOrderAndTheReturnTheWheelShowsEveryPrizeOnSaleWithTheServicesStock)
+{
+    const ServiceDatabase database(service.database());
+    const std::vector<std::int64_t> onSale = database.prizesOnSale();
+    WindowRun& run = launch();
+    const auto opened = openPrizeTabWithBeans(run);
+    ASSERT_TRUE(opened);
+    const std::int64_t user = *opened;
+    const auto prizes = run.delegate()->wel()->reward();
+    ASSERT_TRUE(run.pumpUntil([&] { return !prizes->allGoodsAry().empty() && !prizes->isRequesting(); }));
+    ASSERT_LT(prizes->allGoodsAry().size(), onSale.size()) << "the demo's prizes fill more than a page";
+
+    ASSERT_TRUE(placeOrder(run, kOrders.back()));
+    ASSERT_TRUE(run.pumpUntil([&] { return database.orders(user).size() == 1; })) << "the service took no order";
+    ASSERT_TRUE(run.pumpUntil([&] { return showsRecordOf(database.orders(user).front().productName); }));
+    ASSERT_TRUE(leaveRecords(run));
+
+    auto& table = *prizes->goodsContent();
+    ASSERT_TRUE(JourneySteps::wheelToTheEnd(run, table, [&] { return prizes->isRequesting(); }));
+    std::vector<std::int64_t> shown;
+    for (const auto& prize : prizes->allGoodsAry()) {
+        shown.push_back(prize->awardId());
+        EXPECT_EQ(prize->stock(), database.prizeStock(prize->awardId())) << "the stock of prize " << prize->awardId();
+    }
+    EXPECT_EQ(shown, onSale) << "every prize on sale, once, in the catalogue's order";
+    EXPECT_TRUE(JourneySteps::showsLastRow(table)) << "the wheel did not come to the end of the list";
 }
 
 }

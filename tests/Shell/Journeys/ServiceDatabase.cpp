@@ -119,6 +119,12 @@ std::optional<std::int64_t> ServiceDatabase::prizePrice(std::int64_t prizeId) co
                        [&](SQLite::Statement& query) { query.bind(1, prizeId); });
 }
 
+std::optional<std::int64_t> ServiceDatabase::prizeStock(std::int64_t prizeId) const
+{
+    return firstNumber(file_, "SELECT stock FROM prizes WHERE id = ?",
+                       [&](SQLite::Statement& query) { query.bind(1, prizeId); });
+}
+
 std::optional<std::int64_t> ServiceDatabase::amountPrice(int orderType, std::int64_t amount) const
 {
     return firstNumber(file_, "SELECT beans FROM exchange_prices WHERE order_type = ? AND amount = ?",

@@ -42,9 +42,11 @@ public:
     // the first of them with its number after its name and its line.
     void addPrizes(int count) const;
 
-    // The catalogue: a prize's price, the price of an amount of a money
-    // order's type, and a number setting (e.g. the beans of one Q coin).
+    // The catalogue: a prize's price and stock, the price of an amount of a
+    // money order's type, and a number setting (e.g. the beans of one Q coin).
     std::optional<std::int64_t> prizePrice(std::int64_t prizeId) const;
+    // A prize's stock (-1: plenty).
+    std::optional<std::int64_t> prizeStock(std::int64_t prizeId) const;
     std::optional<std::int64_t> amountPrice(int orderType, std::int64_t amount) const;
     std::optional<std::int64_t> numberSetting(const std::string& key) const;
 

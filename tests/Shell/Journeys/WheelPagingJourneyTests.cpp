@@ -16,13 +16,11 @@
 #include "MyAccount/IncomeViewController.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/RewardViewController.h"
-#include "UI/IndexPath.h"
 #include "UI/TableView.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,48 +37,6 @@ constexpr int kCredits = 24;
 constexpr const char* kCreditBeans = "10";
 constexpr const char* kPrizeDisclaimerOk = "好的，我知道了";
 constexpr const char* kIncomeRow = "收支明细";
-// Each turn of the wheel moves the list this many steps down.
-constexpr double kStepsPerTurn = 6;
-// Far more turns than three pages take.
-constexpr int kMostTurns = 80;
-// A list at its end has less than this left below what shows (points).
-constexpr double kEndSlackPoints = 0.5;
-
-bool atEnd(const kit::TableView& table)
-{
-    return table.contentOffset().y >= table.maximumContentOffset().y - kEndSlackPoints;
-}
-
-kit::Point middleOf(const kit::TableView& table)
-{
-    const kit::Rect bounds = table.bounds();
-    return table.convertPointToScreen({bounds.midX(), bounds.midY()});
-}
-
-// Turns the wheel down over `table`, letting each turn come to rest and the
-// page it asked for (`loading` tells while one is under way) come in, until
-// a turn at the end of the rows brings no more rows.
-[[nodiscard]] ::testing::AssertionResult wheelToTheEnd(WindowRun& run, kit::TableView& table,
-                                                       const std::function<bool()>& loading)
-{
-    for (int turn = 0; turn < kMostTurns; ++turn) {
-        const int rows = table.numberOfRowsInSection(0);
-        const bool wasAtEnd = atEnd(table);
-        run.wheel(middleOf(table), -kStepsPerTurn);
-        run.settle();
-        if (!run.pumpUntil([&] { return !loading(); }))
-            return ::testing::AssertionFailure() << "a page asked for at turn " << turn << " never came";
-        if (wasAtEnd && table.numberOfRowsInSection(0) == rows)
-            return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "the list had no end after " << kMostTurns << " turns";
-}
-
-bool showsLastRow(kit::TableView& table)
-{
-    const int rows = table.numberOfRowsInSection(0);
-    return rows > 0 && table.cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(rows - 1, 0)) != nullptr;
-}
 
 using WheelPagingJourneyTest = JourneyTest;
 
@@ -99,13 +55,13 @@ TEST_F(WheelPagingJourneyTest, TheWheelPagesThePrizeListToItsEndAndEveryPrizeOnS
     ASSERT_TRUE(run.pumpUntil([&] { return !prizes->allGoodsAry().empty() && !prizes->isRequesting(); }));
 
     auto& table = *prizes->goodsContent();
-    ASSERT_TRUE(wheelToTheEnd(run, table, [&] { return prizes->isRequesting(); }));
+    ASSERT_TRUE(JourneySteps::wheelToTheEnd(run, table, [&] { return prizes->isRequesting(); }));
     std::vector<std::int64_t> shown;
     for (const auto& prize : prizes->allGoodsAry())
         shown.push_back(prize->awardId());
     EXPECT_EQ(shown, onSale) << "every prize on sale, once, in the catalogue's order";
     EXPECT_EQ(table.numberOfRowsInSection(0), int((onSale.size() + 1) / 2)) << "two prizes a row";
-    EXPECT_TRUE(showsLastRow(table)) << "the wheel did not come to the end of the list";
+    EXPECT_TRUE(JourneySteps::showsLastRow(table)) << "the wheel did not come to the end of the list";
 }
 
 TEST_F(WheelPagingJourneyTest, TheWheelPagesTheIncomeLogToItsEndAndEveryLedgerLineShowsOnce)
@@ -129,13 +85,13 @@ TEST_F(WheelPagingJourneyTest, TheWheelPagesTheIncomeLogToItsEndAndEveryLedgerLi
     ASSERT_NE(log, nullptr) << "the income log did not load";
 
     const auto& all = log->allTableview();
-    ASSERT_TRUE(wheelToTheEnd(run, *all, [&] { return all->isRequesting(); }));
+    ASSERT_TRUE(JourneySteps::wheelToTheEnd(run, *all, [&] { return all->isRequesting(); }));
     std::vector<std::int64_t> shown;
     for (const kit::Value& line : all->allLogs())
         shown.push_back(line["Id"].longLongValue());
     EXPECT_EQ(shown, lines) << "every line of the ledger, once, newest first";
     EXPECT_EQ(all->numberOfRowsInSection(0), int(lines.size()));
-    EXPECT_TRUE(showsLastRow(*all)) << "the wheel did not come to the end of the log";
+    EXPECT_TRUE(JourneySteps::showsLastRow(*all)) << "the wheel did not come to the end of the log";
 }
 
 }

@@ -101,6 +101,28 @@ void WindowRun::clickAtOnce(const std::shared_ptr<kit::View>& view)
     pressAndRelease(view->convertPointToScreen({bounds.midX(), bounds.midY()}));
 }
 
+bool WindowRun::doubleClick(const std::shared_ptr<kit::View>& view, double gapSeconds,
+                            const std::function<bool()>& betweenClicks)
+{
+    EXPECT_NE(view, nullptr);
+    if (!view)
+        return false;
+    settle();
+    const kit::Rect bounds = view->bounds();
+    const kit::Point centre = view->convertPointToScreen({bounds.midX(), bounds.midY()});
+    sendButton(SDL_MOUSEBUTTONDOWN, centre);
+    sendButton(SDL_MOUSEBUTTONUP, centre);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(kRealWaitSeconds));
+    while (eventsPending() || !betweenClicks()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        loop_->runOnce(0.01);
+    }
+    env_.fastForwardBy(gapSeconds);
+    pressAndRelease(centre);
+    return true;
+}
+
 void WindowRun::clickAt(kit::Point point)
 {
     settle();

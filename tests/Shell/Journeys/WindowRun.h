@@ -57,6 +57,14 @@ public:
     // screen to be still: the second click of a double-click, which may
     // arrive while what the first click opened is still being presented.
     void clickAtOnce(const std::shared_ptr<kit::View>& view);
+    // A double-click at the centre of `view`, its second click `gapSeconds`
+    // after the first on the clock, at the same place. Between the clicks
+    // the loop turns with the clock held still until `betweenClicks` holds,
+    // as when the service the first click asked answers at once; then the
+    // clock runs on to the second click. False (and no second click) when
+    // `betweenClicks` did not hold within the wait.
+    [[nodiscard]] bool doubleClick(const std::shared_ptr<kit::View>& view, double gapSeconds,
+                                   const std::function<bool()>& betweenClicks);
     // A click on the front-most label or button showing `text`; false when
     // none shows it within the wait.
     [[nodiscard]] bool clickShowing(const std::string& text);
