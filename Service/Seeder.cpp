@@ -3,7 +3,6 @@
 #include "domain/BeanLedger.h"
 #include "domain/CommunityPosts.h"
 #include "domain/OrderDesk.h"
-#include "domain/PictureSize.h"
 #include "domain/PostReplies.h"
 #include "domain/Prize.h"
 #include "domain/ScratchCard.h"
@@ -11,6 +10,7 @@
 #include "domain/ShareRewards.h"
 #include "domain/ShowOffReview.h"
 #include "modules/ServiceConfig.h"
+#include "store/PictureSize.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>

@@ -11,8 +11,11 @@
 // down asks for it, beside the demo's first page (the demo's square has no
 // page 100).
 //
-// Targets: the heavy user within 3× of the demo, the light user within 1.5×.
-// Every statement the reads ran on the large database is then explained:
+// Targets: the heavy user within 3× of the demo, the light user within 1.5×,
+// and no statement compiled by a read once it is warm: after a read's first
+// run, its runs reuse the statements their connection keeps (SQLite asks the
+// authorizer only while it compiles a statement, so its calls count the
+// compiles). Every statement the reads ran on the large database is then explained:
 // a SCAN of a table that grows with the data, or a temporary B-tree
 // over one, is reported as a plan fault. The counters give the worst ratios
 // and the number of plan faults; the table goes to the standard output.
@@ -53,6 +56,7 @@ constexpr int kSitePort = 8080;
 constexpr std::int64_t kNow = 1800000000;
 constexpr std::int64_t kDemoUser = 1;
 constexpr std::int64_t kDeepBoardPage = 100;
+constexpr std::int64_t kFarBoardPage = 1000;
 constexpr std::int64_t kLastPage = -1;
 constexpr std::int64_t kMiddlePage = -2;
 constexpr std::int64_t kAfterFirstPage = -1;
@@ -93,6 +97,12 @@ ReadCase onDemo(const ReadCase& read)
     return demo;
 }
 
+// A read's median time, and the authorizer calls (compile steps) of its runs after the first.
+struct Timing {
+    double milliseconds = 0;
+    std::size_t warmCompileSteps = 0;
+};
+
 // A database with the dispatcher over it and the statements its reads ran.
 class Site {
 public:
@@ -104,6 +114,7 @@ public:
         service::Modules::registerAll(m_handlers);
         m_context.database->read([this](SQLite::Database& connection) {
             sqlite3_trace_v2(connection.getHandle(), SQLITE_TRACE_STMT, &Site::traced, &m_statements);
+            sqlite3_set_authorizer(connection.getHandle(), &Site::authorized, &m_compileSteps);
         });
     }
 
@@ -115,10 +126,13 @@ public:
         return json::parse(m_dispatcher.dispatch(request).text());
     }
 
-    double medianMilliseconds(const ReadCase& read, const ScaleUser& user, const json& params)
+    Timing time(const ReadCase& read, const ScaleUser& user, const json& params)
     {
         std::vector<double> times;
+        std::size_t compileStepsAfterFirstRun = 0;
         for (int run = 0; run < kRuns; ++run) {
+            if (run == 1)
+                compileStepsAfterFirstRun = m_compileSteps;
             if (read.reached == Reached::AfterPageBefore) {
                 auto before = params;
                 before["PageNum"] = params["PageNum"].get<std::int64_t>() - 1;
@@ -133,7 +147,7 @@ public:
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-        return times[kRuns / 2];
+        return { times[kRuns / 2], m_compileSteps - compileStepsAfterFirstRun };
     }
 
     const std::set<std::string>& statements() const { return m_statements; }
@@ -148,10 +162,17 @@ private:
         return 0;
     }
 
+    static int authorized(void* context, int, const char*, const char*, const char*, const char*)
+    {
+        ++*static_cast<std::size_t*>(context);
+        return SQLITE_OK;
+    }
+
     service::ServiceContext m_context;
     service::Dispatcher m_dispatcher;
     service::Handlers m_handlers { m_dispatcher, m_context };
     std::set<std::string> m_statements;
+    std::size_t m_compileSteps = 0;
 };
 
 // A folder of its own in the temporary folder, removed with everything in it.
@@ -204,6 +225,8 @@ std::vector<ReadCase> readCases()
         { "GetShowOrderList square 1", "ActivityUI", "GetShowOrderList", { { "Uid", 0 }, { "PageNum", 1 } } },
         { "GetShowOrderList square 100", "ActivityUI", "GetShowOrderList", { { "Uid", 0 }, { "PageNum", kDeepBoardPage } },
             Post::None, Reached::AfterPageBefore, 1 },
+        { "GetShowOrderList square 1000", "ActivityUI", "GetShowOrderList", { { "Uid", 0 }, { "PageNum", kFarBoardPage } },
+            Post::None, Reached::Directly, 1 },
         { "GetShowOrderDetail busy 1", "ActivityUI", "GetShowOrderDetail", { { "PageNum", 1 } }, Post::Busy },
         { "GetShowOrderDetail busy last", "ActivityUI", "GetShowOrderDetail", { { "PageNum", kLastPage } }, Post::Busy },
         { "GetShowOrderDetail quiet 1", "ActivityUI", "GetShowOrderDetail", { { "PageNum", 1 } }, Post::Quiet },
@@ -304,31 +327,38 @@ void BM_ServiceScale(benchmark::State& state)
         const auto demoQuiet = postWithMostReplies(demo.database(), "ASC");
 
         std::printf("generated in %.1f s\n", generationSeconds);
-        std::printf("%-30s %9s %9s %7s %9s %7s\n", "read", "demo ms", "heavy ms", "heavy×", "light ms", "light×");
+        std::printf("%-30s %9s %9s %7s %9s %7s %8s\n", "read", "demo ms", "heavy ms", "heavy×", "light ms", "light×",
+            "comp.steps");
         double worstHeavy = 0;
         double worstLight = 0;
+        std::size_t compilingReads = 0;
         for (const auto& read : readCases()) {
             const auto demoRead = onDemo(read);
-            const auto demoTime = demo.medianMilliseconds(
-                demoRead, demoUser, paramsFor(demo, demoRead, demoUser, demoBusy, demoQuiet));
-            const auto heavyTime = large.medianMilliseconds(
-                read, users.heavy, paramsFor(large, read, users.heavy, users.busyPost, users.quietPost));
-            const auto lightTime = large.medianMilliseconds(
-                read, users.light, paramsFor(large, read, users.light, users.busyPost, users.quietPost));
-            worstHeavy = std::max(worstHeavy, heavyTime / demoTime);
-            worstLight = std::max(worstLight, lightTime / demoTime);
-            std::printf("%-30s %9.3f %9.3f %7.2f %9.3f %7.2f\n", read.label, demoTime, heavyTime, heavyTime / demoTime,
-                lightTime, lightTime / demoTime);
+            const auto demoTime = demo.time(demoRead, demoUser, paramsFor(demo, demoRead, demoUser, demoBusy, demoQuiet));
+            const auto heavyTime
+                = large.time(read, users.heavy, paramsFor(large, read, users.heavy, users.busyPost, users.quietPost));
+            const auto lightTime
+                = large.time(read, users.light, paramsFor(large, read, users.light, users.busyPost, users.quietPost));
+            const auto heavyRatio = heavyTime.milliseconds / demoTime.milliseconds;
+            const auto lightRatio = lightTime.milliseconds / demoTime.milliseconds;
+            const auto warmCompileSteps = demoTime.warmCompileSteps + heavyTime.warmCompileSteps + lightTime.warmCompileSteps;
+            worstHeavy = std::max(worstHeavy, heavyRatio);
+            worstLight = std::max(worstLight, lightRatio);
+            compilingReads += warmCompileSteps > 0 ? 1 : 0;
+            std::printf("%-30s %9.3f %9.3f %7.2f %9.3f %7.2f %8zu\n", read.label, demoTime.milliseconds,
+                heavyTime.milliseconds, heavyRatio, lightTime.milliseconds, lightRatio, warmCompileSteps);
         }
         const auto faults = planFaults(folder / "large.db", large.statements());
         for (const auto& fault : faults)
             std::printf("plan fault: %s\n", fault.c_str());
-        std::printf("worst heavy %.2f× (target %.1f×), worst light %.2f× (target %.1f×), %zu plan faults in %zu statements\n",
-            worstHeavy, kHeavyTarget, worstLight, kLightTarget, faults.size(), large.statements().size());
+        std::printf("worst heavy %.2f× (target %.1f×), worst light %.2f× (target %.1f×), %zu plan faults in %zu statements, "
+                    "%zu reads compiling when warm (target 0)\n",
+            worstHeavy, kHeavyTarget, worstLight, kLightTarget, faults.size(), large.statements().size(), compilingReads);
         state.counters["generate_s"] = generationSeconds;
         state.counters["worst_heavy_ratio"] = worstHeavy;
         state.counters["worst_light_ratio"] = worstLight;
         state.counters["plan_faults"] = static_cast<double>(faults.size());
+        state.counters["reads_compiling_when_warm"] = static_cast<double>(compilingReads);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "domain/KeptCounts.h"
 #include "domain/Paging.h"
+#include "store/PreparedStatement.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -105,17 +106,17 @@ nlohmann::json BeanLog::page(SQLite::Database& connection, std::int64_t userId, 
 {
     const auto total = countOf(connection, userId, kind);
     const auto pages = (total + kEntriesPerPage - 1) / kEntriesPerPage;
-    SQLite::Statement query(connection, pageQuery(kind));
-    query.bind(":user", userId);
-    query.bind(":top", total - Paging::offsetOf(page, kEntriesPerPage));
-    query.bind(":limit", kEntriesPerPage);
+    PreparedStatement query(connection, pageQuery(kind));
+    query->bind(":user", userId);
+    query->bind(":top", total - Paging::offsetOf(page, kEntriesPerPage));
+    query->bind(":limit", kEntriesPerPage);
     auto entries = nlohmann::json::array();
-    while (query.executeStep()) {
+    while (query->executeStep()) {
         entries.push_back({
-            { "Id", query.getColumn(0).getInt64() },
-            { "Message", messageFor(query.getColumn(1).getString()) },
-            { "Value", signedAmount(query.getColumn(2).getInt64()) },
-            { "Time", query.getColumn(3).getInt64() },
+            { "Id", query->getColumn(0).getInt64() },
+            { "Message", messageFor(query->getColumn(1).getString()) },
+            { "Value", signedAmount(query->getColumn(2).getInt64()) },
+            { "Time", query->getColumn(3).getInt64() },
         });
     }
     return { { "CurPage", page }, { "MaxPage", pages }, { "MaxNum", total }, { "UserLog", std::move(entries) } };

@@ -1,5 +1,6 @@
 #include "domain/ExchangePrices.h"
 
+#include "store/PreparedStatement.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -48,11 +49,11 @@ std::vector<PricedAmount> qCoinAmounts(SQLite::Database& connection)
 
 std::vector<PricedAmount> tableAmounts(SQLite::Database& connection, OrderType type)
 {
-    SQLite::Statement query(connection, "SELECT amount, beans FROM exchange_prices WHERE order_type = ? ORDER BY position");
-    query.bind(1, static_cast<int>(type));
+    PreparedStatement query(connection, "SELECT amount, beans FROM exchange_prices WHERE order_type = ? ORDER BY position");
+    query->bind(1, static_cast<int>(type));
     std::vector<PricedAmount> amounts;
-    while (query.executeStep())
-        amounts.push_back({ query.getColumn(0).getInt64(), query.getColumn(1).getInt64() });
+    while (query->executeStep())
+        amounts.push_back({ query->getColumn(0).getInt64(), query->getColumn(1).getInt64() });
     return amounts;
 }
 
@@ -112,20 +113,20 @@ void ExchangePrices::setPrice(SQLite::Database& connection, ExchangeForm form, s
         throw std::invalid_argument("a form offers its amounts at positions 0 to 3");
     if (amount <= 0)
         throw std::invalid_argument("an amount is above 0 yuan");
-    SQLite::Statement clash(connection,
+    PreparedStatement clash(connection,
         "SELECT 1 FROM exchange_prices WHERE order_type = ? AND amount = ? AND position <> ?");
-    clash.bind(1, static_cast<int>(orderTypeOf(form)));
-    clash.bind(2, amount);
-    clash.bind(3, position);
-    if (clash.executeStep())
+    clash->bind(1, static_cast<int>(orderTypeOf(form)));
+    clash->bind(2, amount);
+    clash->bind(3, position);
+    if (clash->executeStep())
         throw std::invalid_argument("the form already offers " + std::to_string(amount) + " yuan");
-    SQLite::Statement update(connection,
+    PreparedStatement update(connection,
         "UPDATE exchange_prices SET amount = ?, beans = ? WHERE order_type = ? AND position = ?");
-    update.bind(1, amount);
-    update.bind(2, beans);
-    update.bind(3, static_cast<int>(orderTypeOf(form)));
-    update.bind(4, position);
-    update.exec();
+    update->bind(1, amount);
+    update->bind(2, beans);
+    update->bind(3, static_cast<int>(orderTypeOf(form)));
+    update->bind(4, position);
+    update->exec();
 }
 
 }

@@ -3,6 +3,7 @@
 #include "domain/KeptCounts.h"
 #include "domain/OrderType.h"
 #include "domain/Paging.h"
+#include "store/PreparedStatement.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -100,25 +101,25 @@ std::int64_t ExchangeRecords::pageCount(std::int64_t recordCount)
 
 nlohmann::json ExchangeRecords::page(SQLite::Database& connection, std::int64_t userId, std::int64_t page)
 {
-    SQLite::Statement query(connection,
+    PreparedStatement query(connection,
         "SELECT orders.id, orders.order_type, orders.product_name, COALESCE(prizes.introduce, ''), orders.account, "
         "orders.recipient_name, orders.phone, orders.area, orders.address, orders.status, orders.delivery_note, "
         "orders.delivery_code, orders.card_number, orders.created_at "
         "FROM orders LEFT JOIN prizes ON prizes.id = orders.prize_id "
         "WHERE orders.user_id = ? AND orders.place <= ? ORDER BY orders.place DESC LIMIT ?");
-    query.bind(1, userId);
-    query.bind(2, count(connection, userId) - Paging::offsetOf(page, kRecordsPerPage));
-    query.bind(3, kRecordsPerPage);
+    query->bind(1, userId);
+    query->bind(2, count(connection, userId) - Paging::offsetOf(page, kRecordsPerPage));
+    query->bind(3, kRecordsPerPage);
     auto records = nlohmann::json::array();
-    while (query.executeStep()) {
+    while (query->executeStep()) {
         OrderRow row;
-        row.id = query.getColumn(0).getInt64();
-        row.type = query.getColumn(1).getInt64();
+        row.id = query->getColumn(0).getInt64();
+        row.type = query->getColumn(1).getInt64();
         int column = 2;
         for (auto* text : { &row.productName, &row.produce, &row.account, &row.recipientName, &row.phone, &row.area,
                  &row.address, &row.status, &row.note, &row.code, &row.cardNumber })
-            *text = query.getColumn(column++).getString();
-        row.createdAt = query.getColumn(column).getInt64();
+            *text = query->getColumn(column++).getString();
+        row.createdAt = query->getColumn(column).getInt64();
         records.push_back(recordOf(row));
     }
     return records;

@@ -1,6 +1,7 @@
 #include "domain/InviteProgram.h"
 
 #include "domain/KeptCounts.h"
+#include "store/PreparedStatement.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -25,35 +26,35 @@ std::string withLink(std::string text, const std::string& link)
 
 std::int64_t single(SQLite::Database& connection, const char* sql, std::int64_t userId)
 {
-    SQLite::Statement query(connection, sql);
-    query.bind(1, userId);
-    query.executeStep();
-    return query.getColumn(0).getInt64();
+    PreparedStatement query(connection, sql);
+    query->bind(1, userId);
+    query->executeStep();
+    return query->getColumn(0).getInt64();
 }
 
 }
 
 std::string InviteProgram::linkFor(SQLite::Database& connection, std::int64_t userId)
 {
-    SQLite::Statement query(connection, "SELECT COALESCE(invite_code, '') FROM users WHERE id = ?");
-    query.bind(1, userId);
-    const std::string code = query.executeStep() ? query.getColumn(0).getString() : std::string();
+    PreparedStatement query(connection, "SELECT COALESCE(invite_code, '') FROM users WHERE id = ?");
+    query->bind(1, userId);
+    const std::string code = query->executeStep() ? query->getColumn(0).getString() : std::string();
     return Settings::text(connection, kSiteSetting) + kCodeParameter + code;
 }
 
 std::optional<nlohmann::json> InviteProgram::info(SQLite::Database& connection, const SiteAddress& site,
                                                   std::int64_t userId)
 {
-    SQLite::Statement user(connection, "SELECT 1 FROM users WHERE id = ?");
-    user.bind(1, userId);
-    if (!user.executeStep())
+    PreparedStatement user(connection, "SELECT 1 FROM users WHERE id = ?");
+    user->bind(1, userId);
+    if (!user->executeStep())
         return std::nullopt;
     const std::string link = linkFor(connection, userId);
     auto methods = nlohmann::json::array();
-    SQLite::Statement query(connection, "SELECT output, pic FROM invite_methods ORDER BY sort_order, id");
-    while (query.executeStep()) {
-        nlohmann::json method { { "Output", withLink(query.getColumn(0).getString(), link) }, { "Url", link } };
-        if (const std::string pic = query.getColumn(1).getString(); !pic.empty())
+    PreparedStatement query(connection, "SELECT output, pic FROM invite_methods ORDER BY sort_order, id");
+    while (query->executeStep()) {
+        nlohmann::json method { { "Output", withLink(query->getColumn(0).getString(), link) }, { "Url", link } };
+        if (const std::string pic = query->getColumn(1).getString(); !pic.empty())
             method["Pic"] = site.absolute(pic);
         methods.push_back(std::move(method));
     }
@@ -70,13 +71,13 @@ std::optional<nlohmann::json> InviteProgram::info(SQLite::Database& connection, 
 void InviteProgram::recordShare(SQLite::Database& connection, std::int64_t userId, const std::string& platform,
                                 int state, std::int64_t now)
 {
-    SQLite::Statement insert(connection,
+    PreparedStatement insert(connection,
         "INSERT INTO invite_shares (user_id, platform, state, created_at) VALUES (?, ?, ?, ?)");
-    insert.bind(1, userId);
-    insert.bind(2, platform);
-    insert.bind(3, state);
-    insert.bind(4, now);
-    insert.exec();
+    insert->bind(1, userId);
+    insert->bind(2, platform);
+    insert->bind(3, state);
+    insert->bind(4, now);
+    insert->exec();
 }
 
 std::int64_t InviteProgram::shareCount(SQLite::Database& connection, std::int64_t userId)

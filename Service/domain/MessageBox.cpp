@@ -3,6 +3,7 @@
 #include "domain/KeptCounts.h"
 #include "domain/Paging.h"
 #include "store/ImageStore.h"
+#include "store/PreparedStatement.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -53,11 +54,11 @@ ListKey newest()
 // account was removed) has none, and the list holds nothing after it.
 std::optional<ListKey> placeOf(SQLite::Database& connection, std::int64_t messageId)
 {
-    SQLite::Statement query(connection, "SELECT created_at FROM messages WHERE id = ?");
-    query.bind(1, messageId);
-    if (!query.executeStep())
+    PreparedStatement query(connection, "SELECT created_at FROM messages WHERE id = ?");
+    query->bind(1, messageId);
+    if (!query->executeStep())
         return std::nullopt;
-    return ListKey { query.getColumn(0).getInt64(), messageId };
+    return ListKey { query->getColumn(0).getInt64(), messageId };
 }
 
 // Where the page starts: after the message the client names, after the
@@ -119,21 +120,21 @@ std::string stretchQuery(ReadFrom from)
 std::int64_t MessageBox::addQuestion(SQLite::Database& connection, std::int64_t userId, const std::string& text,
     const std::vector<UploadedImage>& photos, std::int64_t now)
 {
-    SQLite::Statement insert(connection,
+    PreparedStatement insert(connection,
         "INSERT INTO messages (user_id, sender, content, is_read, created_at) VALUES (?, 'user', ?, 1, ?)");
-    insert.bind(1, userId);
-    insert.bind(2, text);
-    insert.bind(3, now);
-    insert.exec();
+    insert->bind(1, userId);
+    insert->bind(2, text);
+    insert->bind(3, now);
+    insert->exec();
     const auto messageId = connection.getLastInsertRowid();
     int position = 0;
     for (const auto& photo : photos) {
-        SQLite::Statement link(connection,
+        PreparedStatement link(connection,
             "INSERT INTO message_images (message_id, position, image_id) VALUES (?, ?, ?)");
-        link.bind(1, messageId);
-        link.bind(2, position++);
-        link.bind(3, ImageStore::save(connection, userId, photo, now));
-        link.exec();
+        link->bind(1, messageId);
+        link->bind(2, position++);
+        link->bind(3, ImageStore::save(connection, userId, photo, now));
+        link->exec();
     }
     return messageId;
 }
@@ -152,21 +153,21 @@ MessageBox::ListedPage MessageBox::page(SQLite::Database& connection, const Mess
     const bool byNumber = !list.afterMessage && !list.after;
     const auto stretch = byNumber ? stretchOf(Paging::offsetOf(list.page, kMessagesPerPage), total, kMessagesPerPage)
                                   : ListStretch { ReadFrom::Newest, 0, kMessagesPerPage };
-    SQLite::Statement query(connection, stretchQuery(stretch.from));
-    query.bind(":user", list.userId);
-    query.bind(":time", start->time);
-    query.bind(":id", start->id);
-    query.bind(":limit", stretch.count);
-    query.bind(":offset", stretch.skipped);
+    PreparedStatement query(connection, stretchQuery(stretch.from));
+    query->bind(":user", list.userId);
+    query->bind(":time", start->time);
+    query->bind(":id", start->id);
+    query->bind(":limit", stretch.count);
+    query->bind(":offset", stretch.skipped);
     auto& messages = listed.reply["Msg"];
-    while (query.executeStep()) {
+    while (query->executeStep()) {
         std::string shown;
-        for (auto photos = query.getColumn(4).getInt64(); photos > 0; --photos)
+        for (auto photos = query->getColumn(4).getInt64(); photos > 0; --photos)
             shown += kPictureMarker;
-        shown += query.getColumn(2).getString();
-        const auto id = query.getColumn(0).getInt64();
-        const auto type = typeOf(query.getColumn(1).getString());
-        const auto time = query.getColumn(3).getInt64();
+        shown += query->getColumn(2).getString();
+        const auto id = query->getColumn(0).getInt64();
+        const auto type = typeOf(query->getColumn(1).getString());
+        const auto time = query->getColumn(3).getInt64();
         messages.push_back({
             { "Id", id },
             { "Msg", shown },
@@ -175,7 +176,7 @@ MessageBox::ListedPage MessageBox::page(SQLite::Database& connection, const Mess
             { "Type", type },
         });
         listed.last = ListKey { time, id };
-        if (type == kOperatorType && query.getColumn(5).getInt() == 0)
+        if (type == kOperatorType && query->getColumn(5).getInt() == 0)
             listed.unread.push_back(id);
     }
     return listed;
@@ -183,27 +184,27 @@ MessageBox::ListedPage MessageBox::page(SQLite::Database& connection, const Mess
 
 void MessageBox::markRead(SQLite::Database& connection, std::int64_t userId, const std::vector<std::int64_t>& messageIds)
 {
-    SQLite::Statement mark(connection, "UPDATE messages SET is_read = 1 WHERE id = ? AND user_id = ? AND is_read = 0");
+    PreparedStatement mark(connection, "UPDATE messages SET is_read = 1 WHERE id = ? AND user_id = ? AND is_read = 0");
     for (const auto id : messageIds) {
-        mark.bind(1, id);
-        mark.bind(2, userId);
-        mark.exec();
-        mark.reset();
+        mark->bind(1, id);
+        mark->bind(2, userId);
+        mark->exec();
+        mark->reset();
     }
 }
 
 bool MessageBox::remove(SQLite::Database& connection, std::int64_t userId, std::int64_t messageId, std::int64_t now)
 {
-    SQLite::Statement visible(connection, "SELECT 1 FROM messages WHERE messages.id = :id AND " + visibleCondition());
-    visible.bind(":id", messageId);
-    visible.bind(":user", userId);
-    if (!visible.executeStep())
+    PreparedStatement visible(connection, "SELECT 1 FROM messages WHERE messages.id = :id AND " + visibleCondition());
+    visible->bind(":id", messageId);
+    visible->bind(":user", userId);
+    if (!visible->executeStep())
         return false;
-    SQLite::Statement hide(connection, "INSERT INTO message_hides (user_id, message_id, hidden_at) VALUES (?, ?, ?)");
-    hide.bind(1, userId);
-    hide.bind(2, messageId);
-    hide.bind(3, now);
-    hide.exec();
+    PreparedStatement hide(connection, "INSERT INTO message_hides (user_id, message_id, hidden_at) VALUES (?, ?, ?)");
+    hide->bind(1, userId);
+    hide->bind(2, messageId);
+    hide->bind(3, now);
+    hide->exec();
     return true;
 }
 

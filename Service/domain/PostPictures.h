@@ -5,7 +5,7 @@
 // one at which the web site serves the stored picture, made absolute: the
 // one for anyone when the post is public, else its author's (only the author
 // is shown a post that is not public); and
-// the size is read from the stored bytes (see PictureSize). Runs on a
+// the size is the one kept with the picture (see ImageStore). Runs on a
 // connection the caller holds.
 
 #include "base/SiteAddress.h"

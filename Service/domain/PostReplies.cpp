@@ -3,6 +3,7 @@
 #include "domain/BeanLedger.h"
 #include "domain/ShowOffBoard.h"
 #include "domain/ShowOffReview.h"
+#include "store/PreparedStatement.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -16,37 +17,37 @@ namespace {
 std::optional<StoredReply> repeatOf(SQLite::Database& connection, std::int64_t userId, std::int64_t postId,
     const std::string& text, std::int64_t now)
 {
-    SQLite::Statement query(connection,
+    PreparedStatement query(connection,
         "SELECT id, created_at, beans FROM replies WHERE post_id = ? AND user_id = ? AND content = ? AND created_at >= ? "
         "ORDER BY id DESC LIMIT 1");
-    query.bind(1, postId);
-    query.bind(2, userId);
-    query.bind(3, text);
-    query.bind(4, now - PostReplies::kRepeatWindowSeconds);
-    if (!query.executeStep())
+    query->bind(1, postId);
+    query->bind(2, userId);
+    query->bind(3, text);
+    query->bind(4, now - PostReplies::kRepeatWindowSeconds);
+    if (!query->executeStep())
         return std::nullopt;
-    return StoredReply { query.getColumn(0).getInt64(), query.getColumn(1).getInt64(), query.getColumn(2).getInt64() };
+    return StoredReply { query->getColumn(0).getInt64(), query->getColumn(1).getInt64(), query->getColumn(2).getInt64() };
 }
 
 bool hasReplied(SQLite::Database& connection, std::int64_t userId, std::int64_t postId)
 {
-    SQLite::Statement query(connection, "SELECT 1 FROM replies WHERE post_id = ? AND user_id = ? LIMIT 1");
-    query.bind(1, postId);
-    query.bind(2, userId);
-    return query.executeStep();
+    PreparedStatement query(connection, "SELECT 1 FROM replies WHERE post_id = ? AND user_id = ? LIMIT 1");
+    query->bind(1, postId);
+    query->bind(2, userId);
+    return query->executeStep();
 }
 
 StoredReply insertReply(SQLite::Database& connection, std::int64_t userId, std::int64_t postId, const std::string& text,
     std::int64_t beans, std::int64_t now)
 {
-    SQLite::Statement insert(connection,
+    PreparedStatement insert(connection,
         "INSERT INTO replies (post_id, user_id, content, beans, created_at) VALUES (?, ?, ?, ?, ?)");
-    insert.bind(1, postId);
-    insert.bind(2, userId);
-    insert.bind(3, text);
-    insert.bind(4, beans);
-    insert.bind(5, now);
-    insert.exec();
+    insert->bind(1, postId);
+    insert->bind(2, userId);
+    insert->bind(3, text);
+    insert->bind(4, beans);
+    insert->bind(5, now);
+    insert->exec();
     return StoredReply { connection.getLastInsertRowid(), now, beans };
 }
 

@@ -1,6 +1,7 @@
 #include "domain/PrizeCatalog.h"
 
 #include "domain/Paging.h"
+#include "store/PreparedStatement.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -31,7 +32,9 @@ Prize prizeAt(SQLite::Statement& query)
 
 std::int64_t PrizeCatalog::countOnSale(SQLite::Database& connection)
 {
-    return connection.execAndGet("SELECT COUNT(*) FROM prizes WHERE active = 1").getInt64();
+    PreparedStatement count(connection, "SELECT COUNT(*) FROM prizes WHERE active = 1");
+    count->executeStep();
+    return count->getColumn(0).getInt64();
 }
 
 std::int64_t PrizeCatalog::pageCount(std::int64_t prizeCount)
@@ -41,30 +44,30 @@ std::int64_t PrizeCatalog::pageCount(std::int64_t prizeCount)
 
 std::vector<Prize> PrizeCatalog::pageOnSale(SQLite::Database& connection, std::int64_t page)
 {
-    SQLite::Statement query(connection,
+    PreparedStatement query(connection,
         std::string(kPrizeColumns) + "WHERE active = 1 ORDER BY sort_order, id LIMIT ? OFFSET ?");
-    query.bind(1, kPrizesPerPage);
-    query.bind(2, Paging::offsetOf(page, kPrizesPerPage));
+    query->bind(1, kPrizesPerPage);
+    query->bind(2, Paging::offsetOf(page, kPrizesPerPage));
     std::vector<Prize> prizes;
-    while (query.executeStep())
-        prizes.push_back(prizeAt(query));
+    while (query->executeStep())
+        prizes.push_back(prizeAt(*query));
     return prizes;
 }
 
 std::optional<Prize> PrizeCatalog::find(SQLite::Database& connection, std::int64_t prizeId)
 {
-    SQLite::Statement query(connection, std::string(kPrizeColumns) + "WHERE id = ?");
-    query.bind(1, prizeId);
-    if (!query.executeStep())
+    PreparedStatement query(connection, std::string(kPrizeColumns) + "WHERE id = ?");
+    query->bind(1, prizeId);
+    if (!query->executeStep())
         return std::nullopt;
-    return prizeAt(query);
+    return prizeAt(*query);
 }
 
 void PrizeCatalog::takeOne(SQLite::Database& connection, const Prize& prize)
 {
-    SQLite::Statement update(connection, "UPDATE prizes SET stock = stock - 1 WHERE id = ? AND stock > 0");
-    update.bind(1, prize.id);
-    update.exec();
+    PreparedStatement update(connection, "UPDATE prizes SET stock = stock - 1 WHERE id = ? AND stock > 0");
+    update->bind(1, prize.id);
+    update->exec();
 }
 
 }

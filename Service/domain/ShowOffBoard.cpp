@@ -5,6 +5,7 @@
 #include "domain/Paging.h"
 #include "domain/PostPictures.h"
 #include "domain/ShowOffReview.h"
+#include "store/PreparedStatement.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -50,10 +51,10 @@ std::int64_t countPosts(SQLite::Database& connection, const ShowOffListQuery& qu
 {
     if (query.authorId == 0)
         return KeptCounts::total(connection, ListTotal::BoardPosts);
-    SQLite::Statement count(connection, "SELECT COUNT(*) FROM posts WHERE " + listCondition(query, shownFor(query)));
-    bindAuthor(count, query);
-    count.executeStep();
-    return count.getColumn(0).getInt64();
+    PreparedStatement count(connection, "SELECT COUNT(*) FROM posts WHERE " + listCondition(query, shownFor(query)));
+    bindAuthor(*count, query);
+    count->executeStep();
+    return count->getColumn(0).getInt64();
 }
 
 // The fields a post has on the board and in its detail, read from a row of kPostColumns and the status.
@@ -116,21 +117,21 @@ struct PostsOnPage {
 PostsOnPage postsOf(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
 {
     const std::string order = orderOf(query);
-    SQLite::Statement rows(connection,
+    PreparedStatement rows(connection,
         "WITH page AS MATERIALIZED (SELECT posts.id FROM posts " + indexOf(query) + " WHERE "
             + listCondition(query, shownFor(query)) + afterCondition(query)
             + " ORDER BY " + order + " LIMIT :limit OFFSET :offset) SELECT " + kPostColumns + kStatusColumn
             + ", posts.shown_at FROM page JOIN posts ON posts.id = page.id JOIN users ON users.id = posts.user_id"
               " ORDER BY " + order);
-    bindAuthor(rows, query);
-    bindPlace(rows, query);
+    bindAuthor(*rows, query);
+    bindPlace(*rows, query);
     PostsOnPage page;
-    while (rows.executeStep()) {
-        auto post = postOf(connection, rows, site);
-        const auto postId = rows.getColumn(0).getInt64();
+    while (rows->executeStep()) {
+        auto post = postOf(connection, *rows, site);
+        const auto postId = rows->getColumn(0).getInt64();
         post["ShId"] = postId;
         page.posts.push_back(std::move(post));
-        page.last = ListKey { rows.getColumn(9).getInt64(), postId };
+        page.last = ListKey { rows->getColumn(9).getInt64(), postId };
     }
     return page;
 }
@@ -143,41 +144,41 @@ struct VisiblePost {
 std::optional<VisiblePost> visiblePost(SQLite::Database& connection, std::int64_t readerId, std::int64_t postId,
     const SiteAddress& site)
 {
-    SQLite::Statement row(connection,
+    PreparedStatement row(connection,
         std::string("SELECT ") + kPostColumns + kStatusColumn
             + " FROM posts JOIN users ON users.id = posts.user_id "
               "WHERE posts.id = :post AND posts.kind = 'show' AND (posts.hidden = 0 OR posts.user_id = :reader)");
-    row.bind(":post", postId);
-    row.bind(":reader", readerId);
-    if (!row.executeStep())
+    row->bind(":post", postId);
+    row->bind(":reader", readerId);
+    if (!row->executeStep())
         return std::nullopt;
-    auto fields = postOf(connection, row, site);
+    auto fields = postOf(connection, *row, site);
     fields["ShineId"] = postId;
-    return VisiblePost { std::move(fields), row.getColumn(7).getInt64() };
+    return VisiblePost { std::move(fields), row->getColumn(7).getInt64() };
 }
 
 // A page of the post's `replyCount` replies, newest first, found by their place among them.
 nlohmann::json repliesOf(SQLite::Database& connection, std::int64_t postId, std::int64_t replyCount, std::int64_t page,
     const SiteAddress& site)
 {
-    SQLite::Statement rows(connection,
+    PreparedStatement rows(connection,
         "SELECT replies.id, replies.content, replies.user_id, users.nickname, users.icon_url, replies.created_at "
         "FROM replies LEFT JOIN users ON users.id = replies.user_id WHERE replies.post_id = ? AND replies.place <= ? "
         "ORDER BY replies.place DESC LIMIT ?");
-    rows.bind(1, postId);
-    rows.bind(2, replyCount - Paging::offsetOf(page, ShowOffBoard::kRepliesPerPage));
-    rows.bind(3, ShowOffBoard::kRepliesPerPage);
+    rows->bind(1, postId);
+    rows->bind(2, replyCount - Paging::offsetOf(page, ShowOffBoard::kRepliesPerPage));
+    rows->bind(3, ShowOffBoard::kRepliesPerPage);
     const char* avatarKey = page == 1 ? "UserPic" : "Upic";
     auto replies = nlohmann::json::array();
-    while (rows.executeStep()) {
-        const bool byOperator = rows.getColumn(2).isNull();
+    while (rows->executeStep()) {
+        const bool byOperator = rows->getColumn(2).isNull();
         replies.push_back({
-            { "Id", rows.getColumn(0).getInt64() },
-            { "Content", rows.getColumn(1).getString() },
-            { "UserId", byOperator ? std::string() : std::to_string(rows.getColumn(2).getInt64()) },
-            { "UserNickName", byOperator ? std::string(ShowOffBoard::kOperatorName) : rows.getColumn(3).getString() },
-            { avatarKey, site.absolute(rows.getColumn(4).getString()) },
-            { "Time", rows.getColumn(5).getInt64() },
+            { "Id", rows->getColumn(0).getInt64() },
+            { "Content", rows->getColumn(1).getString() },
+            { "UserId", byOperator ? std::string() : std::to_string(rows->getColumn(2).getInt64()) },
+            { "UserNickName", byOperator ? std::string(ShowOffBoard::kOperatorName) : rows->getColumn(3).getString() },
+            { avatarKey, site.absolute(rows->getColumn(4).getString()) },
+            { "Time", rows->getColumn(5).getInt64() },
         });
     }
     return replies;
@@ -220,9 +221,9 @@ std::optional<nlohmann::json> ShowOffBoard::detail(SQLite::Database& connection,
 
 bool ShowOffBoard::isApproved(SQLite::Database& connection, std::int64_t postId)
 {
-    SQLite::Statement query(connection, "SELECT 1 FROM posts WHERE id = ? AND kind = 'show' AND hidden = 0");
-    query.bind(1, postId);
-    return query.executeStep();
+    PreparedStatement query(connection, "SELECT 1 FROM posts WHERE id = ? AND kind = 'show' AND hidden = 0");
+    query->bind(1, postId);
+    return query->executeStep();
 }
 
 }

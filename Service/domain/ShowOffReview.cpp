@@ -1,6 +1,7 @@
 #include "domain/ShowOffReview.h"
 
 #include "domain/BeanLedger.h"
+#include "store/PreparedStatement.h"
 #include "store/Settings.h"
 
 #include <SQLiteCpp/Statement.h>
@@ -18,24 +19,24 @@ constexpr std::int64_t kNoBeans = 0;
 // The author of a show-off post still waiting for review, or the reason it cannot be reviewed.
 std::variant<std::int64_t, ReviewRefusal> pendingAuthor(SQLite::Database& connection, std::int64_t postId)
 {
-    SQLite::Statement query(connection,
+    PreparedStatement query(connection,
         "SELECT user_id, hidden = 1 AND reviewed_at IS NULL FROM posts WHERE id = ? AND kind = 'show'");
-    query.bind(1, postId);
-    if (!query.executeStep())
+    query->bind(1, postId);
+    if (!query->executeStep())
         return ReviewRefusal::UnknownPost;
-    if (query.getColumn(1).getInt() == 0)
+    if (query->getColumn(1).getInt() == 0)
         return ReviewRefusal::AlreadyReviewed;
-    return query.getColumn(0).getInt64();
+    return query->getColumn(0).getInt64();
 }
 
 void markReviewed(SQLite::Database& connection, std::int64_t postId, bool shown, std::int64_t reward, std::int64_t now)
 {
-    SQLite::Statement update(connection, "UPDATE posts SET hidden = ?, reviewed_at = ?, reward = ? WHERE id = ?");
-    update.bind(1, shown ? 0 : 1);
-    update.bind(2, now);
-    update.bind(3, reward);
-    update.bind(4, postId);
-    update.exec();
+    PreparedStatement update(connection, "UPDATE posts SET hidden = ?, reviewed_at = ?, reward = ? WHERE id = ?");
+    update->bind(1, shown ? 0 : 1);
+    update->bind(2, now);
+    update->bind(3, reward);
+    update->bind(4, postId);
+    update->exec();
 }
 
 }
@@ -77,13 +78,13 @@ std::variant<std::int64_t, ReviewRefusal> ShowOffReview::reject(SQLite::Database
 
 std::vector<PendingPost> ShowOffReview::pending(SQLite::Database& connection)
 {
-    SQLite::Statement rows(connection,
+    PreparedStatement rows(connection,
         "SELECT id, user_id, created_at, content, (SELECT COUNT(*) FROM post_images WHERE post_images.post_id = posts.id) "
         "FROM posts WHERE kind = 'show' AND hidden = 1 AND reviewed_at IS NULL ORDER BY created_at, id");
     std::vector<PendingPost> posts;
-    while (rows.executeStep()) {
-        posts.push_back({ rows.getColumn(0).getInt64(), rows.getColumn(1).getInt64(), rows.getColumn(2).getInt64(),
-            rows.getColumn(3).getString(), rows.getColumn(4).getInt64() });
+    while (rows->executeStep()) {
+        posts.push_back({ rows->getColumn(0).getInt64(), rows->getColumn(1).getInt64(), rows->getColumn(2).getInt64(),
+            rows->getColumn(3).getString(), rows->getColumn(4).getInt64() });
     }
     return posts;
 }

@@ -12,6 +12,7 @@
 #include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
 #include "modules/UploadChecks.h"
+#include "store/PreparedStatement.h"
 
 #include <SQLiteCpp/Statement.h>
 
@@ -114,10 +115,10 @@ Reply getMyMsg(const Request& request, ServiceContext& context)
 Reply commonQuestion(const Request&, ServiceContext& context)
 {
     return context.database->read([&](SQLite::Database& connection) {
-        SQLite::Statement query(connection, "SELECT title, content FROM common_questions ORDER BY sort_order, id");
+        PreparedStatement query(connection, "SELECT title, content FROM common_questions ORDER BY sort_order, id");
         auto questions = nlohmann::json::array();
-        while (query.executeStep())
-            questions.push_back({ { "Title", query.getColumn(0).getString() }, { "Content", query.getColumn(1).getString() } });
+        while (query->executeStep())
+            questions.push_back({ { "Title", query->getColumn(0).getString() }, { "Content", query->getColumn(1).getString() } });
         return Reply::success({ { "Question", std::move(questions) } });
     });
 }

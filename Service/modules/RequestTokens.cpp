@@ -1,6 +1,7 @@
 #include "modules/RequestTokens.h"
 
 #include "domain/Crypto.h"
+#include "store/PreparedStatement.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kTimeTokenKey = "Token_time";
 constexpr const char* kTimeTokenPrefix = "Token_time=";
+constexpr char kTimeContentSeparator = '/';
 // Keys that are not the action's content: the session, the tokens, and the
 // signatures made with the session or the day.
 constexpr std::array kNotContent { "sid", RequestTokens::kTokenKey, kTimeTokenKey, "Sign" };
@@ -66,6 +68,24 @@ std::optional<Kept> kept(SQLite::Database& connection, std::int64_t userId, cons
     return Kept { query.getColumn(0).getString(), query.getColumn(1).getString() };
 }
 
+// The first kept outcome of an upload under `timeToken`, whatever its content.
+bool keptUnderNumber(SQLite::Database& connection, std::int64_t userId, const std::string& method,
+    const Token& timeToken, std::int64_t now)
+{
+    // The tokens of one number are its text, kTimeContentSeparator and a content digest.
+    const auto first = timeToken.text + kTimeContentSeparator;
+    const auto pastLast = timeToken.text + static_cast<char>(kTimeContentSeparator + 1);
+    PreparedStatement query(connection,
+        "SELECT 1 FROM request_tokens WHERE user_id = ? AND method = ? AND token > ? AND token < ? AND kept_until > ? "
+        "LIMIT 1");
+    query->bind(1, userId);
+    query->bind(2, method);
+    query->bind(3, first);
+    query->bind(4, pastLast);
+    query->bind(5, now);
+    return query->executeStep();
+}
+
 void keep(SQLite::Database& connection, std::int64_t userId, const std::string& method, const Token& token,
     const Kept& outcome, std::int64_t now)
 {
@@ -106,8 +126,14 @@ bool RequestTokens::answered(SQLite::Database& connection, const Request& reques
 {
     const auto token = tokenOf(request.params());
     const auto* carried = std::get_if<std::optional<Token>>(&token);
-    return carried && *carried && request.session
-        && kept(connection, request.session->userId, request.module + "/" + request.method, **carried, now);
+    if (!carried || !*carried || !request.session)
+        return false;
+    const auto method = request.module + "/" + request.method;
+    // An upload's content is known only once its pictures are decoded: any
+    // upload kept under the number may be the one repeated.
+    if ((*carried)->kind == TokenKind::Time)
+        return keptUnderNumber(connection, request.session->userId, method, **carried, now);
+    return kept(connection, request.session->userId, method, **carried, now).has_value();
 }
 
 Reply RequestTokens::write(const Request& request, ServiceContext& context, const Write& write)
@@ -122,6 +148,10 @@ Reply RequestTokens::write(const Request& request, ServiceContext& context, cons
     const auto userId = request.session->userId;
     const auto method = request.module + "/" + request.method;
     const auto content = contentDigest(request);
+    // Older clients draw "Token_time" at random, so one number may name
+    // several uploads: each content keeps its own outcome under it.
+    if (token->kind == TokenKind::Time)
+        token->text.append(1, kTimeContentSeparator).append(content);
     const auto now = context.now();
     return context.database->write([&](SQLite::Database& connection) {
         if (auto first = kept(connection, userId, method, *token, now)) {

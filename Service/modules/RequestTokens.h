@@ -14,10 +14,10 @@
 //
 // A request without a token keeps the older rule of the uploads: one whose
 // "Token_time" and content match an accepted upload of the same user and
-// method within kTimeTokenSeconds gets that upload's reply; a different
-// content with the same "Token_time" is a new upload, since older clients
-// draw that number at random. Any other request without a token is simply
-// written.
+// method within kTimeTokenSeconds gets that upload's reply, whatever was
+// sent under that number in between; a different content with the same
+// "Token_time" is a new upload, since older clients draw that number at
+// random. Any other request without a token is simply written.
 //
 // The content compared is the request dictionary without the session, the
 // tokens and the signatures (which change with the session), and the

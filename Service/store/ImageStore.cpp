@@ -1,5 +1,6 @@
 #include "store/ImageStore.h"
 
+#include "store/PictureSize.h"
 #include "store/PreparedStatement.h"
 #include "store/Settings.h"
 #include "store/UploadRefused.h"
@@ -39,15 +40,19 @@ std::int64_t ImageStore::save(SQLite::Database& connection, std::optional<std::i
         throw std::invalid_argument("picture too large");
     if (const auto capped = refusal(connection, userId, 1, static_cast<std::int64_t>(image.bytes.size()), now))
         throw UploadRefused(*capped);
-    SQLite::Statement insert(connection, "INSERT INTO images (user_id, format, bytes, created_at) VALUES (?, ?, ?, ?)");
+    const auto size = image.size.width > 0 && image.size.height > 0 ? image.size : PictureSize::orZero(image.bytes);
+    PreparedStatement insert(connection,
+        "INSERT INTO images (user_id, format, bytes, created_at, width, height) VALUES (?, ?, ?, ?, ?, ?)");
     if (userId)
-        insert.bind(1, *userId);
+        insert->bind(1, *userId);
     else
-        insert.bind(1);
-    insert.bind(2, imageFormatName(image.format));
-    insert.bind(3, image.bytes.data(), static_cast<int>(image.bytes.size()));
-    insert.bind(4, now);
-    insert.exec();
+        insert->bind(1);
+    insert->bind(2, imageFormatName(image.format));
+    insert->bind(3, image.bytes.data(), static_cast<int>(image.bytes.size()));
+    insert->bind(4, now);
+    insert->bind(5, size.width);
+    insert->bind(6, size.height);
+    insert->exec();
     return connection.getLastInsertRowid();
 }
 

@@ -946,9 +946,22 @@ END;
 CREATE INDEX push_opens_by_age ON push_opens (created_at);
 )sql";
 
+// Version 17: a picture keeps its size in pixels, taken when it is stored,
+// so that the replies that list pictures need not read the pictures' bytes;
+// pictures stored before have none and are measured from their bytes. An
+// activity's comments are indexed with their state, so that counting the
+// shown ones reads the index alone.
+constexpr const char* kVersion17 = R"sql(
+ALTER TABLE images ADD COLUMN width INTEGER;
+ALTER TABLE images ADD COLUMN height INTEGER;
+
+DROP INDEX posts_by_activity;
+CREATE INDEX posts_by_activity ON posts (activity_id, kind, hidden, id);
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
     kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14, kVersion15,
-    kVersion16 };
+    kVersion16, kVersion17 };
 
 }
 

@@ -317,6 +317,7 @@ TEST_F(RequestTokenTest, OlderClientsKeepTheTimeTokenButADifferentTextIsANewUplo
     ASSERT_EQ(second["flag"], 1) << second.dump();
     EXPECT_NE(second["body"]["Msg"]["Id"], first["body"]["Msg"]["Id"]) << "each question has its own id";
     EXPECT_EQ(ask("金豆怎么换", 4242), second) << "the same question sent again is stored once";
+    EXPECT_EQ(ask("话费多久到账", 4242), first) << "the first question sent again after another is stored once";
 
     const Case questions { "MyCenterUI", "SubmitQuestion", "messages", {}, {}, {} };
     EXPECT_EQ(effects(questions, user), 2);

@@ -5,11 +5,11 @@
 #include "BoardClient.h"
 #include "RawClient.h"
 #include "ServiceHarness.h"
-#include "domain/PictureSize.h"
 #include "domain/PostReplies.h"
 #include "domain/ShowOffBoard.h"
 #include "domain/UploadNames.h"
 #include "http/ErrorCode.h"
+#include "store/PictureSize.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -138,6 +138,30 @@ TEST_F(ShowOffBoardTest, TheSquareListsApprovedPostsOfEveryoneWithTheReadersCoun
     EXPECT_EQ(servedSize->height, 450);
     EXPECT_EQ(detail["Gold"], kGoldTogether);
     EXPECT_EQ(detail["UserPic"], "http://127.0.0.1:" + std::to_string(harness.port()) + "/demo/avatars/21.png");
+}
+
+TEST_F(ShowOffBoardTest, APictureKeepsItsSizeFromItsUploadAndOneKeptWithoutASizeIsMeasured)
+{
+    const BoardClient author(harness, deviceOf("board-photographer"));
+    const auto postId = writePost(author, "新到的耳机", 321, 123);
+    const auto storedSize = [&](const char* column) {
+        return harness.database()->read([&](SQLite::Database& connection) {
+            return connection
+                .execAndGet(std::string("SELECT images.") + column + " FROM post_images JOIN images ON images.id = "
+                    "post_images.image_id WHERE post_images.post_id = " + std::to_string(postId))
+                .getInt();
+        });
+    };
+    EXPECT_EQ(storedSize("width"), 321);
+    EXPECT_EQ(storedSize("height"), 123);
+
+    // A picture stored before pictures kept their size.
+    harness.exec("UPDATE images SET width = NULL, height = NULL WHERE id IN (SELECT image_id FROM post_images "
+                 "WHERE post_id = " + std::to_string(postId) + ")");
+    const auto pictures = author.post(postId)["body"]["Shines"]["Pic"];
+    ASSERT_EQ(pictures.size(), 1u) << pictures.dump();
+    EXPECT_EQ(pictures[0]["Width"], 321);
+    EXPECT_EQ(pictures[0]["Height"], 123);
 }
 
 TEST_F(ShowOffBoardTest, EveryApprovedDemoPostShowsTheRewardItsApprovalPaidTheAuthorThroughTheLedger)

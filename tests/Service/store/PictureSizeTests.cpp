@@ -1,6 +1,6 @@
 // The size of a stored picture read from its own bytes.
 
-#include "domain/PictureSize.h"
+#include "store/PictureSize.h"
 
 #include <gtest/gtest.h>
 

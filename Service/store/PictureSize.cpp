@@ -1,4 +1,4 @@
-#include "domain/PictureSize.h"
+#include "store/PictureSize.h"
 
 #include "store/ImageFormat.h"
 
