@@ -46,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,10 +148,35 @@ struct Frames {
     }
 };
 
+// The cells of one fling: the distinct cells shown, and the most shown in
+// one frame.
+struct FlingCells {
+    std::set<std::shared_ptr<kit::TableViewCell>> made;
+    std::size_t mostShown = 0;
+
+    void add(const std::vector<std::shared_ptr<kit::TableViewCell>>& shown)
+    {
+        made.insert(shown.begin(), shown.end());
+        mostShown = std::max(mostShown, shown.size());
+    }
+};
+
+// What a fling's cells came to.
+struct CellCount {
+    int made = 0;
+    int mostShown = 0;
+};
+
+struct Fling {
+    Frames frames;
+    CellCount cells;
+};
+
 // What one walk of the tour measured, by stop ("NN-name") and by list.
 struct TourFrames {
     std::vector<std::pair<std::string, Frames>> screens;
     std::vector<std::pair<std::string, Frames>> lists;
+    std::vector<std::pair<std::string, CellCount>> listCells;
     std::string failure;
 };
 
@@ -228,7 +254,7 @@ int rowCount(kit::TableView& table)
 
 // Flings the list down to its end and back until kFlungRows rows have passed,
 // one frame at a time, then puts it back where it was.
-std::optional<Frames> flingFrames(kit::Renderer& renderer)
+std::optional<Fling> fling(kit::Renderer& renderer)
 {
     const auto table = shownList();
     const int rows = table ? rowCount(*table) : 0;
@@ -239,7 +265,9 @@ std::optional<Frames> flingFrames(kit::Renderer& renderer)
     const double bottom = std::max(0.0, table->contentSize().height - table->bounds().height());
     if (bottom <= 0)
         return std::nullopt;
-    Frames frames;
+    Fling fling;
+    FlingCells cells;
+    cells.add(table->visibleCells());
     double offset = resting.y;
     double direction = 1;
     double travelled = 0;
@@ -251,10 +279,13 @@ std::optional<Frames> flingFrames(kit::Renderer& renderer)
         }
         travelled += std::abs(next - offset);
         offset = next;
-        timeFrame(renderer, frames, [&table, &resting, offset] { table->setContentOffset({resting.x, offset}); });
+        timeFrame(renderer, fling.frames,
+                  [&table, &resting, offset] { table->setContentOffset({resting.x, offset}); });
+        cells.add(table->visibleCells());
     }
     table->setContentOffset(resting);
-    return frames;
+    fling.cells = {.made = static_cast<int>(cells.made.size()), .mostShown = static_cast<int>(cells.mostShown)};
+    return fling;
 }
 
 // Messages from the operator and bean credits, one income line each, for
@@ -290,8 +321,10 @@ TourFrames walkTour()
         const auto list = longLists().find(stop);
         if (list == longLists().end())
             return;
-        if (const auto frames = flingFrames(renderer))
-            measured.lists.emplace_back(list->second, *frames);
+        if (const auto flung = fling(renderer)) {
+            measured.lists.emplace_back(list->second, flung->frames);
+            measured.listCells.emplace_back(list->second, flung->cells);
+        }
     };
     std::ostringstream out;
     std::ostringstream err;
@@ -377,6 +410,10 @@ void BM_ListFling(benchmark::State& state)
         report(state, measured.lists, &Frames::worstMilliseconds, "worst_list_ms");
         for (const auto& [name, frames] : measured.lists)
             state.counters[name + "_mean"] = frames.meanMilliseconds;
+        for (const auto& [name, cells] : measured.listCells) {
+            state.counters[name + "_cells"] = cells.made;
+            state.counters[name + "_shown"] = cells.mostShown;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ActivityCentre/ShareCell.h"
 
+#include "Graphics/TextFitting.h"
 #include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/MarvikButton.h"
 #include "LB_Utilities/MarvikLabel.h"
@@ -13,10 +14,40 @@ namespace {
 
 // The buttons' images sit in their left part, beside the title.
 constexpr kit::EdgeInsets kButtonImageInsets{7, 30, 7, 90};
+constexpr int kAnyNumberOfLines = 0;
 
 std::shared_ptr<const kit::Image> namedImage(const char* name)
 {
     return kit::Image::named(name, kit::Screen::main().scale());
+}
+
+// The background of a touched button, one image for every button of every
+// row.
+const std::shared_ptr<const kit::Image>& highlightedBackground()
+{
+    static const std::shared_ptr<const kit::Image> image =
+        ColorChangeTo::createImageWithColor(ShareCell::kHighlightedColor);
+    return image;
+}
+
+double textWidth()
+{
+    return ScreenMetrics::screenWidth() - 2 * ShareCell::kMarginPoints;
+}
+
+double pictureWidth()
+{
+    return ScreenMetrics::screenWidth() - 2 * ShareCell::kPictureInset;
+}
+
+// The entry's text wrapped over as many lines as it needs, as its label
+// shows it.
+double textHeight(const std::string& text)
+{
+    return kit::TextFitting::size(text, kit::Font::systemFont(ShareCell::kFontSize),
+                                  {textWidth(), std::numeric_limits<double>::max()}, kit::LineBreakMode::WordWrap,
+                                  kAnyNumberOfLines)
+        .height;
 }
 
 }
@@ -39,20 +70,18 @@ std::shared_ptr<kit::Button> ShareCell::makeButton(const std::string& title, kit
     button->setImageEdgeInsets(kButtonImageInsets);
     button->setBorderWidth(kBorderWidth);
     button->setBorderColor(kLineColor);
-    button->setBackgroundImage(ColorChangeTo::createImageWithColor(kHighlightedColor), kit::ControlState::Highlighted);
+    button->setBackgroundImage(highlightedBackground(), kit::ControlState::Highlighted);
     return button;
 }
 
 void ShareCell::build()
 {
     setSelectionStyle(kit::TableViewCellSelectionStyle::None);
-    const double width = ScreenMetrics::screenWidth();
     dateLab_ = MarvikLabel::create({kMarginPoints, kMarginPoints, kDateWidth, kDateHeight}, std::nullopt,
                                    kit::Font::boldSystemFont(kFontSize), kDateColor, kit::TextAlignment::Left, 1);
-    contentLab_ = MarvikLabel::create({kMarginPoints, dateLab_->frame().maxY() + kMarginPoints,
-                                       width - 2 * kMarginPoints, 0},
-                                      std::nullopt, kit::Font::systemFont(kFontSize), kTextColor,
-                                      kit::TextAlignment::Left, 0);
+    contentLab_ = MarvikLabel::create({kMarginPoints, kTextTop, textWidth(), 0}, std::nullopt,
+                                      kit::Font::systemFont(kFontSize), kTextColor, kit::TextAlignment::Left,
+                                      kAnyNumberOfLines);
     pictureView_ = kit::ImageView::create(kit::Rect{});
     praiseBtn_ = makeButton({}, kPraiseColor, kUnpraisedImage);
     shareBtn_ = makeButton(kShareTitle, kShareColor, kShareImage);
@@ -70,17 +99,26 @@ void ShareCell::build()
 
 void ShareCell::showShareCellContent()
 {
-    const double width = ScreenMetrics::screenWidth();
     dateLab_->setText(shareContent_.share_time());
+    placeText();
+    placePicture();
+    showPraises();
+    placeButtons(pictureView_->frame().maxY() + kButtonGapAbovePoints);
+    praiseBtn_->setTag(tag());
+    shareBtn_->setTag(tag());
+}
 
-    const double textWidth = width - 2 * kMarginPoints;
-    contentLab_->setText(shareContent_.share_content());
-    const double textHeight = contentLab_->sizeThatFits({textWidth, std::numeric_limits<double>::max()}).height;
-    contentLab_->setFrame({kMarginPoints, contentLab_->frame().minY(), textWidth, textHeight});
+void ShareCell::placeText()
+{
+    const std::string& text = shareContent_.share_content();
+    contentLab_->setText(text);
+    contentLab_->setFrame({kMarginPoints, kTextTop, textWidth(), textHeight(text)});
+}
 
-    const double pictureWidth = width - 2 * kPictureInset;
-    pictureView_->setFrame({kPictureInset, contentLab_->frame().maxY() + kMarginPoints, pictureWidth,
-                            shareContent_.pictureHeightForWidth(pictureWidth)});
+void ShareCell::placePicture()
+{
+    pictureView_->setFrame({kPictureInset, contentLab_->frame().maxY() + kMarginPoints, pictureWidth(),
+                            shareContent_.pictureHeightForWidth(pictureWidth())});
     if (shareContent_.hasPicture()) {
         pictureView_->setHidden(false);
         SDWebCacheCategory::setImageWithURL(*pictureView_, shareContent_.share_imageUrl(),
@@ -91,16 +129,16 @@ void ShareCell::showShareCellContent()
         pictureView_->setImage(nullptr);
         pictureView_->setHidden(true);
     }
+}
 
+void ShareCell::showPraises()
+{
     praiseBtn_->setTitle(shareContent_.share_pariseNum(), kit::ControlState::Normal);
     praiseBtn_->setImage(namedImage(shareContent_.share_isPra() == 1 ? kPraisedImage : kUnpraisedImage),
                          kit::ControlState::Normal);
-    layoutButtons(pictureView_->frame().maxY() + kButtonGapAbovePoints);
-    praiseBtn_->setTag(tag());
-    shareBtn_->setTag(tag());
 }
 
-void ShareCell::layoutButtons(double top)
+void ShareCell::placeButtons(double top)
 {
     praiseBtn_->setFrame({kPictureInset, top, kButtonWidth, kButtonHeight});
     shareBtn_->setFrame({kPictureInset + kButtonWidth - kBorderWidth, top, kButtonWidth, kButtonHeight});
@@ -110,6 +148,13 @@ void ShareCell::layoutButtons(double top)
 double ShareCell::getShareCellHeight() const
 {
     return praiseBtn_->frame().maxY() + kHeightBelowButtons;
+}
+
+double ShareCell::heightFor(const SharkContent& content)
+{
+    const double pictureTop = kTextTop + textHeight(content.share_content()) + kMarginPoints;
+    const double buttonsTop = pictureTop + content.pictureHeightForWidth(pictureWidth()) + kButtonGapAbovePoints;
+    return buttonsTop + kButtonHeight + kHeightBelowButtons;
 }
 
 bool ShareCell::showsPraised(const kit::Button& button)

@@ -18,12 +18,16 @@ class MarvikLabel;
 // showShareCellContent() sets every part again from the entry, so a reused
 // cell keeps nothing of the entry it showed before, and gives both buttons
 // the cell's tag, the row, by which the list finds the entry they act on.
+// heightFor() gives a row's height from its entry alone, measured as the
+// filled cell's parts measure it, so asking for heights builds no cell.
+// Every button shows the one touched background. Main thread only.
 class ShareCell : public kit::TableViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "Cell";
     static constexpr double kMarginPoints = 7;
     static constexpr double kDateWidth = 320;
     static constexpr double kDateHeight = 15;
+    static constexpr double kTextTop = kMarginPoints + kDateHeight + kMarginPoints;
     static constexpr double kFontSize = 14;
     static constexpr double kPictureInset = 15;
     static constexpr double kButtonGapAbovePoints = 10;
@@ -54,6 +58,8 @@ public:
     void showShareCellContent();
     // The row's height: the praise button's bottom plus 8.
     double getShareCellHeight() const;
+    // getShareCellHeight() of a cell showing `content`.
+    static double heightFor(const SharkContent& content);
 
     const std::shared_ptr<kit::Button>& praiseBtn() const { return praiseBtn_; }
     const std::shared_ptr<kit::Button>& shareBtn() const { return shareBtn_; }
@@ -69,7 +75,10 @@ public:
 private:
     void build();
     static std::shared_ptr<kit::Button> makeButton(const std::string& title, kit::Color color, const char* image);
-    void layoutButtons(double top);
+    void placeText();
+    void placePicture();
+    void showPraises();
+    void placeButtons(double top);
 
     SharkContent shareContent_;
     std::shared_ptr<MarvikLabel> dateLab_;

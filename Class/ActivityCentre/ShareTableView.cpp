@@ -91,19 +91,12 @@ int ShareTableView::tableViewNumberOfRowsInSection(kit::TableView&, int)
     return feed_->list().rowCount();
 }
 
-std::shared_ptr<ShareCell> ShareTableView::filledCell(int row)
+std::shared_ptr<ShareCell> ShareTableView::reusableCell(kit::TableView& tableView)
 {
+    if (auto cell = std::dynamic_pointer_cast<ShareCell>(
+            tableView.dequeueReusableCellWithIdentifier(ShareCell::kReuseIdentifier)))
+        return cell;
     auto cell = ShareCell::initWithStyle();
-    cell->setTag(row);
-    cell->setShareContent(SharkContent::initWithShareDictionary(feed_->list().entryAtRow(row)));
-    cell->showShareCellContent();
-    return cell;
-}
-
-std::shared_ptr<kit::TableViewCell> ShareTableView::tableViewCellForRowAtIndexPath(kit::TableView&,
-                                                                                   const kit::IndexPath& indexPath)
-{
-    auto cell = filledCell(indexPath.row());
     cell->praiseBtn()->addTarget(self(), "onClickedPraise:", &ShareTableView::onClickedPraise,
                                  kit::ControlEvents::TouchUpInside);
     cell->shareBtn()->addTarget(self(), "onClickedShare:", &ShareTableView::onClickedShare,
@@ -111,9 +104,19 @@ std::shared_ptr<kit::TableViewCell> ShareTableView::tableViewCellForRowAtIndexPa
     return cell;
 }
 
+std::shared_ptr<kit::TableViewCell> ShareTableView::tableViewCellForRowAtIndexPath(kit::TableView& tableView,
+                                                                                   const kit::IndexPath& indexPath)
+{
+    auto cell = reusableCell(tableView);
+    cell->setTag(indexPath.row());
+    cell->setShareContent(SharkContent::initWithShareDictionary(feed_->list().entryAtRow(indexPath.row())));
+    cell->showShareCellContent();
+    return cell;
+}
+
 double ShareTableView::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return filledCell(indexPath.row())->getShareCellHeight();
+    return ShareCell::heightFor(SharkContent::initWithShareDictionary(feed_->list().entryAtRow(indexPath.row())));
 }
 
 std::shared_ptr<ShareCell> ShareTableView::visibleCell(int row)

@@ -16,6 +16,8 @@
 // praise and a share button. Its feed (ShareFeed) sends the requests and
 // decides what their replies and the buttons do; the list draws the rows,
 // the footer while a next page loads, and a praise at once on its button.
+// Cells that scroll off show the rows that come on; a row's height comes
+// from its entry (ShareCell::heightFor()), without a cell.
 //
 // It asks for page 1 as it is made and at every initObjects(); resting at
 // the end of the rows asks for the next page while there is one. The
@@ -75,7 +77,8 @@ public:
 private:
     std::shared_ptr<ShareTableView> self();
     void build(std::shared_ptr<ScreenRequests> requests);
-    std::shared_ptr<ShareCell> filledCell(int row);
+    // A cell that scrolled off, or a new one whose buttons report to the list.
+    std::shared_ptr<ShareCell> reusableCell(kit::TableView& tableView);
 
     std::shared_ptr<ShareFeed> feed_;
     std::shared_ptr<TablePullToLoadingView> footer_;

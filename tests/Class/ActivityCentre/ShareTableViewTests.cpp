@@ -5,6 +5,7 @@
 #include "Graphics/Image.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
+#include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/StatusBar.h"
 #include "Services/SocialSharing.h"
 #include "UI/AlertView.h"
@@ -16,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,29 @@ std::vector<Entry> entries(int first, int count)
     return made;
 }
 
+// Rows that differ from their neighbours: texts of one to four lines' worth,
+// a picture on every odd row (of varied proportions), praise counts of
+// their own; only the first row is praised, and it has a picture.
+std::vector<Entry> variedEntries(int count)
+{
+    std::vector<Entry> made;
+    for (int row = 0; row < count; ++row) {
+        Entry entry{.id = row + 1, .praises = "\"" + std::to_string(row * 7) + "\"", .isPra = row == 0 ? 1 : 0};
+        if (row % 2 == 1 || row == 0) {
+            entry.pictures = R"([{"Url":"http://pics/)" + std::to_string(row) + R"(.png","Width":580,"Height":)" +
+                             std::to_string(150 + row % 5 * 60) + "}]";
+        }
+        entry.content.clear();
+        for (int part = 0; part <= row % 4 * 3; ++part)
+            entry.content += "第" + std::to_string(row) + "条春季读书月开始啦";
+        made.push_back(entry);
+    }
+    return made;
+}
+
+// A fling's travel in one frame.
+constexpr double kFlingStepPoints = 60;
+
 class ShareTableViewTest : public ScreenTest {
 protected:
     ShareTableViewTest()
@@ -112,8 +139,40 @@ protected:
 
     static bool loading() { return LoadingView::showLoadingView().animationView() != nullptr; }
 
+    // Pictures arrive, fades and row animations end.
+    void settle()
+    {
+        env.runUntilIdle();
+        env.fastForwardBy(1);
+        env.runUntilIdle();
+    }
+
+    // Moves the list to `offset` as a frame of a fling does and lays it out.
+    void scrollTo(ShareTableView& list, double offset)
+    {
+        list.setContentOffset({0, std::clamp(offset, 0.0, bottomOf(list))});
+        window->layoutIfNeeded();
+    }
+
+    static double bottomOf(ShareTableView& list)
+    {
+        return std::max(0.0, list.contentSize().height - list.bounds().height());
+    }
+
     std::shared_ptr<kit::ViewController> root = std::make_shared<kit::ViewController>();
     std::shared_ptr<kit::NavigationController> navigation = show(root);
+};
+
+// Every picture address answers a picture of its own size.
+class ShareTableViewPicturesTest : public ShareTableViewTest {
+protected:
+    ShareTableViewPicturesTest()
+    {
+        SDWebCacheCategory::setFetcher([](const std::string&) -> std::optional<kit::Bytes> {
+            return kit::Image::withColor(kit::Color::rgb(40, 80, 220))->scaledTo({58, 30})->pngData();
+        });
+    }
+    ~ShareTableViewPicturesTest() override { SDWebCacheCategory::setFetcher({}); }
 };
 
 TEST_F(ShareTableViewTest, PageOneShowsEachEntryWithItsDateTextPictureAndButtons)
@@ -145,10 +204,86 @@ TEST_F(ShareTableViewTest, PageOneShowsEachEntryWithItsDateTextPictureAndButtons
     ASSERT_TRUE(square);
     EXPECT_DOUBLE_EQ(square->pictureView()->frame().width(), 290);
     EXPECT_DOUBLE_EQ(square->pictureView()->frame().height(), 290) << "no proportion: a square";
+    for (const auto& [row, shown] : {std::pair{0, first}, std::pair{1, square}}) {
+        EXPECT_DOUBLE_EQ(list->rectForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(row, 0)).height(),
+                         shown->getShareCellHeight())
+            << "row " << row << ": the list's height is the cell's";
+    }
     const auto scaled = cell(list, 2);
     if (scaled) {
         EXPECT_DOUBLE_EQ(scaled->pictureView()->frame().height(), 145);
     }
+}
+
+TEST_F(ShareTableViewTest, FlingingDownAndBackThroughManyRowsMakesFewMoreCellsThanShow)
+{
+    service.reply(kModule, kPage, pageReply(1, variedEntries(120)));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    settle();
+
+    std::set<std::shared_ptr<kit::TableViewCell>> made;
+    std::size_t mostShown = 0;
+    const auto frame = [&](double offset) {
+        scrollTo(*list, offset);
+        const auto cells = list->visibleCells();
+        mostShown = std::max(mostShown, cells.size());
+        made.insert(cells.begin(), cells.end());
+    };
+    for (double offset = 0; offset < bottomOf(*list); offset += kFlingStepPoints)
+        frame(offset);
+    for (double offset = bottomOf(*list); offset > 0; offset -= kFlingStepPoints)
+        frame(offset);
+    frame(0);
+
+    ASSERT_EQ(list->numberOfRowsInSection(0), 120);
+    EXPECT_LE(made.size(), mostShown + 4) << "cells made for " << mostShown << " shown at most";
+}
+
+TEST_F(ShareTableViewPicturesTest, ACellScrolledOffShowsItsNewRowAsAFreshCellShowsIt)
+{
+    const std::vector<Entry> rows = variedEntries(40);
+    service.reply(kModule, kPage, pageReply(1, rows));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    settle();
+    const auto praisedCell = cell(list, 0);
+    ASSERT_TRUE(praisedCell);
+    ASSERT_TRUE(ShareCell::showsPraised(*praisedCell->praiseBtn()));
+    ASSERT_FALSE(praisedCell->pictureView()->isHidden());
+
+    // Down, a frame at a time, until the praised row's cell shows another row.
+    std::optional<kit::IndexPath> shown;
+    for (double offset = kFlingStepPoints; offset < bottomOf(*list); offset += kFlingStepPoints) {
+        scrollTo(*list, offset);
+        shown = list->indexPathForCell(*praisedCell);
+        if (shown && shown->row() != 0)
+            break;
+    }
+    ASSERT_TRUE(shown && shown->row() != 0) << "the cell of the praised row came back for another row";
+    const int row = shown->row();
+    const Entry& entry = rows[std::size_t(row)];
+    settle();
+    EXPECT_EQ(praisedCell->contentLab()->text(), entry.content);
+    EXPECT_EQ(praisedCell->praiseBtn()->title(kit::ControlState::Normal), std::to_string(row * 7));
+    EXPECT_FALSE(ShareCell::showsPraised(*praisedCell->praiseBtn())) << "row " << row << " is not praised";
+    EXPECT_EQ(praisedCell->pictureView()->isHidden(), entry.pictures == "[]");
+    EXPECT_EQ(praisedCell->praiseBtn()->tag(), row);
+    EXPECT_EQ(praisedCell->shareBtn()->tag(), row);
+    EXPECT_DOUBLE_EQ(praisedCell->getShareCellHeight(),
+                     list->rectForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(row, 0)).height());
+
+    // The screen the scrolled list shows, against a fresh list put straight there.
+    const kit::Point offset = list->contentOffset();
+    const kit::Bytes scrolled = renderPNG();
+    list->removeFromSuperview();
+    service.reply(kModule, kPage, pageReply(1, rows));
+    const auto fresh = open();
+    ASSERT_TRUE(waitForPage(fresh, 2));
+    settle();
+    fresh->setContentOffset(offset);
+    settle();
+    EXPECT_EQ(renderPNG(), scrolled) << "reused cells draw their rows as fresh cells do";
 }
 
 TEST_F(ShareTableViewTest, TheEndOfTheRowsAsksForTheNextPageUntilMaxPage)
