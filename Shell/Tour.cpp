@@ -19,6 +19,16 @@
 
 namespace {
 
+// Whether every button inside `view` takes a tap: an alert that confirms
+// spending holds its buttons back for a moment after it shows.
+bool buttonsTakeTaps(const kit::View& view)
+{
+    return std::all_of(view.subviews().begin(), view.subviews().end(), [](const std::shared_ptr<kit::View>& subview) {
+        const auto button = std::dynamic_pointer_cast<kit::Button>(subview);
+        return (!button || button->isEnabled()) && buttonsTakeTaps(*subview);
+    });
+}
+
 std::shared_ptr<kit::View> findShown(const std::shared_ptr<kit::View>& view,
                                      const std::function<bool(const kit::View&)>& matches)
 {
@@ -191,7 +201,7 @@ std::shared_ptr<kit::Button> Tour::buttonTitled(const std::string& title)
 bool Tour::alertShows(const std::string& title)
 {
     const auto alert = kit::AlertView::visibleAlert();
-    return alert && alert->isVisible() && alert->title() == title;
+    return alert && alert->isVisible() && alert->title() == title && alert->window() && buttonsTakeTaps(*alert->window());
 }
 
 std::string Tour::screenshotFileName(int ordinal, const std::string& name)

@@ -117,7 +117,8 @@ public:
     // The first shown button (as findView orders them) whose title is
     // `title`; nullptr when none is.
     static std::shared_ptr<kit::Button> buttonTitled(const std::string& title);
-    // Whether the alert view on screen has the title `title`.
+    // Whether the alert view on screen has the title `title` and its buttons
+    // take a tap (an alert may hold them back a moment after it shows).
     static bool alertShows(const std::string& title);
 
     // "NN-name.png" for the `ordinal`-th screenshot (from 1).

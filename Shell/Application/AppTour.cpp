@@ -122,10 +122,10 @@ std::shared_ptr<GoodsDetailsController> shownPrizeDetail(const AppDelegate& dele
 // The detail's exchange button has had its answer, and that answer is the
 // order's confirmation: the tour's user, new on the service, holds the
 // welcome beans that pay for the first prize.
+// The order's confirmation, once its buttons take a tap.
 bool showsOrderConfirmation()
 {
-    const auto alert = kit::AlertView::visibleAlert();
-    return alert && alert->window() && alert->isVisible() && alert->title() == DidRewardView::kAlertTitle;
+    return Tour::alertShows(DidRewardView::kAlertTitle);
 }
 
 void confirmOrder()

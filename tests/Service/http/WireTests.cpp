@@ -41,9 +41,14 @@ service::Reply echo(const service::Request& request, service::ServiceContext& co
     });
 }
 
+// "Echo" answers any request; "EchoUpload" takes pictures, which the
+// service decodes only for a method that takes them.
 void addEcho(service::Handlers& handlers)
 {
     handlers.add("EchoUI", "Echo", service::SessionPolicy::Optional, echo);
+    handlers.addUpload("EchoUI", "EchoUpload",
+        [](const service::Request&, service::ServiceContext&, SQLite::Database&) { return std::optional<service::ErrorCode>(); },
+        echo);
 }
 
 // Line ends and near-delimiters inside a picture must survive the parse.
@@ -132,7 +137,7 @@ TEST_F(WireTest, ClientUploadWithTwoImagesParsesBackToTheSameBytes)
     std::string paramJson = nlohmann::json({ { "sid", sid }, { "Tid", "7" }, { "Listorder", "2" } }).dump();
     auto body = clientUploadBody(paramJson, paramJson, { { 0, png }, { 2, jpeg } });
 
-    auto reply = harness.post("EchoUI", "Echo", body, kUploadType).json();
+    auto reply = harness.post("EchoUI", "EchoUpload", body, kUploadType).json();
 
     ASSERT_EQ(reply["flag"], 1) << reply.dump();
     EXPECT_EQ(reply["body"]["params"]["Tid"], "7");
@@ -165,7 +170,7 @@ TEST_F(WireTest, APictureIsDecodedOnlyForARequestWithASession)
     for (const auto& test : cases) {
         const auto body = clientUploadBody(test.params.dump(), test.params.dump(), { { 0, unreadable } });
 
-        const auto reply = harness.post("EchoUI", "Echo", body, kUploadType).json();
+        const auto reply = harness.post("EchoUI", "EchoUpload", body, kUploadType).json();
 
         EXPECT_EQ(reply["flag"], 2) << test.name;
         EXPECT_EQ(reply["message"], static_cast<int>(test.refusal)) << test.name;
@@ -181,7 +186,7 @@ TEST_F(WireTest, StandardMultipartIsAcceptedToo)
                        "Content-Type: image/jpeg\r\n\r\n"
         + jpeg + "\r\n--XyZ--\r\n";
 
-    auto reply = harness.post("EchoUI", "Echo", body, "multipart/form-data; boundary=\"XyZ\"").json();
+    auto reply = harness.post("EchoUI", "EchoUpload", body, "multipart/form-data; boundary=\"XyZ\"").json();
 
     ASSERT_EQ(reply["flag"], 1) << reply.dump();
     EXPECT_EQ(reply["body"]["params"]["sid"], sid);
