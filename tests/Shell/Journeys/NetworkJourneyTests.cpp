@@ -238,7 +238,10 @@ HeadRowShown headRow(const WindowRun& run)
 
 TEST_F(FirstLaunchJourneyTest, TheAccountTabOpenedBeforeTheFirstLoginFillsItsHeadRowAndRowsOnceTheServiceAnswers)
 {
-    service.stop();
+    // A service that takes the connection and never answers holds the first
+    // login until its time-out, so the tab is chosen before the network alert
+    // can cover the tab bar.
+    service.pause();
     WindowRun& run = launch();
     ASSERT_TRUE(run.pumpUntil([&] { return run.delegate()->wel() && run.delegate()->wel()->user(); }));
     JourneySteps::chooseTab(run, RVViewController::Tab::Account);
@@ -247,7 +250,7 @@ TEST_F(FirstLaunchJourneyTest, TheAccountTabOpenedBeforeTheFirstLoginFillsItsHea
     EXPECT_TRUE(showsNoEmptyField(headRow(run).number, "Marvik号:"));
     EXPECT_TRUE(showsNoEmptyField(headRow(run).beans, ""));
 
-    ASSERT_TRUE(service.start());
+    service.resume();
     ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
     ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedAccount(run) && !showsNetworkAlert(); }))
         << "the account tab did not load";
