@@ -7,6 +7,7 @@
 // click writes. Medians and worst of kRuns; the table goes to the standard
 // output. Targets: a click within 10 ms, PayOrder's median within 20 ms.
 
+#include "ScratchFolder.h"
 #include "Seeder.h"
 #include "http/Dispatcher.h"
 #include "modules/Handlers.h"
@@ -46,25 +47,6 @@ constexpr const char* kWallName = "youmi_1";
 // The demo's prize of goods with neither a stock nor a limit per user.
 constexpr int kPrizeId = 4;
 constexpr int kPrizeOrderType = 3;
-
-class ScratchFile {
-public:
-    ScratchFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zomarvik-anonymous-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a folder for the benchmark");
-        m_folder = pattern;
-    }
-    ~ScratchFile() { std::filesystem::remove_all(m_folder); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    std::string path() const { return (m_folder / "service.db").string(); }
-
-private:
-    std::filesystem::path m_folder;
-};
 
 struct Times {
     double median = 0;
@@ -143,9 +125,9 @@ std::shared_ptr<service::Database> prepared(const std::string& path)
 void BM_AnonymousWritesBesideStoredRows(benchmark::State& state)
 {
     for (auto _ : state) {
-        ScratchFile file;
+        bench_scale::ScratchFolder folder;
         const auto seedStart = Clock::now();
-        Service site(prepared(file.path()));
+        Service site(prepared((folder / "service.db").string()));
         const auto seedSeconds = std::chrono::duration<double>(Clock::now() - seedStart).count();
 
         std::vector<double> alone;

@@ -20,6 +20,7 @@
 // over one, is reported as a plan fault. The counters give the worst ratios
 // and the number of plan faults; the table goes to the standard output.
 #include "ScaleDatabase.h"
+#include "ScratchFolder.h"
 #include "Seeder.h"
 #include "domain/UploadNames.h"
 #include "http/Dispatcher.h"
@@ -49,6 +50,7 @@ namespace {
 using nlohmann::json;
 using bench_scale::ScaleDatabase;
 using bench_scale::ScaleUser;
+using bench_scale::ScratchFolder;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 15;
@@ -173,26 +175,6 @@ private:
     service::Handlers m_handlers { m_dispatcher, m_context };
     std::set<std::string> m_statements;
     std::size_t m_compileSteps = 0;
-};
-
-// A folder of its own in the temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zomarvik-scale-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a folder for the scale benchmark");
-        m_path = pattern;
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(m_path); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
 };
 
 std::shared_ptr<service::Database> seeded(const std::filesystem::path& path)
