@@ -25,6 +25,9 @@ namespace {
 
 constexpr int kPageSize = 10;
 constexpr int kFlicksToTheEnd = 6;
+// A flick up over the lists of all three screens.
+constexpr kit::Point kFlickFrom{160, 500};
+constexpr kit::Point kFlickTo{160, 140};
 
 // What a list that pages through the driver shows, as a test sees it.
 struct ShownList {
@@ -80,13 +83,12 @@ protected:
         return account;
     }
 
-    // Flicks the list up until a request beyond `sent` goes out or the list
-    // has come to rest at its end several times.
-    void flickToTheEnd(const ShownList& shown, const char* module, const char* method, std::size_t sent)
+    // Flicks the list up until it rests at its end and asks for its next
+    // page, which shows the footer, or `flicks` times.
+    void flickToTheEnd(const ShownList& shown, int flicks = kFlicksToTheEnd)
     {
-        const kit::Rect list = shown.table->convertRectTo(shown.table->bounds(), nullptr);
-        for (int flick = 0; flick < kFlicksToTheEnd && service.requestsFor(module, method).size() <= sent; ++flick) {
-            touch.fling({list.midX(), list.maxY() - 20}, {list.midX(), list.minY() + 20});
+        for (int flick = 0; flick < flicks && shown.footer->isHidden(); ++flick) {
+            touch.fling(kFlickFrom, kFlickTo);
             touch.wait(3);
         }
     }
@@ -163,7 +165,7 @@ TEST_F(PagedFeedTest, EachListKeepsItsOwnPagingRules)
 
         // The footer shows while the next page loads.
         const auto held = service.replyHeld(row.module, row.method, row.page(2, 2, kPageSize));
-        flickToTheEnd(shown, row.module, row.method, before + 1);
+        flickToTheEnd(shown);
         ASSERT_TRUE(waitForRequests(row.module, row.method, before + 2));
         EXPECT_EQ(askedPage(), 2);
         EXPECT_FALSE(shown.footer->isHidden());
@@ -173,7 +175,7 @@ TEST_F(PagedFeedTest, EachListKeepsItsOwnPagingRules)
         EXPECT_TRUE(shown.footer->isHidden());
 
         // At the end of the last page, nothing more is asked for.
-        flickToTheEnd(shown, row.module, row.method, before + 2);
+        flickToTheEnd(shown, 2);
         ASSERT_TRUE(waitForRepliesToArrive());
         EXPECT_EQ(sent(), before + 2);
         EXPECT_TRUE(shown.footer->isHidden());
