@@ -48,11 +48,12 @@ TaskHallFeed::Pages::Owner TaskHallFeed::pagesOwner()
 
 bool TaskHallFeed::isRequesting() const
 {
-    return specialMissionUnderWay_ || pageDropped_ || pages_->list().isRequesting();
+    return markedRequesting_ || specialMissionUnderWay_ || pageDropped_ || pages_->list().isRequesting();
 }
 
 void TaskHallFeed::setIsRequesting(bool requesting)
 {
+    markedRequesting_ = requesting;
     if (requesting)
         return;
     specialMissionUnderWay_ = false;
@@ -132,6 +133,7 @@ void TaskHallFeed::specialMissionFailed(const kit::Error& error)
         return;
     }
     specialMissionUnderWay_ = false;
+    markedRequesting_ = false;
     requests().stopWaiting();
     if (const auto owner = delegate())
         owner->hallFeedGaveUp();
@@ -166,6 +168,7 @@ void TaskHallFeed::appsSending()
 
 void TaskHallFeed::pageTaken(const TaskHallPages::Taken& taken)
 {
+    markedRequesting_ = false;
     settings().setDaTingRefreshTime(nowTime::getNowTime());
     requests().stopWaiting();
     if (const auto owner = delegate())
@@ -187,6 +190,7 @@ void TaskHallFeed::appsEnded(Pages::Ending ending)
             owner->hallFeedPageDropped();
         return;
     case Pages::Ending::GaveUp:
+        markedRequesting_ = false;
         if (owner)
             owner->hallFeedGaveUp();
         return;

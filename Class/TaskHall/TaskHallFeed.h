@@ -95,4 +95,6 @@ private:
     bool specialMissionUnderWay_ = false;
     // A GetApps1 reply was dropped: the hall still counts as requesting.
     bool pageDropped_ = false;
+    // Set by the root tab bar, until a page is taken or the feed gives up.
+    bool markedRequesting_ = false;
 };
