@@ -1,5 +1,6 @@
 #include "ScreenWire/PagedFeed.h"
 
+#include "Base/AppNotifications.h"
 #include "Community/MessageViewController.h"
 #include "Foundation/Clock.h"
 #include "Foundation/NotificationCenter.h"
@@ -70,7 +71,7 @@ public:
         service.replyAlways("QuenmoorUI", "SpecalMission", QuenmoorReplies::specialMission({}));
         auto hall = TaskViewController::create();
         show(hall);
-        kit::NotificationCenter::defaultCenter().post(TaskViewController::kLoginNotification);
+        kit::NotificationCenter::defaultCenter().post(AppNotifications::kLoggedInNotification);
         return {hall->tableView(), hall->footer(), 0, [hall] { return hall->isRequesting(); }};
     }
 
