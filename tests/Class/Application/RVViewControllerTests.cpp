@@ -375,13 +375,13 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         // it is to be entered from another tab.
         tapTab(row.tab);
         if (row.fromAnotherTab) {
-            // The activity centre's lists and the account's profile have
-            // their first replies before the tab is left, so the leave cuts
-            // off none of their requests: what it cut off the tab asks for
-            // again itself on return, which is not a reload
+            // The task hall's, the activity centre's lists and the account's
+            // profile have their first replies before the tab is left, so
+            // the leave cuts off none of their requests: what it cut off the
+            // tab asks for again itself on return, which is not a reload
             // (ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff,
             // AccountTabLeftWithItsProfileHeld...).
-            if (row.tab == Tab::ActivityCentre || row.tab == Tab::Account) {
+            if (row.tab != Tab::Prize) {
                 ASSERT_TRUE(waitForRepliesToArrive());
             }
             tapTab(row.tab == Tab::TaskHall ? Tab::Account : Tab::TaskHall);
