@@ -57,6 +57,7 @@ void TaskHallFeed::setIsRequesting(bool requesting)
     if (requesting)
         return;
     specialMissionUnderWay_ = false;
+    specialMissionCutOff_ = false;
     pageDropped_ = false;
     pages_->list().restart();
 }
@@ -81,7 +82,8 @@ void TaskHallFeed::initWithObjects()
 
 void TaskHallFeed::resume()
 {
-    if (specialMissionUnderWay_) {
+    if (specialMissionCutOff_) {
+        specialMissionCutOff_ = false;
         sendSpecialMission();
         return;
     }
@@ -98,15 +100,15 @@ void TaskHallFeed::requestToSpecialMisson()
     sendSpecialMission();
 }
 
+// SpecalMission carries flags the other tabs read too, so it goes and is
+// taken while the hall is away; only what a failure shows waits for the hall.
 void TaskHallFeed::sendSpecialMission()
 {
-    if (!requests().isOpen())
-        return;
     const auto me = shared_from_this();
     QuenmoorUI::specalMission().sendReadInBackground(
         &QuenmoorUI::readSpecalMission,
-        requests().guard([me](const QuenmoorUI::SpecialMission& mission) { me->specialMissionArrived(mission); }),
-        requests().guard([me](const kit::Error& error) { me->specialMissionFailed(error); }), kRequestTimeoutSeconds);
+        [me](const QuenmoorUI::SpecialMission& mission) { me->specialMissionArrived(mission); },
+        [me](const kit::Error& error) { me->specialMissionFailed(error); }, kRequestTimeoutSeconds);
 }
 
 void TaskHallFeed::specialMissionArrived(const QuenmoorUI::SpecialMission& mission)
@@ -128,6 +130,10 @@ void TaskHallFeed::specialMissionFailed(const kit::Error& error)
 {
     if (!AsynURLConnection::isTimeout(error) || !specialMissionUnderWay_)
         return;
+    if (!requests().isOpen()) {
+        specialMissionCutOff_ = true;
+        return;
+    }
     if (pages_->list().otherRequestTimedOut() == TaskHallPages::AfterTimeout::SendAgain) {
         requestToSpecialMisson();
         return;

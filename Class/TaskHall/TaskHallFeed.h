@@ -31,10 +31,12 @@ class GameGroup;
 // unless another alert is up), and its button sends that request once more.
 // A transport error changes nothing, the time-out that follows it decides.
 //
-// Both requests go through the screen's ScreenRequests: while the hall is
-// away (another tab, a screen pushed over it) a reply or time-out changes
-// nothing and shows nothing, and a request asked for meanwhile waits;
-// resume() sends again, when the hall is back, what the leave cut off.
+// The pages go through the screen's ScreenRequests: while the hall is away
+// (another tab, a screen pushed over it) a reply or time-out changes nothing
+// and shows nothing, and a page asked for meanwhile waits; resume() sends
+// again, when the hall is back, what the leave cut off. SpecalMission goes
+// and is taken while the hall is away too, since the other tabs read its
+// flags; a time-out of it while away waits for resume().
 //
 // isRequesting() is what the root tab bar reads: true from a request until
 // its page is filed or the feed gave up. The feed reports to its owner
@@ -93,6 +95,8 @@ private:
     bool isFristInit_ = true;
     // SpecalMission is under way (or waits for the hall to come back).
     bool specialMissionUnderWay_ = false;
+    // SpecalMission timed out while the hall was away: resume() sends it.
+    bool specialMissionCutOff_ = false;
     // A GetApps1 reply was dropped: the hall still counts as requesting.
     bool pageDropped_ = false;
     // Set by the root tab bar, until a page is taken or the feed gives up.
