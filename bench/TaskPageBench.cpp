@@ -1,5 +1,5 @@
 #include "TaskHall/GameGroup.h"
-#include "TaskHall/TaskHallFeed.h"
+#include "TaskHall/TaskHallPages.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "Testing/ApplicationTestScope.h"
@@ -22,7 +22,7 @@
 // a task filled in, three steps each), read as the client reads it and shown
 // by the task hall. Each iteration takes three steps, reported side by side:
 //   parse_ms  the bytes to the page: ServiceReply::parse, QuenmoorUI::readGetApps1;
-//   read_ms   the page's entries to tasks: TaskHallFeed::reinitAppAryObjects
+//   read_ms   the page's entries to tasks: TaskHallPages::reinitAppAryObjects
 //             (the client does this off the main thread);
 //   apply_ms  the task hall taking them as a new page 1, through the screen's
 //             own hand-over to TaskHallSections and its table, and the layout
@@ -115,11 +115,10 @@ void BM_TaskPageParseAndApply(benchmark::State& state)
         const double parse = secondsSince(parseStart);
 
         const auto readStart = std::chrono::steady_clock::now();
-        auto groups = TaskHallFeed::reinitAppAryObjects(page->apps);
+        auto groups = TaskHallPages::reinitAppAryObjects(page->apps);
         const double read = secondsSince(readStart);
 
         const auto applyStart = std::chrono::steady_clock::now();
-        hall.screen->hallFeedPageTaken(1);
         hall.screen->hallFeedPageArrived(std::move(groups), 1);
         kit::Screen::main().layoutIfNeeded();
         const double apply = secondsSince(applyStart);

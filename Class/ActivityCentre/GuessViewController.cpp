@@ -8,6 +8,7 @@
 #include "LB_Utilities/MarvikButton.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/AlertView.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/NavigationController.h"
@@ -510,7 +511,7 @@ void GuessViewController::requestToBets(int digit)
                 return;
             case ActionOutcome::Unknown:
                 // The same digit bet again is this bet again.
-                ActionRequest::tellUnknown();
+                ActionNotice::tellUnknown();
                 return;
             }
         }),

@@ -6,6 +6,7 @@
 #include "LB_Utilities/MarvikButton.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 
@@ -239,7 +240,7 @@ void ScratchViewController::requestToCommitScratchResult()
             if (answer.result)
                 screen->showClaim(*answer.result);
             else if (answer.isUnknown())
-                ActionRequest::tellUnknown();
+                ActionNotice::tellUnknown();
             // A refused claim leaves the card claimable: the service has not
             // paid it, and it pays a card once whatever reaches it. After a
             // reply that could not be read, the next claim is this claim again.

@@ -6,6 +6,7 @@
 #include "Graphics/Font.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 
@@ -290,7 +291,7 @@ void ShakeViewController::drawUnknown()
 {
     // A reply that could not be read says no more than a time-out.
     rearmForTheSameDraw();
-    ActionRequest::tellUnknown();
+    ActionNotice::tellUnknown();
 }
 
 void ShakeViewController::rearmForTheSameDraw()

@@ -6,6 +6,7 @@
 #include "Foundation/Error.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
 
@@ -186,7 +187,7 @@ void ShareFeed::takeReward(const std::string& markKey, const ActionAnswer<int>& 
     // A share whose reward could not be confirmed asks for it again, as the
     // same request, when the user shares to that platform again.
     if (answer.isUnknown())
-        ActionRequest::tellUnknown();
+        ActionNotice::tellUnknown();
     if (!answer.result)
         return;
     if (const int gold = *answer.result; gold != 0) {
@@ -245,7 +246,7 @@ void ShareFeed::takePraise(const kit::Value& entryId, const kit::Value& countBef
             showPraiseAlert(praiseRewardMessage(praise->gold));
     } else if (answer.isUnknown()) {
         takeBackPraise(entryId, countBefore);
-        ActionRequest::tellUnknown();
+        ActionNotice::tellUnknown();
     }
     requests_->stopWaiting();
 }

@@ -3,12 +3,12 @@
 #include "ActivityCentre/ShareFeedDelegate.h"
 #include "ActivityCentre/ShareList.h"
 #include "LB_Utilities/ScreenRequests.h"
+#include "ScreenWire/PagedFeed.h"
 #include "Services/ShareContent.h"
 #include "Services/SocialSharing.h"
 #include "UI/AlertView.h"
 #include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
-#include "Wire/PagedFeed.h"
 
 #include <memory>
 #include <optional>

@@ -6,13 +6,13 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
+#include "ScreenWire/PagedFeed.h"
 #include "UI/Control.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
 #include "Wire/ActivityUI.h"
-#include "Wire/PagedFeed.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,8 @@
 #include "ActivityCentre/TakePartFeedDelegate.h"
 #include "ActivityCentre/TakePartList.h"
 #include "LB_Utilities/ScreenRequests.h"
+#include "ScreenWire/PagedFeed.h"
 #include "Wire/ActivityUI.h"
-#include "Wire/PagedFeed.h"
 
 #include <memory>
 

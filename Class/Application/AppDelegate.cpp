@@ -20,13 +20,13 @@
 #include "LB_Utilities/md5Code.h"
 #include "LB_Utilities/nowTime.h"
 #include "PrizeExchange/OrderPayment.h"
+#include "ScreenWire/ActionNotice.h"
 #include "Services/Analytics.h"
 #include "Services/PushChannel.h"
 #include "Services/SocialSharing.h"
 #include "UI/Application.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "Wire/ActionRequest.h"
 #include "Wire/LoginUI.h"
 #include "Wire/MoneyMoved.h"
 #include "Wire/OtherUI.h"
@@ -408,7 +408,7 @@ void AppDelegate::loginSucceeded(const kit::Value& body)
 {
     storeSession(body);
     OrderPayment::resumePending();
-    ActionRequest::resumePending();
+    ActionNotice::resumePending();
     runUpdateCheck();
     requestToSendLastTime();
     registRemoteNotification();

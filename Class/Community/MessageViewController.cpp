@@ -2,7 +2,6 @@
 
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
-#include "Base/NetPrompt.h"
 #include "Community/CommentViewController.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/NotificationCenter.h"
@@ -27,7 +26,9 @@ std::shared_ptr<const kit::Image> namedImage(const char* name)
 
 std::shared_ptr<MessageViewController> MessageViewController::create()
 {
-    return std::make_shared<MessageViewController>();
+    auto screen = std::make_shared<MessageViewController>();
+    screen->feed_ = Pages::create(screen->requests_, screen->pagesOwner());
+    return screen;
 }
 
 std::shared_ptr<MessageViewController> MessageViewController::self()
@@ -62,13 +63,12 @@ void MessageViewController::observeForeground()
 bool MessageViewController::isOnTop()
 {
     const auto navigation = navigationController();
-    return requests_.isOpen() && navigation && navigation->topViewController().get() == this &&
+    return requests_->isOpen() && navigation && navigation->topViewController().get() == this &&
            !navigation->presentedViewController();
 }
 
 void MessageViewController::initWithObjects()
 {
-    list_ = MessageList();
     isFirstRequest_ = true;
     MyUserDefault::standardUserDefaults().setUserAskStr(kit::Value());
 }
@@ -114,14 +114,14 @@ void MessageViewController::loadViews()
 void MessageViewController::viewWillAppear(bool)
 {
     insertStoredQuestion();
-    if (list_.currentPage() > 0)
+    if (list().currentPage() > 0)
         refreshMessages();
 }
 
 void MessageViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
 {
     if (!parent) {
-        requests_.end();
+        requests_->end();
         if (questTable_)
             questTable_->endRequests();
     }
@@ -129,7 +129,7 @@ void MessageViewController::willMoveToParentViewController(const std::shared_ptr
 
 void MessageViewController::viewWillDisappear(bool)
 {
-    requests_.stopWaiting();
+    requests_->stopWaiting();
 }
 
 void MessageViewController::onClickBackBtn()
@@ -140,78 +140,59 @@ void MessageViewController::onClickBackBtn()
 
 // --- The list -----------------------------------------------------------
 
+MessageViewController::Pages::Owner MessageViewController::pagesOwner()
+{
+    const std::weak_ptr<MessageViewController> weak = self();
+    return {
+        .request = [](const MessageList::Ticket& ticket) { return MyCenterUI::getMyMsg(ticket.page, ticket.after); },
+        .read = &MyCenterUI::readGetMyMsg,
+        .changedRows = Pages::calling(weak, &MessageViewController::showChangedRows),
+        .ended = Pages::calling(weak, &MessageViewController::pageRequestEnded),
+        .askAgain = Pages::calling(weak, &MessageViewController::askAgainAfterAlert),
+        .onTransportError = Pages::OnTransportError::AwaitTimeOut,
+        .onGiveUp = Pages::OnGiveUp::ShowAlert,
+    };
+}
+
 void MessageViewController::requestToGetMyMessage()
 {
     if (isFirstRequest_) {
-        requests_.startWaiting();
+        requests_->startWaiting();
         isFirstRequest_ = false;
     }
-    send(list_.requestPage());
+    feed_->send(messages().requestPage());
+}
+
+void MessageViewController::pageRequestEnded(Pages::Ending)
+{
+    if (!list().isRequesting())
+        stopLoading();
+}
+
+void MessageViewController::askAgainAfterAlert()
+{
+    requests_->startWaiting();
+    requestToGetMyMessage();
 }
 
 void MessageViewController::refreshMessages()
 {
-    send(list_.requestRefresh());
+    feed_->send(messages().requestRefresh());
 }
 
-void MessageViewController::send(const MessageList::Ticket& ticket)
+void MessageViewController::showChangedRows(const kit::RowChanges& changes)
 {
-    const auto screen = self();
-    MyCenterUI::getMyMsg(ticket.page, ticket.after)
-        .sendReadInBackground(
-            &MyCenterUI::readGetMyMsg,
-            requests_.guard([screen, ticket](const std::optional<MyCenterUI::MessagesPage>& page) {
-                screen->takePage(ticket, page);
-            }),
-            requests_.guard([screen, ticket](const kit::Error& error) { screen->listFailed(ticket, error); }));
-}
-
-void MessageViewController::takePage(const MessageList::Ticket& ticket,
-                                     const std::optional<MyCenterUI::MessagesPage>& page)
-{
-    if (!page) {
-        list_.failed(ticket);
-    } else if (const auto changes = list_.applyPage(ticket, *page)) {
-        table_->apply(*changes);
-        if (list_.showsPlaceholder())
-            showPlaceholder();
-        else
-            hidePlaceholder();
-    }
-    if (!list_.isRequesting())
-        stopLoading();
-}
-
-void MessageViewController::listFailed(const MessageList::Ticket& ticket, const kit::Error& error)
-{
-    if (!AsynURLConnection::isTimeout(error))
-        return;
-    switch (list_.timedOut(ticket)) {
-    case MessageList::AfterTimeout::Ignore:
-        return;
-    case MessageList::AfterTimeout::SendAgain:
-        send(list_.again(ticket));
-        return;
-    case MessageList::AfterTimeout::GiveUp:
-        stopLoading();
-        NetPrompt::showUnlessShowing(self(), NetPrompt::kScreenRequestTag);
-        return;
-    }
-}
-
-void MessageViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
-{
-    if (alert.tag() != NetPrompt::kScreenRequestTag)
-        return;
-    NetPrompt::resetNetAlertNil();
-    requests_.startWaiting();
-    requestToGetMyMessage();
+    table_->apply(changes);
+    if (list().showsPlaceholder())
+        showPlaceholder();
+    else
+        hidePlaceholder();
 }
 
 void MessageViewController::stopLoading()
 {
     footer_->setHidden(true);
-    requests_.stopWaiting();
+    requests_->stopWaiting();
 }
 
 void MessageViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
@@ -223,7 +204,7 @@ void MessageViewController::scrollViewDidEndDecelerating(kit::ScrollView& scroll
         return;
     const double visibleBottom = offset + scrollView.bounds().height() - scrollView.contentInset().bottom;
     const bool atEnd = visibleBottom > scrollView.contentSize().height - 1;
-    if (list_.hasNextPage() && atEnd) {
+    if (list().hasNextPage() && atEnd) {
         footer_->setHidden(false);
         requestToGetMyMessage();
     } else {
@@ -255,7 +236,7 @@ void MessageViewController::hidePlaceholder()
 
 int MessageViewController::tableViewNumberOfRowsInSection(kit::TableView&, int)
 {
-    return list_.rowCount();
+    return list().rowCount();
 }
 
 std::shared_ptr<MessageCell> MessageViewController::messageCell(kit::TableView& table, int row)
@@ -272,8 +253,8 @@ std::shared_ptr<MessageCell> MessageViewController::messageCell(kit::TableView& 
         cell->initAskRow();
         return cell;
     }
-    cell->setMsg(list_.messageAtRow(row));
-    cell->setIsOneDay(list_.isOneDay(row));
+    cell->setMsg(list().messageAtRow(row));
+    cell->setIsOneDay(list().isOneDay(row));
     cell->initMessageCellContentWith();
     return cell;
 }
@@ -288,7 +269,7 @@ double MessageViewController::tableViewHeightForRowAtIndexPath(kit::TableView&, 
 {
     if (indexPath.row() == MessageList::kAskRow)
         return MessageCell::kAskRowHeight;
-    return MessageCell::heightFor(list_.messageAtRow(indexPath.row()), list_.isOneDay(indexPath.row()));
+    return MessageCell::heightFor(list().messageAtRow(indexPath.row()), list().isOneDay(indexPath.row()));
 }
 
 // --- Asking -------------------------------------------------------------
@@ -308,7 +289,7 @@ void MessageViewController::insertStoredQuestion()
     const kit::Value entry = MyUserDefault::standardUserDefaults().getuserAskStr();
     if (!entry.isDictionary() || !table_)
         return;
-    table_->apply(list_.insertQuestion(entry));
+    table_->apply(messages().insertQuestion(entry));
     hidePlaceholder();
 }
 
@@ -329,7 +310,7 @@ void MessageViewController::actionSheetClickedButtonAtIndex(kit::ActionSheet& sh
 
 void MessageViewController::onClickDeleteBtn(int messageId)
 {
-    requests_.startWaiting();
+    requests_->startWaiting();
     requestToDeleteMyMessage(messageId);
 }
 
@@ -338,21 +319,21 @@ void MessageViewController::requestToDeleteMyMessage(int messageId)
     const auto screen = self();
     MyCenterUI::deleteMyMsg(messageId).sendReadInBackground(
         &MyCenterUI::readDeleteConfirmed,
-        requests_.guard([screen, messageId](bool confirmed) { screen->deleteAnswered(messageId, confirmed); }),
-        requests_.guard([screen, messageId](const kit::Error& error) { screen->deleteFailed(messageId, error); }));
+        requests_->guard([screen, messageId](bool confirmed) { screen->deleteAnswered(messageId, confirmed); }),
+        requests_->guard([screen, messageId](const kit::Error& error) { screen->deleteFailed(messageId, error); }));
 }
 
 void MessageViewController::deleteAnswered(int messageId, bool confirmed)
 {
-    requests_.stopWaiting();
+    requests_->stopWaiting();
     if (!confirmed)
         return;
-    const auto changes = list_.removeMessage(messageId);
+    const auto changes = messages().removeMessage(messageId);
     if (!changes)
         return;
     table_->apply(*changes);
     StatusBar::showTipMessageWithStatus(kDeleted, namedImage("icon_yes.png"));
-    if (list_.isEmpty())
+    if (list().isEmpty())
         showPlaceholder();
 }
 
@@ -360,9 +341,9 @@ void MessageViewController::deleteFailed(int messageId, const kit::Error& error)
 {
     if (!AsynURLConnection::isTimeout(error))
         return;
-    if (list_.deleteTimedOut() == MessageList::AfterTimeout::SendAgain) {
+    if (messages().deleteTimedOut() == MessageList::AfterTimeout::SendAgain) {
         requestToDeleteMyMessage(messageId);
         return;
     }
-    requests_.stopWaiting();
+    requests_->stopWaiting();
 }

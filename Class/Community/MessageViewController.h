@@ -10,8 +10,8 @@
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/ViewTip.h"
+#include "ScreenWire/PagedFeed.h"
 #include "UI/ActionSheet.h"
-#include "UI/AlertView.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
@@ -33,14 +33,16 @@
 // again (refreshMessages()) whenever the screen shows again after it had
 // loaded (back from the composer or a screen that covered it) and whenever
 // the application comes back to the foreground with the screen on top; it
-// goes on top of what shows, every message once.
+// goes on top of what shows, every message once. The pages go through the
+// screen's PagedFeed, which the screen owns.
 // A question just asked comes back from the composer through the settings
 // store and goes on top when the screen shows again. A long press on a
 // message offers "删除"; the delete is keyed by the message's id, so a
 // second delete sent before the first came back still removes the right
 // rows. Time-outs of both requests count together, by the list's one rule:
 // two resends, then (for the list) the shared network alert, whose button
-// asks again.
+// asks again with the loading animation; a transport error changes nothing,
+// the time-out that follows it decides.
 // Leaving the screen ends its requests: a late reply changes nothing and
 // shows no toast, alert or loading animation.
 //
@@ -49,7 +51,6 @@ class MessageViewController : public kit::ViewController,
                               public kit::TableViewDataSource,
                               public kit::TableViewDelegate,
                               public kit::ActionSheetDelegate,
-                              public kit::AlertViewDelegate,
                               public MessageCellDelegate {
 public:
     static constexpr const char* kTitle = "消息中心";
@@ -65,7 +66,7 @@ public:
 
     static std::shared_ptr<MessageViewController> create();
 
-    const MessageList& list() const { return list_; }
+    const MessageList& list() const { return feed_->list(); }
     const std::shared_ptr<kit::TableView>& messageTable() const { return table_; }
     const std::shared_ptr<QuestTable>& questTable() const { return questTable_; }
     const std::shared_ptr<MarvikScrollView>& pager() const { return pager_; }
@@ -94,9 +95,8 @@ public:
                                                                        const kit::IndexPath& indexPath) override;
     double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
-    // ActionSheetDelegate and AlertViewDelegate.
+    // ActionSheetDelegate.
     void actionSheetClickedButtonAtIndex(kit::ActionSheet& sheet, int buttonIndex) override;
-    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
 
 private:
     std::shared_ptr<MessageViewController> self();
@@ -105,9 +105,12 @@ private:
     bool isOnTop();
     void loadViews();
     std::shared_ptr<MessageCell> messageCell(kit::TableView& table, int row);
-    void send(const MessageList::Ticket& ticket);
-    void takePage(const MessageList::Ticket& ticket, const std::optional<MyCenterUI::MessagesPage>& page);
-    void listFailed(const MessageList::Ticket& ticket, const kit::Error& error);
+    using Pages = PagedFeed<MessageList, MyCenterUI::MessagesPage>;
+    Pages::Owner pagesOwner();
+    MessageList& messages() { return feed_->list(); }
+    void showChangedRows(const kit::RowChanges& changes);
+    void pageRequestEnded(Pages::Ending ending);
+    void askAgainAfterAlert();
     void requestToDeleteMyMessage(int messageId);
     void deleteAnswered(int messageId, bool confirmed);
     void deleteFailed(int messageId, const kit::Error& error);
@@ -116,7 +119,6 @@ private:
     void hidePlaceholder();
     void stopLoading();
 
-    MessageList list_;
     bool isFirstRequest_ = true;
     std::optional<int> pendingDeleteId_;
 
@@ -126,5 +128,6 @@ private:
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> placeholder_;
     std::shared_ptr<QuestTable> questTable_;
-    ScreenRequests requests_;
+    std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
+    std::shared_ptr<Pages> feed_;
 };

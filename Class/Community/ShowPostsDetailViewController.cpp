@@ -13,6 +13,7 @@
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/Animation.h"
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
@@ -208,11 +209,15 @@ ShowPostsDetailViewController::Pages::Owner ShowPostsDetailViewController::pages
             },
         .askAgain =
             [weak] {
-                if (const auto screen = weak.lock())
-                    screen->requestToGetShowPostsDetail(screen->showId());
+                const auto screen = weak.lock();
+                if (!screen)
+                    return;
+                if (!screen->pages().detail())
+                    screen->requests_->startWaiting();
+                screen->requestToGetShowPostsDetail(screen->showId());
             },
-        .onTransportError = Pages::OnTransportError::GiveUp,
-        .onGiveUp = Pages::OnGiveUp::WaitForAlert,
+        .onTransportError = Pages::OnTransportError::AwaitTimeOut,
+        .onGiveUp = Pages::OnGiveUp::ShowAlert,
     };
 }
 
@@ -458,7 +463,7 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
     if (answer.isUnknown()) {
         using After = ShowPostsReplySend::AfterFailure;
         if (replySend_.failed(attempt, ShowPostsReplySend::Failure::Other) == After::GiveUp) {
-            ActionRequest::tellUnknown();
+            ActionNotice::tellUnknown();
             requests_->stopWaiting();
             endSending();
         }

@@ -10,6 +10,7 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
+#include "ScreenWire/PagedFeed.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
@@ -17,7 +18,6 @@
 #include "UI/ViewController.h"
 #include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
-#include "Wire/PagedFeed.h"
 
 #include <memory>
 #include <string>
@@ -39,12 +39,12 @@
 // ten-second tries, which the service answers as the reply it stored first
 // instead of storing another. Whichever answer comes first is shown, once
 // (ShowPostsReplySend holds that rule and the reply's time-out count). The
-// detail's pages go through a PagedFeed: a time-out follows the paged list's
-// rule, and a page that gives up (three time-outs, or a transport error at
-// once) stops the loading animation without a word and waits for the
-// network alert another screen shows, whose "点击刷新" asks for it again.
-// However a page request ends, its footer goes, so that a later scroll may
-// ask again.
+// detail's pages go through a PagedFeed: a transport error changes nothing,
+// the time-out that follows it decides; a time-out follows the paged list's
+// rule, two resends, and a page that then gives up stops the loading
+// animation and shows the shared network alert (or, while another screen's
+// shows, waits for it), whose "点击刷新" asks for it again. However a page
+// request ends, its footer goes, so that a later scroll may ask again.
 // The unsent text is kept per post (ShowPostsReplyDrafts) when the user
 // leaves with the back button.
 //

@@ -76,7 +76,7 @@ ShowPostsFeed::Pages::Owner ShowPostsFeed::pagesOwner()
                 if (const auto feed = weak.lock())
                     feed->requestPage();
             },
-        .onTransportError = Pages::OnTransportError::GiveUp,
+        .onTransportError = Pages::OnTransportError::AwaitTimeOut,
         .onGiveUp = Pages::OnGiveUp::WaitForAlert,
     };
 }

@@ -4,7 +4,7 @@
 #include "Community/ShowPostsBoard.h"
 #include "Community/ShowPostsFeedDelegate.h"
 #include "LB_Utilities/ScreenRequests.h"
-#include "Wire/PagedFeed.h"
+#include "ScreenWire/PagedFeed.h"
 
 #include <memory>
 #include <optional>
@@ -13,8 +13,8 @@
 // decides what the board that draws them does: which list and page to ask
 // for, what a reply, a refusal or a time-out changes (by the paged list's
 // rule through PagedFeed: two resends, then it gives up silently; a
-// transport error gives up at once, its time-out changing nothing; a board
-// that gave up waits for the network alert another list shows, whose
+// transport error changes nothing, the time-out that follows it decides; a
+// board that gave up waits for the network alert another list shows, whose
 // "点击刷新" asks again), which list a pull switches
 // to, what a post the composer hands back changes, and which screen a tap
 // opens (a post's detail, the composer). What the board shows is

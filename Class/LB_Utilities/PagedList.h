@@ -41,7 +41,8 @@
 // SendAgain (then send again(ticket)), GiveUp, or Ignore for a ticket that is
 // no longer the request under way. Any reply starts the count again. A
 // screen's other request about the list's items (a delete) counts its
-// time-outs in the same row, by otherRequestTimedOut().
+// time-outs in the same row, by otherRequestTimedOut(), and where its reply
+// starts the count again, says so by otherRequestAnswered().
 //
 // isRequesting() is true from a request until its page is taken, it fails,
 // it is given up, or the list restarts.
@@ -163,6 +164,9 @@ public:
     {
         return timeouts_.shouldRetryAfterTimeout() ? AfterTimeout::SendAgain : AfterTimeout::GiveUp;
     }
+    // That other request was answered: the next time-out is the first of a
+    // new row, as after a page's reply.
+    void otherRequestAnswered() { timeouts_.reset(); }
     // The request ended without a page (refused, failed, unreadable): true
     // when it was the request under way, which ends now.
     bool failed(const Ticket& ticket)

@@ -59,6 +59,9 @@ void IncomeViewController::loadContentView()
     allTableview_ = AllTable::create({});
     incomeTableView_ = IncomeTable::create({});
     outTableView_ = OutTable::create({});
+    for (const std::shared_ptr<UserLogTable>& table :
+         std::initializer_list<std::shared_ptr<UserLogTable>>{allTableview_, incomeTableView_, outTableView_})
+        makeFeed(table);
     allTableview_->initObjects();
 
     const double top = headBar_->frame().maxY();
@@ -72,6 +75,13 @@ void IncomeViewController::loadContentView()
         },
         kOrange, {allTableview_, incomeTableView_, outTableView_});
     view()->addSubview(pager_);
+}
+
+void IncomeViewController::makeFeed(const std::shared_ptr<UserLogTable>& table)
+{
+    auto feed = UserLogFeed::create(table->kind(), requests_, table);
+    table->setFeed(feed);
+    feeds_.push_back(std::move(feed));
 }
 
 std::shared_ptr<UserLogTable> IncomeViewController::listOfTab(int tag) const
@@ -99,11 +109,8 @@ void IncomeViewController::willMoveToParentViewController(const std::shared_ptr<
 {
     if (parent)
         return;
-    for (const auto& list : std::initializer_list<std::shared_ptr<UserLogTable>>{allTableview_, incomeTableView_,
-                                                                                 outTableView_}) {
-        if (list)
-            list->endRequests();
-    }
+    for (const auto& feed : feeds_)
+        feed->endRequests();
 }
 
 void IncomeViewController::onClickBackBtn()

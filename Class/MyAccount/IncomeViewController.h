@@ -2,13 +2,16 @@
 
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MarvikScrollView.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "MyAccount/AllTable.h"
 #include "MyAccount/IncomeTable.h"
 #include "MyAccount/OutTable.h"
+#include "MyAccount/UserLogFeed.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/ViewController.h"
 
 #include <memory>
+#include <vector>
 
 // The income and expense log "收支明细", pushed by the account tab's row of
 // that name: the user's bean log in three tabs, "全部" (all), "收入"
@@ -22,8 +25,10 @@
 // badge is gone when the user returns. The edge swipe back works over the
 // pager (the screen answers the swipe's delegate from system 7 on).
 //
-// Each visit builds a new screen; it lives from its push until it is
-// popped, and its lists' requests end with the pop. Main thread only.
+// The screen owns each list's pages (UserLogFeed, which its table draws)
+// and the requests they share. Each visit builds a new screen; it lives from
+// its push until it is popped, and its lists' requests end with the pop. Main
+// thread only.
 class IncomeViewController : public kit::ViewController, public kit::GestureRecognizerDelegate {
 public:
     static constexpr const char* kTitle = "收支明细";
@@ -58,7 +63,11 @@ private:
     std::shared_ptr<UserLogTable> listOfTab(int tag) const;
     void tabShown(int tag);
 
+    void makeFeed(const std::shared_ptr<UserLogTable>& table);
+
     int userLog_ = 0;
+    std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
+    std::vector<std::shared_ptr<UserLogFeed>> feeds_;
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<MarvikScrollView> pager_;
     std::shared_ptr<AllTable> allTableview_;

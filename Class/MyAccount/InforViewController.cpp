@@ -13,6 +13,7 @@
 #include "MyAccount/AvatarPicture.h"
 #include "MyAccount/NicknameRules.h"
 #include "MyAccount/User.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/Button.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/ImageView.h"
@@ -336,7 +337,7 @@ void InforViewController::avatarAnswered(const std::shared_ptr<const kit::Image>
     // picture sent again is the same change.
     isUploading_ = false;
     if (requests_.isOpen())
-        ActionRequest::tellUnknown();
+        ActionNotice::tellUnknown();
 }
 
 void InforViewController::avatarReplied(const std::shared_ptr<const kit::Image>& picture, std::optional<int> beans)

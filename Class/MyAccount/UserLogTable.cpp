@@ -1,9 +1,7 @@
 #include "MyAccount/UserLogTable.h"
 
-#include "Base/AsynURLConnection.h"
-#include "Base/NetPrompt.h"
-#include "Foundation/Dispatch.h"
 #include "LB_Utilities/ScreenMetrics.h"
+#include "MyAccount/UserLogFeed.h"
 #include "UI/IndexPath.h"
 #include "UI/Screen.h"
 
@@ -13,23 +11,6 @@ UserLogTable::UserLogTable(Token token, const kit::Rect& frame, MyCenterUI::LogK
     , kind_(kind)
     , reuseIdentifier_(std::move(reuseIdentifier))
 {
-}
-
-UserLogTable::~UserLogTable()
-{
-    // The alert this list showed would send its button to a list that is
-    // gone; it goes with the list, and the shared alert is free again.
-    if (shownAlert_.expired())
-        return;
-    kit::dispatch::main([alert = shownAlert_] {
-        const auto shown = alert.lock();
-        if (!shown)
-            return;
-        shown->setDelegate({});
-        if (NetPrompt::isInit() && NetPrompt::showNetAlert() == shown)
-            NetPrompt::resetNetAlertNil();
-        shown->dismissWithClickedButtonIndex(0, false);
-    });
 }
 
 void UserLogTable::setUp(const std::shared_ptr<UserLogTable>& table)
@@ -43,54 +24,28 @@ void UserLogTable::setUp(const std::shared_ptr<UserLogTable>& table)
     table->setTableFooterView(table->footer_);
 }
 
-std::shared_ptr<UserLogTable> UserLogTable::self()
+const UserLogList& UserLogTable::list() const
 {
-    return std::static_pointer_cast<UserLogTable>(shared_from_this());
+    static const UserLogList kNothing;
+    const auto feed = feed_.lock();
+    return feed ? feed->list() : kNothing;
 }
 
 void UserLogTable::initObjects()
 {
-    list_.restart();
-    isFirst_ = true;
-    requestToGetUserLog();
+    if (const auto feed = feed_.lock())
+        feed->initObjects();
 }
 
 void UserLogTable::requestToGetUserLog()
 {
-    if (isFirst_) {
-        requests_.startWaiting();
-        isFirst_ = false;
-    }
-    send(list_.requestPage());
+    if (const auto feed = feed_.lock())
+        feed->requestToGetUserLog();
 }
 
-void UserLogTable::send(const UserLogList::Ticket& ticket)
+void UserLogTable::showPlaceholder(Placeholder placeholder)
 {
-    const auto table = self();
-    MyCenterUI::getUserLog(ticket.page, kind_)
-        .sendReadInBackground(
-            &MyCenterUI::readGetUserLog,
-            requests_.guard([table, ticket](const std::optional<MyCenterUI::LogPage>& reply) {
-                table->takePage(ticket, reply);
-            }),
-            requests_.guard([table, ticket](const kit::Error& error) { table->handleFailure(ticket, error); }));
-}
-
-void UserLogTable::takePage(const UserLogList::Ticket& ticket, const std::optional<MyCenterUI::LogPage>& page)
-{
-    if (!page) {
-        list_.failed(ticket);
-    } else if (const auto changes = list_.applyPage(ticket, *page)) {
-        apply(*changes);
-        showOrHidePlaceholder();
-    }
-    if (!list_.isRequesting())
-        stopLoading();
-}
-
-void UserLogTable::showOrHidePlaceholder()
-{
-    if (list_.showsPlaceholder()) {
+    if (placeholder == Placeholder::Shown) {
         showTip();
         return;
     }
@@ -98,54 +53,6 @@ void UserLogTable::showOrHidePlaceholder()
         placeholder_->removeFromSuperview();
         placeholder_.reset();
     }
-}
-
-void UserLogTable::handleFailure(const UserLogList::Ticket& ticket, const kit::Error& error)
-{
-    // A transport error is followed by the request's own time-out, which
-    // decides.
-    if (!AsynURLConnection::isTimeout(error))
-        return;
-    switch (list_.timedOut(ticket)) {
-    case UserLogList::AfterTimeout::Ignore:
-        return;
-    case UserLogList::AfterTimeout::SendAgain:
-        send(list_.again(ticket));
-        return;
-    case UserLogList::AfterTimeout::GiveUp:
-        stopLoading();
-        showNetworkAlert();
-        return;
-    }
-}
-
-void UserLogTable::showNetworkAlert()
-{
-    if (NetPrompt::showUnlessShowing(self(), NetPrompt::kScreenRequestTag))
-        shownAlert_ = NetPrompt::showNetAlert();
-}
-
-void UserLogTable::alertViewClickedButtonAtIndex(kit::AlertView& alert, int)
-{
-    if (alert.tag() != NetPrompt::kScreenRequestTag)
-        return;
-    shownAlert_.reset();
-    NetPrompt::resetNetAlertNil();
-    requests_.startWaiting();
-    requestToGetUserLog();
-}
-
-void UserLogTable::stopLoading()
-{
-    footer_->setHidden(true);
-    requests_.stopWaiting();
-}
-
-void UserLogTable::endRequests()
-{
-    requests_.end();
-    list_.restart();
-    footer_->setHidden(true);
 }
 
 void UserLogTable::showTip()
@@ -165,18 +72,13 @@ void UserLogTable::scrollViewDidEndDecelerating(kit::ScrollView&)
     if (offset < 0)
         return;
     const double visibleBottom = offset + bounds().height() - contentInset().bottom;
-    const bool atEnd = visibleBottom > contentSize().height - 1;
-    if (list_.hasNextPage() && atEnd) {
-        footer_->setHidden(false);
-        requestToGetUserLog();
-    } else {
-        footer_->setHidden(true);
-    }
+    if (const auto feed = feed_.lock())
+        feed->restedAfterFlick(visibleBottom > contentSize().height - 1);
 }
 
 int UserLogTable::tableViewNumberOfRowsInSection(kit::TableView&, int)
 {
-    return list_.rowCount();
+    return list().rowCount();
 }
 
 std::shared_ptr<IncomeCell> UserLogTable::cellFor(int row)
@@ -184,7 +86,7 @@ std::shared_ptr<IncomeCell> UserLogTable::cellFor(int row)
     auto cell = std::dynamic_pointer_cast<IncomeCell>(dequeueReusableCellWithIdentifier(reuseIdentifier_));
     if (!cell)
         cell = IncomeCell::create(reuseIdentifier_);
-    cell->setUserlog(UserLog::initWithDictionary(list_.entryAtRow(row)));
+    cell->setUserlog(UserLog::initWithDictionary(list().entryAtRow(row)));
     cell->initIncomeCell();
     return cell;
 }
@@ -197,5 +99,5 @@ std::shared_ptr<kit::TableViewCell> UserLogTable::tableViewCellForRowAtIndexPath
 
 double UserLogTable::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return IncomeCell::heightFor(UserLog::initWithDictionary(list_.entryAtRow(indexPath.row())));
+    return IncomeCell::heightFor(UserLog::initWithDictionary(list().entryAtRow(indexPath.row())));
 }

@@ -17,22 +17,55 @@ MyUserDefault& settings()
 
 }
 
-std::shared_ptr<TaskHallFeed> TaskHallFeed::create(std::weak_ptr<TaskHallFeedDelegate> delegate)
+std::shared_ptr<TaskHallFeed> TaskHallFeed::create(std::weak_ptr<TaskHallFeedDelegate> delegate,
+                                                   std::shared_ptr<ScreenRequests> requests)
 {
-    return std::make_shared<TaskHallFeed>(std::move(delegate));
+    auto feed = std::make_shared<TaskHallFeed>(std::move(delegate));
+    feed->pages_ = Pages::create(std::move(requests), feed->pagesOwner());
+    return feed;
 }
 
 TaskHallFeed::TaskHallFeed(std::weak_ptr<TaskHallFeedDelegate> delegate)
     : delegate_(std::move(delegate))
-    , queue_(kit::dispatch::SerialQueue::create(kMergeQueueLabel))
 {
+}
+
+TaskHallFeed::Pages::Owner TaskHallFeed::pagesOwner()
+{
+    const std::weak_ptr<TaskHallFeed> weak = weak_from_this();
+    return {
+        .request = [](const TaskHallPages::Ticket& ticket) { return QuenmoorUI::getApps1(ticket.page); },
+        .read = &TaskHallPages::readPage,
+        .sending = Pages::calling(weak, &TaskHallFeed::appsSending),
+        .changedRows = Pages::calling(weak, &TaskHallFeed::pageTaken),
+        .ended = Pages::calling(weak, &TaskHallFeed::appsEnded),
+        .askAgain = Pages::calling(weak, &TaskHallFeed::requestToApp),
+        .onTransportError = Pages::OnTransportError::AwaitTimeOut,
+        .onGiveUp = Pages::OnGiveUp::ShowAlert,
+        .alertTag = kAppsAlertTag,
+    };
+}
+
+bool TaskHallFeed::isRequesting() const
+{
+    return markedRequesting_ || specialMissionUnderWay_ || pageDropped_ || pages_->list().isRequesting();
+}
+
+void TaskHallFeed::setIsRequesting(bool requesting)
+{
+    markedRequesting_ = requesting;
+    if (requesting)
+        return;
+    specialMissionUnderWay_ = false;
+    specialMissionCutOff_ = false;
+    pageDropped_ = false;
+    pages_->list().restart();
 }
 
 bool TaskHallFeed::takeLogin()
 {
-    if (!settings().getIsOpenApp() && !isFristInit_) {
+    if (!settings().getIsOpenApp() && !isFristInit_)
         return false;
-    }
     settings().setIsOpenApp(false);
     isFristInit_ = false;
     return true;
@@ -40,136 +73,77 @@ bool TaskHallFeed::takeLogin()
 
 void TaskHallFeed::initWithObjects()
 {
-    localPageNumber_ = 1;
-    if (isFrist_) {
+    pages_->list().restart();
+    pageDropped_ = false;
+    if (isFrist_)
         requestToSpecialMisson();
-    }
     isFrist_ = true;
+}
+
+void TaskHallFeed::resume()
+{
+    if (specialMissionCutOff_) {
+        specialMissionCutOff_ = false;
+        sendSpecialMission();
+        return;
+    }
+    pages_->resume();
 }
 
 // --- SpecalMission --------------------------------------------------------------
 
 void TaskHallFeed::requestToSpecialMisson()
 {
-    if (const auto owner = delegate()) {
+    specialMissionUnderWay_ = true;
+    if (const auto owner = delegate())
         owner->hallFeedWillLoad();
-    }
-    isRequesting_ = true;
+    sendSpecialMission();
+}
+
+// SpecalMission carries flags the other tabs read too, so it goes and is
+// taken while the hall is away; only what a failure shows waits for the hall.
+void TaskHallFeed::sendSpecialMission()
+{
     const auto me = shared_from_this();
     QuenmoorUI::specalMission().sendReadInBackground(
         &QuenmoorUI::readSpecalMission,
         [me](const QuenmoorUI::SpecialMission& mission) { me->specialMissionArrived(mission); },
-        me->timeOutHandler(kSpecialMissionAlertTag),
-        kRequestTimeoutSeconds);
+        [me](const kit::Error& error) { me->specialMissionFailed(error); }, kRequestTimeoutSeconds);
 }
 
 void TaskHallFeed::specialMissionArrived(const QuenmoorUI::SpecialMission& mission)
 {
-    timeOutCount_.reset();
+    if (!specialMissionUnderWay_)
+        return;
+    specialMissionUnderWay_ = false;
+    pages_->list().otherRequestAnswered();
     settings().setIsNeedDutyView(mission.body["Mz"]);
     settings().setIsNeedActivityView(mission.body["Hd"]);
     kit::NotificationCenter::defaultCenter().post(AppNotifications::kExtrasStoredNotification);
-    if (const auto owner = delegate()) {
+    if (const auto owner = delegate())
         owner->hallFeedSpecialMissionArrived(mission);
-    }
     requestToApp();
 }
 
-// --- GetApps1 ---------------------------------------------------------------------
-
-void TaskHallFeed::requestToApp()
-{
-    isRequesting_ = true;
-    const auto me = shared_from_this();
-    QuenmoorUI::getApps1(localPageNumber_).sendReadInBackground(
-        &QuenmoorUI::readGetApps1,
-        [me](const std::optional<QuenmoorUI::AppsPage>& page) { me->appsReplied(page); },
-        me->timeOutHandler(kAppsAlertTag),
-        kRequestTimeoutSeconds);
-}
-
-void TaskHallFeed::appsReplied(const std::optional<QuenmoorUI::AppsPage>& page)
-{
-    timeOutCount_.reset();
-    if (page) {
-        appOpenState_ = page->appOpen;
-        serviceCurrentPage_ = page->currentPage;
-        serviceMaxPage_ = page->maxPage;
-    }
-    const auto owner = delegate();
-    if (owner) {
-        owner->hallFeedAppsReplied();
-    }
-    if (!page || serviceCurrentPage_ != localPageNumber_ || mergePending_) {
-        if (owner) {
-            owner->hallFeedPageDropped();
-        }
-        return;
-    }
-    const int taken = localPageNumber_;
-    if (owner) {
-        owner->hallFeedPageTaken(taken);
-    }
-    mergePending_ = true;
-    const auto me = shared_from_this();
-    queue_->async([me, apps = page->apps, taken] {
-        auto groups = reinitAppAryObjects(apps);
-        kit::dispatch::main([me, groups = std::move(groups), taken] { me->pageBuilt(groups, taken); });
-    });
-}
-
-std::vector<std::shared_ptr<GameGroup>> TaskHallFeed::reinitAppAryObjects(const kit::Value& apps)
-{
-    std::vector<std::shared_ptr<GameGroup>> groups;
-    for (std::size_t index = 0; index < apps.size(); ++index) {
-        const kit::Value app = apps[index];
-        auto group = GameGroup::initGameAllInfor(app, false, app["MissionState"].intValue());
-        group->appendSteps(app["Tasks"]);
-        groups.push_back(std::move(group));
-    }
-    return groups;
-}
-
-void TaskHallFeed::pageBuilt(std::vector<std::shared_ptr<GameGroup>> groups, int page)
-{
-    mergePending_ = false;
-    ++localPageNumber_;
-    temporaryLocalPageNumner_ = serviceCurrentPage_;
-    isRequesting_ = false;
-    settings().setDaTingRefreshTime(nowTime::getNowTime());
-    if (const auto owner = delegate()) {
-        owner->hallFeedPageArrived(std::move(groups), page);
-    }
-}
-
-bool TaskHallFeed::canAskForNextPage() const
-{
-    return temporaryLocalPageNumner_ < serviceMaxPage_ && !mergePending_;
-}
-
-// --- Time-outs ------------------------------------------------------------------------
-
 // Only the client's own time-out counts; other transport errors are let go.
-AsynURLConnection::FailBlock TaskHallFeed::timeOutHandler(int alertTag)
+void TaskHallFeed::specialMissionFailed(const kit::Error& error)
 {
-    return [me = shared_from_this(), alertTag](const kit::Error& error) {
-        if (AsynURLConnection::isTimeout(error)) {
-            me->requestTimedOut(alertTag);
-        }
-    };
-}
-
-void TaskHallFeed::requestTimedOut(int alertTag)
-{
-    if (timeOutCount_.shouldRetryAfterTimeout()) {
-        alertTag == kSpecialMissionAlertTag ? requestToSpecialMisson() : requestToApp();
+    if (!AsynURLConnection::isTimeout(error) || !specialMissionUnderWay_)
+        return;
+    if (!requests().isOpen()) {
+        specialMissionCutOff_ = true;
         return;
     }
-    isRequesting_ = false;
-    if (const auto owner = delegate()) {
-        owner->hallFeedGaveUp();
+    if (pages_->list().otherRequestTimedOut() == TaskHallPages::AfterTimeout::SendAgain) {
+        requestToSpecialMisson();
+        return;
     }
-    showTimeoutAlertView(alertTag);
+    specialMissionUnderWay_ = false;
+    markedRequesting_ = false;
+    requests().stopWaiting();
+    if (const auto owner = delegate())
+        owner->hallFeedGaveUp();
+    showTimeoutAlertView(kSpecialMissionAlertTag);
 }
 
 void TaskHallFeed::showTimeoutAlertView(int tag)
@@ -179,12 +153,52 @@ void TaskHallFeed::showTimeoutAlertView(int tag)
 
 void TaskHallFeed::alertViewClickedButtonAtIndex(kit::AlertView& alert, int /*buttonIndex*/)
 {
+    if (alert.tag() != kSpecialMissionAlertTag)
+        return;
     alert.dismissWithClickedButtonIndex(0, false);
-    if (alert.tag() == kSpecialMissionAlertTag) {
-        NetPrompt::resetNetAlertNil();
-        requestToSpecialMisson();
-    } else if (alert.tag() == kAppsAlertTag) {
-        NetPrompt::resetNetAlertNil();
-        requestToApp();
+    NetPrompt::resetNetAlertNil();
+    requestToSpecialMisson();
+}
+
+// --- GetApps1 ---------------------------------------------------------------------
+
+void TaskHallFeed::requestToApp()
+{
+    pages_->send(pages_->list().requestPage());
+}
+
+void TaskHallFeed::appsSending()
+{
+    pageDropped_ = false;
+}
+
+void TaskHallFeed::pageTaken(const TaskHallPages::Taken& taken)
+{
+    markedRequesting_ = false;
+    settings().setDaTingRefreshTime(nowTime::getNowTime());
+    requests().stopWaiting();
+    if (const auto owner = delegate())
+        owner->hallFeedPageArrived(taken.groups, taken.page);
+}
+
+void TaskHallFeed::appsEnded(Pages::Ending ending)
+{
+    const auto owner = delegate();
+    if (owner)
+        owner->hallFeedAppsReplied();
+    switch (ending) {
+    case Pages::Ending::Taken:
+        return;
+    case Pages::Ending::WithoutPage:
+        pageDropped_ = true;
+        requests().stopWaiting();
+        if (owner)
+            owner->hallFeedPageDropped();
+        return;
+    case Pages::Ending::GaveUp:
+        markedRequesting_ = false;
+        if (owner)
+            owner->hallFeedGaveUp();
+        return;
     }
 }

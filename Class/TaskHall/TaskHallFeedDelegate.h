@@ -8,9 +8,9 @@
 class GameGroup;
 
 // What the task hall's feed tells its owner, in the order things happen: a
-// load begins, SpecalMission's reply came, GetApps1 replied (a page taken or
-// dropped), the taken page's tasks are built, or the feed gave up after its
-// time-outs. Main thread.
+// load begins, SpecalMission's reply came, a page's tasks were taken,
+// GetApps1's request ended (a page taken or dropped), or the feed gave up
+// after its time-outs. Main thread.
 class TaskHallFeedDelegate {
 public:
     virtual ~TaskHallFeedDelegate() = default;
@@ -19,14 +19,13 @@ public:
     virtual void hallFeedWillLoad() {}
     // The featured flags and the walls arrived; GetApps1 goes next.
     virtual void hallFeedSpecialMissionArrived(const QuenmoorUI::SpecialMission& /*mission*/) {}
-    // GetApps1 replied, whatever it held.
-    virtual void hallFeedAppsReplied() {}
-    // The reply was not the page asked for, or that page is taken already.
-    virtual void hallFeedPageDropped() {}
-    // Page `page` was taken; its tasks are being built.
-    virtual void hallFeedPageTaken(int /*page*/) {}
-    // The tasks of page `page`, built, in the reply's order.
+    // The tasks of page `page` not shown yet, built, in the reply's order;
+    // page 1 replaces what shows.
     virtual void hallFeedPageArrived(std::vector<std::shared_ptr<GameGroup>> /*groups*/, int /*page*/) {}
+    // GetApps1's request ended, with or without a page.
+    virtual void hallFeedAppsReplied() {}
+    // The reply was no page or not the page asked for.
+    virtual void hallFeedPageDropped() {}
     // TimeoutRetry gave up: the feed stopped asking.
     virtual void hallFeedGaveUp() {}
 };

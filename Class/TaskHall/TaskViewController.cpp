@@ -30,11 +30,6 @@ namespace {
 
 constexpr kit::Color kTopBarColor = kit::Color::rgb(255, 170, 25);
 
-LoadingView& loading()
-{
-    return LoadingView::showLoadingView();
-}
-
 }
 
 std::shared_ptr<TaskViewController> TaskViewController::create()
@@ -57,7 +52,7 @@ std::shared_ptr<TaskViewController> TaskViewController::self()
 void TaskViewController::makeParts()
 {
     const auto me = self();
-    feed_ = TaskHallFeed::create(std::weak_ptr<TaskHallFeedDelegate>(me));
+    feed_ = TaskHallFeed::create(std::weak_ptr<TaskHallFeedDelegate>(me), requests_);
     installFlow_ = AppTaskInstallFlow::create(me, std::weak_ptr<AppTaskInstallFlowDelegate>(me));
     const std::weak_ptr<TaskViewController> weak = me;
     cells_ = std::make_shared<TaskHallCells>(TaskHallCells::Actions{
@@ -112,6 +107,19 @@ void TaskViewController::viewWillAppear(bool /*animated*/)
         if (const auto navigation = navigationController()) {
             navigation->interactivePopGestureRecognizer()->setEnabled(false);
         }
+    }
+    if (!requests_->isOpen()) {
+        requests_->open();
+        startLoadingAnimationWhenEmpty();
+        feed_->resume();
+    }
+}
+
+void TaskViewController::viewWillDisappear(bool /*animated*/)
+{
+    requests_->end();
+    if (footer_) {
+        footer_->setHidden(true);
     }
 }
 
@@ -181,8 +189,8 @@ void TaskViewController::requestToApp()
 
 void TaskViewController::startLoadingAnimationWhenEmpty()
 {
-    if (jifenAry_.size() == 0 || !sections_.hasFiledTasks()) {
-        loading().actViewStartAnimation();
+    if (feed_->isRequesting() && (jifenAry_.size() == 0 || !sections_.hasFiledTasks())) {
+        requests_->startWaiting();
     }
 }
 
@@ -206,28 +214,24 @@ void TaskViewController::hallFeedAppsReplied()
 
 void TaskViewController::hallFeedPageDropped()
 {
-    loading().actViewStopAnimation();
-}
-
-void TaskViewController::hallFeedPageTaken(int page)
-{
-    if (page == 1) {
-        apply(sections_.closeForFirstPage());
-    }
+    requests_->stopWaiting();
 }
 
 void TaskViewController::hallFeedPageArrived(std::vector<std::shared_ptr<GameGroup>> groups, int page)
 {
+    if (page == 1) {
+        apply(sections_.closeForFirstPage());
+    }
     const auto changes =
         sections_.filePage(std::move(groups), page == 1 ? TaskHallSections::Page::First : TaskHallSections::Page::Later);
     placePullDownHint();
     apply(changes);
-    loading().actViewStopAnimation();
+    requests_->stopWaiting();
 }
 
 void TaskViewController::hallFeedGaveUp()
 {
-    loading().actViewStopAnimation();
+    requests_->stopWaiting();
 }
 
 void TaskViewController::placePullDownHint()

@@ -3,6 +3,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Value.h"
 #include "Graphics/Geometry.h"
+#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TMAlertViewDelegate.h"
 #include "TaskHall/AppTaskInstallFlowDelegate.h"
 #include "TaskHall/TaskHallFeedDelegate.h"
@@ -35,8 +36,9 @@ class TaskTableView;
 // two to a row, and the app tasks not joined, joined and finished). The
 // screen is put together from parts, and is itself only their glue:
 //
-//   TaskHallFeed        loads SpecalMission and the pages of GetApps1, with
-//                       the time-outs and the network alert;
+//   TaskHallFeed        loads SpecalMission and the pages of GetApps1 (those
+//                       through the paged lists' one driver), with the
+//                       time-outs and the network alert;
 //   TaskHallSections    what the table shows, and the row changes to make;
 //   TaskHallCells       the rows' cells and heights;
 //   AppTaskInstallFlow  the install row, opening, sign-in and screenshot steps;
@@ -48,6 +50,11 @@ class TaskTableView;
 // animation while the lists are empty, the pull-down hint while there is no
 // featured card, and navigates: a featured card opens its detail on the
 // root navigation controller.
+//
+// Its requests end whenever it leaves the screen (another tab, a screen
+// pushed over it): a late reply or time-out changes nothing, shows no alert
+// and stops no other screen's animation; what the leave cut off is asked
+// for again when it shows again.
 //
 // Created once by the root tab bar and kept for the whole run; it owns its
 // parts, which hold it weakly. Main thread only.
@@ -77,6 +84,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // --- What the root tab bar reads and sets --------------------------------
     bool isRequesting() const;
@@ -141,7 +149,6 @@ public:
     void hallFeedSpecialMissionArrived(const QuenmoorUI::SpecialMission& mission) override;
     void hallFeedAppsReplied() override;
     void hallFeedPageDropped() override;
-    void hallFeedPageTaken(int page) override;
     void hallFeedPageArrived(std::vector<std::shared_ptr<GameGroup>> groups, int page) override;
     void hallFeedGaveUp() override;
     void installFlowNeedsTableReload() override;
@@ -163,6 +170,7 @@ private:
     void startLoadingAnimationWhenEmpty();
 
     TaskHallSections sections_;
+    std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
     std::shared_ptr<TaskHallFeed> feed_;
     std::shared_ptr<TaskHallCells> cells_;
     std::shared_ptr<AppTaskInstallFlow> installFlow_;

@@ -3,9 +3,6 @@
 #include "Base/MyUserDefault.h"
 #include "Foundation/Clock.h"
 #include "Foundation/UserDefaults.h"
-#include "Graphics/Image.h"
-#include "LB_Utilities/StatusBar.h"
-#include "UI/Screen.h"
 #include "Wire/RequestToken.h"
 #include "Wire/ServiceReply.h"
 
@@ -17,7 +14,6 @@ namespace {
 constexpr const char* kPendingUploadsKey = "PendingUploads";
 constexpr const char* kRequestKey = "Request";
 constexpr const char* kTimeKey = "Time";
-constexpr const char* kToastImage = "laba.png";
 
 long long now()
 {
@@ -109,11 +105,6 @@ void ActionRequest::heard(const std::string& token, ActionOutcome outcome)
         answered(token);
 }
 
-void ActionRequest::tellUnknown()
-{
-    StatusBar::showTipMessageWithStatus(kUnknownText, kit::Image::named(kToastImage, kit::Screen::main().scale()));
-}
-
 std::string ActionRequest::token() const
 {
     return kept_ ? tokenOf(kept_->request) : std::string();
@@ -124,7 +115,7 @@ kit::Value ActionRequest::pendingUploads()
     return kit::UserDefaults::standardUserDefaults().objectForKey(kPendingUploadsKey);
 }
 
-void ActionRequest::resumePending()
+bool ActionRequest::resumePending()
 {
     const long long oldest = now() - kPendingSeconds;
     const kit::Value fresh =
@@ -145,7 +136,5 @@ void ActionRequest::resumePending()
             [](const kit::Error&) {});
         resumed = resumed || connection != nullptr;
     }
-    if (resumed)
-        StatusBar::showTipMessageWithStatus(kResumedText,
-                                            kit::Image::named(kToastImage, kit::Screen::main().scale()));
+    return resumed;
 }

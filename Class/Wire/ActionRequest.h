@@ -20,14 +20,14 @@
 // ends nothing: the action under way keeps its token for its resends. A
 // reply that could not be read is no answer (heard() with Unknown): the
 // action stays under way, and the user, told so by tellUnknown(), may try
-// again as the same action.
+// again as the same action (the screens tell the user so, ActionNotice).
 //
 // An upload kept OverRestart is also kept among the pending uploads of the
 // settings store from its first send until its answer, so one whose answer
 // never came outlives the screen and the program: resumePending(), which the
 // application calls after each login, sends every pending upload again with
-// its token under the new session and forgets it once the service answered,
-// telling the user that its outcome is being checked. One left pending
+// its token under the new session and forgets it once the service answered.
+// One left pending
 // longer than kPendingSeconds is dropped rather than sent. Main thread.
 class ActionRequest {
 public:
@@ -35,8 +35,6 @@ public:
     using Build = std::function<ServiceRequest()>;
 
     static constexpr long long kPendingSeconds = 7 * 24 * 60 * 60;
-    static constexpr const char* kResumedText = "发送结果确认中，请勿重复发送";
-    static constexpr const char* kUnknownText = "结果未能确认，请再试一次";
 
     explicit ActionRequest(Keeping keeping = Keeping::WhileShown);
 
@@ -50,15 +48,12 @@ public:
     // and Refused are an answer, as answered(); Unknown leaves the action
     // under way, so that its next send goes under the same token.
     void heard(const std::string& token, ActionOutcome outcome);
-    // The toast that tells the user the outcome of their action could not be
-    // confirmed and that they may try again.
-    static void tellUnknown();
 
     // The token of the action under way; empty when none.
     std::string token() const;
 
-    // Sends every pending upload again, as above.
-    static void resumePending();
+    // Sends every pending upload again, as above; true when one went.
+    static bool resumePending();
     // The uploads whose answer has not come, as the settings store keeps
     // them: a list of {"Request": the stored request, "Time"}; nothing when
     // there are none.

@@ -5,9 +5,9 @@
 #include "Graphics/Image.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "Wire/ActionRequest.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -327,7 +327,7 @@ TEST_F(GuessViewControllerTest, ABetIsTheSameBetUntilTheServiceSaysHowItEnded)
     service.replyNotJSON("ActivityUI", "JoinGuessGold", "<html>busy</html>");
     touch.tap(screen->betsBtn());
     ASSERT_TRUE(waitForRequests("ActivityUI", "JoinGuessGold"));
-    ASSERT_TRUE(env.runUntil([&] { return toastShows(ActionRequest::kUnknownText); }));
+    ASSERT_TRUE(env.runUntil([&] { return toastShows(ActionNotice::kUnknownText); }));
     EXPECT_FALSE(loadingShows());
     EXPECT_FALSE(screen->isBetting());
     EXPECT_EQ(screen->localBetsNum(), 3) << "the digit stays chosen for another try";

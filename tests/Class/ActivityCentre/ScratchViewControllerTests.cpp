@@ -2,8 +2,8 @@
 
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/NavigationController.h"
-#include "Wire/ActionRequest.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -166,13 +166,13 @@ TEST_F(ScratchViewControllerTest, AClaimIsTheSameClaimUntilTheServiceSaysHowItEn
     };
 
     claim("<html>busy</html>", 1);
-    ASSERT_TRUE(env.runUntil([&] { return toastShows(ActionRequest::kUnknownText); }));
+    ASSERT_TRUE(env.runUntil([&] { return toastShows(ActionNotice::kUnknownText); }));
     EXPECT_FALSE(loadingShows());
     EXPECT_FALSE(screen->scratchBtn()->isEnabled()) << "no prize was shown";
     env.fastForwardBy(StatusBar::kShowSeconds);
 
     claim(ServiceReplies::failure(-1003), 2);
-    EXPECT_FALSE(toastShows(ActionRequest::kUnknownText));
+    EXPECT_FALSE(toastShows(ActionNotice::kUnknownText));
     claim(ActivityReplies::scratchClaim(2, 1), 3);
     ASSERT_TRUE(env.runUntil([&] { return screen->scratchBtn()->isEnabled(); }));
 

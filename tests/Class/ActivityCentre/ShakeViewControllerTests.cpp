@@ -3,8 +3,8 @@
 #include "Device/Accelerometer.h"
 #include "Foundation/Clock.h"
 #include "LB_Utilities/LoadingView.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/NavigationController.h"
-#include "Wire/ActionRequest.h"
 #include "Wire/RequestToken.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityReplies.h"
@@ -220,7 +220,7 @@ TEST_F(ShakeViewControllerTest, ADrawIsTheSameDrawUntilTheServiceSaysHowItEnded)
     shake();
     ASSERT_TRUE(waitForRequests("ActivityUI", "JoinYaoyao"));
     ASSERT_TRUE(env.runUntil([&] { return screen->isArmed(); }));
-    EXPECT_TRUE(toastShows(ActionRequest::kUnknownText));
+    EXPECT_TRUE(toastShows(ActionNotice::kUnknownText));
     EXPECT_FALSE(screen->shakeImgView()->isAnimating());
     EXPECT_FALSE(loadingShows());
     EXPECT_EQ(screen->jinDouLab()->text(), "") << "no outcome is shown";

@@ -7,12 +7,12 @@
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "Services/SocialSharing.h"
 #include "UI/AlertView.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "Wire/ActionRequest.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -525,7 +525,7 @@ TEST_F(ShareTableViewTest, AShareRewardOrPraiseIsTheSameRequestUntilTheServiceSa
         ASSERT_TRUE(waitForRequests(kModule, kReward, sent + 1));
     };
     share(0, kUnreadable);
-    ASSERT_TRUE(env.runUntil([] { return toastShows(ActionRequest::kUnknownText); }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ActionNotice::kUnknownText); }));
     EXPECT_FALSE(kit::UserDefaults::standardUserDefaults().objectForKey("15_1500")) << "not marked shared";
     env.fastForwardBy(StatusBar::kShowSeconds);
     share(0, kRefusal);
@@ -554,7 +554,7 @@ TEST_F(ShareTableViewTest, AShareRewardOrPraiseIsTheSameRequestUntilTheServiceSa
         ASSERT_TRUE(env.runUntil([&] { return !loading(); }));
     };
     praise(kUnreadable);
-    EXPECT_TRUE(toastShows(ActionRequest::kUnknownText));
+    EXPECT_TRUE(toastShows(ActionNotice::kUnknownText));
     EXPECT_EQ(list->allShares()[0]["IsPra"], kit::Value(0)) << "not marked praised";
     env.fastForwardBy(StatusBar::kShowSeconds);
     praise(kRefusal);
@@ -658,7 +658,7 @@ TEST_F(ShareTableViewTest, APraiseLeavesItsButtonAsItWasOnlyWhenItsOutcomeIsUnkn
         const auto button = cell(list, 0)->praiseBtn();
         EXPECT_EQ(ShareCell::showsPraised(*button), row.staysPraised);
         EXPECT_EQ(button->title(kit::ControlState::Normal), row.count);
-        EXPECT_EQ(toastShows(ActionRequest::kUnknownText), !row.reply);
+        EXPECT_EQ(toastShows(ActionNotice::kUnknownText), !row.reply);
         env.fastForwardBy(StatusBar::kShowSeconds);
         list->removeFromSuperview();
     }
@@ -672,7 +672,7 @@ TEST_F(ShareTableViewTest, APraiseWhoseOutcomeIsUnknownIsTriedAgainByTheSameTapU
     service.replyNotJSON(kModule, kPraise, "<html>busy</html>");
     touch.tap(cell(list, 0)->praiseBtn());
     ASSERT_TRUE(waitForRequests(kModule, kPraise));
-    ASSERT_TRUE(env.runUntil([] { return toastShows(ActionRequest::kUnknownText); }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ActionNotice::kUnknownText); }));
     env.fastForwardBy(StatusBar::kShowSeconds);
 
     service.reply(kModule, kPraise, R"({"flag":1,"body":{"Status":0,"Gold":5}})");

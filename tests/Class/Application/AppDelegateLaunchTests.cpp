@@ -139,6 +139,9 @@ TEST_F(AppDelegateLaunchTest, BackgroundStoresTheUseTimeAndEachReturnLogsIn)
     ASSERT_TRUE(waitForRequests("LoginUI", "Scene", 1));
     EXPECT_EQ(service.paramsFor("LoginUI", "Scene").front()["network"], kit::Value(0));
     EXPECT_EQ(service.paramsFor("LoginUI", "Scene").front()["timelong"], kit::Value(0));
+    // The hall's load after the login ends before the clock jumps, so that
+    // none of its requests times out on the way.
+    waitForTheTaskHallToSettle();
 
     env.fastForwardBy(125.0);
     kit::Application::shared().enterBackground();

@@ -4,6 +4,7 @@
 #include "Community/CommentViewController.h"
 #include "Community/ComposerMode.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "Wire/ActionRequest.h"
@@ -67,7 +68,7 @@ TEST_F(AppDelegatePendingUploadTest, AQuestionWhoseAnswerNeverCameGoesAgainWithI
     waitForLoginsToEnd(next);
     ASSERT_TRUE(waitForRequests(kModule, kMethod, 2));
     ASSERT_TRUE(env.runUntil([] { return ActionRequest::pendingUploads().isNothing(); }));
-    EXPECT_TRUE(toastShows(ActionRequest::kResumedText));
+    EXPECT_TRUE(toastShows(ActionNotice::kResumedText));
 
     const auto sends = service.requestsFor(kModule, kMethod);
     ASSERT_EQ(sends.size(), 2u);

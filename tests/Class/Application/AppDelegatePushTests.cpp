@@ -5,6 +5,7 @@
 #include "Device/PushService.h"
 #include "LB_Utilities/md5Code.h"
 #include "Services/PushChannel.h"
+#include "UI/NavigationController.h"
 #include "UI/Application.h"
 #include "Wire/MoneyMoved.h"
 #include "support/Wire/LoginReplies.h"
@@ -89,6 +90,11 @@ TEST_F(AppDelegatePushTest, LaunchPushIsHandledAfterThePauseBeforeAnyLogin)
     EXPECT_EQ(kit::Application::shared().badgeNumberHistory(), (std::vector<int>{1, 0}));
     waitForLoginsToEnd(delegate);
     EXPECT_EQ(service.requestsFor("LoginUI", "Login").size(), 1u);
+
+    // The prize's detail the push opened covers the task hall, whose load
+    // after the login goes out once the user is back on it.
+    EXPECT_TRUE(service.requestsFor("QuenmoorUI", "GetApps1").empty());
+    ASSERT_EQ(delegate->rootNavigation()->popToRootViewControllerAnimated(false).size(), 1u);
 }
 
 TEST_F(AppDelegatePushTest, TheFirstKnownKeyOfAnOpenedPushDecides)

@@ -375,13 +375,13 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
         // it is to be entered from another tab.
         tapTab(row.tab);
         if (row.fromAnotherTab) {
-            // The activity centre's lists and the account's profile have
-            // their first replies before the tab is left, so the leave cuts
-            // off none of their requests: what it cut off the tab asks for
-            // again itself on return, which is not a reload
+            // The task hall's, the activity centre's lists and the account's
+            // profile have their first replies before the tab is left, so
+            // the leave cuts off none of their requests: what it cut off the
+            // tab asks for again itself on return, which is not a reload
             // (ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff,
             // AccountTabLeftWithItsProfileHeld...).
-            if (row.tab == Tab::ActivityCentre || row.tab == Tab::Account) {
+            if (row.tab != Tab::Prize) {
                 ASSERT_TRUE(waitForRepliesToArrive());
             }
             tapTab(row.tab == Tab::TaskHall ? Tab::Account : Tab::TaskHall);
@@ -496,6 +496,44 @@ TEST_F(RootTabBarTest, PrizeTabLeftWithItsRequestsHeldShowsNothingForThemAndAsks
 
 // The account tab, left while its profile is held, shows nothing for it
 // either, and asks for it once on return.
+// Left for another tab while its page is held, the task hall shows nothing
+// for it: its time-outs send nothing again and show no alert, and the late
+// page fills nothing and stops no other screen's loading animation. Back on
+// the tab, it asks once more for what the leave cut off.
+TEST_F(RootTabBarTest, TaskHallLeftWithItsPageHeldShowsNothingForItAndAsksAgainOnReturn)
+{
+    const auto sent = [&] { return service.requestsFor("QuenmoorUI", "GetApps1").size(); };
+    const std::size_t pages = sent();
+    const auto page = service.replyHeld(
+        "QuenmoorUI", "GetApps1", R"({"flag":1,"body":{"Apps":[{"AppId":1,"MissionState":1}],"CurPage":1,"MaxPage":1}})");
+    tapTab(Tab::TaskHall);
+    ASSERT_TRUE(waitForRequests("QuenmoorUI", "GetApps1", pages + 1));
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+    tapTab(Tab::Account);
+    env.runUntil([&] { return !tabBar->user()->isRequesting(); });
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no animation is left turning";
+
+    // The account tab waits for something of its own.
+    LoadingView::showLoadingView().actViewStartAnimation();
+    for (int timeOut = 0; timeOut < 3; ++timeOut)
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    page->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
+    EXPECT_FALSE(kit::AlertView::visibleAlert());
+    EXPECT_EQ(sent(), pages + 1) << "a time-out sends nothing again";
+    EXPECT_TRUE(tabBar->task()->appAry().empty()) << "the late page fills nothing";
+    LoadingView::showLoadingView().actViewStopAnimation();
+
+    tapTab(Tab::TaskHall);
+    ASSERT_TRUE(waitForRequests("QuenmoorUI", "GetApps1", pages + 2));
+    settleTaskHall();
+    EXPECT_EQ(sent(), pages + 2) << "what the leave cut off is asked for once";
+    EXPECT_EQ(tabBar->task()->appAry().size(), 1u);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+}
+
 TEST_F(RootTabBarTest, AccountTabLeftWithItsProfileHeldShowsNothingForItAndAsksAgainOnReturn)
 {
     // The tab's first visit loads its view and its profile.

@@ -6,11 +6,11 @@
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/AlertView.h"
 #include "UI/Keyboard.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "Wire/ActionRequest.h"
 #include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
 
@@ -170,10 +170,47 @@ TEST_F(ShowPostsDetailViewControllerTest, PagingShowsEachReplyOnceThoughAPageTim
     EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(10)->comment_id()), "10");
 }
 
-// However page 2 ends without a page, its footer goes and nothing tells of
-// it; it is asked for again by the next flick to the end, or, when it gave
-// up for want of the network, by the "点击刷新" of the network alert another
-// list shows.
+// On a flaky network the first page's connection drops at once, each time
+// it is sent: the detail keeps its loading animation, sends the page again
+// at each time-out and, after the third, shows the shared network alert,
+// whose "点击刷新" asks once more, with the animation, and brings the post.
+TEST_F(ShowPostsDetailViewControllerTest, AFirstPageWhoseConnectionDropsIsSentAgainThenShowsTheNetworkAlert)
+{
+    constexpr const char* kDetail = "GetShowOrderDetail";
+    constexpr std::size_t kSends = 3;
+    for (std::size_t send = 0; send < kSends; ++send)
+        service.replyDroppingConnection("ActivityUI", kDetail);
+    const auto screen = open(3);
+    for (std::size_t send = 1; send <= kSends; ++send) {
+        ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, send));
+        ASSERT_TRUE(waitForRepliesToArrive());
+        EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "send " << send;
+        EXPECT_FALSE(kit::AlertView::visibleAlert()) << "send " << send;
+        EXPECT_EQ(service.requestsFor("ActivityUI", kDetail).size(), send) << "a drop is not sent again at once";
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    }
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_TRUE(alertShowing(NetPrompt::kTitle, std::string(NetPrompt::kMessage)));
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+    EXPECT_EQ(service.requestsFor("ActivityUI", kDetail).size(), kSends);
+    EXPECT_TRUE(screen->tableView()->isHidden());
+
+    const auto page = service.replyHeld("ActivityUI", kDetail, detailReply({1, 2}));
+    ASSERT_TRUE(tapAlertButton(NetPrompt::kButtonTitle));
+    ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, kSends + 1));
+    EXPECT_EQ(lastParams("ActivityUI", kDetail)["PageNum"], kit::Value("1"));
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView());
+    page->release();
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    EXPECT_EQ(screen->pages().replyCount(), 2);
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+    EXPECT_FALSE(NetPrompt::isInit());
+}
+
+// However page 2 ends without a page, its footer goes. A refusal tells
+// nothing and the next flick to the end asks again; a page that timed out
+// thrice, or whose connection dropped at each of its three sends, shows the
+// network alert, whose "点击刷新" asks for it again.
 TEST_F(ShowPostsDetailViewControllerTest, APageThatEndsWithoutRepliesIsAskedForAgain)
 {
     constexpr const char* kDetail = "GetShowOrderDetail";
@@ -210,7 +247,9 @@ TEST_F(ShowPostsDetailViewControllerTest, APageThatEndsWithoutRepliesIsAskedForA
                 holds.push_back(service.replyHeld("ActivityUI", kDetail, R"({"flag":0})"));
             break;
         case Ending::ConnectionDropped:
-            service.replyDroppingConnection("ActivityUI", kDetail);
+            sends = 3;
+            for (std::size_t send = 0; send < sends; ++send)
+                service.replyDroppingConnection("ActivityUI", kDetail);
             break;
         }
         flickToTheEnd(screen, asked + 2);
@@ -219,22 +258,20 @@ TEST_F(ShowPostsDetailViewControllerTest, APageThatEndsWithoutRepliesIsAskedForA
             env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
             ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, asked + 1 + send));
         }
-        if (row.ending == Ending::TimedOutThrice)
+        if (row.again == Again::ByAlertButton)
             env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
         ASSERT_TRUE(env.runUntil([&] { return screen->footer()->isHidden(); }));
         for (const auto& hold : holds)
             hold->release();
         ASSERT_TRUE(waitForRepliesToArrive());
-        EXPECT_FALSE(kit::AlertView::visibleAlert());
         EXPECT_EQ(service.requestsFor("ActivityUI", kDetail).size(), asked + 1 + sends);
 
         service.reply("ActivityUI", kDetail, detailReply({9, 10}, 3, 2));
         if (row.again == Again::ByFlick) {
+            EXPECT_FALSE(kit::AlertView::visibleAlert());
             flickToTheEnd(screen, asked + 2 + sends);
         } else {
-            // Another list gives up in the same outage and shows the alert.
-            ASSERT_TRUE(NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate>(),
-                                                     NetPrompt::kScreenRequestTag));
+            ASSERT_TRUE(alertShowing(NetPrompt::kTitle, std::string(NetPrompt::kMessage)));
             ASSERT_TRUE(tapAlertButton(NetPrompt::kButtonTitle));
         }
         ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, asked + 2 + sends));
@@ -397,7 +434,7 @@ TEST_F(ShowPostsDetailViewControllerTest, AReplyIsTheSameReplyUntilTheServiceSay
     touch.tap(screen->replyBox()->sendBtn());
     ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
     ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
-    EXPECT_TRUE(toastShows(ActionRequest::kUnknownText));
+    EXPECT_TRUE(toastShows(ActionNotice::kUnknownText));
     EXPECT_EQ(screen->replyBox()->textView()->text(), "再试") << "the text stays for another try";
     EXPECT_EQ(screen->pages().replyCount(), 0);
     touch.wait(StatusBar::kShowSeconds);

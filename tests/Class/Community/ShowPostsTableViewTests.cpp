@@ -9,6 +9,7 @@
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -166,16 +167,25 @@ TEST_F(ShowPostsTableViewTest, AScrollToTheEndAsksForTheNextPageUntilTheLast)
     EXPECT_EQ(service.requestsFor("ActivityUI", "GetShowOrderList").size(), 2u) << "page 2 was the last";
 }
 
+// A dropped connection changes nothing by itself: the time-out that follows
+// each send decides, and the third gives up.
 TEST_F(ShowPostsTableViewTest, ARefusedOrLostPageLeavesTheBoardFreeToReload)
 {
     struct Row {
         std::string name;
         std::function<void(ScriptedServer&)> script;
+        // The sends of the page, each ending in its time-out but the last.
+        std::size_t sends;
+    };
+    const auto dropped = [](ScriptedServer& s) {
+        for (int send = 0; send < 3; ++send)
+            s.replyDroppingConnection("ActivityUI", "GetShowOrderList");
     };
     const std::vector<Row> rows = {
-        {"refused", [](ScriptedServer& s) { s.reply("ActivityUI", "GetShowOrderList", R"({"flag":2,"message":-1})"); }},
-        {"not json", [](ScriptedServer& s) { s.replyNotJSON("ActivityUI", "GetShowOrderList", "<html>"); }},
-        {"dropped", [](ScriptedServer& s) { s.replyDroppingConnection("ActivityUI", "GetShowOrderList"); }},
+        {"refused", [](ScriptedServer& s) { s.reply("ActivityUI", "GetShowOrderList", R"({"flag":2,"message":-1})"); },
+         1},
+        {"not json", [](ScriptedServer& s) { s.replyNotJSON("ActivityUI", "GetShowOrderList", "<html>"); }, 1},
+        {"dropped at each send", dropped, 3},
     };
     open();
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList"));
@@ -185,7 +195,14 @@ TEST_F(ShowPostsTableViewTest, ARefusedOrLostPageLeavesTheBoardFreeToReload)
         SCOPED_TRACE(row.name);
         row.script(service);
         board->initObjects();
-        ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", ++sent));
+        for (std::size_t send = 1; send <= row.sends; ++send) {
+            ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", ++sent));
+            if (row.sends > 1) {
+                ASSERT_TRUE(waitForRepliesToArrive());
+                EXPECT_TRUE(board->isRequesting()) << "a dropped connection alone ends nothing";
+                env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+            }
+        }
         EXPECT_TRUE(env.runUntil([&] { return !board->isRequesting(); }));
         EXPECT_EQ(board->showPostsHeadView()->state(), ShowPostsHeadView::State::Normal);
     }
@@ -220,15 +237,18 @@ TEST_F(ShowPostsTableViewTest, ABoardThatGaveUpInAnOutageAsksAgainAtTheNetworkAl
              }
          },
          Alert::ShownBefore},
-        {"a dropped connection, the alert after",
+        {"a connection dropped at each send, the alert after",
          [&] {
-             service.replyDroppingConnection("ActivityUI", "GetShowOrderList");
+             for (int attempt = 0; attempt < 3; ++attempt)
+                 service.replyDroppingConnection("ActivityUI", "GetShowOrderList");
              const std::size_t before = sentSoFar();
              board->initObjects();
-             EXPECT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", before + 1));
-             env.runUntil([&] { return !board->isRequesting(); });
-             env.fastForwardBy(10);
-             env.runUntilIdle();
+             for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+                 EXPECT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", before + attempt));
+                 EXPECT_TRUE(waitForRepliesToArrive());
+                 env.fastForwardBy(10);
+                 env.runUntilIdle();
+             }
          },
          Alert::ShownAfter},
     };

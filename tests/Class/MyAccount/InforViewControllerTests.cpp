@@ -7,6 +7,7 @@
 #include "LB_Utilities/PhotoSourceSheet.h"
 #include "LB_Utilities/StatusBar.h"
 #include "MyAccount/User.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/ActionSheet.h"
 #include "UI/Button.h"
 #include "UI/ImageView.h"
@@ -14,7 +15,6 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/TextField.h"
-#include "Wire/ActionRequest.h"
 #include "Wire/RequestToken.h"
 #include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
@@ -333,7 +333,7 @@ TEST_F(InforViewControllerTest, AnAvatarIsTheSameUploadUntilTheServiceSaysHowItE
     service.replyNotJSON("MyCenterUI", "ChangePic", "<html>busy</html>");
     pickFromAlbum(screen);
     ASSERT_TRUE(waitForRequests("MyCenterUI", "ChangePic"));
-    ASSERT_TRUE(env.runUntil([] { return toastShows(ActionRequest::kUnknownText); }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ActionNotice::kUnknownText); }));
     EXPECT_FALSE(settings().getUserPic().isData());
     EXPECT_FALSE(screen->isUploading());
     waitForToastToGo();

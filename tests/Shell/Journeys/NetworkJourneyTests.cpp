@@ -27,6 +27,7 @@
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
+#include "Base/AppNotifications.h"
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
 #include "Community/CommentViewController.h"
@@ -39,6 +40,7 @@
 #include "Community/ShowPostsReplyBox.h"
 #include "Community/ShowPostsTableView.h"
 #include "Foundation/Clock.h"
+#include "Foundation/NotificationCenter.h"
 #include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
 #include "Journeys/ServiceDatabase.h"
@@ -603,11 +605,16 @@ TEST_F(NetworkJourneyTest, TheReplyBoxKeepsItsTextWhenNoServiceAnswersAndTheRepl
         WindowRun& first = launch();
         ASSERT_TRUE(first.pumpUntil([&] { return showsLoadedTaskHall(first); }));
     }
+    // The hall under the post's detail waits until it shows again, so the
+    // launch's login is seen by its notification.
+    const auto logins = std::make_shared<int>(0);
+    kit::NotificationCenter::defaultCenter().addObserver(logins, AppNotifications::kLoggedInNotification,
+                                                         [logins](const kit::Notification&) { ++*logins; });
     WindowRun& run = launch(pushAboutThePost());
     std::shared_ptr<ShowPostsDetailViewController> detail;
     ASSERT_TRUE(run.pumpUntil([&] {
         detail = topScreen<ShowPostsDetailViewController>(run);
-        return detail && detail->replyBox() && showsLoadedTaskHall(run);
+        return detail && detail->replyBox() && *logins > 0 && !showsNetworkAlert();
     })) << "the post's detail with its reply box did not open";
     const std::string user = userId();
     const auto box = detail->replyBox();

@@ -99,10 +99,11 @@ TEST_F(PushJourneyTest, EachPushOpensItsScreenAtLaunchAndFromTheBackground)
         SCOPED_TRACE(std::string("push \"") + push.key + "\"");
         WindowRun& run = launch(payloadOf(push));
         ASSERT_TRUE(run.pumpUntil([&] { return showsScreenOf(run, push); })) << "the push did not open its screen";
+
+        // The hall under the push's screen loads once it shows again.
+        backToTheTabs(run);
         ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }))
             << "no login after the launch push";
-
-        backToTheTabs(run);
         run.pressKey(SDLK_F3);
         run.settle();
         EXPECT_EQ(screensAboveTheTabs(run), 0u) << "a push arriving in front opened a screen";

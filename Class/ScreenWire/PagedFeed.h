@@ -2,6 +2,7 @@
 
 #include "Base/AsynURLConnection.h"
 #include "Base/NetPrompt.h"
+#include "Foundation/Dispatch.h"
 #include "Foundation/Error.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "UI/AlertView.h"
@@ -14,10 +15,11 @@
 #include <type_traits>
 #include <utility>
 
-// The page requests of one paged list of a screen, from the send to their
-// end, by the one rule every list follows; the screen's feed keeps only what
-// its own list adds (what a page request shows, its footers, placeholders,
-// where a tap leads). The list model is held here (a PagedList, or a model
+// The one driver of every paged list: the page requests of one list of a
+// screen, from the send to their end, by the one rule every list follows; the
+// screen's controller (or the feed beside it) owns it and keeps only what its
+// own list adds (what a page request shows, its footers, placeholders, where
+// a tap leads). The list model is held here (a PagedList, or a model
 // around one, with its Ticket, applyPage(), failed(), timedOut() and
 // again()); the feed reaches it through list().
 //
@@ -38,7 +40,10 @@
 // gives up without a word, by the owner's choice; either way it waits for
 // the alert's "点击刷新" (NetPrompt), which asks again through the owner,
 // so that one tap after an outage brings back every list that gave up in
-// it. A page request sent meanwhile (a pull, a reload) ends the wait.
+// it. A page request sent meanwhile (a pull, a reload) ends the wait. The
+// alert a driver showed goes with it: when the driver goes while its alert
+// is up, the alert is taken away and the shared alert is free again, so that
+// its button never reaches a list that is gone.
 //
 // The feed owns this object and hears from it through the blocks it gave,
 // which should hold the feed weakly; a request's blocks keep this object
@@ -112,7 +117,21 @@ public:
         std::function<void()> askAgain = [] {};
         OnTransportError onTransportError = OnTransportError::AwaitTimeOut;
         OnGiveUp onGiveUp = OnGiveUp::WaitForAlert;
+        // The tag the network alert's button carries back for this list.
+        int alertTag = NetPrompt::kScreenRequestTag;
     };
+
+    // An owner's block that calls `method` of `target` while it lives, for the
+    // owner to hand over without keeping itself alive.
+    template <class Target, class... Arguments>
+    static std::function<void(Arguments...)> calling(std::weak_ptr<Target> target,
+                                                     void (Target::*method)(Arguments...))
+    {
+        return [target = std::move(target), method](Arguments... arguments) {
+            if (const auto owner = target.lock())
+                ((*owner).*method)(std::forward<Arguments>(arguments)...);
+        };
+    }
 
     static std::shared_ptr<PagedFeed> create(std::shared_ptr<ScreenRequests> requests, Owner owner)
     {
@@ -121,6 +140,20 @@ public:
     PagedFeed(std::shared_ptr<ScreenRequests> requests, Owner owner)
         : requests_(std::move(requests)), owner_(std::move(owner))
     {
+    }
+    ~PagedFeed() override
+    {
+        if (shownAlert_.expired())
+            return;
+        kit::dispatch::main([alert = shownAlert_] {
+            const auto shown = alert.lock();
+            if (!shown)
+                return;
+            shown->setDelegate({});
+            if (NetPrompt::isInit() && NetPrompt::showNetAlert() == shown)
+                NetPrompt::resetNetAlertNil();
+            shown->dismissWithClickedButtonIndex(0, false);
+        });
     }
 
     List& list() { return list_; }
@@ -152,8 +185,9 @@ public:
     // AlertViewDelegate: the network alert's button.
     void alertViewClickedButtonAtIndex(kit::AlertView& alert, int) override
     {
-        if (alert.tag() != NetPrompt::kScreenRequestTag)
+        if (alert.tag() != owner_.alertTag)
             return;
+        shownAlert_.reset();
         NetPrompt::resetNetAlertNil();
         if (std::exchange(waitsForAlert_, false))
             owner_.askAgain();
@@ -213,10 +247,12 @@ private:
         requests_->stopWaiting();
         owner_.ended(Ending::GaveUp);
         const std::weak_ptr<kit::AlertViewDelegate> self = this->weak_from_this();
-        if (owner_.onGiveUp == OnGiveUp::ShowAlert)
-            NetPrompt::showUnlessShowing(self, NetPrompt::kScreenRequestTag);
-        else
-            NetPrompt::waitForButton(self, NetPrompt::kScreenRequestTag);
+        if (owner_.onGiveUp == OnGiveUp::WaitForAlert) {
+            NetPrompt::waitForButton(self, owner_.alertTag);
+            return;
+        }
+        if (NetPrompt::showUnlessShowing(self, owner_.alertTag))
+            shownAlert_ = NetPrompt::showNetAlert();
     }
 
     std::shared_ptr<ScreenRequests> requests_;
@@ -226,4 +262,6 @@ private:
     std::optional<Ticket> lastSent_;
     // The last page request gave up and waits for the alert's button.
     bool waitsForAlert_ = false;
+    // The network alert this list showed, while it shows.
+    std::weak_ptr<kit::AlertView> shownAlert_;
 };

@@ -1,0 +1,95 @@
+#include "MyAccount/UserLogFeed.h"
+
+#include "MyAccount/UserLogTable.h"
+
+std::shared_ptr<UserLogFeed> UserLogFeed::create(MyCenterUI::LogKind kind, std::shared_ptr<ScreenRequests> requests,
+                                                 std::weak_ptr<UserLogTable> table)
+{
+    auto feed = std::make_shared<UserLogFeed>(kind, std::move(table));
+    feed->pages_ = Pages::create(std::move(requests), feed->pagesOwner());
+    return feed;
+}
+
+UserLogFeed::UserLogFeed(MyCenterUI::LogKind kind, std::weak_ptr<UserLogTable> table)
+    : kind_(kind)
+    , table_(std::move(table))
+{
+}
+
+UserLogFeed::Pages::Owner UserLogFeed::pagesOwner()
+{
+    const std::weak_ptr<UserLogFeed> weak = weak_from_this();
+    return {
+        .request = [kind = kind_](const UserLogList::Ticket& ticket) { return MyCenterUI::getUserLog(ticket.page, kind); },
+        .read = &MyCenterUI::readGetUserLog,
+        .changedRows = Pages::calling(weak, &UserLogFeed::showChangedRows),
+        .ended = Pages::calling(weak, &UserLogFeed::pageRequestEnded),
+        .askAgain = Pages::calling(weak, &UserLogFeed::askAgainAfterAlert),
+        .onTransportError = Pages::OnTransportError::AwaitTimeOut,
+        .onGiveUp = Pages::OnGiveUp::ShowAlert,
+    };
+}
+
+void UserLogFeed::pageRequestEnded(Pages::Ending)
+{
+    if (!isRequesting())
+        stopLoading();
+}
+
+void UserLogFeed::askAgainAfterAlert()
+{
+    pages_->requests().startWaiting();
+    requestToGetUserLog();
+}
+
+void UserLogFeed::initObjects()
+{
+    pages_->list().restart();
+    isFirst_ = true;
+    requestToGetUserLog();
+}
+
+void UserLogFeed::requestToGetUserLog()
+{
+    if (isFirst_) {
+        pages_->requests().startWaiting();
+        isFirst_ = false;
+    }
+    pages_->send(pages_->list().requestPage());
+}
+
+void UserLogFeed::restedAfterFlick(bool atEnd)
+{
+    const auto table = table_.lock();
+    if (!table)
+        return;
+    const bool asks = list().hasNextPage() && atEnd;
+    table->footer()->setHidden(!asks);
+    if (asks)
+        requestToGetUserLog();
+}
+
+void UserLogFeed::showChangedRows(const kit::RowChanges& changes)
+{
+    const auto table = table_.lock();
+    if (!table)
+        return;
+    table->apply(changes);
+    table->showPlaceholder(list().showsPlaceholder() ? UserLogTable::Placeholder::Shown
+                                                     : UserLogTable::Placeholder::Hidden);
+}
+
+void UserLogFeed::stopLoading()
+{
+    if (const auto table = table_.lock())
+        table->footer()->setHidden(true);
+    pages_->requests().stopWaiting();
+}
+
+void UserLogFeed::endRequests()
+{
+    pages_->requests().end();
+    pages_->list().restart();
+    if (const auto table = table_.lock())
+        table->footer()->setHidden(true);
+}
