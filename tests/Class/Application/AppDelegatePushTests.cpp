@@ -5,8 +5,8 @@
 #include "Device/PushService.h"
 #include "LB_Utilities/md5Code.h"
 #include "Services/PushChannel.h"
-#include "UI/NavigationController.h"
 #include "UI/Application.h"
+#include "UI/NavigationController.h"
 #include "Wire/MoneyMoved.h"
 #include "support/Wire/LoginReplies.h"
 
