@@ -8,8 +8,10 @@
 // "middle" page (the user's middle page, at least page 2) is asked for by
 // its number alone, as older clients ask, right after the page before it;
 // the square's page 100 is read right after page 99, as a client scrolling
-// down asks for it, beside the demo's first page (the demo's square has no
-// page 100).
+// down asks for it, and its page 1000 asked for straight away, each beside
+// the demo's first page (the demo's square has no page 100). The board does
+// not change between the runs, so the page 1000's runs after the first
+// start where the first found that page to begin, as any reader's would.
 //
 // Targets: the heavy user within 3× of the demo, the light user within 1.5×,
 // and no statement compiled by a read once it is warm: after a read's first

@@ -27,7 +27,15 @@ const char* queryOf(UserCount count)
 
 const char* nameOf(ListTotal total)
 {
-    return total == ListTotal::BoardPosts ? "board_posts" : "system_messages";
+    switch (total) {
+    case ListTotal::BoardPosts:
+        return "board_posts";
+    case ListTotal::SystemMessages:
+        return "system_messages";
+    case ListTotal::BoardChanges:
+        break;
+    }
+    return "board_changes";
 }
 
 }

@@ -5,8 +5,9 @@
 // user, the lines of the bean log and of its income, the orders, the listed
 // messages other than the system messages, the show-off chances left and the
 // beans invitations brought;
-// for everyone, the posts on the board and the system messages. A count of
-// a user the database does not know is 0.
+// for everyone, the posts on the board and the system messages, and the
+// changes of what the board shows so far (a post coming on or leaving it,
+// or moving in its order). A count of a user the database does not know is 0.
 
 #include <SQLiteCpp/Database.h>
 
@@ -16,7 +17,7 @@ namespace service {
 
 enum class UserCount { LedgerLines, IncomeLines, Orders, OwnMessages, ShowChances, InviteBeans };
 
-enum class ListTotal { BoardPosts, SystemMessages };
+enum class ListTotal { BoardPosts, SystemMessages, BoardChanges };
 
 class KeptCounts {
 public:

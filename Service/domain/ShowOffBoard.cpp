@@ -10,6 +10,7 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace service {
@@ -86,45 +87,61 @@ std::string orderOf(const ShowOffListQuery& query)
     return query.authorId == 0 ? "posts.shown_at DESC, posts.id DESC" : "posts.id DESC";
 }
 
-// The posts after query.after in the list's order, as a condition on posts.
-std::string afterCondition(const ShowOffListQuery& query)
+// Where a page's posts begin: right after a post of the list (nothing: at
+// the list's top), past a number of posts from there.
+struct PagePlace {
+    std::optional<ListKey> after;
+    std::int64_t skipped = 0;
+};
+
+// The posts after place.after in the list's order, as a condition on posts.
+std::string afterCondition(const ShowOffListQuery& query, const PagePlace& place)
 {
-    if (!query.after)
+    if (!place.after)
         return "";
     return query.authorId == 0 ? " AND (posts.shown_at, posts.id) < (:afterTime, :afterId)" : " AND posts.id < :afterId";
 }
 
-void bindPlace(SQLite::Statement& statement, const ShowOffListQuery& query)
+// The page found by its number alone, from the list's top.
+PagePlace fromTop(const ShowOffListQuery& query)
 {
-    if (query.after) {
+    return { std::nullopt, Paging::offsetOf(query.page, ShowOffBoard::kPostsPerPage) };
+}
+
+void bindPlace(SQLite::Statement& statement, const ShowOffListQuery& query, const PagePlace& place)
+{
+    if (place.after) {
         if (query.authorId == 0)
-            statement.bind(":afterTime", query.after->time);
-        statement.bind(":afterId", query.after->id);
+            statement.bind(":afterTime", place.after->time);
+        statement.bind(":afterId", place.after->id);
     }
     statement.bind(":limit", ShowOffBoard::kPostsPerPage);
-    statement.bind(":offset", query.after ? 0 : Paging::offsetOf(query.page, ShowOffBoard::kPostsPerPage));
+    statement.bind(":offset", place.skipped);
 }
 
 struct PostsOnPage {
     nlohmann::json posts = nlohmann::json::array();
+    std::optional<ListKey> first;
     std::optional<ListKey> last;
 };
 
 // The page's posts are found first by their ids alone, read from the index
-// of the list's order, so that the posts before the page cost an index step
-// each and no read of their rows, and none at all when the page starts
-// after a post; only the page's own posts are then read.
-PostsOnPage postsOf(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
+// of the list's order, so that the posts stepped over before the page cost
+// an index step each and no read of their rows (from the list's top, or
+// from the post the page's place starts after); only the page's own posts
+// are then read.
+PostsOnPage postsOf(SQLite::Database& connection, const ShowOffListQuery& query, const PagePlace& place,
+    const SiteAddress& site)
 {
     const std::string order = orderOf(query);
     PreparedStatement rows(connection,
         "WITH page AS MATERIALIZED (SELECT posts.id FROM posts " + indexOf(query) + " WHERE "
-            + listCondition(query, shownFor(query)) + afterCondition(query)
+            + listCondition(query, shownFor(query)) + afterCondition(query, place)
             + " ORDER BY " + order + " LIMIT :limit OFFSET :offset) SELECT " + kPostColumns + kStatusColumn
             + ", posts.shown_at FROM page JOIN posts ON posts.id = page.id JOIN users ON users.id = posts.user_id"
               " ORDER BY " + order);
     bindAuthor(*rows, query);
-    bindPlace(*rows, query);
+    bindPlace(*rows, query, place);
     PostsOnPage page;
     while (rows->executeStep()) {
         auto post = postOf(connection, *rows, site);
@@ -132,8 +149,38 @@ PostsOnPage postsOf(SQLite::Database& connection, const ShowOffListQuery& query,
         post["ShId"] = postId;
         page.posts.push_back(std::move(post));
         page.last = ListKey { rows->getColumn(9).getInt64(), postId };
+        if (!page.first)
+            page.first = page.last;
     }
     return page;
+}
+
+// A page of the square found by its number: from the nearest page before it
+// whose beginning is known in the board's present state, stepping over the
+// posts between the two in the board's index; the page then tells where it
+// begins (the first page begins at the top, which needs no telling).
+PostsOnPage squarePageByNumber(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site,
+    PageStarts& squareStarts)
+{
+    const auto changes = KeptCounts::total(connection, ListTotal::BoardChanges);
+    auto place = fromTop(query);
+    if (const auto known = squareStarts.nearest(changes, query.page))
+        place = { known->after, Paging::offsetOf(query.page - known->page + 1, ShowOffBoard::kPostsPerPage) };
+    auto page = postsOf(connection, query, place, site);
+    if (page.first && query.page > 1)
+        squareStarts.remember(changes, query.page, *page.first);
+    return page;
+}
+
+// The page's posts: after the post it continues after, or found by its number.
+PostsOnPage pageOf(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site,
+    PageStarts& squareStarts)
+{
+    if (query.after)
+        return postsOf(connection, query, { query.after, 0 }, site);
+    if (query.authorId == 0)
+        return squarePageByNumber(connection, query, site, squareStarts);
+    return postsOf(connection, query, fromTop(query), site);
 }
 
 struct VisiblePost {
@@ -186,10 +233,11 @@ nlohmann::json repliesOf(SQLite::Database& connection, std::int64_t postId, std:
 
 }
 
-ShowOffPage ShowOffBoard::list(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site)
+ShowOffPage ShowOffBoard::list(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site,
+    PageStarts& squareStarts)
 {
     const auto total = countPosts(connection, query);
-    auto page = postsOf(connection, query, site);
+    auto page = pageOf(connection, query, site, squareStarts);
     nlohmann::json body = {
         { "Uid", std::to_string(query.authorId) },
         { "ShowNum", std::max<std::int64_t>(0, CommunityPosts::showChancesLeft(connection, query.readerId)) },

@@ -13,6 +13,7 @@
 
 #include "base/SiteAddress.h"
 #include "domain/PageMarks.h"
+#include "domain/PageStarts.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
@@ -52,8 +53,11 @@ public:
     // {"Uid", "ShowNum", "Gold1", "Gold2", "CurPage", "MaxPage", "CurNum"
     // (the posts of the whole list), "Shines"}; a page past the last has no
     // posts. A page that starts after a post is found in the list's index
-    // from that post, at the cost of the page however deep it lies.
-    static ShowOffPage list(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site);
+    // from that post, at the cost of the page however deep it lies; a page
+    // of the square found by its number is found from the nearest page
+    // before it that `squareStarts` knows, and tells it where it begins.
+    static ShowOffPage list(SQLite::Database& connection, const ShowOffListQuery& query, const SiteAddress& site,
+        PageStarts& squareStarts);
 
     // {"CurPage", "MaxPage", "Shines" (first page only), "Comment"}; nothing
     // when there is no such post or the reader may not see it.

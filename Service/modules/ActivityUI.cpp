@@ -220,7 +220,9 @@ Reply getShowOrderList(const Request& request, ServiceContext& context)
     const ShowOffListQuery query { request.session->userId, *authorId, number,
         context.pageMarks->startOf(reader, list, number) };
     auto shown = context.database->read(
-        [&](SQLite::Database& connection) { return ShowOffBoard::list(connection, query, context.site); });
+        [&](SQLite::Database& connection) {
+            return ShowOffBoard::list(connection, query, context.site, *context.squarePageStarts);
+        });
     context.pageMarks->remember(reader, list, { query.page, query.after, shown.last });
     return Reply::success(std::move(shown.body));
 }

@@ -959,9 +959,28 @@ DROP INDEX posts_by_activity;
 CREATE INDEX posts_by_activity ON posts (activity_id, kind, hidden, id);
 )sql";
 
+// Version 18: the board counts the changes of what it shows (a post coming
+// on or leaving it, or moving in its order), so that where a page found by
+// its number begins, once found, is known to hold until the next change.
+constexpr const char* kVersion18 = R"sql(
+INSERT INTO list_totals (name, total) VALUES ('board_changes', 0);
+CREATE TRIGGER board_changes_on_insert AFTER INSERT ON posts WHEN NEW.kind = 'show' AND NEW.hidden = 0 BEGIN
+    UPDATE list_totals SET total = total + 1 WHERE name = 'board_changes';
+END;
+CREATE TRIGGER board_changes_on_delete AFTER DELETE ON posts WHEN OLD.kind = 'show' AND OLD.hidden = 0 BEGIN
+    UPDATE list_totals SET total = total + 1 WHERE name = 'board_changes';
+END;
+CREATE TRIGGER board_changes_on_update AFTER UPDATE OF id, kind, hidden, shown_at ON posts
+    WHEN ((OLD.kind = 'show' AND OLD.hidden = 0) OR (NEW.kind = 'show' AND NEW.hidden = 0))
+        AND (OLD.id IS NOT NEW.id OR OLD.kind IS NOT NEW.kind OR OLD.hidden IS NOT NEW.hidden
+            OR OLD.shown_at IS NOT NEW.shown_at) BEGIN
+    UPDATE list_totals SET total = total + 1 WHERE name = 'board_changes';
+END;
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
     kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14, kVersion15,
-    kVersion16, kVersion17 };
+    kVersion16, kVersion17, kVersion18 };
 
 }
 

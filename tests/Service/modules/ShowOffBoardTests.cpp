@@ -232,6 +232,69 @@ TEST_F(ShowOffBoardTest, PageAfterPageTheSquareShowsEachPostOnceWhilePostsComeAn
     EXPECT_EQ(shown, expected) << "each post that stayed, once, in the square's order";
 }
 
+// The ids of the square's page `page` as its number names them now, counted in the database.
+std::vector<std::int64_t> squarePageInDatabase(const ServiceHarness& harness, std::int64_t page)
+{
+    return harness.database()->read([&](SQLite::Database& connection) {
+        SQLite::Statement rows(connection,
+            "SELECT id FROM posts WHERE kind = 'show' AND hidden = 0 ORDER BY shown_at DESC, id DESC LIMIT ? OFFSET ?");
+        rows.bind(1, service::ShowOffBoard::kPostsPerPage);
+        rows.bind(2, (page - 1) * service::ShowOffBoard::kPostsPerPage);
+        std::vector<std::int64_t> ids;
+        while (rows.executeStep())
+            ids.push_back(rows.getColumn(0).getInt64());
+        return ids;
+    });
+}
+
+// Pages of the square asked for by their number alone, each by a reader that
+// read no page before it, after other readers found them and as the board
+// changes in every way between: each shows the posts its number names at the
+// time it is read.
+TEST_F(ShowOffBoardTest, APageAskedForByItsNumberShowsWhatItsNumberNamesAfterOthersFoundItAndTheBoardChanged)
+{
+    const BoardClient author(harness, deviceOf("board-author"));
+    for (const char* text : { "新晒的耳机", "新晒的台灯", "新晒的水杯", "新晒的雨伞", "新晒的手表", "新晒的背包",
+             "新晒的围巾" }) {
+        const auto postId = writePost(author, text, 100, 100);
+        ASSERT_EQ(harness.admin().run({ "approve-post", std::to_string(postId), "alone" }).exitCode, 0);
+        harness.advanceClock(60);
+    }
+    const auto pending = writePost(author, "还在审核", 100, 100);
+    const auto approvedEarlier = squarePageInDatabase(harness, 1)[4];
+    const auto onThirdPage = squarePageInDatabase(harness, 3)[0];
+    ASSERT_FALSE(squarePageInDatabase(harness, 3).empty());
+
+    const struct {
+        const char* change;
+        std::string sql;
+        std::string approval;
+    } cases[] = {
+        { "nothing changed", "", "" },
+        { "a post approved on top", "", std::to_string(pending) },
+        { "a post on the first page hidden", "UPDATE posts SET hidden = 1 WHERE id = " + std::to_string(approvedEarlier), "" },
+        { "a post moved from the third page to the top",
+            "UPDATE posts SET reviewed_at = " + std::to_string(ServiceHarness::kStartTime + 3600) + " WHERE id = "
+                + std::to_string(onThirdPage),
+            "" },
+        { "a post hidden taken back", "UPDATE posts SET hidden = 0 WHERE id = " + std::to_string(approvedEarlier), "" },
+    };
+    int readers = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.change);
+        if (!row.sql.empty())
+            harness.exec(row.sql);
+        if (!row.approval.empty()) {
+            ASSERT_EQ(harness.admin().run({ "approve-post", row.approval, "alone" }).exitCode, 0);
+        }
+        for (const std::int64_t page : { 3, 2, 3, 1, 2 }) {
+            const BoardClient fresh(harness, deviceOf("board-page-reader-" + std::to_string(++readers)));
+            EXPECT_EQ(postIdsOf(fresh.square(static_cast<int>(page))), squarePageInDatabase(harness, page))
+                << "page " << page;
+        }
+    }
+}
+
 TEST_F(ShowOffBoardTest, AnAuthorSeesOwnPostsInEveryStateAndOthersSeeOnlyTheApprovedOnes)
 {
     const BoardClient author(harness, deviceOf("demo-board-0024"));

@@ -2,7 +2,9 @@
 // agree with counting the rows, whether the rows were there before they began
 // to be kept (an older database brought up to date) or written afterwards in
 // any way: inserts, reviews, deliveries, deletes of messages and whole accounts;
-// so do the counts of the reports sent without a session.
+// so do the counts of the reports sent without a session. The board's count
+// of changes grows with every change of what the board shows, and with no
+// other write.
 
 #include "domain/KeptCounts.h"
 #include "store/AnonymousReports.h"
@@ -134,6 +136,44 @@ INSERT INTO push_opens (act, created_at) VALUES ('42', 1), ('42', 2);
     EXPECT_EQ(service::TrackingLog::hits(connection, service::TrackingKind::Jump, 1), 2);
     EXPECT_EQ(service::TrackingLog::hits(connection, service::TrackingKind::Verify, 1), 1);
     EXPECT_EQ(connection.execAndGet("SELECT opens FROM push_open_counts WHERE act = '42'").getInt64(), 2);
+}
+
+// Each write, done after the one before it, and whether the board shows
+// something else after it.
+TEST_F(KeptCountsTest, TheBoardCountsTheChangesOfWhatItShowsAndNoOtherWrite)
+{
+    service::Schema::migrate(connection);
+    connection.exec(R"sql(
+INSERT INTO users (id, device_key, created_at) VALUES (1, 'a', 0), (2, 'b', 0);
+INSERT INTO posts (id, user_id, kind, content, hidden, created_at, reviewed_at) VALUES
+    (1, 1, 'show', '晒单', 0, 1, 5), (2, 2, 'show', '再晒', 0, 2, 6);
+)sql");
+    const struct {
+        const char* write;
+        bool changesBoard;
+    } cases[] = {
+        { "INSERT INTO posts (id, user_id, kind, content, hidden, created_at) VALUES (3, 1, 'show', '待审', 1, 3)", false },
+        { "INSERT INTO posts (id, user_id, kind, content, hidden, created_at) VALUES (4, 1, 'comment', '评论', 0, 4)",
+            false },
+        { "INSERT INTO replies (post_id, user_id, content, created_at) VALUES (1, 2, '好', 7)", false },
+        { "UPDATE posts SET content = '改过' WHERE id = 1", false },
+        { "UPDATE posts SET hidden = 1, reviewed_at = 8 WHERE id = 3", false },
+        { "UPDATE posts SET hidden = 0, reviewed_at = 9 WHERE id = 3", true },
+        { "UPDATE posts SET reviewed_at = 10 WHERE id = 1", true },
+        { "UPDATE posts SET hidden = 1 WHERE id = 1", true },
+        { "INSERT INTO posts (id, user_id, kind, content, hidden, created_at) VALUES (5, 2, 'show', '直接', 0, 11)", true },
+        { "DELETE FROM posts WHERE id = 5", true },
+        { "DELETE FROM posts WHERE id = 1", false },
+        { "DELETE FROM users WHERE id = 2", true },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.write);
+        const auto before = service::KeptCounts::total(connection, service::ListTotal::BoardChanges);
+        connection.exec(row.write);
+        const auto after = service::KeptCounts::total(connection, service::ListTotal::BoardChanges);
+        EXPECT_EQ(after > before, row.changesBoard);
+        EXPECT_GE(after, before);
+    }
 }
 
 }
