@@ -45,7 +45,7 @@ RewardGoodsList::RewardGoodsList()
 {
 }
 
-std::optional<kit::RowChanges> RewardGoodsList::takePage(const Ticket& ticket, const AwardUI::AwardPage& page)
+std::optional<kit::RowChanges> RewardGoodsList::applyPage(const Ticket& ticket, const AwardUI::AwardPage& page)
 {
     std::vector<std::shared_ptr<GoodsModel>> prizes;
     for (std::size_t index = 0; index < page.awards.size(); ++index)

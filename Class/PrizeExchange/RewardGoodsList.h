@@ -24,7 +24,8 @@ class GoodsModel;
 // always matches.
 //
 // Every change returns the row changes the table must make; nothing here
-// touches a table. Main thread only.
+// touches a table. The prize tab's PagedFeed holds the list and drives its
+// requests. Main thread only.
 class RewardGoodsList {
 public:
     using Pages = PagedList<std::shared_ptr<GoodsModel>>;
@@ -41,7 +42,7 @@ public:
     AfterTimeout timedOut(const Ticket& ticket) { return pages_.timedOut(ticket); }
     bool failed(const Ticket& ticket) { return pages_.failed(ticket); }
     // The table's changes for the page of `ticket`, or nothing.
-    std::optional<kit::RowChanges> takePage(const Ticket& ticket, const AwardUI::AwardPage& page);
+    std::optional<kit::RowChanges> applyPage(const Ticket& ticket, const AwardUI::AwardPage& page);
 
     // Whether the page after the last one taken is left to ask for.
     bool hasMorePages() const { return pages_.hasNextPage(); }

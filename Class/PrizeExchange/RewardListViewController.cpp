@@ -1,8 +1,6 @@
 #include "PrizeExchange/RewardListViewController.h"
 
-#include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
-#include "Base/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
@@ -11,7 +9,6 @@
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/ViewTip.h"
-#include "PrizeExchange/RewardGoods.h"
 #include "PrizeExchange/RewardListCell.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
@@ -33,7 +30,9 @@ std::shared_ptr<const kit::Image> image(const char* name)
 
 std::shared_ptr<RewardListViewController> RewardListViewController::create()
 {
-    return std::make_shared<RewardListViewController>();
+    auto screen = std::make_shared<RewardListViewController>();
+    screen->feed_ = Pages::create(screen->requests_, screen->pagesOwner());
+    return screen;
 }
 
 std::shared_ptr<RewardListViewController> RewardListViewController::self()
@@ -41,16 +40,9 @@ std::shared_ptr<RewardListViewController> RewardListViewController::self()
     return std::static_pointer_cast<RewardListViewController>(shared_from_this());
 }
 
-std::optional<long long> RewardListViewController::orderKey(const std::shared_ptr<RewardGoods>& goods)
-{
-    if (!goods || goods->goodsOrder() == 0)
-        return std::nullopt;
-    return goods->goodsOrder();
-}
-
 void RewardListViewController::initWithObjects()
 {
-    list_.restart();
+    records().restart();
     isFrist_ = true;
 }
 
@@ -82,16 +74,16 @@ void RewardListViewController::moneyMoved(const MoneyMoved::Change& change)
 {
     // A list not built, or whose first page is still to come, shows the
     // orders as they are when that page is read.
-    if (!change.ordersChanged || !tableView0_ || !list_.hasTakenPage())
+    if (!change.ordersChanged || !tableView0_ || !records().hasTakenPage())
         return;
-    send(list_.requestRefresh());
+    feed_->send(records().requestRefresh());
 }
 
 void RewardListViewController::buildList()
 {
     initWithObjects();
-    list_.clear();
-    requests_.open();
+    records().clear();
+    requests_->open();
     const double top = headBar_->frame().maxY();
     const double width = ScreenMetrics::screenWidth();
     const double height = ScreenMetrics::screenHeight() - top;
@@ -116,7 +108,7 @@ void RewardListViewController::buildList()
 void RewardListViewController::scheduleFirstRequest()
 {
     std::weak_ptr<RewardListViewController> weak = self();
-    kit::RunLoop::main().perform(requests_.guard([weak] {
+    kit::RunLoop::main().perform(requests_->guard([weak] {
         if (const auto strong = weak.lock(); strong && strong->tableView0_) {
             strong->requestToGetRewardList();
         }
@@ -148,8 +140,8 @@ void RewardListViewController::viewDidAppear(bool /*animated*/)
 
 void RewardListViewController::viewDidDisappear(bool /*animated*/)
 {
-    requests_.end();
-    list_.clear();
+    requests_->end();
+    records().clear();
     if (ms_) {
         ms_->removeFromSuperview();
     }
@@ -161,106 +153,68 @@ void RewardListViewController::viewDidDisappear(bool /*animated*/)
 
 // --- Pages -----------------------------------------------------------------------------------
 
+RewardListViewController::Pages::Owner RewardListViewController::pagesOwner()
+{
+    const std::weak_ptr<RewardListViewController> weak = self();
+    return {
+        .request = [](const RewardRecordList::Ticket& ticket) { return AwardUI::getAwardRecord(ticket.page); },
+        .read = &RewardListViewController::readPage,
+        .changedRows = Pages::calling(weak, &RewardListViewController::showChangedRows),
+        .ended = Pages::calling(weak, &RewardListViewController::pageRequestEnded),
+        .askAgain = Pages::calling(weak, &RewardListViewController::askAgainAfterAlert),
+        .onTransportError = Pages::OnTransportError::AwaitTimeOut,
+        .onGiveUp = Pages::OnGiveUp::ShowAlert,
+        .alertTag = kNetAlertTag,
+    };
+}
+
+// A reply without a body is no page: the list stays as it was.
+std::optional<AwardUI::RecordPage> RewardListViewController::readPage(const ServiceReply& reply)
+{
+    auto page = AwardUI::readGetAwardRecord(reply);
+    if (!page || !page->hasBody)
+        return std::nullopt;
+    return page;
+}
+
 void RewardListViewController::requestToGetRewardList()
 {
     if (isFrist_) {
-        requests_.startWaiting();
+        requests_->startWaiting();
         isFrist_ = false;
     }
-    send(list_.requestPage());
+    feed_->send(records().requestPage());
 }
 
-void RewardListViewController::send(const Records::Ticket& ticket)
+void RewardListViewController::showChangedRows(const kit::RowChanges& changes)
 {
-    const auto me = self();
-    AwardUI::getAwardRecord(ticket.page).sendReadInBackground(
-        [](const ServiceReply& reply) { return AwardUI::readGetAwardRecord(reply); },
-        requests_.guard(
-            [me, ticket](const std::optional<AwardUI::RecordPage>& page) { me->pageReplied(ticket, page); }),
-        requests_.guard([me, ticket](const kit::Error& error) {
-            if (AsynURLConnection::isTimeout(error)) {
-                me->pageTimedOut(ticket);
-            }
-        }));
+    if (!tableView0_)
+        return;
+    tableView0_->apply(changes);
+    if (records().showsPlaceholder())
+        showTipView();
+    else if (!records().isEmpty())
+        hideTipView();
+}
+
+void RewardListViewController::pageRequestEnded(Pages::Ending /*ending*/)
+{
+    if (!records().isRequesting())
+        stopWaiting();
 }
 
 void RewardListViewController::stopWaiting()
 {
-    footer_->setHidden(true);
-    requests_.stopWaiting();
+    if (footer_)
+        footer_->setHidden(true);
+    requests_->stopWaiting();
 }
 
-void RewardListViewController::stopWaitingUnlessRequesting()
+void RewardListViewController::askAgainAfterAlert()
 {
-    if (!list_.isRequesting())
-        stopWaiting();
-}
-
-void RewardListViewController::pageReplied(const Records::Ticket& ticket,
-                                           const std::optional<AwardUI::RecordPage>& page)
-{
-    if (!page || !page->hasBody) {
-        list_.failed(ticket);
-        stopWaitingUnlessRequesting();
-        if (page)
-            tableView0_->reloadData();
-        return;
-    }
-    applyPage(ticket, *page);
-    stopWaitingUnlessRequesting();
-    if (page->maxNumber == 0 && list_.isEmpty()) {
-        showTipView();
-    } else if (!list_.isEmpty()) {
-        hideTipView();
-    }
-}
-
-void RewardListViewController::applyPage(const Records::Ticket& ticket, const AwardUI::RecordPage& page)
-{
-    // An empty page (no orders at all, or none left past the last page) is
-    // taken like any other, so that paging and the loading animation end.
-    Records::Page taken{.items = readOrders(page.orders), .maxPage = page.maxPage, .currentPage = page.currentPage};
-    if (const auto changes = list_.apply(ticket, std::move(taken)))
-        tableView0_->apply(*changes);
-}
-
-RewardListViewController::Orders RewardListViewController::readOrders(const kit::Value& orders)
-{
-    Orders read;
-    if (!orders.isList())
-        return read;
-    read.reserve(orders.size());
-    for (std::size_t index = 0; index < orders.size(); ++index) {
-        read.push_back(RewardGoods::initRewardGoodsByDic(orders[index]));
-    }
-    return read;
-}
-
-void RewardListViewController::pageTimedOut(const Records::Ticket& ticket)
-{
-    switch (list_.timedOut(ticket)) {
-    case Records::AfterTimeout::Ignore:
-        return;
-    case Records::AfterTimeout::SendAgain:
-        send(list_.again(ticket));
-        return;
-    case Records::AfterTimeout::GiveUp:
-        stopWaiting();
-        NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate>(self()), kNetAlertTag);
-        return;
-    }
-}
-
-void RewardListViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int /*buttonIndex*/)
-{
-    if (alert.tag() != kNetAlertTag)
-        return;
-    alert.dismissWithClickedButtonIndex(0, true);
-    NetPrompt::resetNetAlertNil();
-    requests_.stopWaiting();
-    if (tableView0_) {
+    requests_->stopWaiting();
+    if (tableView0_)
         requestToGetRewardList();
-    }
 }
 
 void RewardListViewController::showTipView()
@@ -289,7 +243,7 @@ void RewardListViewController::scrollViewDidEndDraggingWillDecelerate(kit::Scrol
     const kit::Point offset = scrollView.contentOffset();
     if (offset.y < 0)
         return;
-    if (list_.hasNextPage()) {
+    if (records().hasNextPage()) {
         const double shownBottom = offset.y + scrollView.bounds().size.height - scrollView.contentInset().bottom;
         if (shownBottom - scrollView.contentSize().height > kOverPullPoints) {
             footer_->setHidden(false);
@@ -304,14 +258,14 @@ void RewardListViewController::scrollViewDidEndDraggingWillDecelerate(kit::Scrol
 
 int RewardListViewController::tableViewNumberOfRowsInSection(kit::TableView& /*tableView*/, int /*section*/)
 {
-    return list_.size();
+    return records().size();
 }
 
 double RewardListViewController::tableViewHeightForRowAtIndexPath(kit::TableView& /*tableView*/,
                                                                   const kit::IndexPath& indexPath)
 {
-    const auto* goods = list_.at(indexPath.row());
-    return goods ? RewardListCell::heightFor(**goods) : RewardListCell::kRowHeight;
+    const auto order = records().orderAtRow(indexPath.row());
+    return order ? RewardListCell::heightFor(*order) : RewardListCell::kRowHeight;
 }
 
 std::shared_ptr<kit::TableViewCell> RewardListViewController::tableViewCellForRowAtIndexPath(
@@ -320,8 +274,8 @@ std::shared_ptr<kit::TableViewCell> RewardListViewController::tableViewCellForRo
     auto cell = std::dynamic_pointer_cast<RewardListCell>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
     if (!cell)
         cell = RewardListCell::create(kCellIdentifier);
-    if (const auto* goods = list_.at(indexPath.row())) {
-        cell->setGoods(*goods);
+    if (const auto order = records().orderAtRow(indexPath.row())) {
+        cell->setGoods(order);
         cell->initCellContent();
     }
     return cell;

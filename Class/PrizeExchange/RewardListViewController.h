@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Foundation/Value.h"
-#include "LB_Utilities/PagedList.h"
+#include "Base/NetPrompt.h"
 #include "LB_Utilities/ScreenRequests.h"
-#include "PrizeExchange/RewardGoods.h"
-#include "UI/AlertView.h"
+#include "PrizeExchange/RewardRecordList.h"
+#include "ScreenWire/PagedFeed.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
@@ -14,8 +13,6 @@
 #include "Wire/MoneyMoved.h"
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 class HeadToolBar;
 class MScrollVIew;
@@ -23,14 +20,17 @@ class TablePullToLoadingView;
 class ViewTip;
 
 // The exchange records "兑奖记录": the user's orders, page by page as
-// GetAwardRecord returns them through the one PagedList (keyed by the order
-// number, so an order shows once however the list moved between pages),
-// each order read once into a RewardGoods, one RewardListCell a row, cells
-// reused as rows scroll off, heights from the order's type alone. A user
-// without orders sees the placeholder "您还没有兑换任何奖品". The next page is
-// asked for when the user lifts the finger more than kOverPullPoints past
-// the end of the list. Time-outs follow TimeoutRetry; when it gives up, the
-// shared network alert shows, whose button sends the page once more.
+// GetAwardRecord returns them, kept in a RewardRecordList and asked for
+// through the screen's PagedFeed, which the screen owns; one RewardListCell
+// a row, cells reused as rows scroll off, heights from the order's type
+// alone. A user without orders sees the placeholder "您还没有兑换任何奖品".
+// The first page shows the loading animation, a further page the footer;
+// both show until the request ends. The next page is asked for when the user
+// lifts the finger more than kOverPullPoints past the end of the list. A
+// refusal or an unreadable reply leaves the list as it was; a transport
+// error changes nothing, the time-out that follows decides. Time-outs follow
+// TimeoutRetry; when it gives up, the shared network alert shows, whose
+// button sends the page once more.
 //
 // The records follow the orders while they show: when the wire says that
 // the orders changed (MoneyMoved: an order paid, a delivery told by its
@@ -51,12 +51,11 @@ class ViewTip;
 class RewardListViewController : public kit::ViewController,
                                  public kit::TableViewDataSource,
                                  public kit::TableViewDelegate,
-                                 public kit::AlertViewDelegate,
                                  public kit::GestureRecognizerDelegate {
 public:
     static constexpr const char* kTitle = "兑奖记录";
     static constexpr const char* kEmptyText = "您还没有兑换任何奖品";
-    static constexpr int kNetAlertTag = 200001;
+    static constexpr int kNetAlertTag = NetPrompt::kScreenRequestTag;
     static constexpr double kOverPullPoints = 40;
     static constexpr double kTableShortening = 20;
     static constexpr int kContainerPages = 3;
@@ -79,34 +78,37 @@ public:
     const std::shared_ptr<HeadToolBar>& headBar() const { return headBar_; }
     const std::shared_ptr<kit::TableView>& tableView0() const { return tableView0_; }
     const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
-    using Orders = std::vector<std::shared_ptr<RewardGoods>>;
+    using Orders = RewardRecordList::Orders;
 
+    // Whether a page request is under way: from the request until its page
+    // is taken, it fails or is given up.
+    bool isRequesting() const { return records().isRequesting(); }
     // The orders received so far; nothing before the first page.
-    const Orders* allLogs() const { return list_.hasTakenPage() ? &list_.items() : nullptr; }
+    const Orders* allLogs() const { return records().hasTakenPage() ? &records().orders() : nullptr; }
 
     int tableViewNumberOfRowsInSection(kit::TableView& tableView, int section) override;
     std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
                                                                        const kit::IndexPath& indexPath) override;
     double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void scrollViewDidEndDraggingWillDecelerate(kit::ScrollView& scrollView, bool willDecelerate) override;
-    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(kit::GestureRecognizer& recognizer,
                                                                          kit::GestureRecognizer& other) override;
 
 private:
-    using Records = PagedList<std::shared_ptr<RewardGoods>>;
+    using Pages = PagedFeed<RewardRecordList, AwardUI::RecordPage>;
 
     std::shared_ptr<RewardListViewController> self();
     void observeMoneyMoved();
     void moneyMoved(const MoneyMoved::Change& change);
     void buildList();
     void scheduleFirstRequest();
-    void send(const Records::Ticket& ticket);
-    void pageReplied(const Records::Ticket& ticket, const std::optional<AwardUI::RecordPage>& page);
-    void applyPage(const Records::Ticket& ticket, const AwardUI::RecordPage& page);
-    static Orders readOrders(const kit::Value& orders);
-    void pageTimedOut(const Records::Ticket& ticket);
-    void stopWaitingUnlessRequesting();
+    Pages::Owner pagesOwner();
+    static std::optional<AwardUI::RecordPage> readPage(const ServiceReply& reply);
+    const RewardRecordList& records() const { return feed_->list(); }
+    RewardRecordList& records() { return feed_->list(); }
+    void showChangedRows(const kit::RowChanges& changes);
+    void pageRequestEnded(Pages::Ending ending);
+    void askAgainAfterAlert();
     void stopWaiting();
     void hideTipView();
     void onClickBackBtn();
@@ -116,12 +118,10 @@ private:
     std::shared_ptr<kit::TableView> tableView0_;
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> tipView_;
-    // An order is known by its number; one without a number is always kept.
-    static std::optional<long long> orderKey(const std::shared_ptr<RewardGoods>& goods);
 
-    Records list_{&RewardListViewController::orderKey};
     bool isFrist_ = true;
     bool isRootPush_ = false;
     // Ended when the list is dropped, so that a reply to a list since dropped changes nothing.
-    ScreenRequests requests_;
+    std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
+    std::shared_ptr<Pages> feed_;
 };

@@ -3,7 +3,6 @@
 #include "Base/AppNotifications.h"
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
-#include "Base/NetPrompt.h"
 #include "Base/TMAlertView.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
@@ -56,6 +55,7 @@ std::shared_ptr<kit::NavigationController> rootNavigation()
 std::shared_ptr<RewardViewController> RewardViewController::create()
 {
     auto screen = std::make_shared<RewardViewController>();
+    screen->feed_ = Pages::create(screen->requests_, screen->pagesOwner());
     screen->observeNotifications();
     return screen;
 }
@@ -177,19 +177,17 @@ void RewardViewController::viewWillAppear(bool /*animated*/)
 
 void RewardViewController::viewWillDisappear(bool /*animated*/)
 {
-    requests_.end();
+    requests_->end();
 }
 
 void RewardViewController::comeBack()
 {
-    if (requests_.isOpen())
+    if (requests_->isOpen())
         return;
-    requests_.open();
-    if (list_.isRequesting() && lastSent_) {
-        if (list_.isEmpty())
-            requests_.startWaiting();
-        send(list_.again(*lastSent_));
-    }
+    requests_->open();
+    if (goodsList().isRequesting() && goodsList().isEmpty())
+        requests_->startWaiting();
+    feed_->resume();
     if (isRequestingWithGold_)
         requestForUserBeans();
 }
@@ -206,9 +204,24 @@ void RewardViewController::showDutyTip()
 
 // --- Pages ---------------------------------------------------------------------------
 
+RewardViewController::Pages::Owner RewardViewController::pagesOwner()
+{
+    const std::weak_ptr<RewardViewController> weak = self();
+    return {
+        .request = [](const RewardGoodsList::Ticket& ticket) { return AwardUI::getAwardList(ticket.page); },
+        .read = &AwardUI::readGetAwardList,
+        .changedRows = Pages::calling(weak, &RewardViewController::showChangedRows),
+        .ended = Pages::calling(weak, &RewardViewController::pageRequestEnded),
+        .askAgain = Pages::calling(weak, &RewardViewController::askAgainAfterAlert),
+        .onTransportError = Pages::OnTransportError::AwaitTimeOut,
+        .onGiveUp = Pages::OnGiveUp::ShowAlert,
+        .alertTag = kNetAlertTag,
+    };
+}
+
 void RewardViewController::initWithObjects()
 {
-    list_.resetPaging();
+    prizes().resetPaging();
     // Only the very first call prepares: whether a page request started the
     // loading animation in between (isFrist_) does not make a reload skip.
     if (prepared_) {
@@ -220,78 +233,36 @@ void RewardViewController::initWithObjects()
 
 void RewardViewController::requestToGoodsAry()
 {
-    if (isFrist_ && list_.allGoodsAry().empty()) {
-        requests_.startWaiting();
+    if (isFrist_ && goodsList().isEmpty()) {
+        requests_->startWaiting();
         isFrist_ = false;
     }
-    send(list_.requestPage());
+    feed_->send(prizes().requestPage());
 }
 
-void RewardViewController::send(const RewardGoodsList::Ticket& ticket)
+// A page taken; a reply dropped as stale, duplicate or out of order comes
+// not here, and leaves the refresh time as it was.
+void RewardViewController::showChangedRows(const kit::RowChanges& changes)
 {
-    lastSent_ = ticket;
-    if (!requests_.isOpen())
-        return;
-    const auto me = self();
-    AwardUI::getAwardList(ticket.page)
-        .sendReadInBackground(
-            [](const ServiceReply& reply) { return AwardUI::readGetAwardList(reply); },
-            requests_.guard(
-                [me, ticket](const std::optional<AwardUI::AwardPage>& page) { me->pageReplied(ticket, page); }),
-            requests_.guard([me, ticket](const kit::Error& error) {
-                if (AsynURLConnection::isTimeout(error)) {
-                    me->pageTimedOut(ticket);
-                }
-            }));
+    if (goodsContent_) {
+        goodsContent_->apply(changes, kit::TableViewRowAnimation::Fade);
+    }
+    settings().setRewordRefreshTime(nowTime::getNowTime());
 }
 
-void RewardViewController::pageReplied(const RewardGoodsList::Ticket& ticket,
-                                       const std::optional<AwardUI::AwardPage>& page)
+void RewardViewController::pageRequestEnded(Pages::Ending /*ending*/)
 {
-    if (!page) {
-        // Not a page: the list and the balance stay, and the request ends.
-        list_.failed(ticket);
-    } else if (const auto changes = list_.takePage(ticket, *page)) {
-        if (goodsContent_) {
-            goodsContent_->apply(*changes, kit::TableViewRowAnimation::Fade);
-        }
-        settings().setRewordRefreshTime(nowTime::getNowTime());
-    }
-    // A reply that is stale, a duplicate or out of order leaves the list,
-    // its refresh time and the request under way as they were.
-    if (!list_.isRequesting()) {
-        if (footer_) {
-            footer_->setHidden(true);
-        }
-        requests_.stopWaiting();
-    }
-}
-
-void RewardViewController::pageTimedOut(const RewardGoodsList::Ticket& ticket)
-{
-    switch (list_.timedOut(ticket)) {
-    case RewardGoodsList::AfterTimeout::Ignore:
+    if (goodsList().isRequesting())
         return;
-    case RewardGoodsList::AfterTimeout::SendAgain:
-        send(list_.again(ticket));
-        return;
-    case RewardGoodsList::AfterTimeout::GiveUp:
-        break;
-    }
-    NetPrompt::showUnlessShowing(std::weak_ptr<kit::AlertViewDelegate>(self()), kNetAlertTag);
     if (footer_) {
         footer_->setHidden(true);
     }
-    requests_.stopWaiting();
+    requests_->stopWaiting();
 }
 
-void RewardViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int /*buttonIndex*/)
+void RewardViewController::askAgainAfterAlert()
 {
-    if (alert.tag() != kNetAlertTag)
-        return;
-    alert.dismissWithClickedButtonIndex(0, false);
-    NetPrompt::resetNetAlertNil();
-    requests_.startWaiting();
+    requests_->startWaiting();
     requestToGoodsAry();
 }
 
@@ -300,11 +271,11 @@ void RewardViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollV
     const kit::Point offset = scrollView.contentOffset();
     if (offset.y < 0)
         return;
-    if (list_.isEmpty() && !list_.isRequesting()) {
+    if (goodsList().isEmpty() && !goodsList().isRequesting()) {
         requestToGoodsAry();
         return;
     }
-    if (list_.hasMorePages() && footer_->isHidden()) {
+    if (goodsList().hasMorePages() && footer_->isHidden()) {
         const double shownBottom = offset.y + scrollView.frame().size.height - scrollView.contentInset().bottom;
         if (shownBottom > scrollView.contentSize().height - kBottomSlackPoints) {
             footer_->setHidden(false);
@@ -320,13 +291,13 @@ void RewardViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollV
 void RewardViewController::requestForUserBeans()
 {
     isRequestingWithGold_ = true;
-    if (!requests_.isOpen())
+    if (!requests_->isOpen())
         return;
     const auto me = self();
     // The reply's balance reaches the tab through MoneyMoved.
     MyCenterUI::getUserInfo().send(
-        requests_.guard([me](const kit::Bytes&) { me->beansReplied(); }),
-        requests_.guard([me](const kit::Error& error) {
+        requests_->guard([me](const kit::Bytes&) { me->beansReplied(); }),
+        requests_->guard([me](const kit::Error& error) {
             if (AsynURLConnection::isTimeout(error)) {
                 me->beansTimedOut();
             }
@@ -345,7 +316,7 @@ void RewardViewController::beansTimedOut()
         requestForUserBeans();
         return;
     }
-    requests_.stopWaiting();
+    requests_->stopWaiting();
     isRequestingWithGold_ = false;
 }
 
@@ -366,7 +337,7 @@ void RewardViewController::showBalance(long long beans)
 
 int RewardViewController::tableViewNumberOfRowsInSection(kit::TableView& /*tableView*/, int /*section*/)
 {
-    return list_.numberOfRows();
+    return goodsList().numberOfRows();
 }
 
 double RewardViewController::tableViewHeightForRowAtIndexPath(kit::TableView& /*tableView*/,
@@ -385,7 +356,7 @@ std::shared_ptr<kit::TableViewCell> RewardViewController::tableViewCellForRowAtI
     }
     const int left = indexPath.row() * RewardGoodsList::kPrizesPerRow;
     const int right = left + 1;
-    cell->setGoods(list_.shownPrize(left), list_.rowHasRightHalf(indexPath.row()) ? list_.shownPrize(right) : nullptr);
+    cell->setGoods(goodsList().shownPrize(left), goodsList().rowHasRightHalf(indexPath.row()) ? goodsList().shownPrize(right) : nullptr);
     cell->initCellContent();
     for (const auto& [button, tag] : {std::pair{cell->leftBtn(), left}, std::pair{cell->rightBtn(), right}}) {
         button->setTag(tag);
@@ -399,7 +370,7 @@ std::shared_ptr<kit::TableViewCell> RewardViewController::tableViewCellForRowAtI
 
 void RewardViewController::onClicked(kit::Control& sender)
 {
-    const auto goods = list_.shownPrize(sender.tag());
+    const auto goods = goodsList().shownPrize(sender.tag());
     const auto root = rootNavigation();
     if (!goods || !root)
         return;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Base/NetPrompt.h"
 #include "Foundation/Value.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "PrizeExchange/RewardGoodsList.h"
-#include "UI/AlertView.h"
+#include "ScreenWire/PagedFeed.h"
 #include "UI/Control.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
@@ -16,7 +17,6 @@
 #include "Wire/NewestBalance.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class ButtonRowView;
@@ -40,13 +40,14 @@ class TablePullToLoadingView;
 // (initWithObjects; the very first call only prepares, as the screen's own
 // load makes it) and asks it for the balance (requestForUserBeans).
 //
-// Page requests. A reply without a body is a failure: the list and the
-// balance stay as they were. A reply the list does not take (stale after a
+// Page requests go through the tab's PagedFeed, which the tab owns. A reply
+// without a body is a failure: the list and the balance stay as they were. A reply the list does not take (stale after a
 // reload, a duplicate, out of order) changes nothing, not even the time of
 // the last load that the tab bar's refresh rule reads ("rewordRefreshTime").
+// A transport error changes nothing: the time-out that follows decides.
 // Time-outs follow the one rule of the paged list (TimeoutRetry): when it
 // gives up, the shared network alert shows, whose button sends the page
-// again. A list given up is not under way any more, so the
+// again with the loading animation. A list given up is not under way any more, so the
 // tab bar reloads it when the tab is chosen; and a list left empty by an
 // outage asks for page 1 again when a flick or a pull comes to rest on it.
 // While the service is away the prizes shown stay.
@@ -75,11 +76,10 @@ class TablePullToLoadingView;
 // creation until it is destroyed. Main thread only.
 class RewardViewController : public kit::ViewController,
                              public kit::TableViewDataSource,
-                             public kit::TableViewDelegate,
-                             public kit::AlertViewDelegate {
+                             public kit::TableViewDelegate {
 public:
     static constexpr const char* kTitle = "奖品兑换";
-    static constexpr int kNetAlertTag = 200001;
+    static constexpr int kNetAlertTag = NetPrompt::kScreenRequestTag;
     static constexpr double kTabBarHeight = 51;
     static constexpr double kStatusBarHeight = 20;
     static constexpr double kFooterHeight = 20;
@@ -96,14 +96,14 @@ public:
 
     // Whether a page request is under way, as the list's paging says: from
     // the request until its page is taken, it fails or is given up.
-    bool isRequesting() const { return list_.isRequesting(); }
+    bool isRequesting() const { return goodsList().isRequesting(); }
     bool isRequestingWithGold() const { return isRequestingWithGold_; }
     void setIsRequestingWithGold(bool requesting) { isRequestingWithGold_ = requesting; }
 
     // The loaded prizes, every page so far.
-    const std::vector<std::shared_ptr<GoodsModel>>& allGoodsAry() const { return list_.allGoodsAry(); }
-    void setAllGoodsAry(std::vector<std::shared_ptr<GoodsModel>> goods) { list_.setAllGoodsAry(std::move(goods)); }
-    const RewardGoodsList& goodsList() const { return list_; }
+    const std::vector<std::shared_ptr<GoodsModel>>& allGoodsAry() const { return goodsList().allGoodsAry(); }
+    void setAllGoodsAry(std::vector<std::shared_ptr<GoodsModel>> goods) { prizes().setAllGoodsAry(std::move(goods)); }
+    const RewardGoodsList& goodsList() const { return feed_->list(); }
 
     // Resets the paging to page 1 and, except on its first call, loads it.
     void initWithObjects();
@@ -125,8 +125,6 @@ public:
     double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
     void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
 
-    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
-
 private:
     std::shared_ptr<RewardViewController> self();
     void observeNotifications();
@@ -140,14 +138,16 @@ private:
     void changeUserBean();
     void moneyMoved(const MoneyMoved::Change& change);
     void comeBack();
-    void send(const RewardGoodsList::Ticket& ticket);
-    void pageReplied(const RewardGoodsList::Ticket& ticket, const std::optional<AwardUI::AwardPage>& page);
-    void pageTimedOut(const RewardGoodsList::Ticket& ticket);
+    using Pages = PagedFeed<RewardGoodsList, AwardUI::AwardPage>;
+    Pages::Owner pagesOwner();
+    RewardGoodsList& prizes() { return feed_->list(); }
+    void showChangedRows(const kit::RowChanges& changes);
+    void pageRequestEnded(Pages::Ending ending);
+    void askAgainAfterAlert();
     void beansReplied();
     void beansTimedOut();
     void showBalance(long long beans);
 
-    RewardGoodsList list_;
     bool isRequestingWithGold_ = false;
     // A page request on an empty list shows the loading animation.
     bool isFrist_ = false;
@@ -155,10 +155,8 @@ private:
     bool prepared_ = false;
     TimeoutRetry timeOutCountWithGold_;
     NewestBalance balance_;
-    // The page request sent last, to send again when the tab shows again
-    // after its leave cut it off.
-    std::optional<RewardGoodsList::Ticket> lastSent_;
-    ScreenRequests requests_;
+    std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
+    std::shared_ptr<Pages> feed_;
 
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<ButtonRowView> buttonRowView_;

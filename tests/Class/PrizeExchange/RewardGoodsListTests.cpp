@@ -49,10 +49,10 @@ TEST(RewardGoodsListTest, LaterPagesInsertOnlyRowsThatDidNotExistAndRefreshAHalf
         SCOPED_TRACE(row.what);
         RewardGoodsList list;
         list.resetPaging();
-        ASSERT_TRUE(list.takePage(list.requestPage(), page(row.shown, 1, 1, 3))->reloadsTable);
+        ASSERT_TRUE(list.applyPage(list.requestPage(), page(row.shown, 1, 1, 3))->reloadsTable);
         const int rowsBefore = list.numberOfRows();
 
-        const auto changes = list.takePage(list.requestPage(), page(row.added, row.shown + 1, 2, 3));
+        const auto changes = list.applyPage(list.requestPage(), page(row.added, row.shown + 1, 2, 3));
 
         ASSERT_TRUE(changes);
         EXPECT_FALSE(changes->reloadsTable);
@@ -68,13 +68,13 @@ TEST(RewardGoodsListTest, PageOneReplacesWhatIsLoadedAndShown)
 {
     RewardGoodsList list;
     list.resetPaging();
-    list.takePage(list.requestPage(), page(4, 1, 1, 2));
-    list.takePage(list.requestPage(), page(4, 5, 2, 2));
+    list.applyPage(list.requestPage(), page(4, 1, 1, 2));
+    list.applyPage(list.requestPage(), page(4, 5, 2, 2));
     ASSERT_EQ(list.temporaryAllGoodsAry().size(), 8u);
     EXPECT_FALSE(list.hasMorePages());
 
     list.resetPaging();
-    const auto changes = list.takePage(list.requestPage(), page(3, 20, 1, 2));
+    const auto changes = list.applyPage(list.requestPage(), page(3, 20, 1, 2));
 
     ASSERT_TRUE(changes);
     EXPECT_TRUE(changes->reloadsTable);
@@ -91,9 +91,9 @@ TEST(RewardGoodsListTest, PageOneReplacesWhatIsLoadedAndShown)
 TEST(RewardGoodsListTest, APrizeThatMovedToTheNextPageShowsOnceAndTheRowsStillMatch)
 {
     RewardGoodsList list;
-    list.takePage(list.requestPage(), page(3, 1, 1, 2));
+    list.applyPage(list.requestPage(), page(3, 1, 1, 2));
     // A prize was added on top of the service's list: page 2 begins with prize 3 again.
-    const auto changes = list.takePage(list.requestPage(), page(3, 3, 2, 2));
+    const auto changes = list.applyPage(list.requestPage(), page(3, 3, 2, 2));
 
     ASSERT_TRUE(changes);
     EXPECT_EQ(changes->reloads, rows({1}));

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,81 @@ TEST_F(RewardViewControllerTest, AfterAnOrderAndTheRecordsPageOneReplacesThePriz
     EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("2"));
     EXPECT_EQ(screen->allGoodsAry().size(), 9u);
     EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), 5);
+}
+
+// A user pays for a prize from its detail, comes back from the records that
+// open after the order, and flicks the prize list down page by page until
+// its last prize shows.
+TEST_F(RewardViewControllerTest, AfterAnOrderScrollingThePrizeListReachesItsEnd)
+{
+    static constexpr int kPrizes = 13;
+    static constexpr int kPrizesPerPage = 6;
+    static constexpr int kPages = 3;
+    const auto page = [](int number, int stockOfTheFirst) {
+        const int first = (number - 1) * kPrizesPerPage + 1;
+        std::vector<kit::Value> prizes = AwardReplies::prizes(std::min(kPrizesPerPage, kPrizes - first + 1), first);
+        if (number == 1)
+            prizes[0] = AwardReplies::prize({.awardId = 1, .stock = stockOfTheFirst});
+        return AwardReplies::awardPage({.awards = prizes, .currentPage = number, .maxPage = kPages, .bean = 1000});
+    };
+    ASSERT_TRUE(load(page(1, 19)));
+
+    // The first prize's detail, "立即兑换", "确定": paid.
+    touch.tap(row(0)->leftBtn());
+    env.fastForwardBy(1);
+    const auto detail = std::dynamic_pointer_cast<GoodsDetailsController>(navigation->topViewController());
+    ASSERT_NE(detail, nullptr);
+    service.reply(kModule, "GetLimit", AwardReplies::limit("ok"));
+    touch.tap(detail->exchangeButton());
+    ASSERT_TRUE(waitForRequests(kModule, "GetLimit"));
+    ASSERT_TRUE(env.runUntil([] { return alertShowing("兑换确认"); }));
+    env.runUntilIdle();
+    service.reply(kModule, "PayOrder", R"({"flag":1,"body":{"Order":9,"NeedBean":100,"Bean":900}})");
+    service.reply(kModule, "GetAwardRecord", AwardReplies::recordPage({}));
+    service.reply("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(900));
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(waitForRequests(kModule, "PayOrder"));
+    ASSERT_TRUE(env.runUntil([&] { return std::dynamic_pointer_cast<RewardListViewController>(
+                                              navigation->topViewController()) != nullptr; }));
+    const auto records = std::static_pointer_cast<RewardListViewController>(navigation->topViewController());
+    env.fastForwardBy(1);
+    ASSERT_EQ(settings.getIsNeedReloadRV().intValue(), 1);
+
+    // "返回": the tab reads page 1 again, with the service's stock.
+    const std::size_t before = service.requestsFor(kModule, kPage).size();
+    for (int number = 1; number <= kPages; ++number)
+        service.reply(kModule, kPage, page(number, 18));
+    touch.tap(records->headBar()->leftBtn());
+    touch.wait(1);
+    ASSERT_EQ(navigation->topViewController(), screen);
+    ASSERT_TRUE(waitForPage(before + 1));
+    ASSERT_EQ(screen->allGoodsAry().size(), std::size_t(kPrizesPerPage));
+    EXPECT_EQ(screen->allGoodsAry()[0]->stock(), 18);
+
+    // Flicks down the list until it rests at its end.
+    const kit::Rect frame = screen->goodsContent()->frame();
+    const std::string lastPrize = "礼品" + std::to_string(kPrizes);
+    for (int flick = 0; flick < 4 * kPages && !labelShowing(lastPrize); ++flick) {
+        touch.fling({160, frame.maxY() - 20}, {160, frame.minY() + 20});
+        touch.wait(3);
+        ASSERT_TRUE(waitForRepliesToArrive());
+    }
+    EXPECT_TRUE(labelShowing(lastPrize)) << "the list stopped at " << screen->allGoodsAry().size() << " prizes";
+    std::vector<std::string> asked;
+    const auto params = service.paramsFor(kModule, kPage);
+    for (std::size_t index = before; index < params.size(); ++index)
+        asked.push_back(params[index]["PageNum"].stringValue());
+    EXPECT_EQ(asked, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(screen->allGoodsAry().size(), std::size_t(kPrizes));
+    EXPECT_EQ(screen->goodsContent()->numberOfRowsInSection(0), (kPrizes + 1) / 2);
+
+    // At the end nothing more is asked for.
+    touch.fling({160, frame.maxY() - 20}, {160, frame.minY() + 20});
+    touch.wait(3);
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(service.requestsFor(kModule, kPage).size(), before + kPages);
+    EXPECT_TRUE(screen->footer()->isHidden());
+    EXPECT_FALSE(screen->isRequesting());
 }
 
 TEST_F(RewardViewControllerTest, AReplyDroppedAsStaleChangesNeitherTheListNorTheRefreshTime)

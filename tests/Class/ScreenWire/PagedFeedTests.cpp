@@ -1,18 +1,23 @@
 #include "ScreenWire/PagedFeed.h"
 
 #include "Base/AppNotifications.h"
+#include "Base/MyUserDefault.h"
 #include "Community/MessageViewController.h"
 #include "Foundation/Clock.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/LoadingView.h"
 #include "MyAccount/IncomeViewController.h"
 #include "MyAccount/UserLogTable.h"
+#include "PrizeExchange/RewardListCell.h"
+#include "PrizeExchange/RewardListViewController.h"
+#include "PrizeExchange/RewardViewController.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "Wire/ServiceRequest.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
 #include "support/Wire/QuenmoorReplies.h"
 #include "support/Wire/UserLogReplies.h"
 
@@ -38,6 +43,8 @@ struct ShownList {
     int rowsAbove = 0;
     // Whether the screen counts itself as requesting (what the root tab bar reads).
     std::function<bool()> isRequesting;
+    // Items a row shows (the prize list shows two a row).
+    int itemsPerRow = 1;
 };
 
 class PagedFeedTest : public ScreenTest {
@@ -75,6 +82,26 @@ public:
         return {hall->tableView(), hall->footer(), 0, [hall] { return hall->isRequesting(); }};
     }
 
+    // The prize tab, loaded as the root tab bar loads it: the screen's own
+    // first call prepares, the tab bar's asks for page 1.
+    ShownList openPrizeTab()
+    {
+        MyUserDefault::standardUserDefaults().setIsShowDutyView(1);
+        auto prizes = RewardViewController::create();
+        show(prizes);
+        prizes->initWithObjects();
+        return {prizes->goodsContent(), prizes->footer(), 0, [prizes] { return prizes->isRequesting(); },
+                RewardGoodsList::kPrizesPerRow};
+    }
+
+    ShownList openExchangeRecords()
+    {
+        auto records = RewardListViewController::create();
+        accountTab()->pushViewController(records, true);
+        touch.wait(1);
+        return {records->tableView0(), records->footer(), 0, [records] { return records->isRequesting(); }};
+    }
+
 protected:
     // The account tab's root, under which its screens are pushed.
     std::shared_ptr<kit::NavigationController> accountTab()
@@ -95,15 +122,17 @@ protected:
     }
 
     int itemRows(const ShownList& shown) const { return shown.table->numberOfRowsInSection(0) - shown.rowsAbove; }
+    static int rowsFor(const ShownList& shown, int items) { return (items + shown.itemsPerRow - 1) / shown.itemsPerRow; }
 
     std::shared_ptr<kit::NavigationController> account;
 };
 
 // Each list that pages through the one driver keeps its own rules: a page
-// brings its rows, the footer's animation shows while a further page loads,
-// resting at the end after the last page asks for nothing more, an empty
-// list shows the list's own placeholder, and a refusal shows nothing, leaves
-// no animation and sends nothing again.
+// brings its rows (a page of an odd count of prizes leaves a half-filled row
+// that the next page fills), the footer's animation shows while a further
+// page loads, resting at the end after the last page shows the last item and
+// asks for nothing more, an empty list shows the list's own placeholder, and
+// a refusal shows nothing, leaves no animation and sends nothing again.
 TEST_F(PagedFeedTest, EachListKeepsItsOwnPagingRules)
 {
     const long long now = static_cast<long long>(kit::Clock::now());
@@ -119,6 +148,10 @@ TEST_F(PagedFeedTest, EachListKeepsItsOwnPagingRules)
         std::string refusal;
         // Whether a refused page leaves the screen counted as requesting.
         bool requestingAfterRefusal;
+        int pageSize = kPageSize;
+        // What the last item of the last page shows, when the list's items
+        // tell each other apart.
+        std::string endText = {};
     };
     const auto messages = [](int page, int maxPage, int count) {
         std::string list = "[";
@@ -137,6 +170,18 @@ TEST_F(PagedFeedTest, EachListKeepsItsOwnPagingRules)
             apps.push_back(QuenmoorReplies::appTask({.appId = page * 100 + index, .missionState = 0}));
         return QuenmoorReplies::appsPage({.apps = apps, .currentPage = page, .maxPage = maxPage});
     };
+    const auto prizes = [](int page, int maxPage, int count) {
+        return AwardReplies::awardPage(
+            {.awards = AwardReplies::prizes(count, page * 100), .currentPage = page, .maxPage = maxPage});
+    };
+    const auto orders = [](int page, int maxPage, int count) {
+        std::vector<kit::Value> list;
+        for (int order = page * 100; order < page * 100 + count; ++order)
+            list.push_back(AwardReplies::record({.order = order, .product = "兑换" + std::to_string(order)}));
+        return AwardReplies::recordPage({.orders = list, .currentPage = page, .maxPage = maxPage,
+                                         .maxNumber = maxPage * count});
+    };
+    constexpr int kOddPrizePage = 5;
     const std::vector<Row> rows = {
         {"the message centre", "MyCenterUI", "GetMyMsg", [](PagedFeedTest& test) { return test.openMessageCentre(); }, messages,
          R"({"flag":1,"body":{"CurPage":1,"MaxPage":1,"Msg":null}})",
@@ -145,8 +190,18 @@ TEST_F(PagedFeedTest, EachListKeepsItsOwnPagingRules)
         {"the income log", "MyCenterUI", "GetUserLog", [](PagedFeedTest& test) { return test.openIncomeLog(); }, logs,
          UserLogReplies::page(1, 0, 0, {}), {UserLogTable::kPlaceholderText}, R"({"flag":2,"message":-1003})",
          false},
+        // The account tab's screens come first: the task hall and the prize
+        // tab each take the window's root.
+        {"the exchange records", "AwardUI", "GetAwardRecord",
+         [](PagedFeedTest& test) { return test.openExchangeRecords(); }, orders,
+         AwardReplies::recordPage({.maxNumber = 0}), {RewardListViewController::kEmptyText},
+         R"({"flag":2,"message":-1})", false, kPageSize,
+         RewardListCell::kPrizeNamePrefix + std::string("兑换") + std::to_string(200 + kPageSize - 1)},
         {"the task hall", "QuenmoorUI", "GetApps1", [](PagedFeedTest& test) { return test.openTaskHall(); }, tasks,
          QuenmoorReplies::appsPage({.apps = {}, .currentPage = 1, .maxPage = 1}), {}, "<html>502</html>", true},
+        {"the prize list", "AwardUI", "GetAwardList", [](PagedFeedTest& test) { return test.openPrizeTab(); }, prizes,
+         AwardReplies::awardPage({}), {}, R"({"flag":2,"message":-1})", false, kOddPrizePage,
+         "礼品" + std::to_string(200 + kOddPrizePage - 1)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -155,23 +210,23 @@ TEST_F(PagedFeedTest, EachListKeepsItsOwnPagingRules)
 
         // A page brings its rows.
         std::size_t before = sent();
-        service.reply(row.module, row.method, row.page(1, 2, kPageSize));
+        service.reply(row.module, row.method, row.page(1, 2, row.pageSize));
         ShownList shown = row.open(*this);
         ASSERT_TRUE(waitForRequests(row.module, row.method, before + 1));
-        ASSERT_TRUE(env.runUntil([&] { return itemRows(shown) == kPageSize; }));
+        ASSERT_TRUE(env.runUntil([&] { return itemRows(shown) == rowsFor(shown, row.pageSize); }));
         EXPECT_EQ(askedPage(), 1);
         EXPECT_TRUE(shown.footer->isHidden());
         ASSERT_TRUE(waitForRepliesToArrive());
         EXPECT_FALSE(LoadingView::showLoadingView().animationView());
 
         // The footer shows while the next page loads.
-        const auto held = service.replyHeld(row.module, row.method, row.page(2, 2, kPageSize));
+        const auto held = service.replyHeld(row.module, row.method, row.page(2, 2, row.pageSize));
         flickToTheEnd(shown);
         ASSERT_TRUE(waitForRequests(row.module, row.method, before + 2));
         EXPECT_EQ(askedPage(), 2);
         EXPECT_FALSE(shown.footer->isHidden());
         held->release();
-        ASSERT_TRUE(env.runUntil([&] { return itemRows(shown) == 2 * kPageSize; }));
+        ASSERT_TRUE(env.runUntil([&] { return itemRows(shown) == rowsFor(shown, 2 * row.pageSize); }));
         ASSERT_TRUE(waitForRepliesToArrive());
         EXPECT_TRUE(shown.footer->isHidden());
 
@@ -181,6 +236,9 @@ TEST_F(PagedFeedTest, EachListKeepsItsOwnPagingRules)
         EXPECT_EQ(sent(), before + 2);
         EXPECT_TRUE(shown.footer->isHidden());
         EXPECT_FALSE(shown.isRequesting());
+        if (!row.endText.empty()) {
+            EXPECT_TRUE(labelShowing(row.endText)) << row.endText;
+        }
 
         // An empty list shows its placeholder.
         before = sent();
