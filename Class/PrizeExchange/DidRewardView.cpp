@@ -1,11 +1,13 @@
 #include "PrizeExchange/DidRewardView.h"
 
 #include "Graphics/Image.h"
+#include "Graphics/TextMeasurer.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "UI/Screen.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -23,6 +25,10 @@ constexpr double kNoteBelowCentrePoints = 50;
 constexpr double kNoteFontSize = 13;
 constexpr double kNoteCornerRadius = 6;
 constexpr double kNoteBackgroundAlpha = 0.75;
+// The note's text keeps this much room from the bubble's sides.
+constexpr double kNoteSidePoints = 4;
+// How finely the note's balanced text width is sought.
+constexpr double kBalanceStepPoints = 0.5;
 
 std::shared_ptr<const kit::Image> image(const char* name)
 {
@@ -33,6 +39,28 @@ std::shared_ptr<const kit::Image> image(const char* name)
 std::string inQuotationMarks(const std::string& label)
 {
     return "“" + label + "”";
+}
+
+// The narrowest width at which `text` still takes no more lines than at
+// `width`: wrapped there, its lines come out about as long as each other,
+// so that the last line never holds a word or two alone ("兑换" under a full
+// line).
+double balancedWidth(const std::string& text, const kit::Font& font, double width)
+{
+    const auto height = [&](double wrapWidth) {
+        return kit::TextMeasurer::current()->sizeOfText(text, font, wrapWidth, kit::LineBreakMode::WordWrap, 0).height;
+    };
+    const double fullHeight = height(width);
+    double tooNarrow = 0;
+    double fits = width;
+    while (fits - tooNarrow > kBalanceStepPoints) {
+        const double middle = (tooNarrow + fits) / 2;
+        if (height(middle) > fullHeight)
+            tooNarrow = middle;
+        else
+            fits = middle;
+    }
+    return std::ceil(fits);
 }
 
 std::string costText(long long beans)
@@ -207,16 +235,22 @@ void DidRewardView::showUnsureNote()
     if (unsureNote_)
         return;
     const kit::Rect area = bounds();
-    unsureNote_ = kit::Label::create({area.midX() - kNoteWidthPoints / 2, area.midY() + kNoteBelowCentrePoints,
-                                      kNoteWidthPoints, kNoteHeightPoints});
-    unsureNote_->setText(kUnsureText);
-    unsureNote_->setNumberOfLines(2);
-    unsureNote_->setFont(kit::Font::systemFont(kNoteFontSize));
-    unsureNote_->setTextColor(kit::Color::white());
-    unsureNote_->setTextAlignment(kit::TextAlignment::Center);
+    unsureNote_ = kit::View::create({area.midX() - kNoteWidthPoints / 2, area.midY() + kNoteBelowCentrePoints,
+                                     kNoteWidthPoints, kNoteHeightPoints});
     unsureNote_->setBackgroundColor(kit::Color::withWhite(0, kNoteBackgroundAlpha));
     unsureNote_->setCornerRadius(kNoteCornerRadius);
     unsureNote_->setClipsToBounds(true);
+
+    const kit::Font font = kit::Font::systemFont(kNoteFontSize);
+    const double textWidth = balancedWidth(kUnsureText, font, kNoteWidthPoints - 2 * kNoteSidePoints);
+    const auto text = kit::Label::create({(kNoteWidthPoints - textWidth) / 2, 0, textWidth, kNoteHeightPoints});
+    text->setText(kUnsureText);
+    text->setNumberOfLines(2);
+    text->setFont(font);
+    text->setTextColor(kit::Color::white());
+    text->setTextAlignment(kit::TextAlignment::Center);
+    text->setBackgroundColor(kit::Color::clear());
+    unsureNote_->addSubview(text);
     addSubview(unsureNote_);
 }
 

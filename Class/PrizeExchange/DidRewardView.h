@@ -138,7 +138,8 @@ private:
     std::string message_;
     std::string showCoin_;
     long long cost_ = 0;
-    std::shared_ptr<kit::Label> unsureNote_;
+    // The dark bubble of kUnsureText, its lines balanced.
+    std::shared_ptr<kit::View> unsureNote_;
     bool answered_ = false;
     bool ended_ = false;
 };

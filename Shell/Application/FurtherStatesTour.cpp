@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr const char* kCancelTitle = "取消";
 constexpr const char* kComposerText = "兑换的保温杯收到了，很好用";
 constexpr const char* kPhoneNumber = "13800138000";
 constexpr const char* kTenpayAccount = "10001";

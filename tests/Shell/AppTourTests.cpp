@@ -230,7 +230,7 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     // centre's show-off page: under the page tabs, the show-off tab chosen,
     // and above the tab bar, the header says "正在加载中" in green inside it
     // while the service's reply is held.
-    constexpr kit::Color kHeaderGreen = kit::Color::rgb(112, 166, 35);
+    static constexpr kit::Color kHeaderGreen = kit::Color::rgb(112, 166, 35);
     const auto refreshingPath = shotPath("show-posts-refreshing");
     EXPECT_EQ(refreshingPath.filename().string().substr(0, 2), "25");
     const auto refreshing = kit::Image::fromFile(refreshingPath);

@@ -43,7 +43,7 @@ std::string fourMethods()
 
 std::string pictureBytes()
 {
-    kit::BitmapContext context(kit::Size(kPictureSide, kPictureSide));
+    kit::BitmapContext context(kit::Size{kPictureSide, kPictureSide});
     context.fillRect(kit::Rect(0, 0, kPictureSide, kPictureSide), kit::Color::rgb(93, 156, 236));
     const auto png = context.makeImage()->pngData();
     return std::string(png.begin(), png.end());
@@ -214,7 +214,7 @@ TEST_F(VisitViewControllerTest, TheQRPanelShowsTheUsersLinkAndSavesTheCard)
     const auto& picture = screen->oriCodeImg();
     ASSERT_TRUE(picture);
     const double scale = kit::Screen::main().scale();
-    EXPECT_EQ(picture->size(), kit::Size(VisitViewController::kCodeImageSide, VisitViewController::kCodeImageSide));
+    EXPECT_EQ(picture->size(), (kit::Size{VisitViewController::kCodeImageSide, VisitViewController::kCodeImageSide}));
     EXPECT_EQ(picture->scale(), scale);
     EXPECT_EQ(readQRCodes(*picture), std::vector<std::string>{kLink});
     const auto code = kit::QRCode::encode(kLink, kit::QRErrorCorrection::Quartile);

@@ -26,7 +26,7 @@ TEST(QRCodeGenerator, ThePictureReadsBackAsTheLinkAtEachScreenScale)
         for (const auto& link : links) {
             const auto picture = QRCodeGenerator::qrImageForString(link, kPanelCodeSize, scale);
             ASSERT_TRUE(picture) << link;
-            EXPECT_EQ(picture->size(), kit::Size(kPanelCodeSize, kPanelCodeSize));
+            EXPECT_EQ(picture->size(), (kit::Size{kPanelCodeSize, kPanelCodeSize}));
             EXPECT_EQ(picture->pixelWidth(), static_cast<int>(kPanelCodeSize * scale));
             EXPECT_EQ(picture->pixelHeight(), static_cast<int>(kPanelCodeSize * scale));
             EXPECT_EQ(picture->scale(), scale);

@@ -49,7 +49,8 @@ class DidRewardViewTest : public ScreenTest {
 protected:
     using Fill = std::function<void(DidRewardView&)>;
 
-    DidRewardViewTest()
+    explicit DidRewardViewTest(kit::UITestEnvironment::Metrics metrics = kit::UITestEnvironment::Metrics::Fixed)
+        : ScreenTest(Profile::iPhone5, metrics)
     {
         signIn();
         settings.setUserBeanNum(10000);
@@ -290,6 +291,41 @@ TEST_F(DidRewardViewTest, CancelSendsNothingAndUncoversTheScreen)
     EXPECT_EQ(confirmation->superview(), nullptr);
     EXPECT_EQ(service.requestCount(), 0u);
     EXPECT_FALSE(kit::AlertView::visibleAlert());
+}
+
+// The confirmation with its texts measured and drawn by pango, as the
+// window draws them.
+class DidRewardViewDrawnTest : public DidRewardViewTest {
+protected:
+    DidRewardViewDrawnTest() : DidRewardViewTest(kit::UITestEnvironment::Metrics::Pango) {}
+};
+
+TEST_F(DidRewardViewDrawnTest, TheNoteOfAnOrderInDoubtSharesItsTextBetweenItsTwoLines)
+{
+    const auto late = service.replyHeld(kModule, kMethod, paid(800, 9200));
+    const auto second = service.replyHeld(kModule, kMethod, paid(800, 9200));
+    const auto confirmation = present(card);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    ASSERT_TRUE(waitForRequests(kModule, kMethod));
+    env.fastForwardBy(kTimeOutSeconds);
+    ASSERT_TRUE(waitForRequests(kModule, kMethod, 2));
+    const auto note = labelShowing(DidRewardView::kUnsureText);
+    ASSERT_NE(note, nullptr);
+
+    // The white ink of each line, the note's two lines standing in its top
+    // and bottom halves: a last line holding "兑换" alone has a tenth of
+    // the first line's.
+    const ScreenPixels pixels;
+    const kit::Rect frame = ScreenPixels::screenFrame(*note);
+    const double half = frame.height() / 2;
+    const std::size_t first = pixels.count({frame.minX(), frame.minY(), frame.width(), half}, kit::Color::white());
+    const std::size_t last = pixels.count({frame.minX(), frame.minY() + half, frame.width(), half}, kit::Color::white());
+    ASSERT_GT(first, 0u) << "the note draws no text";
+    EXPECT_GT(last, first * 2 / 3) << "the last line holds a word alone";
+
+    late->release();
+    second->release();
+    ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
 }
 
 // What the service answers an order sent again after a time-out (it answers

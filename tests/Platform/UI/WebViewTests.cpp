@@ -39,7 +39,7 @@ public:
 
 std::string pictureBytes()
 {
-    kit::BitmapContext context(kit::Size(kPictureWidth, kPictureHeight));
+    kit::BitmapContext context(kit::Size{kPictureWidth, kPictureHeight});
     context.fillRect(kit::Rect(0, 0, kPictureWidth, kPictureHeight), kPictureColor);
     const auto png = context.makeImage()->pngData();
     return std::string(png.begin(), png.end());

@@ -107,7 +107,11 @@ TEST_F(CostlyRequests, UploadHeadersOfMegabytesAreRefusedUnread)
               return many;
           }() },
     };
-    for (const auto& [name, disposition] : dispositions) {
+    // Plain names rather than a structured binding, which a lambda below
+    // captures (clang before 16 cannot capture a binding).
+    for (const auto& row : dispositions) {
+        const char* const name = row.first;
+        const std::string& disposition = row.second;
         const auto body = "--" + std::string(service_test::kClientUploadBoundary) + "\nContent-Disposition:" + disposition
             + "\n\n{}\n--" + service_test::kClientUploadBoundary + "--\n";
         underAttack([&] {

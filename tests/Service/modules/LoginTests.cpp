@@ -95,7 +95,11 @@ TEST_F(LoginTest, NewUserGetsTheWelcomeBeansOnceWithTheirLedgerLine)
         std::int64_t beans;
     };
     std::vector<Case> cases { { "5000", 5000 }, { "0", 0 }, { "-300", 0 } };
-    for (const auto& [setting, beans] : cases) {
+    // Plain names rather than a structured binding, which the lambda below
+    // captures (clang before 16 cannot capture a binding).
+    for (const Case& row : cases) {
+        const char* const setting = row.setting;
+        const std::int64_t beans = row.beans;
         Device newcomer = device;
         newcomer.sharedId = std::string("welcome-") + setting;
         harness.admin().setSetting("welcome_beans", setting);

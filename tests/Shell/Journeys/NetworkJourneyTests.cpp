@@ -6,7 +6,10 @@
 // tab chosen then shows the network alert at once (its re-sends are refused
 // as fast), keeps what it showed, and "点击刷新" brings it back within two
 // seconds of the service's return, every list of it, also those that gave
-// up without a word, without another tab being chosen; a
+// up without a word, without another tab being chosen; the daily
+// activities keep their rows and the account tab's head row its number and
+// balance under the alert, the head row also when the program starts again
+// without the service; a
 // limit check that meets no service lets the exchange button be tapped
 // again, and an order that meets none is asked for again under its own
 // token until the user is told that its outcome is still being checked,
@@ -22,6 +25,7 @@
 #include "ActivityCentre/ActivityCenterViewController.h"
 #include "ActivityCentre/ShareList.h"
 #include "ActivityCentre/ShareTableView.h"
+#include "ActivityCentre/TakePartCell.h"
 #include "ActivityCentre/TakePartList.h"
 #include "ActivityCentre/TakePartTableView.h"
 #include "Application/AppDelegate.h"
@@ -211,6 +215,8 @@ using FirstLaunchJourneyTest = JourneyTest;
 struct HeadRowShown {
     std::optional<std::string> number;
     std::optional<std::string> beans;
+
+    bool operator==(const HeadRowShown&) const = default;
 };
 
 std::optional<std::string> shownText(const std::shared_ptr<kit::Label>& label)
@@ -442,6 +448,109 @@ INSTANTIATE_TEST_SUITE_P(Tabs, ReloadingTabJourneyTest, testing::ValuesIn(kReloa
 
 using NetworkJourneyTest = JourneyTest;
 
+// --- An outage met on the account tab and the daily list --------------------------
+
+// The titles of the daily activities the list shows on the screen, top
+// first; empty when the list or its page is not on the screen.
+std::vector<std::string> shownDailyTitles(const WindowRun& run)
+{
+    const auto& centre = run.delegate()->wel()->active();
+    const auto daily = centre ? centre->takePartTableView() : nullptr;
+    std::vector<std::string> titles;
+    if (!daily || !daily->window())
+        return titles;
+    for (const auto& cell : daily->visibleCells()) {
+        const auto row = std::dynamic_pointer_cast<TakePartCell>(cell);
+        if (row && ShownViews::label(row->titleLab()->text()) == row->titleLab())
+            titles.push_back(row->titleLab()->text());
+    }
+    return titles;
+}
+
+// The daily list took the first page of its reload, and shows it.
+bool dailyListTookItsFirstPage(const WindowRun& run)
+{
+    const TakePartList& daily = run.delegate()->wel()->active()->takePartTableView()->list();
+    return daily.pageToRequest() > 1 && !daily.isRequesting() && !shownDailyTitles(run).empty() &&
+           !showsNetworkAlert();
+}
+
+// The head row's number and balance as the service knows them for `user`.
+HeadRowShown headRowAtTheService(const LocalService& service, const std::string& user)
+{
+    const auto code = service.userFigure(user, "inviteCode");
+    const auto beans = service.beansOf(user);
+    if (!code || !beans)
+        return {};
+    return {"Marvik号:" + *code, std::to_string(*beans)};
+}
+
+std::ostream& operator<<(std::ostream& out, const HeadRowShown& shown)
+{
+    return out << "\"" << shown.number.value_or("(nothing)") << "\" and \"" << shown.beans.value_or("(nothing)") << "\"";
+}
+
+TEST_F(NetworkJourneyTest, WhileTheServiceIsAwayTheHeadRowKeepsItsNumberAndTheDailyListItsRows)
+{
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
+    JourneySteps::chooseTab(run, RVViewController::Tab::Account);
+    const HeadRowShown known = headRowAtTheService(service, userId());
+    ASSERT_TRUE(known.number && known.beans);
+    ASSERT_TRUE(run.pumpUntil([&] { return headRow(run) == known && !showsNetworkAlert(); }))
+        << "the head row shows " << headRow(run);
+    JourneySteps::chooseTab(run, RVViewController::Tab::ActivityCentre);
+    JourneySteps::closeDisclaimer(run);
+    std::vector<std::string> titles;
+    ASSERT_TRUE(run.pumpUntil([&] {
+        titles = shownDailyTitles(run);
+        return !titles.empty() && !showsNetworkAlert();
+    })) << "the daily list did not load";
+    JourneySteps::chooseTab(run, RVViewController::Tab::TaskHall);
+
+    // The service goes: choosing the activity centre again reloads its lists,
+    // which meet nothing; the alert comes, and the rows stay under it, also
+    // after "点击刷新" meets nothing again.
+    service.stop();
+    JourneySteps::chooseTab(run, RVViewController::Tab::ActivityCentre);
+    ASSERT_TRUE(run.pumpUntil(showsNetworkAlert));
+    run.settle();
+    EXPECT_EQ(shownDailyTitles(run), titles) << "the daily list lost its rows under the network alert";
+    ASSERT_TRUE(run.clickAlertButton(NetPrompt::kButtonTitle));
+    ASSERT_TRUE(run.pumpUntil(showsNetworkAlert)) << "a refresh that met nothing showed no alert";
+    run.settle();
+    EXPECT_EQ(shownDailyTitles(run), titles) << "a refresh that met nothing emptied the daily list";
+
+    ASSERT_TRUE(service.start());
+    EXPECT_TRUE(backWithinTwoSeconds(run, [&] { return dailyListTookItsFirstPage(run); }));
+    EXPECT_EQ(shownDailyTitles(run), titles);
+
+    // The service goes again: the account tab, which reloads each time it
+    // is chosen, keeps its number and balance under the alert.
+    service.stop();
+    const auto reloaded = watchAccount(run);
+    JourneySteps::chooseTab(run, RVViewController::Tab::Account);
+    ASSERT_TRUE(run.pumpUntil(showsNetworkAlert));
+    run.settle();
+    EXPECT_EQ(headRow(run), known) << "under the network alert the head row shows " << headRow(run);
+
+    ASSERT_TRUE(service.start());
+    EXPECT_TRUE(backWithinTwoSeconds(run, reloaded));
+    EXPECT_EQ(headRow(run), known);
+
+    // Started again while the service hangs (its login held, so the tab is
+    // chosen before the alert covers the tab bar): the head row shows what
+    // the last run knew.
+    service.pause();
+    WindowRun& again = launch();
+    ASSERT_TRUE(again.pumpUntil([&] { return again.delegate()->wel() && again.delegate()->wel()->user(); }));
+    JourneySteps::chooseTab(again, RVViewController::Tab::Account);
+    ASSERT_TRUE(again.pumpUntil(showsNetworkAlert)) << "no network alert";
+    EXPECT_EQ(headRow(again), known) << "started without the service, the head row shows " << headRow(again);
+    service.resume();
+    EXPECT_TRUE(backWithinTwoSeconds(again, [&] { return showsLoadedAccount(again) && headRow(again) == known; }));
+}
+
 void openFirstPrize(WindowRun& run)
 {
     const auto& table = run.delegate()->wel()->reward()->goodsContent();
@@ -636,3 +745,4 @@ TEST_F(NetworkJourneyTest, TheReplyBoxKeepsItsTextWhenNoServiceAnswersAndTheRepl
 }
 
 }
+
