@@ -26,6 +26,7 @@
 #include "Base/AppConfig.h"
 #include "Base/MyUserDefault.h"
 #include "Community/MessageViewController.h"
+#include "Community/ShowPostsFeed.h"
 #include "Community/ShowPostsTableView.h"
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
@@ -138,6 +139,8 @@ public:
     }
 
     kit::UITestEnvironment env{kit::UITestEnvironment::Metrics::Pango};
+    // What a screen's controller would hold beside its view (a list's feed).
+    std::vector<std::shared_ptr<void>> kept;
     ScriptedServer service;
     std::shared_ptr<kit::NavigationController> navigation;
 
@@ -325,6 +328,7 @@ const ListScreen& showOffBoard()
             scene.push(host);
             auto board = ShowPostsTableView::create({0, 64, 320, 453});
             host->view()->addSubview(board);
+            scene.kept.push_back(ShowPostsFeed::create(board, std::make_shared<ScreenRequests>()));
             return std::static_pointer_cast<kit::TableView>(board);
         },
         [](kit::TableView& table) {

@@ -8,9 +8,11 @@
 #include "Base/AppNotifications.h"
 #include "Base/MyUserDefault.h"
 #include "Base/TMAlertView.h"
+#include "Community/CommentViewController.h"
 #include "Community/ShowPostsDetailViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
+#include "LB_Utilities/CoveringNavigation.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/NavigationController.h"
@@ -21,22 +23,21 @@ namespace {
 
 constexpr int kShownOnce = 1;
 constexpr int kLauncherWanted = 1;
+constexpr int kShowOffComposer = 2;
 
 MyUserDefault& settings()
 {
     return MyUserDefault::standardUserDefaults();
 }
 
-std::shared_ptr<kit::NavigationController> rootNavigation()
-{
-    const auto window = kit::Screen::main().keyWindow();
-    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
-}
-
+// A push may come while the screen is in no navigation: what it opens goes
+// on the root navigation controller of the key window.
 void pushOnRoot(const std::shared_ptr<kit::ViewController>& screen)
 {
-    if (const auto navigation = rootNavigation(); navigation && screen)
-        navigation->pushViewController(screen, true);
+    const auto window = kit::Screen::main().keyWindow();
+    const auto root = window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
+    if (root && screen)
+        root->pushViewController(screen, true);
 }
 
 // Stores the flag and tells whether the panel is to show now: the first
@@ -49,10 +50,18 @@ bool firstShowing(kit::Value (MyUserDefault::*get)() const, void (MyUserDefault:
     return true;
 }
 
-void loadWhenWanted(ReloadableListView& list)
+template <class Feed>
+void loadWhenWanted(Feed& feed)
 {
-    if (list.needsLoadWhenChosen())
-        list.initObjects();
+    if (feed.needsLoadWhenChosen())
+        feed.loadFromFirstPage();
+}
+
+template <class Feed>
+void reloadUnlessRequesting(const ReloadableListView& list, Feed& feed)
+{
+    if (!list.isRequesting())
+        feed.loadFromFirstPage();
 }
 
 }
@@ -64,6 +73,11 @@ std::shared_ptr<ActivityCenterViewController> ActivityCenterViewController::crea
     screen->observe(AppNotifications::kPushHuoDongNotification, &ActivityCenterViewController::getPushHuoDong);
     screen->observe(AppNotifications::kPushShowNotification, &ActivityCenterViewController::getPushShow);
     return screen;
+}
+
+std::weak_ptr<ActivityCenterViewController> ActivityCenterViewController::weakSelf()
+{
+    return std::static_pointer_cast<ActivityCenterViewController>(shared_from_this());
 }
 
 ActivityCenterViewController::~ActivityCenterViewController()
@@ -98,8 +112,7 @@ void ActivityCenterViewController::viewDidLoad()
 
 void ActivityCenterViewController::makeLauncher()
 {
-    const std::weak_ptr<ActivityCenterViewController> weak =
-        std::static_pointer_cast<ActivityCenterViewController>(shared_from_this());
+    const auto weak = weakSelf();
     launcher_ = ButtonRowView::create(
         {0, 0, ScreenMetrics::screenWidth(), 0}, {"icon_choujiang", "icon_jingcai", "icon_guagua", "icon_jiangli"},
         {"摇一摇抽奖", "乐透竞猜", "刮刮乐", "邀请奖励"},
@@ -122,15 +135,12 @@ void ActivityCenterViewController::makePages(double topBarBottom, double topBarH
     const double launcherBottom = launcher_ ? launcher_->frame().maxY() : 0;
     if (launcher_)
         takePartView_->addSubview(launcher_);
-    takePartTableView_ = TakePartTableView::create(
-        {0, launcherBottom, width, takePartView_->frame().height() - launcherBottom - shortening}, requests_);
-    takePartView_->addSubview(takePartTableView_);
     // Each page stands at its index times the screen's width.
-    showPostsTableView_ = ShowPostsTableView::create({width, 0, width, pageHeight}, requests_);
-    shareTableView_ = ShareTableView::create({2 * width, 0, width, pageHeight}, requests_);
+    makeLists({0, launcherBottom, width, takePartView_->frame().height() - launcherBottom - shortening},
+              {width, 0, width, pageHeight}, {2 * width, 0, width, pageHeight});
+    takePartView_->addSubview(takePartTableView_);
 
-    const std::weak_ptr<ActivityCenterViewController> weak =
-        std::static_pointer_cast<ActivityCenterViewController>(shared_from_this());
+    const auto weak = weakSelf();
     scrollView_ = MarvikScrollView::create(
         {0, topBarHeight, width, height - topBarHeight - kRootTabBarHeight}, {kDailyTab, kShowOffTab, kShareTab},
         [weak](const std::shared_ptr<kit::Button>& button) {
@@ -153,6 +163,39 @@ void ActivityCenterViewController::makePages(double topBarBottom, double topBarH
     view()->addSubview(scrollView_);
 }
 
+// Each list with its feed, which asks for its first page at once; the lists'
+// taps come to this screen.
+void ActivityCenterViewController::makeLists(const kit::Rect& daily, const kit::Rect& showOff, const kit::Rect& share)
+{
+    const auto weak = weakSelf();
+    takePartTableView_ = TakePartTableView::create(daily);
+    takePartFeed_ = TakePartFeed::create(takePartTableView_, requests_);
+    takePartTableView_->setOnChooseRow([weak](int row) {
+        if (const auto screen = weak.lock())
+            screen->openActivity(row);
+    });
+    showPostsTableView_ = ShowPostsTableView::create(showOff);
+    showPostsFeed_ = ShowPostsFeed::create(showPostsTableView_, requests_);
+    showPostsTableView_->setTaps({
+        .chosePost =
+            [weak](int row) {
+                if (const auto screen = weak.lock())
+                    screen->openPost(row);
+            },
+        .join =
+            [weak] {
+                if (const auto screen = weak.lock())
+                    screen->openComposer();
+            },
+    });
+    shareTableView_ = ShareTableView::create(share);
+    shareFeed_ = ShareFeed::create(shareTableView_, requests_, weak);
+    shareTableView_->setOnShare([weak](int row) {
+        if (const auto screen = weak.lock())
+            screen->share(row);
+    });
+}
+
 void ActivityCenterViewController::viewWillAppear(bool)
 {
     comeBack();
@@ -170,12 +213,21 @@ void ActivityCenterViewController::comeBack()
     if (requests_->isOpen())
         return;
     requests_->open();
-    if (takePartTableView_)
-        takePartTableView_->resume();
-    if (showPostsTableView_)
-        showPostsTableView_->resume();
-    if (shareTableView_)
-        shareTableView_->resume();
+    if (takePartFeed_)
+        takePartFeed_->resume();
+    if (showPostsFeed_)
+        showPostsFeed_->resume();
+    if (shareFeed_)
+        shareFeed_->resume();
+}
+
+void ActivityCenterViewController::reloadIdleLists()
+{
+    if (!isViewLoaded())
+        return;
+    reloadUnlessRequesting(*takePartTableView_, *takePartFeed_);
+    reloadUnlessRequesting(*showPostsTableView_, *showPostsFeed_);
+    reloadUnlessRequesting(*shareTableView_, *shareFeed_);
 }
 
 // --- Pages, launcher and disclaimer ---------------------------------------------------
@@ -184,15 +236,15 @@ void ActivityCenterViewController::onChoosePage(const std::shared_ptr<kit::Butto
 {
     switch (static_cast<Page>(button->tag())) {
     case Page::Daily:
-        loadWhenWanted(*takePartTableView_);
+        loadWhenWanted(*takePartFeed_);
         break;
     case Page::ShowOff:
-        loadWhenWanted(*showPostsTableView_);
+        loadWhenWanted(*showPostsFeed_);
         if (firstShowing(&MyUserDefault::getShaiDanCenterDutyShow, &MyUserDefault::setShaiDanCenterDutyShow))
             showDutyView();
         break;
     case Page::Share:
-        loadWhenWanted(*shareTableView_);
+        loadWhenWanted(*shareFeed_);
         if (firstShowing(&MyUserDefault::getShareCenterDutyShow, &MyUserDefault::setShareCenterDutyShow))
             showDutyView();
         break;
@@ -203,16 +255,16 @@ void ActivityCenterViewController::onClickButtonRowAction(const std::shared_ptr<
 {
     switch (static_cast<Launcher>(button->tag())) {
     case Launcher::ShakeDraw:
-        pushOnRoot(ShakeViewController::init());
+        CoveringNavigation::push(*this, ShakeViewController::init());
         break;
     case Launcher::NumberGuess:
-        pushOnRoot(GuessViewController::init());
+        CoveringNavigation::push(*this, GuessViewController::init());
         break;
     case Launcher::ScratchCard:
-        pushOnRoot(ScratchViewController::init());
+        CoveringNavigation::push(*this, ScratchViewController::init());
         break;
     case Launcher::Invitations:
-        pushOnRoot(VisitViewController::create());
+        CoveringNavigation::push(*this, VisitViewController::create());
         break;
     }
 }
@@ -226,6 +278,35 @@ void ActivityCenterViewController::showDutyView()
         kit::Image::named("tmalert.png", kit::Screen::main().scale()), "");
     panel->remakeContent();
     panel->show();
+}
+
+// --- What the lists lead to ---------------------------------------------------------
+
+void ActivityCenterViewController::openActivity(int row)
+{
+    if (const auto activityId = takePartFeed_->activityIdAt(row))
+        CoveringNavigation::push(*this, TakePartDetailViewController::initWithTakePartId(*activityId));
+}
+
+void ActivityCenterViewController::openPost(int row)
+{
+    if (const auto post = showPostsFeed_->board().postAt(row))
+        CoveringNavigation::push(*this, ShowPostsDetailViewController::initWithDetail(post));
+}
+
+void ActivityCenterViewController::openComposer()
+{
+    const auto composer = CommentViewController::create();
+    composer->setDelegate(showPostsFeed_);
+    composer->setCommentType(kShowOffComposer);
+    composer->setShowGoldOne(showPostsFeed_->board().showGoldOne());
+    composer->setShowGoldTwo(showPostsFeed_->board().showGoldTwo());
+    CoveringNavigation::present(*this, composer);
+}
+
+void ActivityCenterViewController::share(int row)
+{
+    shareFeed_->openShareSheet(row);
 }
 
 // --- Pushes ----------------------------------------------------------------------

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ActivityCentre/ShareFeed.h"
 #include "ActivityCentre/ShareTableView.h"
+#include "ActivityCentre/TakePartFeed.h"
 #include "ActivityCentre/TakePartTableView.h"
+#include "Community/ShowPostsFeed.h"
 #include "Community/ShowPostsTableView.h"
 #include "Foundation/Value.h"
 #include "Graphics/Color.h"
@@ -23,10 +26,19 @@
 // stand side by side, each as wide as the screen, so on any screen width
 // they neither overlap nor leave gaps.
 //
+// The screen owns each list's feed (TakePartFeed, ShowPostsFeed,
+// ShareFeed), which loads what its list draws; the lists report taps to the
+// screen, which opens what they lead to: a daily activity's detail, a
+// post's detail, the composer for a show-off post (which hands its post to
+// the board's feed), the share sheet over this screen. Every screen a tap
+// opens (the lists' and the launcher's) goes on the outermost navigation
+// above this one (CoveringNavigation: the one that holds the root tab bar).
+//
 // Choosing a page (a tap on its tab, or a swipe that comes to rest) loads
-// its list when the list says it needs it (ReloadableListView::
-// needsLoadWhenChosen: a list that holds nothing and asks for nothing; one
-// whose first page is under way is not asked again). A disclaimer panel
+// its list when its feed says it needs it (needsLoadWhenChosen: a list that
+// holds nothing and asks for nothing; one whose first page is under way is
+// not asked again). Entering the tab reloads from page 1 every list that is
+// not requesting (reloadIdleLists()). A disclaimer panel
 // shows once per installation on the tab's first appearance, once on the
 // first choice of the board and once on the first choice of share-to-earn;
 // a stored flag keeps each from showing again.
@@ -34,9 +46,9 @@
 // The screen answers three pushes from its creation until it is destroyed:
 // "PushLottery" opens the number guess, "PushHuoDong" the detail of the
 // activity its "hd" names, "PushShow" a post's detail for the integer value
-// of its "sd"; each screen goes on the root navigation controller of the key
-// window. pushRequests() lists the pushes answered, in order, with the id
-// each named.
+// of its "sd". A push may come while the screen is in no navigation, so
+// each screen it opens goes on the root navigation controller of the key
+// window.
 //
 // The three lists send their requests through the screen's ScreenRequests.
 // The screen leaves when another tab is chosen or a screen comes over it:
@@ -45,8 +57,8 @@
 // waits. When the screen shows again, each list sends again the request
 // the leave cut off, keeping its rows until the reply.
 //
-// The lists are built with the view: before the view is loaded the three list
-// accessors give nothing. The root tab bar creates the screen once and keeps
+// The lists and their feeds are built with the view: before the view is
+// loaded their accessors give nothing. The root tab bar creates the screen once and keeps
 // it for the whole run. Main thread only.
 class ActivityCenterViewController : public kit::ViewController {
 public:
@@ -75,9 +87,16 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
+    // The second tab is entered: every list whose request flag is down
+    // reloads from page 1.
+    void reloadIdleLists();
+
     const std::shared_ptr<TakePartTableView>& takePartTableView() const { return takePartTableView_; }
     const std::shared_ptr<ShowPostsTableView>& showPostsTableView() const { return showPostsTableView_; }
     const std::shared_ptr<ShareTableView>& shareTableView() const { return shareTableView_; }
+    const std::shared_ptr<TakePartFeed>& takePartFeed() const { return takePartFeed_; }
+    const std::shared_ptr<ShowPostsFeed>& showPostsFeed() const { return showPostsFeed_; }
+    const std::shared_ptr<ShareFeed>& shareFeed() const { return shareFeed_; }
     const std::shared_ptr<MarvikScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<kit::View>& takePartView() const { return takePartView_; }
     // The launcher row; nothing when it is not shown.
@@ -97,13 +116,22 @@ private:
     void answerLottery(const kit::Value& payload);
     void makeLauncher();
     void makePages(double topBarBottom, double topBarHeight);
+    void makeLists(const kit::Rect& daily, const kit::Rect& showOff, const kit::Rect& share);
     void comeBack();
+    void openActivity(int row);
+    void openPost(int row);
+    void openComposer();
+    void share(int row);
+    std::weak_ptr<ActivityCenterViewController> weakSelf();
 
     std::shared_ptr<kit::View> takePartView_;
     std::shared_ptr<ButtonRowView> launcher_;
     std::shared_ptr<TakePartTableView> takePartTableView_;
     std::shared_ptr<ShowPostsTableView> showPostsTableView_;
     std::shared_ptr<ShareTableView> shareTableView_;
+    std::shared_ptr<TakePartFeed> takePartFeed_;
+    std::shared_ptr<ShowPostsFeed> showPostsFeed_;
+    std::shared_ptr<ShareFeed> shareFeed_;
     std::shared_ptr<MarvikScrollView> scrollView_;
     std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
 };

@@ -48,16 +48,32 @@ std::string praiseRewardMessage(int gold)
 
 }
 
-std::shared_ptr<ShareFeed> ShareFeed::create(std::weak_ptr<ShareFeedDelegate> delegate,
-                                             std::shared_ptr<ScreenRequests> requests)
+std::shared_ptr<ShareFeed> ShareFeed::create(const std::shared_ptr<ShareTableView>& table,
+                                             std::shared_ptr<ScreenRequests> requests,
+                                             std::weak_ptr<kit::ViewController> screen)
 {
-    auto feed = std::make_shared<ShareFeed>(std::move(delegate), std::move(requests));
+    auto feed = std::make_shared<ShareFeed>(table, std::move(requests), std::move(screen));
     feed->pages_ = Pages::create(feed->requests_, feed->pagesOwner());
+    table->setList(feed->pages_->sharedList());
+    const std::weak_ptr<ShareFeed> weak = feed;
+    table->setPaging({
+        .askNextPage = Pages::calling(weak, &ShareFeed::requestPage),
+        .praise =
+            [weak](int row, bool buttonShowsPraised) {
+                const auto alive = weak.lock();
+                if (!alive || alive->praise(row, buttonShowsPraised) != Praise::Sent)
+                    return;
+                if (const auto shown = alive->table_.lock())
+                    shown->showPraised(row);
+            },
+    });
+    feed->loadFromFirstPage();
     return feed;
 }
 
-ShareFeed::ShareFeed(std::weak_ptr<ShareFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests)
-    : delegate_(std::move(delegate)), requests_(std::move(requests))
+ShareFeed::ShareFeed(std::weak_ptr<ShareTableView> table, std::shared_ptr<ScreenRequests> requests,
+                     std::weak_ptr<kit::ViewController> screen)
+    : table_(std::move(table)), screen_(std::move(screen)), requests_(std::move(requests))
 {
 }
 
@@ -77,8 +93,8 @@ ShareFeed::Pages::Owner ShareFeed::pagesOwner()
         .changedRows =
             [weak](const kit::RowChanges& changes) {
                 const auto feed = weak.lock();
-                if (const auto delegate = feed ? feed->delegate_.lock() : nullptr)
-                    delegate->shareFeedChangedRows(changes);
+                if (const auto table = feed ? feed->table_.lock() : nullptr)
+                    table->shareFeedChangedRows(changes);
             },
         .ended =
             [weak](Pages::Ending) {
@@ -115,8 +131,8 @@ void ShareFeed::resume()
 
 void ShareFeed::startedRequest()
 {
-    if (const auto delegate = delegate_.lock())
-        delegate->shareFeedStartedRequest();
+    if (const auto table = table_.lock())
+        table->shareFeedStartedRequest();
     if (list().isEmpty())
         requests_->startWaiting();
 }
@@ -124,8 +140,8 @@ void ShareFeed::startedRequest()
 void ShareFeed::endedRequest()
 {
     requests_->stopWaiting();
-    if (const auto delegate = delegate_.lock())
-        delegate->shareFeedEndedRequest();
+    if (const auto table = table_.lock())
+        table->shareFeedEndedRequest();
 }
 
 // --- Sharing --------------------------------------------------------------
@@ -147,9 +163,7 @@ void ShareFeed::openShareSheet(int row)
                                  feed->share(content, item.platform, item.markKey, entryId, item.taskId);
                          }});
     }
-    const auto delegate = delegate_.lock();
-    sharing.showShareSheet(std::move(items), content, shareOptions(), nullptr,
-                           delegate ? delegate->shareFeedContainer() : nullptr);
+    sharing.showShareSheet(std::move(items), content, shareOptions(), nullptr, screen_.lock());
 }
 
 void ShareFeed::share(const kit::ShareContent& content, kit::SharePlatform platform, const std::string& markKey,
@@ -254,9 +268,9 @@ void ShareFeed::takePraise(const kit::Value& entryId, const kit::Value& countBef
 void ShareFeed::takeBackPraise(const kit::Value& entryId, const kit::Value& countBefore)
 {
     const auto changes = pages_->list().takeBackPraise(entryId, countBefore);
-    const auto delegate = delegate_.lock();
-    if (changes && delegate)
-        delegate->shareFeedChangedRows(*changes);
+    const auto table = table_.lock();
+    if (changes && table)
+        table->shareFeedChangedRows(*changes);
 }
 
 void ShareFeed::showPraiseAlert(const std::string& message)

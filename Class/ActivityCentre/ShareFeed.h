@@ -2,11 +2,13 @@
 
 #include "ActivityCentre/ShareFeedDelegate.h"
 #include "ActivityCentre/ShareList.h"
+#include "ActivityCentre/ShareTableView.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "ScreenWire/PagedFeed.h"
 #include "Services/ShareContent.h"
 #include "Services/SocialSharing.h"
 #include "UI/AlertView.h"
+#include "UI/ViewController.h"
 #include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
 
@@ -36,12 +38,17 @@
 // the count and image of before the tap), so that the user can tap it again;
 // a praise refused or accepted stays shown.
 //
+// The feed is made with the list it drives and the screen the list is on,
+// over which the share sheet shows, and asks for page 1 at once. It gives
+// the list what it draws and hears the list's rests and praise taps; a
+// share tap reaches it through the screen (openShareSheet()).
+//
 // Every request goes through the screen's ScreenRequests: once the screen
 // has left, a reply or time-out changes nothing and shows nothing, and a
 // page asked for meanwhile waits; resume() sends again, when the screen is
-// back, the page request the leave cut off. The list owns its feed and
-// hears from it through a weak delegate; a request's blocks keep the feed
-// until the reply. Main thread only.
+// back, the page request the leave cut off. The screen's controller owns
+// the feed; the feed holds the list and the screen weakly, and a request's
+// blocks keep the feed until the reply. Main thread only.
 class ShareFeed : public kit::AlertViewDelegate, public std::enable_shared_from_this<ShareFeed> {
 public:
     static constexpr const char* kSharedToast = "分享成功";
@@ -67,9 +74,11 @@ public:
         Nothing,
     };
 
-    static std::shared_ptr<ShareFeed> create(std::weak_ptr<ShareFeedDelegate> delegate,
-                                             std::shared_ptr<ScreenRequests> requests);
-    ShareFeed(std::weak_ptr<ShareFeedDelegate> delegate, std::shared_ptr<ScreenRequests> requests);
+    static std::shared_ptr<ShareFeed> create(const std::shared_ptr<ShareTableView>& table,
+                                             std::shared_ptr<ScreenRequests> requests,
+                                             std::weak_ptr<kit::ViewController> screen);
+    ShareFeed(std::weak_ptr<ShareTableView> table, std::shared_ptr<ScreenRequests> requests,
+              std::weak_ptr<kit::ViewController> screen);
 
     // Starts again from page 1 and asks for it; the rows stay until it comes.
     void loadFromFirstPage();
@@ -77,11 +86,14 @@ public:
     void requestPage();
     // The screen is back: the page request its leave cut off goes again.
     void resume();
+    // A list without entries and without a page request under way loads
+    // again when its page is chosen.
+    bool needsLoadWhenChosen() const { return list().isEmpty() && !list().isRequesting(); }
 
     // Opens the share sheet of the entry of `row`; nothing past the end.
     void openShareSheet(int row);
     // The praise button of `row` was tapped; `buttonShowsPraised` is what it
-    // showed.
+    // showed. A praise sent shows on the button at once.
     Praise praise(int row, bool buttonShowsPraised);
 
     const ShareList& list() const { return pages_->list(); }
@@ -107,7 +119,8 @@ private:
     void takeBackPraise(const kit::Value& entryId, const kit::Value& countBefore);
     void showPraiseAlert(const std::string& message);
 
-    std::weak_ptr<ShareFeedDelegate> delegate_;
+    std::weak_ptr<ShareTableView> table_;
+    std::weak_ptr<kit::ViewController> screen_;
     std::shared_ptr<ScreenRequests> requests_;
     std::shared_ptr<Pages> pages_;
     std::shared_ptr<kit::AlertView> tipAlert_;

@@ -3,15 +3,13 @@
 #include "ActivityCentre/SharkContent.h"
 #include "UI/Button.h"
 #include "UI/IndexPath.h"
-#include "UI/ViewController.h"
 
 #include <string>
 
-std::shared_ptr<ShareTableView> ShareTableView::create(const kit::Rect& frame, std::shared_ptr<ScreenRequests> requests)
+std::shared_ptr<ShareTableView> ShareTableView::create(const kit::Rect& frame)
 {
     auto list = std::make_shared<ShareTableView>(Token{}, frame);
-    list->build(std::move(requests));
-    list->feed_->loadFromFirstPage();
+    list->build();
     return list;
 }
 
@@ -22,7 +20,7 @@ std::shared_ptr<ShareTableView> ShareTableView::self()
     return std::static_pointer_cast<ShareTableView>(shared_from_this());
 }
 
-void ShareTableView::build(std::shared_ptr<ScreenRequests> requests)
+void ShareTableView::build()
 {
     setDataSource(self());
     setDelegate(self());
@@ -31,15 +29,16 @@ void ShareTableView::build(std::shared_ptr<ScreenRequests> requests)
     footer_ = TablePullToLoadingView::create();
     footer_->setHidden(true);
     setTableFooterView(footer_);
-    feed_ = ShareFeed::create(std::weak_ptr<ShareFeedDelegate>(self()), std::move(requests));
+}
+
+const ShareList& ShareTableView::list() const
+{
+    static const ShareList kNothing;
+    const auto list = list_.lock();
+    return list ? *list : kNothing;
 }
 
 // --- Paging -------------------------------------------------------------
-
-void ShareTableView::initObjects()
-{
-    feed_->loadFromFirstPage();
-}
 
 void ShareTableView::shareFeedStartedRequest()
 {
@@ -57,28 +56,19 @@ void ShareTableView::shareFeedEndedRequest()
     setIsRequesting(false);
 }
 
-std::shared_ptr<kit::ViewController> ShareTableView::shareFeedContainer() const
-{
-    for (auto responder = nextResponder(); responder; responder = responder->nextResponder()) {
-        if (auto controller = std::dynamic_pointer_cast<kit::ViewController>(responder))
-            return controller;
-    }
-    return nullptr;
-}
-
 void ShareTableView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
 {
     const double offset = scrollView.contentOffset().y;
     if (offset < 0)
         return;
-    if (!feed_->list().hasNextPage() || !footer_->isHidden()) {
+    if (!list().hasNextPage() || !footer_->isHidden()) {
         footer_->setHidden(true);
         return;
     }
     const double visibleBottom = offset + scrollView.bounds().height() - scrollView.contentInset().bottom;
     if (visibleBottom > scrollView.contentSize().height - 1) {
         footer_->setHidden(false);
-        feed_->requestPage();
+        paging_.askNextPage();
     } else {
         footer_->setHidden(true);
     }
@@ -88,7 +78,7 @@ void ShareTableView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
 
 int ShareTableView::tableViewNumberOfRowsInSection(kit::TableView&, int)
 {
-    return feed_->list().rowCount();
+    return list().rowCount();
 }
 
 std::shared_ptr<ShareCell> ShareTableView::reusableCell(kit::TableView& tableView)
@@ -109,14 +99,14 @@ std::shared_ptr<kit::TableViewCell> ShareTableView::tableViewCellForRowAtIndexPa
 {
     auto cell = reusableCell(tableView);
     cell->setTag(indexPath.row());
-    cell->setShareContent(SharkContent::initWithShareDictionary(feed_->list().entryAtRow(indexPath.row())));
+    cell->setShareContent(SharkContent::initWithShareDictionary(list().entryAtRow(indexPath.row())));
     cell->showShareCellContent();
     return cell;
 }
 
 double ShareTableView::tableViewHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
-    return ShareCell::heightFor(SharkContent::initWithShareDictionary(feed_->list().entryAtRow(indexPath.row())));
+    return ShareCell::heightFor(SharkContent::initWithShareDictionary(list().entryAtRow(indexPath.row())));
 }
 
 std::shared_ptr<ShareCell> ShareTableView::visibleCell(int row)
@@ -129,17 +119,21 @@ std::shared_ptr<ShareCell> ShareTableView::visibleCell(int row)
 
 void ShareTableView::onClickedShare(kit::Control& sender)
 {
-    feed_->openShareSheet(sender.tag());
+    share_(sender.tag());
 }
 
 void ShareTableView::onClickedPraise(kit::Control& sender)
 {
     const auto button = std::dynamic_pointer_cast<kit::Button>(sender.shared_from_this());
-    if (!button)
+    if (button)
+        paging_.praise(sender.tag(), ShareCell::showsPraised(*button));
+}
+
+void ShareTableView::showPraised(int row)
+{
+    const auto cell = visibleCell(row);
+    if (!cell || !list().hasRow(row))
         return;
-    const int row = sender.tag();
-    if (feed_->praise(row, ShareCell::showsPraised(*button)) != ShareFeed::Praise::Sent)
-        return;
-    ShareCell::showPraised(*button);
-    button->setTitle(feed_->list().entryAtRow(row)["PraiseNum"].stringValue(), kit::ControlState::Normal);
+    ShareCell::showPraised(*cell->praiseBtn());
+    cell->praiseBtn()->setTitle(list().entryAtRow(row)["PraiseNum"].stringValue(), kit::ControlState::Normal);
 }

@@ -1,62 +1,62 @@
 #pragma once
 
 #include "ActivityCentre/ShareCell.h"
-#include "ActivityCentre/ShareFeed.h"
 #include "ActivityCentre/ShareFeedDelegate.h"
+#include "ActivityCentre/ShareList.h"
 #include "LB_Utilities/ReloadableListView.h"
-#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 // The share-to-earn list "分享有奖", the third page of the activity centre:
 // the operator's entries, a page at a time, each in a ShareCell with a
-// praise and a share button. Its feed (ShareFeed) sends the requests and
+// praise and a share button. Its feed (ShareFeed) loads the entries and
 // decides what their replies and the buttons do; the list draws the rows,
 // the footer while a next page loads, and a praise at once on its button.
 // Cells that scroll off show the rows that come on; a row's height comes
 // from its entry (ShareCell::heightFor()), without a cell.
 //
-// It asks for page 1 as it is made and at every initObjects(); resting at
-// the end of the rows asks for the next page while there is one. The
-// request flag is up from a page request until the feed ends it. The list
-// takes its screen's ScreenRequests (a list made alone has its own), so its
-// requests end with the screen; resume() sends again what the leave cut
-// off. The sheet shows over the screen that holds the list.
+// It asks for nothing itself: resting at the end of the rows while there is
+// a further page shows the footer and is reported to the feed (Paging), as
+// is a tap on a praise button; a tap on a share button is reported to the
+// screen that holds the list, over which the share sheet shows. The request
+// flag is up from a page request until the feed ends it.
 //
-// The activity centre makes the list with its view and keeps it. Main
-// thread only.
+// The screen's controller owns the feed and the list; the list holds what
+// it draws weakly. Main thread only.
 class ShareTableView : public ReloadableListView,
                        public kit::TableViewDataSource,
                        public kit::TableViewDelegate,
                        public ShareFeedDelegate {
 public:
-    static constexpr const char* kSharedToast = ShareFeed::kSharedToast;
-    static constexpr const char* kPraiseAlertTitle = ShareFeed::kPraiseAlertTitle;
-    static constexpr const char* kAlreadyPraisedMessage = ShareFeed::kAlreadyPraisedMessage;
-    static constexpr const char* kEnoughTitle = ShareFeed::kEnoughTitle;
-    static constexpr const char* kShareTitle = ShareFeed::kShareTitle;
+    // What the list reports to its feed.
+    struct Paging {
+        // Rested at the end of the rows with a further page to show.
+        std::function<void()> askNextPage = [] {};
+        // The praise button of `row` was tapped, showing a praise or not.
+        std::function<void(int row, bool buttonShowsPraised)> praise = [](int, bool) {};
+    };
 
-    static std::shared_ptr<ShareTableView> create(const kit::Rect& frame,
-                                                  std::shared_ptr<ScreenRequests> requests =
-                                                      std::make_shared<ScreenRequests>());
+    static std::shared_ptr<ShareTableView> create(const kit::Rect& frame);
     ShareTableView(Token token, const kit::Rect& frame);
 
-    // Starts again from page 1; the rows shown stay until its reply.
-    void initObjects() override;
-    // A list without entries and without a page request under way loads
-    // again when its page is chosen.
-    bool needsLoadWhenChosen() const override { return list().isEmpty() && !list().isRequesting(); }
-    // The screen is back: the page request its leave cut off goes again.
-    void resume() { feed_->resume(); }
+    // What the list draws; an empty list once it has gone.
+    void setList(std::weak_ptr<const ShareList> list) { list_ = std::move(list); }
+    void setPaging(Paging paging) { paging_ = std::move(paging); }
+    // Told the row whose share button the user tapped.
+    void setOnShare(std::function<void(int row)> share) { share_ = std::move(share); }
 
-    const ShareList& list() const { return feed_->list(); }
-    const std::vector<kit::Value>& allShares() const { return feed_->list().entries(); }
+    const ShareList& list() const;
+    const std::vector<kit::Value>& allShares() const { return list().entries(); }
     const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
     // The cell showing `row`, when it is on screen.
     std::shared_ptr<ShareCell> visibleCell(int row);
+    // The praise the feed counted for `row` shows on its button at once.
+    void showPraised(int row);
 
     void onClickedShare(kit::Control& sender);
     void onClickedPraise(kit::Control& sender);
@@ -72,14 +72,15 @@ public:
     void shareFeedStartedRequest() override;
     void shareFeedChangedRows(const kit::RowChanges& changes) override;
     void shareFeedEndedRequest() override;
-    std::shared_ptr<kit::ViewController> shareFeedContainer() const override;
 
 private:
     std::shared_ptr<ShareTableView> self();
-    void build(std::shared_ptr<ScreenRequests> requests);
+    void build();
     // A cell that scrolled off, or a new one whose buttons report to the list.
     std::shared_ptr<ShareCell> reusableCell(kit::TableView& tableView);
 
-    std::shared_ptr<ShareFeed> feed_;
+    std::weak_ptr<const ShareList> list_;
+    Paging paging_;
+    std::function<void(int)> share_ = [](int) {};
     std::shared_ptr<TablePullToLoadingView> footer_;
 };

@@ -1,27 +1,19 @@
 #include "ActivityCentre/TakePartFeed.h"
 
-#include "ActivityCentre/TakePartDetailViewController.h"
-#include "UI/NavigationController.h"
-#include "UI/Screen.h"
-#include "UI/Window.h"
-
 #include <string>
 
-namespace {
-
-std::shared_ptr<kit::NavigationController> rootNavigation()
-{
-    const auto window = kit::Screen::main().keyWindow();
-    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
-}
-
-}
-
-std::shared_ptr<TakePartFeed> TakePartFeed::create(std::weak_ptr<TakePartFeedDelegate> delegate,
+std::shared_ptr<TakePartFeed> TakePartFeed::create(const std::shared_ptr<TakePartTableView>& table,
                                                    std::shared_ptr<ScreenRequests> requests)
 {
-    auto feed = std::make_shared<TakePartFeed>(std::move(delegate));
+    auto feed = std::make_shared<TakePartFeed>(std::weak_ptr<TakePartFeedDelegate>(table));
     feed->pages_ = Pages::create(std::move(requests), feed->pagesOwner());
+    table->setList(feed->pages_->sharedList());
+    table->setOnRestAtEnd([weak = std::weak_ptr<TakePartFeed>(feed)] {
+        const auto alive = weak.lock();
+        return alive ? alive->restedAtEnd() : TakePartTableView::NextPage::NoneLeft;
+    });
+    feed->loadFromFirstPage();
+    table->setIsRequesting(false);
     return feed;
 }
 
@@ -70,12 +62,12 @@ void TakePartFeed::requestPage()
     pages_->send(pages_->list().requestPage());
 }
 
-bool TakePartFeed::restedAtEnd()
+TakePartTableView::NextPage TakePartFeed::restedAtEnd()
 {
     if (!list().hasNextPage())
-        return false;
+        return TakePartTableView::NextPage::NoneLeft;
     requestPage();
-    return true;
+    return TakePartTableView::NextPage::Asked;
 }
 
 void TakePartFeed::resume()
@@ -83,13 +75,10 @@ void TakePartFeed::resume()
     pages_->resume();
 }
 
-void TakePartFeed::openActivity(int row)
+std::optional<std::string> TakePartFeed::activityIdAt(int row) const
 {
     const auto& rows = list().shownRows();
     if (row < 0 || std::size_t(row) >= rows.size())
-        return;
-    if (const auto navigation = rootNavigation())
-        navigation->pushViewController(
-            TakePartDetailViewController::initWithTakePartId(std::to_string(rows[std::size_t(row)].takePart_id())),
-            true);
+        return std::nullopt;
+    return std::to_string(rows[std::size_t(row)].takePart_id());
 }

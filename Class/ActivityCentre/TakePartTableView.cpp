@@ -5,11 +5,10 @@
 
 #include <string>
 
-std::shared_ptr<TakePartTableView> TakePartTableView::create(const kit::Rect& frame,
-                                                             std::shared_ptr<ScreenRequests> requests)
+std::shared_ptr<TakePartTableView> TakePartTableView::create(const kit::Rect& frame)
 {
     auto list = std::make_shared<TakePartTableView>(Token{}, frame);
-    list->build(std::move(requests));
+    list->build();
     return list;
 }
 
@@ -20,32 +19,21 @@ std::shared_ptr<TakePartTableView> TakePartTableView::self()
     return std::static_pointer_cast<TakePartTableView>(shared_from_this());
 }
 
-void TakePartTableView::build(std::shared_ptr<ScreenRequests> requests)
+void TakePartTableView::build()
 {
     setDataSource(self());
     setDelegate(self());
     setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    feed_ = TakePartFeed::create(std::weak_ptr<TakePartFeedDelegate>(self()), std::move(requests));
-    loadFromFirstPage();
     footer_ = TablePullToLoadingView::create();
     footer_->setHidden(true);
     setTableFooterView(footer_);
-    setIsRequesting(false);
 }
 
-void TakePartTableView::initObjects()
+const TakePartList& TakePartTableView::list() const
 {
-    loadFromFirstPage();
-}
-
-void TakePartTableView::loadFromFirstPage()
-{
-    feed_->loadFromFirstPage();
-}
-
-void TakePartTableView::requestToGetTakePart()
-{
-    feed_->requestPage();
+    static const TakePartList kNothing;
+    const auto list = list_.lock();
+    return list ? *list : kNothing;
 }
 
 void TakePartTableView::takePartFeedStartedRequest()
@@ -68,7 +56,7 @@ void TakePartTableView::takePartFeedEndedRequest()
 
 int TakePartTableView::tableViewNumberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(feed_->list().shownRows().size());
+    return static_cast<int>(list().shownRows().size());
 }
 
 std::shared_ptr<kit::TableViewCell> TakePartTableView::tableViewCellForRowAtIndexPath(kit::TableView& tableView,
@@ -78,7 +66,7 @@ std::shared_ptr<kit::TableViewCell> TakePartTableView::tableViewCellForRowAtInde
         tableView.dequeueReusableCellWithIdentifier(TakePartCell::kReuseIdentifier));
     if (!cell)
         cell = TakePartCell::create();
-    const TakePart& activity = feed_->list().shownRows().at(std::size_t(indexPath.row()));
+    const TakePart& activity = list().shownRows().at(std::size_t(indexPath.row()));
     cell->setTakePartCellContent(activity.takePart_title(), activity.takePart_image(),
                                  std::to_string(activity.takePart_commentCount()));
     return cell;
@@ -92,7 +80,7 @@ double TakePartTableView::tableViewHeightForRowAtIndexPath(kit::TableView&, cons
 void TakePartTableView::tableViewDidSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, kit::Animated::Yes);
-    feed_->openActivity(indexPath.row());
+    choseRow_(indexPath.row());
 }
 
 // --- Paging --------------------------------------------------------------------
@@ -101,7 +89,7 @@ void TakePartTableView::scrollViewDidEndDecelerating(kit::ScrollView& scrollView
 {
     if (&scrollView != this || contentOffset().y < 0 || !footer_->isHidden())
         return;
-    if (isAtEnd() && feed_->restedAtEnd())
+    if (isAtEnd() && restedAtEnd_() == NextPage::Asked)
         footer_->setHidden(false);
 }
 

@@ -1,33 +1,30 @@
 #pragma once
 
-#include "ActivityCentre/TakePartFeed.h"
 #include "ActivityCentre/TakePartFeedDelegate.h"
+#include "ActivityCentre/TakePartList.h"
 #include "LB_Utilities/ReloadableListView.h"
-#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 
+#include <functional>
 #include <memory>
 
 // The daily activities on the first page of the activity centre: one row per
-// activity (TakePartCell), loaded page by page by its feed (TakePartFeed),
-// which sends the requests and decides; the list draws. It asks for page 1
-// as it is made and at every initObjects(); resting at the end of the list
-// asks the feed for the next page, with the loading footer showing until
-// that page is in. A tap on a row has the feed open the activity's detail.
+// activity (TakePartCell) of the list it is given, which its feed
+// (TakePartFeed) loads page by page and changes; the list draws. It asks
+// for nothing itself: resting at the end of the list is reported (the feed
+// asks for the next page while there is one, and the loading footer shows
+// until that page is in), and a tap on a row is reported to the screen that
+// holds the list, which opens the activity's detail.
 //
-// The request flag is set when a request is sent and cleared when the feed
+// The request flag is set when the feed sends a request and cleared when it
 // ends it (its page applied, refused, or given up after its time-outs); the
-// footer hides then, so paging and the tab bar's reload keep
-// working. As the root tab bar expects, the flag reads false while the very
-// first page loads.
+// footer hides then, so paging and the tab bar's reload keep working.
 //
-// The list takes its screen's ScreenRequests (a list made alone has its
-// own), so its requests end with the screen; resume() sends again what the
-// leave cut off. The list is its own data source and delegate. The activity
-// centre makes it when its view is built and keeps it for its whole life.
-// Main thread only.
+// The list holds what it draws weakly: the screen's controller owns the feed
+// and the list. The list is its own data source and delegate. Main thread
+// only.
 class TakePartTableView : public ReloadableListView,
                           public kit::TableViewDataSource,
                           public kit::TableViewDelegate,
@@ -35,21 +32,21 @@ class TakePartTableView : public ReloadableListView,
 public:
     static constexpr double kRowHeight = 74;
 
-    static std::shared_ptr<TakePartTableView> create(const kit::Rect& frame,
-                                                     std::shared_ptr<ScreenRequests> requests =
-                                                         std::make_shared<ScreenRequests>());
+    // Whether resting at the end asked for a further page.
+    enum class NextPage { Asked, NoneLeft };
+
+    static std::shared_ptr<TakePartTableView> create(const kit::Rect& frame);
 
     TakePartTableView(Token token, const kit::Rect& frame);
 
-    // The reload from page 1: the rows shown stay until its page is in.
-    void initObjects() override;
-    // While no activity shows and no page request is under way.
-    bool needsLoadWhenChosen() const override { return list().shownRows().empty() && !list().isRequesting(); }
-    void requestToGetTakePart();
-    // The screen is back: the page request its leave cut off goes again.
-    void resume() { feed_->resume(); }
+    // What the list draws; an empty list once it has gone.
+    void setList(std::weak_ptr<const TakePartList> list) { list_ = std::move(list); }
+    const TakePartList& list() const;
+    // Told when the list comes to rest at its end.
+    void setOnRestAtEnd(std::function<NextPage()> restedAtEnd) { restedAtEnd_ = std::move(restedAtEnd); }
+    // Told the row the user chose.
+    void setOnChooseRow(std::function<void(int row)> choseRow) { choseRow_ = std::move(choseRow); }
 
-    const TakePartList& list() const { return feed_->list(); }
     const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
 
     // TableViewDataSource.
@@ -68,10 +65,11 @@ public:
 
 private:
     std::shared_ptr<TakePartTableView> self();
-    void build(std::shared_ptr<ScreenRequests> requests);
-    void loadFromFirstPage();
+    void build();
     bool isAtEnd() const;
 
-    std::shared_ptr<TakePartFeed> feed_;
+    std::weak_ptr<const TakePartList> list_;
+    std::function<NextPage()> restedAtEnd_ = [] { return NextPage::NoneLeft; };
+    std::function<void(int)> choseRow_ = [](int) {};
     std::shared_ptr<TablePullToLoadingView> footer_;
 };

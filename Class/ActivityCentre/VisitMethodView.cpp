@@ -2,10 +2,8 @@
 
 #include "ActivityCentre/VisitIntroduction.h"
 #include "ActivityCentre/VisitStatistics.h"
-#include "Device/Pasteboard.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/ScreenMetrics.h"
-#include "LB_Utilities/StatusBar.h"
 #include "UI/Screen.h"
 
 #include <array>
@@ -284,8 +282,7 @@ void VisitMethodView::onClickCopyBtn(kit::Control& /*sender*/)
     const std::string& text = visitMethods_[static_cast<std::size_t>(methodIndex_)].output;
     if (text.empty())
         return;
-    kit::Pasteboard::generalPasteboard().setString(text);
-    StatusBar::showTipMessageWithStatus(kCopiedToast, picture("laba"));
+    copyCallBack_(text);
 }
 
 void VisitMethodView::onClickShareBtn(kit::Control& /*sender*/)

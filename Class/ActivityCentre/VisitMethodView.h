@@ -18,9 +18,10 @@
 // The first page of the invitation screen, "邀请方法": once its screen has
 // the ways to invite (MyCenterUI/GetInviteInfo) it shows from the top the introduction with its highlighted
 // numbers, the reward rules, one tab per method ("内容一" to "内容四"), the
-// chosen method's text in a framed box, the buttons "复制" (copy the text)
-// and "分享" (hand the text, the picture address and the link to the share
-// block), and the statistics line.
+// chosen method's text in a framed box, the buttons "复制" (hand the text to
+// the copy block) and "分享" (hand the text, the picture address and the
+// link to the share block), and the statistics line. The screen copies and
+// shares; the view reports the taps.
 //
 // The view is empty until its screen hands it a reply with flag 1
 // (showInfo), and stays empty when that reply brings no method at all; the
@@ -58,7 +59,6 @@ public:
 
     static constexpr const char* kCopyTitle = "复制";
     static constexpr const char* kShareTitle = "分享";
-    static constexpr const char* kCopiedToast = "复制成功";
     static constexpr const char* kTipTitle = "邀请说明:";
 
     static std::shared_ptr<VisitMethodView> create(const kit::Rect& frame);
@@ -74,6 +74,8 @@ public:
 
     const ShareCallBack& shareCallBack() const { return shareCallBack_; }
     void setShareCallBack(ShareCallBack callBack) { shareCallBack_ = std::move(callBack); }
+    // Told the chosen method's text when "复制" is tapped.
+    void setCopyCallBack(std::function<void(const std::string& text)> callBack) { copyCallBack_ = std::move(callBack); }
     const std::optional<std::string>& codeUrl() const { return codeUrl_; }
     void setCodeUrl(std::optional<std::string> url) { codeUrl_ = std::move(url); }
 
@@ -112,6 +114,7 @@ private:
     std::shared_ptr<CButton> loadBtnWithFrame(const kit::Rect& frame, const std::string& title);
 
     ShareCallBack shareCallBack_;
+    std::function<void(const std::string&)> copyCallBack_ = [](const std::string&) {};
     std::optional<std::string> codeUrl_;
     std::string infor_;
     std::vector<MyCenterUI::InviteMethod> visitMethods_;

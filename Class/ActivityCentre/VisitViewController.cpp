@@ -5,6 +5,7 @@
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
 #include "Base/TMAlertView.h"
+#include "Device/Pasteboard.h"
 #include "Device/PhotoLibrary.h"
 #include "Foundation/Bundle.h"
 #include "Foundation/Random.h"
@@ -266,6 +267,10 @@ void VisitViewController::initVisitMethodView()
         if (const auto screen = weak.lock())
             screen->share(text, imageUrl, webUrl);
     });
+    vm_->setCopyCallBack([weak](const std::string& text) {
+        if (const auto screen = weak.lock())
+            screen->copy(text);
+    });
     visitSV_->addSubview(vm_);
 }
 
@@ -463,6 +468,12 @@ void VisitViewController::onClickedSaveCodeImage()
             if (!error)
                 StatusBar::showTipMessageWithStatus(kSavedToast, picture("icon_yes"));
         });
+}
+
+void VisitViewController::copy(const std::string& text)
+{
+    kit::Pasteboard::generalPasteboard().setString(text);
+    StatusBar::showTipMessageWithStatus(kCopiedToast, picture("laba"));
 }
 
 void VisitViewController::share(const std::string& text, const std::optional<std::string>& imageUrl,

@@ -59,6 +59,7 @@ public:
     static constexpr const char* kTitle = "邀请奖励";
     static constexpr const char* kBackTitle = "返回";
     static constexpr const char* kCodeTitle = "二维码";
+    static constexpr const char* kCopiedToast = "复制成功";
     static constexpr const char* kMethodsTab = "邀请方法";
     static constexpr const char* kGuideTab = "邀请攻略";
     static constexpr const char* kCodePanelTitle = "我的二维码";
@@ -136,6 +137,7 @@ private:
     void loadGuide();
     void reloadGuideOrGiveUp();
     void turnWebCachingOff();
+    void copy(const std::string& text);
     void share(const std::string& text, const std::optional<std::string>& imageUrl,
                const std::optional<std::string>& webUrl);
 

@@ -356,15 +356,7 @@ void RVViewController::showRewardView()
 void RVViewController::showActivityCenter()
 {
     if (active_ && marviktype_ != Tab::ActivityCentre) {
-        if (const auto& list = active_->takePartTableView(); list && !list->isRequesting()) {
-            list->initObjects();
-        }
-        if (const auto& list = active_->showPostsTableView(); list && !list->isRequesting()) {
-            list->initObjects();
-        }
-        if (const auto& list = active_->shareTableView(); list && !list->isRequesting()) {
-            list->initObjects();
-        }
+        active_->reloadIdleLists();
     }
     marviktype_ = Tab::ActivityCentre;
 }

@@ -23,10 +23,10 @@ class Error;
 //
 // Its requests end with the screen that shows the list (end()): from then on
 // a reply, a time-out or the alert's button changes nothing, shows nothing
-// and stops no loading animation but the one this feed started. The list
-// owns its feed; a request's blocks keep the feed until the reply, and the
-// feed tells the list only through the block it was given, which holds the
-// list weakly. Main thread only.
+// and stops no loading animation but the one this feed started. The message
+// centre owns the feed; a request's blocks keep the feed until the reply,
+// and the feed tells the screen only through the block it was given, which
+// holds the screen weakly. Main thread only.
 class CommonQuestionFeed : public kit::AlertViewDelegate, public std::enable_shared_from_this<CommonQuestionFeed> {
 public:
     using ArrivedBlock = std::function<void()>;

@@ -98,14 +98,18 @@ void MessageViewController::loadViews()
     table_->setDelegate(self());
 
     questTable_ = QuestTable::create({width, 0, width, pageHeight});
-
     std::weak_ptr<MessageViewController> weak = self();
+    questFeed_ = CommonQuestionFeed::create([weak] {
+        if (const auto screen = weak.lock())
+            screen->questTable_->showEntries(screen->questFeed_->entries());
+    });
+
     pager_ = MarvikScrollView::create(
         pagerFrame, {kAskTab, kQuestionsTab},
         [weak](const std::shared_ptr<kit::Button>& button) {
             const auto screen = weak.lock();
-            if (screen && button->tag() == kQuestionsTabTag && screen->questTable_->isFirst())
-                screen->questTable_->requestCommonQuest();
+            if (screen && button->tag() == kQuestionsTabTag && screen->questFeed_->isFirst())
+                screen->questFeed_->request();
         },
         kOrange, {table_, questTable_});
     view()->addSubview(pager_);
@@ -122,8 +126,8 @@ void MessageViewController::willMoveToParentViewController(const std::shared_ptr
 {
     if (!parent) {
         requests_->end();
-        if (questTable_)
-            questTable_->endRequests();
+        if (questFeed_)
+            questFeed_->end();
     }
 }
 

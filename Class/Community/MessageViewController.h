@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Community/CommonQuestionFeed.h"
 #include "Community/MessageCell.h"
 #include "Community/MessageCellDelegate.h"
 #include "Community/MessageList.h"
@@ -24,7 +25,8 @@
 // ("我要提问") lists the user's questions and the operator's messages as a
 // paged chat (MessageList, MessageCell) under an ask row that opens the
 // composer; its second tab ("常见问题") holds the common questions
-// (QuestTable), loaded the first time the tab is shown.
+// (QuestTable), which the screen's CommonQuestionFeed loads the first time
+// the tab is shown.
 //
 // Opening the screen clears the unread count and asks for page 1 on the
 // next turn of the main loop; resting at the end of the list asks for the
@@ -128,6 +130,7 @@ private:
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> placeholder_;
     std::shared_ptr<QuestTable> questTable_;
+    std::shared_ptr<CommonQuestionFeed> questFeed_;
     std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
     std::shared_ptr<Pages> feed_;
 };

@@ -9,15 +9,16 @@ std::shared_ptr<QuestTable> QuestTable::create(const kit::Rect& frame)
     table->setDelegate(table);
     table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     table->setBackgroundColor(kit::Color::clear());
-    const std::weak_ptr<QuestTable> weak = table;
-    table->feed_ = CommonQuestionFeed::create([weak] {
-        if (const auto shown = weak.lock())
-            shown->reloadData();
-    });
     return table;
 }
 
 QuestTable::QuestTable(Token token, const kit::Rect& frame) : kit::TableView(token, frame) {}
+
+void QuestTable::showEntries(std::vector<kit::Value> entries)
+{
+    entries_ = std::move(entries);
+    reloadData();
+}
 
 int QuestTable::tableViewNumberOfRowsInSection(kit::TableView&, int)
 {

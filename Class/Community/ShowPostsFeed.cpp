@@ -1,16 +1,9 @@
 #include "Community/ShowPostsFeed.h"
 
 #include "Base/MyUserDefault.h"
-#include "Community/CommentViewController.h"
-#include "Community/ShowPostsDetailViewController.h"
 #include "Foundation/RunLoop.h"
-#include "UI/NavigationController.h"
-#include "UI/Screen.h"
-#include "UI/Window.h"
 
 namespace {
-
-constexpr int kShowOffComposer = 2;
 
 MyUserDefault& settings()
 {
@@ -22,19 +15,38 @@ int ownUserId()
     return settings().getUserId().intValue();
 }
 
-std::shared_ptr<kit::NavigationController> rootNavigation()
-{
-    const auto window = kit::Screen::main().keyWindow();
-    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
 }
 
-}
-
-std::shared_ptr<ShowPostsFeed> ShowPostsFeed::create(std::weak_ptr<ShowPostsFeedDelegate> delegate,
+std::shared_ptr<ShowPostsFeed> ShowPostsFeed::create(const std::shared_ptr<ShowPostsTableView>& board,
                                                      std::shared_ptr<ScreenRequests> requests)
 {
-    auto feed = std::make_shared<ShowPostsFeed>(std::move(delegate));
+    auto feed = std::make_shared<ShowPostsFeed>(std::weak_ptr<ShowPostsFeedDelegate>(board));
     feed->pages_ = Pages::create(std::move(requests), feed->pagesOwner());
+    board->setBoard(feed->pages_->sharedList());
+    const std::weak_ptr<ShowPostsFeed> weak = feed;
+    board->setPaging({
+        .switchList =
+            [weak] {
+                const auto alive = weak.lock();
+                return alive && alive->switchList() ? ShowPostsHeadView::ListKind::Own
+                                                    : ShowPostsHeadView::ListKind::Square;
+            },
+        .askPageAfter =
+            [weak](double seconds) {
+                if (const auto alive = weak.lock())
+                    alive->requestPageAfter(seconds);
+            },
+        .askNextPage = Pages::calling(weak, &ShowPostsFeed::requestPage),
+        .placeNewPost =
+            [weak](const kit::Value& post) {
+                const auto alive = weak.lock();
+                return alive ? alive->insertNewPost(post) : ShowPostsBoard::RowChanges{};
+            },
+    });
+    feed->loadFromFirstPage();
+    // The board counts as idle while its first page loads, so that the
+    // first entry into the tab may load it again.
+    board->setIsRequesting(false);
     return feed;
 }
 
@@ -121,7 +133,7 @@ void ShowPostsFeed::endRequest(Pages::Ending ending)
         delegate->showPostsFeedEndedWithoutPage();
 }
 
-// --- Switching, opening and the new post ------------------------------------
+// --- Switching and the new post ---------------------------------------------
 
 bool ShowPostsFeed::switchList()
 {
@@ -133,26 +145,6 @@ bool ShowPostsFeed::switchList()
         settings().setIsHavePullMyPosts(true);
     }
     return model().isShowingOwnList();
-}
-
-void ShowPostsFeed::openPost(int row)
-{
-    const auto post = model().postAt(row);
-    if (!post)
-        return;
-    if (const auto root = rootNavigation())
-        root->pushViewController(ShowPostsDetailViewController::initWithDetail(post), true);
-}
-
-void ShowPostsFeed::openComposer()
-{
-    const auto composer = CommentViewController::create();
-    composer->setDelegate(shared_from_this());
-    composer->setCommentType(kShowOffComposer);
-    composer->setShowGoldOne(model().showGoldOne());
-    composer->setShowGoldTwo(model().showGoldTwo());
-    if (const auto root = rootNavigation())
-        root->presentViewController(composer, true);
 }
 
 void ShowPostsFeed::reloadView(const kit::Value& item)

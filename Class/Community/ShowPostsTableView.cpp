@@ -35,22 +35,16 @@ void later(double seconds, std::function<void()> block)
 
 }
 
-std::shared_ptr<ShowPostsTableView> ShowPostsTableView::create(const kit::Rect& frame,
-                                                               std::shared_ptr<ScreenRequests> requests)
+std::shared_ptr<ShowPostsTableView> ShowPostsTableView::create(const kit::Rect& frame)
 {
     auto board = std::make_shared<ShowPostsTableView>(Token{}, frame);
     board->setDataSource(board);
     board->setDelegate(board);
     board->setSeparatorColor(kit::Color::clear());
     board->refrushView();
-    board->feed_ = ShowPostsFeed::create(std::weak_ptr<ShowPostsFeedDelegate>(board), std::move(requests));
-    board->feed_->loadFromFirstPage();
     board->footer_ = TablePullToLoadingView::create({0, 0, ScreenMetrics::screenWidth(), kFooterHeight});
     board->footer_->setHidden(true);
     board->setTableFooterView(board->footer_);
-    // The board counts as idle while its first page loads, so that the
-    // first entry into the tab may load it again.
-    board->setIsRequesting(false);
     return board;
 }
 
@@ -71,9 +65,11 @@ void ShowPostsTableView::refrushView()
     showPostsHeadView_->refreshLastUpdatedDate();
 }
 
-void ShowPostsTableView::initObjects()
+const ShowPostsBoard& ShowPostsTableView::board() const
 {
-    feed_->loadFromFirstPage();
+    static const ShowPostsBoard kNothing;
+    const auto board = board_.lock();
+    return board ? *board : kNothing;
 }
 
 // --- What the feed tells ---------------------------------------------------
@@ -149,7 +145,7 @@ void ShowPostsTableView::setButtonStatus()
 
 void ShowPostsTableView::onClickedJoinShow()
 {
-    feed_->openComposer();
+    taps_.join();
 }
 
 void ShowPostsTableView::showPostsFeedTookNewPost(const std::optional<ShowPostsBoard::RowChanges>& changes,
@@ -168,7 +164,7 @@ void ShowPostsTableView::showPostsFeedTookNewPost(const std::optional<ShowPostsB
 
 void ShowPostsTableView::insertNewPost(const kit::Value& post)
 {
-    const auto changes = feed_->insertNewPost(post);
+    const auto changes = paging_.placeNewPost(post);
     const auto board = self();
     later(kNewPostRowDelaySeconds, [board, changes] {
         kit::Animation::animate(
@@ -192,7 +188,7 @@ void ShowPostsTableView::showPostsRefreshTableHeaderDidTriggerRefresh(ShowPostsH
 {
     if (header.state() != ShowPostsHeadView::State::Pulling)
         return;
-    header.setPostType(feed_->switchList() ? ShowPostsHeadView::ListKind::Own : ShowPostsHeadView::ListKind::Square);
+    header.setPostType(paging_.switchList());
     header.showPostsRefreshScrollViewDataSourceDidFinishedLoading(*this);
 }
 
@@ -205,7 +201,7 @@ bool ShowPostsTableView::showPostsRefreshTableHeaderDataSourceIsLoading(ShowPost
 
 void ShowPostsTableView::showPostsBeginToRequestData()
 {
-    feed_->requestPageAfter(kSwitchRequestDelaySeconds);
+    paging_.askPageAfter(kSwitchRequestDelaySeconds);
 }
 
 int ShowPostsTableView::tableViewNumberOfRowsInSection(kit::TableView&, int)
@@ -249,7 +245,7 @@ void ShowPostsTableView::tableViewDidSelectRowAtIndexPath(kit::TableView&, const
     if (!board().postAt(indexPath.row()))
         return;
     deselectRowAtIndexPath(indexPath, kit::Animated::Yes);
-    feed_->openPost(indexPath.row());
+    taps_.chosePost(indexPath.row());
 }
 
 void ShowPostsTableView::scrollViewDidScroll(kit::ScrollView& scrollView)
@@ -275,7 +271,7 @@ void ShowPostsTableView::scrollViewDidEndDecelerating(kit::ScrollView& scrollVie
         return;
     case ShowPostsBoard::Paging::AskNextPage:
         footer_->setHidden(false);
-        feed_->requestPage();
+        paging_.askNextPage();
         return;
     }
 }

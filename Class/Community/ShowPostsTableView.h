@@ -1,42 +1,41 @@
 #pragma once
 
 #include "Community/ShowPostsBoard.h"
-#include "Community/ShowPostsFeed.h"
 #include "Community/ShowPostsFeedDelegate.h"
 #include "Community/ShowPostsHeadView.h"
 #include "Community/ShowPostsRefreshTableHeaderDelegate.h"
 #include "LB_Utilities/ReloadableListView.h"
-#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "LB_Utilities/ViewTip.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 // The board of show-off posts, the middle page of the activity centre: the
 // square (everybody's approved posts) or the user's own posts in every
 // state, switched by pulling the table past its header's threshold. The
-// header carries the join button, which opens the composer for a show-off
-// post while the user has chances left; the post the composer hands back
-// goes on top of the own list without asking the service again. The board
-// pages through the list as the user scrolls to its end, shows a tip on an
-// empty own list, and opens a post's detail when a post is tapped.
+// header carries the join button, enabled while the user has chances left;
+// the post the composer hands back goes on top of the own list without
+// asking the service again. The board pages through the list as the user
+// scrolls to its end and shows a tip on an empty own list.
 //
-// What the board shows is ShowPostsBoard's; its feed (ShowPostsFeed) sends
-// the requests and decides what their replies, a pull, a tap and the
+// What the board shows is ShowPostsBoard's, which its feed (ShowPostsFeed)
+// loads and changes; the feed decides what the replies, a pull and the
 // composer's post change; the board draws: it applies the row changes, the
-// tip, the join button, the header's states and the new post's arrival.
-// Whatever way a request ends, the request flag clears and the header leaves
-// its loading state, so the root tab bar can always reload the board. The
-// board takes its screen's ScreenRequests (a board made alone has its own),
-// so its requests end with the screen; resume() sends again what the leave
-// cut off.
+// tip, the join button, the header's states and the new post's arrival. It
+// reports what the user does: a pull, a rest at the end and the place the
+// new post takes go to the feed (Paging); a tap on a post or on the join
+// button goes to the screen that holds the board (Taps), which opens the
+// post's detail or the composer. Whatever way a request ends, the request
+// flag clears and the header leaves its loading state, so the root tab bar
+// can always reload the board.
 //
-// The activity centre creates the board with its view and keeps it; the
-// board is its own data source and delegate, and its header's. Main thread
-// only.
+// The screen's controller owns the feed and the board; the board holds what
+// it draws weakly. The board is its own data source and delegate, and its
+// header's. Main thread only.
 class ShowPostsTableView : public ReloadableListView,
                            public kit::TableViewDataSource,
                            public kit::TableViewDelegate,
@@ -56,30 +55,41 @@ public:
     static constexpr kit::Color kJoinGreen = kit::Color::rgb(112, 166, 35);
     static constexpr kit::Color kJoinGreenHighlighted = kit::Color::rgb(160, 210, 90);
 
-    static std::shared_ptr<ShowPostsTableView> create(const kit::Rect& frame,
-                                                      std::shared_ptr<ScreenRequests> requests =
-                                                          std::make_shared<ScreenRequests>());
+    // What the board reports to its feed.
+    struct Paging {
+        // A pull switched the list: the kind of list shown now.
+        std::function<ShowPostsHeadView::ListKind()> switchList = [] { return ShowPostsHeadView::ListKind::Square; };
+        // A page is wanted after `seconds` (a pull's switch settles first).
+        std::function<void(double seconds)> askPageAfter = [](double) {};
+        // The board came to rest at its end with a further page to show.
+        std::function<void()> askNextPage = [] {};
+        // The post the composer handed back goes on top: the rows to change.
+        std::function<ShowPostsBoard::RowChanges(const kit::Value& post)> placeNewPost = [](const kit::Value&) {
+            return ShowPostsBoard::RowChanges{};
+        };
+    };
+    // What the board reports to the screen that holds it.
+    struct Taps {
+        std::function<void(int row)> chosePost = [](int) {};
+        std::function<void()> join = [] {};
+    };
+
+    static std::shared_ptr<ShowPostsTableView> create(const kit::Rect& frame);
     ShowPostsTableView(Token token, const kit::Rect& frame);
 
-    // Reloads page 1 of the list chosen last.
-    void initObjects() override;
-    // Only a board that holds neither list and has no page request under way
-    // loads again when its page is chosen.
-    bool needsLoadWhenChosen() const override
-    {
-        return !showPosts() && !myShowPosts() && !board().isRequesting();
-    }
-    // The screen is back: the page request its leave cut off goes again.
-    void resume() { feed_->resume(); }
+    // What the board draws; an empty board once it has gone.
+    void setBoard(std::weak_ptr<const ShowPostsBoard> board) { board_ = std::move(board); }
+    void setPaging(Paging paging) { paging_ = std::move(paging); }
+    void setTaps(Taps taps) { taps_ = std::move(taps); }
 
-    const ShowPostsBoard& board() const { return feed_->board(); }
+    const ShowPostsBoard& board() const;
     const std::shared_ptr<ShowPosts>& showPosts() const { return board().showPosts(); }
     const std::shared_ptr<ShowPosts>& myShowPosts() const { return board().myShowPosts(); }
     const std::shared_ptr<ShowPostsHeadView>& showPostsHeadView() const { return showPostsHeadView_; }
     const std::shared_ptr<TablePullToLoadingView>& footer() const { return footer_; }
     const std::shared_ptr<ViewTip>& tip() const { return tip_; }
 
-    // Opens the composer for a show-off post.
+    // The join button: reported to the screen, which opens the composer.
     void onClickedJoinShow();
 
     // ShowPostsRefreshTableHeaderDelegate.
@@ -113,7 +123,9 @@ private:
     void setButtonStatus();
     void insertNewPost(const kit::Value& post);
 
-    std::shared_ptr<ShowPostsFeed> feed_;
+    std::weak_ptr<const ShowPostsBoard> board_;
+    Paging paging_;
+    Taps taps_;
     std::shared_ptr<ShowPostsHeadView> showPostsHeadView_;
     std::shared_ptr<TablePullToLoadingView> footer_;
     std::shared_ptr<ViewTip> tip_;

@@ -158,6 +158,9 @@ public:
 
     List& list() { return list_; }
     const List& list() const { return list_; }
+    // The list, for a view that draws it and holds it weakly: it lives as
+    // long as this driver.
+    std::shared_ptr<const List> sharedList() const { return {this->shared_from_this(), &list_}; }
     ScreenRequests& requests() const { return *requests_; }
 
     // Sends the request of `ticket` (while the screen is away, it waits for

@@ -10,6 +10,8 @@
 #include "ActivityCentre/TakePartDetailViewController.h"
 #include "Base/AppNotifications.h"
 #include "Base/MyUserDefault.h"
+#include "Community/CommentViewController.h"
+#include "Community/ShowPostsDetailViewController.h"
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
@@ -210,7 +212,7 @@ TEST_F(ActivityCentreScreenTest, ChoosingTheDailyPageReloadsTheListOnlyWhenItHol
     EXPECT_EQ(service.requestsFor(kModule, kList).size(), 1u) << "the list holds activities";
 
     service.reply(kModule, kList, ActivityCentreReplies::activityList({}));
-    centre->takePartTableView()->initObjects();
+    centre->takePartFeed()->loadFromFirstPage();
     ASSERT_TRUE(waitForRequests(kModule, kList, 2));
     ASSERT_TRUE(env.runUntil([&] { return centre->takePartTableView()->list().shownRows().empty(); }));
     chooseTab(ActivityCenterViewController::kShowOffTab);
@@ -263,10 +265,11 @@ std::string sharePage(const std::vector<int>& ids, int maxPage = 1)
     return R"({"flag":1,"body":{"CurPage":1,"MaxPage":)" + std::to_string(maxPage) + R"(,"Shares":[)" + shares + "]}}";
 }
 
-std::string boardPage(int postId)
+std::string boardPage(int postId, int chances = 0)
 {
-    return R"({"flag":1,"body":{"Uid":"0","MaxPage":1,"CurNum":1,"ShowNum":0,"Gold1":50,"Gold2":20,"Shines":[{"ShId":)" +
-           std::to_string(postId) + R"(,"UserId":7,"Content":"晒单","Status":3,"Gold":20,"Time":1700000000,"Pic":[]}]}})";
+    return R"({"flag":1,"body":{"Uid":"0","MaxPage":1,"CurNum":1,"ShowNum":)" + std::to_string(chances) +
+           R"(,"Gold1":50,"Gold2":20,"Shines":[{"ShId":)" + std::to_string(postId) +
+           R"(,"UserId":7,"Content":"晒单","Status":3,"Gold":20,"Time":1700000000,"Pic":[]}]}})";
 }
 
 bool loading()
@@ -282,7 +285,7 @@ TEST_F(ActivityCentreScreenTest, LeftWithItsListsRequestsHeldItShowsNothingAndAs
     ASSERT_TRUE(waitForRequests(kModule, "GetShareReward"));
     EXPECT_TRUE(loading()) << "the empty share list waits with the animation";
     const auto reload = service.replyHeld(kModule, kList, ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(2, 40)}));
-    centre->takePartTableView()->initObjects();
+    centre->takePartFeed()->loadFromFirstPage();
     ASSERT_TRUE(waitForRequests(kModule, kList, 2));
 
     // Another screen comes over the activity centre while both replies are held.
@@ -451,6 +454,101 @@ TEST_F(ActivityCentreChoiceTest, APageLeftEmptyByARefusalIsAskedAgainWhenChosen)
         EXPECT_TRUE(waitForRequests(kModule, list.method, 2)) << list.method;
     expectAskedTimes(2);
     EXPECT_TRUE(everyListShowsRows(*centre));
+}
+
+// The activity centre in a navigation of its own, presented over the key
+// window's navigation: the screens it opens belong on its own navigation.
+class ActivityCentreOpeningTest : public ActivityCentreChoiceTest {
+protected:
+    ActivityCentreOpeningTest()
+    {
+        service.replyAlways(kModule, "GetShowOrderList", boardPage(5, 2));
+        service.replyAlways(kModule, "GetShareReward", sharePage({1, 2}));
+        service.replyAlways(kModule, "GetActDetail", ActivityCentreReplies::activityDetail({}));
+    }
+
+    std::shared_ptr<ActivityCenterViewController> openPresented()
+    {
+        navigation = show(kit::ViewController::create());
+        auto centre = ActivityCenterViewController::create();
+        own = kit::NavigationController::create(centre);
+        navigation->presentViewController(own, false);
+        EXPECT_TRUE(everyListShowsRows(*centre));
+        touch.wait(1);
+        return centre;
+    }
+
+    std::shared_ptr<kit::NavigationController> own;
+};
+
+TEST_F(ActivityCentreOpeningTest, ATappedActivityOrPostOpensItsDetailOnTheCentresOwnNavigation)
+{
+    using Centre = ActivityCenterViewController;
+    struct Row {
+        const char* what;
+        const char* tab;
+        std::function<std::shared_ptr<kit::TableView>(const Centre&)> list;
+        std::function<bool(const std::shared_ptr<kit::ViewController>&)> opened;
+        const char* method;
+        const char* idKey;
+        kit::Value id;
+    };
+    const std::vector<Row> rows = {
+        {"a daily activity", Centre::kDailyTab, [](const Centre& centre) { return centre.takePartTableView(); },
+         [](const auto& top) {
+             const auto detail = std::dynamic_pointer_cast<TakePartDetailViewController>(top);
+             return detail && detail->takePartId() == kit::Value("2");
+         },
+         "GetActDetail", "AtyId", kit::Value("2")},
+        {"a post", Centre::kShowOffTab, [](const Centre& centre) { return centre.showPostsTableView(); },
+         [](const auto& top) { return std::dynamic_pointer_cast<ShowPostsDetailViewController>(top) != nullptr; },
+         "GetShowOrderDetail", "Shid", kit::Value("5")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto centre = openPresented();
+        chooseTab(row.tab);
+        window->layoutIfNeeded();
+        touch.tap(row.list(*centre)->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(1, 0)));
+        touch.wait(1);
+        EXPECT_TRUE(row.opened(own->topViewController()));
+        EXPECT_EQ(navigation->viewControllers().size(), 1u) << "nothing goes on the key window's navigation";
+        ASSERT_TRUE(waitForRequests(kModule, row.method));
+        EXPECT_EQ(lastParams(kModule, row.method)[row.idKey], row.id);
+        own->dismissViewController(false);
+        touch.wait(1);
+    }
+}
+
+TEST_F(ActivityCentreOpeningTest, TheJoinButtonPresentsTheComposerWhosePostGoesOnTopOfTheOwnList)
+{
+    settings.setUserId(kit::Value("1042"));
+    settings.setShowPostsType(kit::Value(1042));
+    const auto centre = openPresented();
+    chooseTab(ActivityCenterViewController::kShowOffTab);
+    const auto board = centre->showPostsTableView();
+    ASSERT_TRUE(board->showPostsHeadView()->joinShowPostsBtn()->isEnabled()) << "the page gave chances";
+    touch.tap(board->showPostsHeadView()->joinShowPostsBtn());
+    touch.wait(1);
+    const auto composer = std::dynamic_pointer_cast<CommentViewController>(own->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(navigation->presentedViewController(), own) << "over the centre's own navigation";
+    EXPECT_EQ(composer->commentType(), 2);
+    EXPECT_EQ(composer->showGoldOne(), 50);
+    EXPECT_EQ(composer->showGoldTwo(), 20);
+
+    composer->dismissViewController(true);
+    touch.wait(1);
+    kit::Value post = kit::Value::dictionary();
+    post.set("ShId", 77);
+    post.set("Status", 1);
+    post.set("Content", "刚晒的");
+    ASSERT_TRUE(composer->delegate());
+    composer->delegate()->reloadView(post);
+    touch.wait(2);
+    ASSERT_EQ(board->board().rowCount(), 3);
+    EXPECT_EQ(board->board().postAt(1)->user_showPostsId(), 77);
+    EXPECT_EQ(service.requestsFor(kModule, "GetShowOrderList").size(), 1u) << "no request for the new post";
 }
 }
 

@@ -1,5 +1,6 @@
 #include "ActivityCentre/ShareTableView.h"
 
+#include "ActivityCentre/ShareFeed.h"
 #include "Base/NetPrompt.h"
 #include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
@@ -108,13 +109,20 @@ protected:
     }
     ~ShareTableViewTest() override { service.releaseAll(); }
 
-    // The list on the screen that holds it, with page 1 asked for.
+    // The list on the screen that holds it, with its feed, which the test keeps
+    // as the screen would, and page 1 asked for.
     std::shared_ptr<ShareTableView> open()
     {
         const double top = 64;
         auto list = ShareTableView::create({0, top, kit::Screen::main().bounds().width(),
                                             kit::Screen::main().bounds().height() - top - 51});
         root->view()->addSubview(list);
+        feed = ShareFeed::create(list, std::make_shared<ScreenRequests>(), root);
+        // The screen that holds the list opens the share sheet of a share tap.
+        list->setOnShare([weak = std::weak_ptr<ShareFeed>(feed)](int row) {
+            if (const auto shown = weak.lock())
+                shown->openShareSheet(row);
+        });
         return list;
     }
 
@@ -161,6 +169,7 @@ protected:
 
     std::shared_ptr<kit::ViewController> root = std::make_shared<kit::ViewController>();
     std::shared_ptr<kit::NavigationController> navigation = show(root);
+    std::shared_ptr<ShareFeed> feed;
 };
 
 // Every picture address answers a picture of its own size.
@@ -309,7 +318,7 @@ TEST_F(ShareTableViewTest, TheEndOfTheRowsAsksForTheNextPageUntilMaxPage)
     EXPECT_EQ(service.requestsFor(kModule, kPage).size(), 2u) << "page 3 is beyond MaxPage";
 
     service.reply(kModule, kPage, pageReply(1, entries(20, 1)));
-    list->initObjects();
+    feed->loadFromFirstPage();
     EXPECT_EQ(list->numberOfRowsInSection(0), 7) << "the rows stay until page 1 comes";
     ASSERT_TRUE(waitForPage(list, 3));
     EXPECT_EQ(lastParams(kModule, kPage)["PageNum"], kit::Value(1));
@@ -348,7 +357,7 @@ TEST_F(ShareTableViewTest, ALateOrStalePageShowsEachEntryOnce)
     ASSERT_TRUE(waitForRequests(kModule, kPage, 4));
     EXPECT_EQ(service.paramsFor(kModule, kPage)[3]["PageNum"], kit::Value(3));
     service.reply(kModule, kPage, pageReply(3, entries(1, 3)));
-    list->initObjects();
+    feed->loadFromFirstPage();
     ASSERT_TRUE(waitForPage(list, 5));
     EXPECT_EQ(list->numberOfRowsInSection(0), 3);
     stale->release();
@@ -388,7 +397,7 @@ TEST_F(ShareTableViewTest, EveryOutcomeOfThePageRequestClearsTheRequestFlag)
         if (!list)
             list = open();
         else
-            list->initObjects();
+            feed->loadFromFirstPage();
         ASSERT_TRUE(waitForPage(list, ++requests));
         EXPECT_FALSE(loading());
         EXPECT_TRUE(list->footer()->isHidden());
@@ -443,7 +452,7 @@ TEST_F(ShareTableViewTest, ASuccessfulShareIsRewardedAndMarksItsPlatform)
     EXPECT_EQ(sent["ShareId"], kit::Value("1500"));
     EXPECT_EQ(sent["Sign"], kit::Value(ActivityUI::shareRewardSign("sid-5", "15", "1500")));
     EXPECT_TRUE(sent["timeRan"].isNumber());
-    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareTableView::kSharedToast); }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareFeed::kSharedToast); }));
     EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "+10");
     EXPECT_EQ(kit::UserDefaults::standardUserDefaults().objectForKey("15_1500"), kit::Value(1));
     EXPECT_EQ(kit::SocialSharing::shared().calls().back().arguments["platform"], kit::Value(1));
@@ -484,12 +493,12 @@ TEST_F(ShareTableViewTest, ScriptedShareStatesDecideWhetherTheRewardIsAskedFor)
             ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, kReward) == 0; }));
         }
         if (row.toast) {
-            ASSERT_TRUE(env.runUntil([] { return toastShows(ShareTableView::kSharedToast); }));
+            ASSERT_TRUE(env.runUntil([] { return toastShows(ShareFeed::kSharedToast); }));
         }
         env.runUntilIdle();
         env.runUntilIdle();
         EXPECT_EQ(service.requestsFor(kModule, kReward).size(), row.rewardRequests);
-        EXPECT_EQ(toastShows(ShareTableView::kSharedToast), row.toast);
+        EXPECT_EQ(toastShows(ShareFeed::kSharedToast), row.toast);
         EXPECT_EQ(kit::UserDefaults::standardUserDefaults().objectForKey("15_1500").intValue() == 1, row.marked);
     }
     EXPECT_FALSE(labelShowing("+0")) << "a reward of nothing shows no coin text";
@@ -531,10 +540,10 @@ TEST_F(ShareTableViewTest, AShareRewardOrPraiseIsTheSameRequestUntilTheServiceSa
     share(0, kRefusal);
     // The other platform's reward, paid, shows once the refusal before it came.
     share(1, R"({"flag":1,"body":{"Gold":8}})");
-    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareTableView::kSharedToast); }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareFeed::kSharedToast); }));
     env.fastForwardBy(StatusBar::kShowSeconds);
     share(0, R"({"flag":1,"body":{"Gold":10}})");
-    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareTableView::kSharedToast); }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareFeed::kSharedToast); }));
     env.fastForwardBy(StatusBar::kShowSeconds);
     const auto shares = tokensOf(kReward);
     EXPECT_FALSE(shares[0].stringValue().empty());
@@ -546,7 +555,7 @@ TEST_F(ShareTableViewTest, AShareRewardOrPraiseIsTheSameRequestUntilTheServiceSa
         // The page as the service still has it: not praised.
         const auto pages = service.requestsFor(kModule, kPage).size();
         service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .taskGold = {10}}}));
-        list->initObjects();
+        feed->loadFromFirstPage();
         ASSERT_TRUE(waitForPage(list, pages + 1));
         const auto sent = service.requestsFor(kModule, kPraise).size();
         touch.tap(cell(list, 0)->praiseBtn());
@@ -583,7 +592,7 @@ TEST_F(ShareTableViewTest, PraiseShowsAtOnceAndItsAlertsComeInOrder)
     EXPECT_TRUE(loading());
 
     touch.tap(button);
-    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, ShareTableView::kAlreadyPraisedMessage))
+    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, ShareFeed::kAlreadyPraisedMessage))
         << "a praise still on its way: the button shows it already";
     EXPECT_EQ(service.requestsFor(kModule, kPraise).size(), 1u);
 
@@ -592,14 +601,14 @@ TEST_F(ShareTableViewTest, PraiseShowsAtOnceAndItsAlertsComeInOrder)
     EXPECT_EQ(kit::AlertView::waitingAlerts().size(), 1u);
     EXPECT_EQ(list->allShares()[0]["IsPra"], kit::Value("1"));
     EXPECT_EQ(list->allShares()[0]["PraiseNum"], kit::Value("4"));
-    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, ShareTableView::kAlreadyPraisedMessage))
+    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, ShareFeed::kAlreadyPraisedMessage))
         << "the reward waits for the alert in front";
 
-    ASSERT_TRUE(tapAlertButton(ShareTableView::kEnoughTitle));
+    ASSERT_TRUE(tapAlertButton(ShareFeed::kEnoughTitle));
     touch.wait(1);
-    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
+    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
     EXPECT_FALSE(kit::SocialSharing::shared().isShareSheetShowing());
-    ASSERT_TRUE(tapAlertButton(ShareTableView::kShareTitle));
+    ASSERT_TRUE(tapAlertButton(ShareFeed::kShareTitle));
     touch.wait(1);
     ASSERT_TRUE(kit::SocialSharing::shared().isShareSheetShowing());
     EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"+10", "+8"})) << "the sheet of the praised row";
@@ -617,8 +626,8 @@ TEST_F(ShareTableViewTest, AnEntryPraisedBeforeOffersTheSheetInsteadOfAPraise)
     EXPECT_FALSE(kit::AlertView::visibleAlert()) << "neither praised nor unpraised: nothing happens";
 
     touch.tap(cell(list, 0)->praiseBtn());
-    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, ShareTableView::kAlreadyPraisedMessage));
-    ASSERT_TRUE(tapAlertButton(ShareTableView::kShareTitle));
+    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, ShareFeed::kAlreadyPraisedMessage));
+    ASSERT_TRUE(tapAlertButton(ShareFeed::kShareTitle));
     touch.wait(1);
     ASSERT_TRUE(kit::SocialSharing::shared().isShareSheetShowing());
     EXPECT_TRUE(service.requestsFor(kModule, kPraise).empty());
@@ -683,7 +692,7 @@ TEST_F(ShareTableViewTest, APraiseWhoseOutcomeIsUnknownIsTriedAgainByTheSameTapU
     EXPECT_FALSE(sent[0]["RequestToken"].stringValue().empty());
     EXPECT_EQ(sent[1]["RequestToken"], sent[0]["RequestToken"]) << "the same action as the first tap";
     ASSERT_TRUE(env.runUntil([&] { return !loading(); }));
-    ASSERT_TRUE(alertShowing(ShareTableView::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
+    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
     const auto button = cell(list, 0)->praiseBtn();
     EXPECT_TRUE(ShareCell::showsPraised(*button));
     EXPECT_EQ(button->title(kit::ControlState::Normal), "4");

@@ -1,7 +1,7 @@
 #include "ActivityCentre/TakePartTableView.h"
 
 #include "ActivityCentre/TakePartCell.h"
-#include "ActivityCentre/TakePartDetailViewController.h"
+#include "ActivityCentre/TakePartFeed.h"
 #include "Base/NetPrompt.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "UI/AlertView.h"
@@ -24,7 +24,8 @@ constexpr const char* kModule = "ActivityUI";
 constexpr const char* kList = "GetActList";
 constexpr double kTimeOutSeconds = 10;
 
-// The daily list alone on a screen of the height it has in the activity centre.
+// The daily list alone on a screen of the height it has in the activity
+// centre, with its feed, which the test keeps as the screen would.
 class TakePartTableViewTest : public ScreenTest {
 protected:
     TakePartTableViewTest() { signIn(); }
@@ -34,6 +35,7 @@ protected:
     {
         auto list = TakePartTableView::create({0, 64, 320, 413});
         root->view()->addSubview(list);
+        feed = TakePartFeed::create(list, std::make_shared<ScreenRequests>());
         return list;
     }
 
@@ -77,6 +79,7 @@ protected:
 
     std::shared_ptr<kit::ViewController> root = kit::ViewController::create();
     std::shared_ptr<kit::NavigationController> navigation = show(root);
+    std::shared_ptr<TakePartFeed> feed;
 };
 
 TEST_F(TakePartTableViewTest, ThePagesComeInAsTheEndIsReachedAndStopAtTheLast)
@@ -119,7 +122,7 @@ TEST_F(TakePartTableViewTest, AReloadKeepsTheRowsUntilItsPageReplacesThem)
     ASSERT_TRUE(waitForFirstPage(list));
     const auto hold = service.replyHeld(kModule, kList,
                                         ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(2, 20)}));
-    list->initObjects();
+    feed->loadFromFirstPage();
     ASSERT_TRUE(waitForRequests(kModule, kList, 2));
     EXPECT_EQ(titlesShown(list), (std::vector<std::string>{"活动 1", "活动 2", "活动 3"}));
     EXPECT_EQ(list->list().pageToRequest(), 1) << "the reload starts from page 1";
@@ -206,7 +209,7 @@ TEST_F(TakePartTableViewTest, AListThatGaveUpInSilenceAsksAgainAtTheNetworkAlert
         std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
         for (int attempt = 0; attempt < 3; ++attempt)
             holds.push_back(service.replyHeld(kModule, kList, ActivityCentreReplies::activityList({.maxPage = 3})));
-        list->initObjects();
+        feed->loadFromFirstPage();
         for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
             ASSERT_TRUE(waitForRequests(kModule, kList, before + 1 + attempt));
             env.fastForwardBy(kTimeOutSeconds);
@@ -246,20 +249,17 @@ TEST_F(TakePartTableViewTest, TwoTimeOutsThenAReplyApplyTheReply)
     EXPECT_EQ(titlesShown(list).size(), 3u) << "the late first reply adds nothing";
 }
 
-TEST_F(TakePartTableViewTest, ARowOpensItsActivitysDetail)
+TEST_F(TakePartTableViewTest, ATapOnARowIsReportedAndTheRowDeselected)
 {
     service.reply(kModule, kList, ActivityCentreReplies::activityList({.activities = ActivityCentreReplies::activities(3)}));
-    service.replyAlways(kModule, "GetActDetail", ActivityCentreReplies::activityDetail({}));
     const auto list = makeList();
+    std::vector<int> chosen;
+    list->setOnChooseRow([&chosen](int row) { chosen.push_back(row); });
     ASSERT_TRUE(waitForFirstPage(list));
     touch.tap(list->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(1, 0)));
     touch.wait(1);
-    const auto detail = std::dynamic_pointer_cast<TakePartDetailViewController>(navigation->topViewController());
-    ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->takePartId(), kit::Value("2"));
-    ASSERT_TRUE(waitForRequests(kModule, "GetActDetail"));
-    EXPECT_EQ(service.requestsFor(kModule, "GetActDetail").front().body,
-              R"(PARAM={"AtyId":"2","PageNum":"1","sid":"5f1c0b6e2d9a4e87"})");
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    EXPECT_EQ(navigation->topViewController(), root) << "the list opens nothing itself";
     EXPECT_FALSE(list->indexPathForSelectedRow()) << "the row is deselected";
 }
 

@@ -151,7 +151,7 @@ TEST_F(VisitViewControllerTest, CopyPutsTheChosenTextOnThePasteboard)
     touch.tap(buttonShowing(VisitMethodView::kCopyTitle));
 
     EXPECT_EQ(kit::Pasteboard::generalPasteboard().string(), "第二段邀请");
-    EXPECT_TRUE(toastShows(VisitMethodView::kCopiedToast));
+    EXPECT_TRUE(toastShows(VisitViewController::kCopiedToast));
 }
 
 TEST_F(VisitViewControllerTest, TheGuidePageLoadsOnceWithItsPictureAndHeight)

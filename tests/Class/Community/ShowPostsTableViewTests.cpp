@@ -2,9 +2,8 @@
 
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
-#include "Community/CommentViewController.h"
 #include "Community/ShowPostsCell.h"
-#include "Community/ShowPostsDetailViewController.h"
+#include "Community/ShowPostsFeed.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
@@ -51,6 +50,7 @@ protected:
             navigation = show(host);
         board = ShowPostsTableView::create({0, 64, 320, 453});
         host->view()->addSubview(board);
+        feed = ShowPostsFeed::create(board, std::make_shared<ScreenRequests>());
         return board;
     }
 
@@ -67,6 +67,7 @@ protected:
     std::shared_ptr<kit::ViewController> host = kit::ViewController::create();
     std::shared_ptr<kit::NavigationController> navigation;
     std::shared_ptr<ShowPostsTableView> board;
+    std::shared_ptr<ShowPostsFeed> feed;
     std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
 };
 
@@ -86,7 +87,7 @@ TEST_F(ShowPostsTableViewTest, OpensOnTheSquareAndOnTheOwnListOnceChosen)
 
     MyUserDefault::standardUserDefaults().setShowPostsType(kOwnUser);
     service.reply("ActivityUI", "GetShowOrderList", pageReply({}, 0, 2));
-    board->initObjects();
+    feed->loadFromFirstPage();
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderList")["Uid"], kit::Value("1042"));
     ASSERT_TRUE(env.runUntil([&] { return board->tip() != nullptr; })) << "an empty own list shows the tip";
@@ -101,7 +102,7 @@ TEST_F(ShowPostsTableViewTest, TwoFirstPageRepliesOutOfOrderShowThePostsOnce)
     open();
     // The server hands its replies out in the order the requests reach it.
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList"));
-    board->initObjects();
+    feed->loadFromFirstPage();
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
     EXPECT_TRUE(board->isRequesting());
 
@@ -122,7 +123,7 @@ TEST_F(ShowPostsTableViewTest, AReplyAfterAPullSwitchDoesNotOverwriteTheNewList)
     service.reply("ActivityUI", "GetShowOrderList", pageReply({9}, 1, 1));
 
     // A late page of the square is on its way when the user pulls.
-    board->initObjects();
+    feed->loadFromFirstPage();
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", 2));
     const kit::Point top = touch.centerOf(*board);
     touch.drag({top.x, 150}, {top.x, 300}, 20, 0.5);
@@ -194,7 +195,7 @@ TEST_F(ShowPostsTableViewTest, ARefusedOrLostPageLeavesTheBoardFreeToReload)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.script(service);
-        board->initObjects();
+        feed->loadFromFirstPage();
         for (std::size_t send = 1; send <= row.sends; ++send) {
             ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", ++sent));
             if (row.sends > 1) {
@@ -229,7 +230,7 @@ TEST_F(ShowPostsTableViewTest, ABoardThatGaveUpInAnOutageAsksAgainAtTheNetworkAl
              for (int attempt = 0; attempt < 3; ++attempt)
                  holds.push_back(service.replyHeld("ActivityUI", "GetShowOrderList", pageReply({9})));
              const std::size_t before = sentSoFar();
-             board->initObjects();
+             feed->loadFromFirstPage();
              for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
                  EXPECT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", before + attempt));
                  env.fastForwardBy(10);
@@ -242,7 +243,7 @@ TEST_F(ShowPostsTableViewTest, ABoardThatGaveUpInAnOutageAsksAgainAtTheNetworkAl
              for (int attempt = 0; attempt < 3; ++attempt)
                  service.replyDroppingConnection("ActivityUI", "GetShowOrderList");
              const std::size_t before = sentSoFar();
-             board->initObjects();
+             feed->loadFromFirstPage();
              for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
                  EXPECT_TRUE(waitForRequests("ActivityUI", "GetShowOrderList", before + attempt));
                  EXPECT_TRUE(waitForRepliesToArrive());
@@ -285,45 +286,37 @@ TEST_F(ShowPostsTableViewTest, ABoardThatGaveUpInAnOutageAsksAgainAtTheNetworkAl
     }
 }
 
-TEST_F(ShowPostsTableViewTest, TappingAPostOpensItsDetail)
+TEST_F(ShowPostsTableViewTest, TapsOnAPostAndOnTheJoinButtonAreReportedAndOpenNothingThemselves)
 {
-    service.reply("ActivityUI", "GetShowOrderList", pageReply({5}));
+    MyUserDefault::standardUserDefaults().setShowPostsType(kOwnUser);
+    service.reply("ActivityUI", "GetShowOrderList", pageReply({5}, 1, 2));
     open();
+    std::vector<int> chosen;
+    int joins = 0;
+    board->setTaps({.chosePost = [&chosen](int row) { chosen.push_back(row); }, .join = [&joins] { ++joins; }});
     ASSERT_TRUE(waitForRows(2));
     touch.wait(1);
     touch.tap(board->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(1, 0)));
+    touch.tap(board->showPostsHeadView()->joinShowPostsBtn());
     touch.wait(1);
-    const auto detail = std::dynamic_pointer_cast<ShowPostsDetailViewController>(navigation->topViewController());
-    ASSERT_TRUE(detail);
-    ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderDetail"));
-    EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderDetail")["Shid"], kit::Value("5"));
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    EXPECT_EQ(joins, 1);
+    EXPECT_EQ(navigation->topViewController(), host);
+    EXPECT_FALSE(navigation->presentedViewController());
 }
 
-TEST_F(ShowPostsTableViewTest, TheJoinButtonOpensTheComposerAndTheNewPostGoesOnTop)
+TEST_F(ShowPostsTableViewTest, TheComposersNewPostGoesOnTopWithoutARequest)
 {
     MyUserDefault::standardUserDefaults().setShowPostsType(kOwnUser);
     service.reply("ActivityUI", "GetShowOrderList", pageReply({1, 2, 3}, 1, 2));
     open();
     ASSERT_TRUE(waitForRows(4));
     touch.wait(1);
-    touch.tap(board->showPostsHeadView()->joinShowPostsBtn());
-    touch.wait(1);
-    const auto composer = std::dynamic_pointer_cast<CommentViewController>(navigation->presentedViewController());
-    ASSERT_TRUE(composer);
-    EXPECT_EQ(composer->commentType(), 2);
-    EXPECT_EQ(composer->showGoldOne(), 50);
-    EXPECT_EQ(composer->showGoldTwo(), 20);
-
-    // The composer goes away before it hands over the post the service
-    // accepted, and the board shows again.
-    composer->dismissViewController(true);
-    touch.wait(1);
     kit::Value post = kit::Value::dictionary();
     post.set("ShId", 77);
     post.set("Status", 1);
     post.set("Content", "刚晒的");
-    ASSERT_TRUE(composer->delegate());
-    composer->delegate()->reloadView(post);
+    feed->reloadView(post);
     touch.wait(2);
     EXPECT_EQ(shownIds(), (std::vector{77, 1, 2, 3}));
     EXPECT_TRUE(buttonShowing("您有1次晒单机会"));
