@@ -187,6 +187,9 @@ TEST_F(AppDelegateLaunchTest, AfterAReturnOnlyAForcedUpdateIsChecked)
     service.reply("LoginUI", "Login", loginOffering(1));
     delegate->makeATest();
     waitForLoginsToEnd(delegate);
+    // The hall's load after the login ends before the clock jumps, so that
+    // none of its requests times out on the way.
+    waitForTheTaskHallToSettle();
     EXPECT_TRUE(delegate->wel()->hasPendingUpdatePrompt());
     env.fastForwardBy(kDelaySeconds);
     ASSERT_TRUE(kit::AlertView::visibleAlert());
