@@ -26,6 +26,8 @@
 #include "UI/Screen.h"
 #include "UI/TableView.h"
 #include "UI/Window.h"
+#include "Wire/BeanBalance.h"
+#include "Wire/MoneyMoved.h"
 
 #include <array>
 #include <utility>
@@ -124,26 +126,22 @@ void NewUserCenterController::observeNotifications()
         if (const auto strong = weak.lock())
             strong->followActivityFlag();
     });
-    centre.addObserver(weak, MoneyMoved::kNotification, [weak](const kit::Notification& notification) {
+    centre.addObserver(weak, MoneyMoved::kNotification, [weak](const kit::Notification&) {
         if (const auto strong = weak.lock())
-            strong->moneyMoved(MoneyMoved::changeOf(notification));
+            strong->moneyMoved();
     });
 }
 
-void NewUserCenterController::moneyMoved(const MoneyMoved::Change& change)
+void NewUserCenterController::moneyMoved()
 {
-    const bool newBalance = balance_.take(change);
     // Before the first profile the head row shows nothing to correct: the
-    // profile shows the balance taken.
-    if (!user_)
+    // profile shows the balance stored.
+    const auto beans = BeanBalance::beans();
+    if (!user_ || !beans)
         return;
-    if (newBalance) {
-        user_->setUserBean(static_cast<int>(*change.balance));
-        if (const auto head = cellAt(kHeadRow))
-            head->showBeans(*change.balance);
-    } else if (change.beansMoved) {
-        askForTheBalance();
-    }
+    user_->setUserBean(static_cast<int>(*beans));
+    if (const auto head = cellAt(kHeadRow))
+        head->showBeans(*beans);
 }
 
 void NewUserCenterController::loggedIn()
@@ -153,13 +151,6 @@ void NewUserCenterController::loggedIn()
         head->showUserNumber(settings().getUserInvcode());
     if (waitingForLogin_)
         requestToGetUserInfor();
-}
-
-void NewUserCenterController::askForTheBalance()
-{
-    // Only the balance is wanted: the reply tells it through MoneyMoved, and
-    // the profile shown stays as it is.
-    MyCenterUI::getUserInfo().send([](const kit::Bytes&) {}, [](const kit::Error&) {});
 }
 
 // --- Building ------------------------------------------------------------------------
@@ -338,11 +329,10 @@ void NewUserCenterController::userInfoReplied(const Reply& reply)
     if (info.appStoreAddress)
         settings().setAppStoreAdress(*info.appStoreAddress);
     user_ = reply.user;
-    // The reply's own balance was told before this block ran; a later
-    // request may have told a newer one.
-    if (const auto beans = balance_.beans())
+    // The reply's own balance reached the owner before this block ran; a
+    // later request may have told a newer one.
+    if (const auto beans = BeanBalance::beans())
         user_->setUserBean(static_cast<int>(*beans));
-    settings().setUserBeanNum(user_->userBean());
     requests_.stopWaiting();
     showUser();
     showBadges(info);

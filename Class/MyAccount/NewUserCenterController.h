@@ -8,9 +8,7 @@
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
-#include "Wire/MoneyMoved.h"
 #include "Wire/MyCenterUI.h"
-#include "Wire/NewestBalance.h"
 
 #include <memory>
 #include <optional>
@@ -38,13 +36,11 @@ class View;
 // the next reply recomputes it. The top bar's "设置" opens settings, and
 // "PushRewardList" opens the exchange records. The head row shows
 // "Marvik号:" once the login has stored the user's number, and "金豆" with the
-// last balance known (stored by every reply that told one) until a profile
-// tells it; without either, the line does not show. Once a profile shows, the
-// head row follows the money wherever it moves (MoneyMoved): a reply that
-// tells the balance shows it at once, and a write that moved beans without
-// telling it makes the tab ask the service for the balance. Of the balances
-// told, the head row keeps the one of the latest request (NewestBalance),
-// whatever order the replies come in.
+// last balance stored until a profile tells it; without either, the line
+// does not show. Once a profile shows, the head row shows the balance that
+// its owner (BeanBalance) stored whenever money moved (MoneyMoved): the
+// balance of the latest request that told one, whatever order the replies
+// come in; the tab asks for none itself.
 //
 // Requests: none goes out without a session; the tab then waits for the
 // login. Time-outs follow TimeoutRetry; when it gives up, the shared network
@@ -118,8 +114,7 @@ private:
     // Adds or takes away the invitations row as the stored flag now says.
     void followActivityFlag();
     void showInvitationsBadge(int invite);
-    void moneyMoved(const MoneyMoved::Change& change);
-    void askForTheBalance();
+    void moneyMoved();
     void userInfoReplied(const Reply& reply);
     void userInfoFailed(const kit::Error& error);
     void stopRequesting();
@@ -145,7 +140,6 @@ private:
     // The last reply's "Invite", for an invitations row added after it.
     std::optional<int> lastInvite_;
     TimeoutRetry timeOutCount_;
-    NewestBalance balance_;
     ScreenRequests requests_;
     std::shared_ptr<User> user_;
     std::shared_ptr<HeadToolBar> headBar_;

@@ -1,6 +1,5 @@
 #include "PrizeExchange/ExchangePriceRequest.h"
 
-#include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
 
 std::shared_ptr<ExchangePriceRequest> ExchangePriceRequest::create(ServiceRequest request, PricesBlock pricesArrived)
@@ -39,9 +38,6 @@ void ExchangePriceRequest::replied(const std::optional<AwardUI::Prices>& prices)
     retry_.reset();
     if (!prices) {
         return;
-    }
-    if (prices->residue) {
-        MyUserDefault::standardUserDefaults().setUserBeanNum(static_cast<long>(*prices->residue));
     }
     if (pricesArrived_) {
         pricesArrived_(*prices);

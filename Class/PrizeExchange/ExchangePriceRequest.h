@@ -12,8 +12,9 @@
 
 // The price request of an exchange form (AwardUI GetAwardFullInfoByType):
 // the first sending starts the loading animation, every reply stops it. A
-// reply with flag 1 stores the balance it carries ("Residue") and hands the
-// prices to the form; any other reply changes nothing. Time-outs follow
+// reply with flag 1 hands the prices to the form, once the balance it
+// carries ("Residue") has reached the balance's owner (BeanBalance, through
+// MoneyMoved); any other reply changes nothing. Time-outs follow
 // TimeoutRetry: two silent resends, then the shared network alert, whose
 // button sends again with the animation. Other transport errors are let go
 // (the animation keeps running, as the form's own always did).

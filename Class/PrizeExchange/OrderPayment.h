@@ -47,8 +47,10 @@
 // order then posts "changeUserBean" and "popview" (an open form or detail
 // opens the exchange records); a paid or refused order leaves the pending
 // list. The balance is never taken from an order's reply, which repeats the
-// first outcome of its token with the balance of that time: whoever shows the
-// balance reads it again (MoneyMoved). Main thread only.
+// first outcome of its token with the balance of that time: the paid reply
+// makes the balance's owner ask the service for it once (MoneyMoved,
+// BeanBalance), and "changeUserBean" shows the balance stored. Each send's
+// reply is parsed once, off the main thread. Main thread only.
 class OrderPayment : public std::enable_shared_from_this<OrderPayment> {
 public:
     static constexpr double kResendDelaySeconds = 5;

@@ -20,6 +20,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
+#include "Wire/BeanBalance.h"
 
 namespace {
 
@@ -93,12 +94,7 @@ void RewardViewController::observeNotifications()
 
 void RewardViewController::moneyMoved(const MoneyMoved::Change& change)
 {
-    if (balance_.take(change)) {
-        settings().setUserBeanNum(static_cast<long>(*change.balance));
-        showBalance(*change.balance);
-    } else if (change.beansMoved && !isRequestingWithGold_ && isViewLoaded()) {
-        requestForUserBeans();
-    }
+    showStoredBalance();
     // An order took a prize's stock: the prizes are read again from page 1,
     // whose reply replaces them (before the screen's first load, that load
     // reads them).
@@ -188,8 +184,6 @@ void RewardViewController::comeBack()
     if (goodsList().isRequesting() && goodsList().isEmpty())
         requests_->startWaiting();
     feed_->resume();
-    if (isRequestingWithGold_)
-        requestForUserBeans();
 }
 
 void RewardViewController::showDutyTip()
@@ -291,45 +285,30 @@ void RewardViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollV
 void RewardViewController::requestForUserBeans()
 {
     isRequestingWithGold_ = true;
-    if (!requests_->isOpen())
-        return;
-    const auto me = self();
-    // The reply's balance reaches the tab through MoneyMoved.
-    MyCenterUI::getUserInfo().send(
-        requests_->guard([me](const kit::Bytes&) { me->beansReplied(); }),
-        requests_->guard([me](const kit::Error& error) {
-            if (AsynURLConnection::isTimeout(error)) {
-                me->beansTimedOut();
-            }
-        }));
+    const std::weak_ptr<RewardViewController> weak = self();
+    BeanBalance::shared().refresh([weak](BeanBalance::Ending ending) {
+        if (const auto strong = weak.lock())
+            strong->beansAsked(ending);
+    });
 }
 
-void RewardViewController::beansReplied()
+void RewardViewController::beansAsked(BeanBalance::Ending ending)
 {
-    timeOutCountWithGold_.reset();
     isRequestingWithGold_ = false;
-}
-
-void RewardViewController::beansTimedOut()
-{
-    if (timeOutCountWithGold_.shouldRetryAfterTimeout()) {
-        requestForUserBeans();
-        return;
-    }
-    requests_->stopWaiting();
-    isRequestingWithGold_ = false;
+    if (ending == BeanBalance::Ending::GaveUp)
+        requests_->stopWaiting();
 }
 
 void RewardViewController::changeUserBean()
 {
-    showBalance(settings().getUserBeanNum().longLongValue());
-    requestForUserBeans();
+    showStoredBalance();
 }
 
-void RewardViewController::showBalance(long long beans)
+void RewardViewController::showStoredBalance()
 {
-    if (headBar_) {
-        headBar_->setRightLabText(std::to_string(beans));
+    const auto beans = BeanBalance::beans();
+    if (headBar_ && beans) {
+        headBar_->setRightLabText(std::to_string(*beans));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "Base/NetPrompt.h"
 #include "Foundation/Value.h"
 #include "LB_Utilities/ScreenRequests.h"
-#include "LB_Utilities/TimeoutRetry.h"
 #include "PrizeExchange/RewardGoodsList.h"
 #include "ScreenWire/PagedFeed.h"
 #include "UI/Control.h"
@@ -12,9 +11,8 @@
 #include "UI/TableViewDelegate.h"
 #include "UI/ViewController.h"
 #include "Wire/AwardUI.h"
+#include "Wire/BeanBalance.h"
 #include "Wire/MoneyMoved.h"
-#include "Wire/MyCenterUI.h"
-#include "Wire/NewestBalance.h"
 
 #include <memory>
 #include <vector>
@@ -34,11 +32,11 @@ class TablePullToLoadingView;
 // ever.
 //
 // The screen is the glue of its parts: RewardGoodsList holds the loaded and
-// shown prizes and the paging and returns the row changes, AwardUI and
-// MyCenterUI are the wire. The root tab bar creates the screen once, keeps
-// it for the whole run, tells it when to reload from page 1
-// (initWithObjects; the very first call only prepares, as the screen's own
-// load makes it) and asks it for the balance (requestForUserBeans).
+// shown prizes and the paging and returns the row changes, AwardUI is the
+// wire. The root tab bar creates the screen once, keeps it for the whole
+// run, tells it when to reload from page 1 (initWithObjects; the very first
+// call only prepares, as the screen's own load makes it) and asks it for the
+// balance (requestForUserBeans).
 //
 // Page requests go through the tab's PagedFeed, which the tab owns. A reply
 // without a body is a failure: the list and the balance stay as they were. A reply the list does not take (stale after a
@@ -52,25 +50,22 @@ class TablePullToLoadingView;
 // outage asks for page 1 again when a flick or a pull comes to rest on it.
 // While the service is away the prizes shown stay.
 //
-// The balance. The balance reply's "Bean", like the prize page's, reaches
-// the tab as MoneyMoved tells it (below); a reply of any kind ends the
-// balance request, and TimeoutRetry's rule gives it up, so the tab keeps
-// asking on later visits. A paid order ("changeUserBean")
-// shows the stored balance, which the order lowered, and asks the service
-// for the balance again. After an order the records screen stores
-// "IsNeedReload" 1: on its next appearance the screen asks for page 1 at
-// once, and paging goes on from that page.
-//
-// Money moved (MoneyMoved): a balance a reply told is stored and shown,
-// unless a later request told another (NewestBalance); beans moved without
-// one make the tab ask for the balance; a paid order reloads the prizes from
-// page 1, so that their stock is the service's.
+// The balance is BeanBalance's: the top bar shows the stored balance
+// whenever money moved (MoneyMoved, which the page reply's "Bean" passes
+// through too) and on "changeUserBean" after a paid order; the tab reads
+// none itself. The balance request asks the owner, joining a question under
+// way; any reply or the owner giving up ends it, so the tab bar asks again
+// on later visits. After an order the records screen stores "IsNeedReload"
+// 1: on its next appearance the screen asks for page 1 at once, and paging
+// goes on from that page; a paid order told while the tab is loaded
+// reloads the prizes from page 1 as well, so that their stock is the
+// service's.
 //
 // Leaving. The tab's requests end whenever it disappears (another tab chosen,
 // a screen pushed over it): a reply or time-out that comes later shows no
 // alert, stops no other screen's loading animation and changes nothing. A
-// page or balance asked for while the tab is away waits, and whichever the
-// leave cut off is sent again when the tab shows again.
+// page asked for while the tab is away waits, and a page the leave cut off
+// is sent again when the tab shows again.
 //
 // The screen observes "PushReward", "changeUserBean" and MoneyMoved from its
 // creation until it is destroyed. Main thread only.
@@ -144,17 +139,14 @@ private:
     void showChangedRows(const kit::RowChanges& changes);
     void pageRequestEnded(Pages::Ending ending);
     void askAgainAfterAlert();
-    void beansReplied();
-    void beansTimedOut();
-    void showBalance(long long beans);
+    void beansAsked(BeanBalance::Ending ending);
+    void showStoredBalance();
 
     bool isRequestingWithGold_ = false;
     // A page request on an empty list shows the loading animation.
     bool isFrist_ = false;
     // initWithObjects() was called before: later calls load.
     bool prepared_ = false;
-    TimeoutRetry timeOutCountWithGold_;
-    NewestBalance balance_;
     std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
     std::shared_ptr<Pages> feed_;
 

@@ -2,6 +2,7 @@
 
 #include "Wire/ActivityUI.h"
 #include "Wire/AwardUI.h"
+#include "Wire/BeanBalance.h"
 #include "Wire/MyCenterUI.h"
 #include "Wire/QuenmoorUI.h"
 
@@ -132,6 +133,9 @@ void MoneyMoved::noticePush(const kit::Value& payload)
 
 void MoneyMoved::post(const Change& change)
 {
+    // The owner of the balance stores a balance told, or asks for one,
+    // before anything that shows money hears of the move.
+    BeanBalance::shared().take(change);
     kit::Value info = kit::Value::dictionary();
     if (change.balance)
         info.set(kBalanceKey, *change.balance);

@@ -10,12 +10,11 @@
 // The one word the wire gives when a reply of the web service says that the
 // user's money moved, so that whatever shows it is read again: the account
 // tab's head row, the prize tab's balance and the prizes' stock, the records.
-// Every reply of a request sent through ServiceRequest passes here, on the
-// main thread, before the block of the screen that sent it runs:
+// Every reply of a request sent through ServiceRequest passes here before
+// the block of the screen that sent it runs:
 //
 // - A reply that carries the balance (the prize list's and the profile's
-//   "Bean", the exchange forms' "Residue") tells it: whoever shows a balance
-//   shows this one, without asking again.
+//   "Bean", the exchange forms' "Residue") tells it.
 // - A paid order says that the beans moved and the orders changed: the
 //   balance, the prizes' stock and the records are read again. Its own
 //   "Bean" is not taken: the service answers every send of an order's token
@@ -23,19 +22,27 @@
 //   that time.
 // - A write that earned or spent beans without telling the balance (a
 //   nickname, an avatar, a game, a comment, a share, a sign-in) says only
-//   that the beans moved: whoever shows the balance asks for it again (the
-//   reply of that request then tells it, and asks nothing more).
+//   that the beans moved.
 // - A delivery reaches the client only as the operator's push "fh",
 //   whatever state the application is in when it arrives (noticePush): it
 //   says that the orders changed, so the records shown read them again.
 //
-// Replies can arrive in another order than their requests went out (a
-// request timed out and sent again, a late reply of a request given up): a
-// change carries the number of the request that told it, so that whoever
-// shows a balance keeps the one told by the latest request (NewestBalance).
+// Every change goes first to the one owner of the balance (BeanBalance),
+// which stores a balance told and asks the service once when beans moved
+// without one; then kNotification goes out, and whatever shows the balance
+// shows the stored one. Replies can arrive in another order than their
+// requests went out (a request timed out and sent again, a late reply of a
+// request given up): a change carries the number of the request that told
+// it, so that the owner keeps the one told by the latest request.
+//
+// A reply read in the background (ServiceRequest::sendReadInBackground) is
+// read here from the sender's own parse, off the main thread (readReply);
+// any other reply is parsed here on the main thread (noticeReply). Either
+// way the change is posted on the main thread.
 //
 // The notification kNotification carries the change in its user information
-// (read back with changeOf). Main thread only.
+// (read back with changeOf). post() and the notices: main thread only;
+// readReply() from any thread.
 class MoneyMoved {
 public:
     static constexpr const char* kNotification = "MoneyMoved";

@@ -147,20 +147,32 @@ std::shared_ptr<AsynURLConnection> ServiceRequest::send(AsynURLConnection::Succe
 {
     // The word that money moved goes out before the sender reads its reply,
     // so that everything showing it is read again.
-    success = [module = module_, method = method_, number = nextRequestNumber(),
-               success = std::move(success)](const kit::Bytes& data) {
+    return sendNumbered(
+        [module = module_, method = method_, success = std::move(success)](const kit::Bytes& data,
+                                                                           std::uint64_t requestNumber) {
+            MoneyMoved::noticeReply(module, method, data, requestNumber);
+            if (success)
+                success(data);
+        },
+        std::move(fail), timeOutSeconds);
+}
+
+std::shared_ptr<AsynURLConnection> ServiceRequest::sendNumbered(NumberedSuccess success,
+                                                                AsynURLConnection::FailBlock fail,
+                                                                long timeOutSeconds) const
+{
+    AsynURLConnection::SuccessBlock answered = [number = nextRequestNumber(),
+                                                success = std::move(success)](const kit::Bytes& data) {
         ServiceAnswered::post();
-        MoneyMoved::noticeReply(module, method, data, number);
-        if (success)
-            success(data);
+        success(data, number);
     };
     if (isUpload_) {
         return AsynURLConnection::requestWithURLToSendJSONL(address(), MultipartBody::kBoundary,
                                                             dictionary_.jsonText(), uploadBody_,
-                                                            double(timeOutSeconds), std::move(success),
+                                                            double(timeOutSeconds), std::move(answered),
                                                             std::move(fail));
     }
-    return AsynURLConnection::requestWithURL(address(), dictionary_, timeOutSeconds, std::move(success),
+    return AsynURLConnection::requestWithURL(address(), dictionary_, timeOutSeconds, std::move(answered),
                                              std::move(fail));
 }
 

@@ -4,8 +4,10 @@
 #include "Base/MultipartBody.h"
 #include "Foundation/Dispatch.h"
 #include "Foundation/Value.h"
+#include "Wire/MoneyMoved.h"
 #include "Wire/ServiceReply.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,24 +69,45 @@ public:
     // Sends a report whose reply and failures nobody reads.
     void sendAndForget() const;
 
-    // Sends the request; its reply is parsed and read by `read` on a global
-    // background queue, and what `read` made reaches `done` on the main
-    // thread. Failures reach `fail` as they come.
+    // Sends the request; its reply is parsed once and read by `read` on a
+    // global background queue, and what `read` made reaches `done` on the
+    // main thread. What the reply tells of money is read from the same parse
+    // and posted (MoneyMoved) just before `done` runs. Failures reach `fail`
+    // as they come.
     template <class Read, class Done>
     std::shared_ptr<AsynURLConnection> sendReadInBackground(Read read, Done done, AsynURLConnection::FailBlock fail,
                                                             long timeOutSeconds = kTimeOutSeconds) const
     {
-        return send(
-            [read = std::move(read), done = std::move(done)](const kit::Bytes& data) {
-                kit::dispatch::global([read, done, data] {
-                    auto result = read(ServiceReply::parse(data));
-                    kit::dispatch::main([done, result = std::move(result)] { done(result); });
+        return sendNumbered(
+            [module = module_, method = method_, read = std::move(read),
+             done = std::move(done)](const kit::Bytes& data, std::uint64_t requestNumber) {
+                kit::dispatch::global([module, method, read, done, data, requestNumber] {
+                    const ServiceReply reply = ServiceReply::parse(data);
+                    std::optional<MoneyMoved::Change> moved = MoneyMoved::readReply(module, method, reply);
+                    auto result = read(reply);
+                    kit::dispatch::main([done, moved, requestNumber, result = std::move(result)] {
+                        if (moved) {
+                            MoneyMoved::Change change = *moved;
+                            change.requestNumber = requestNumber;
+                            MoneyMoved::post(change);
+                        }
+                        done(result);
+                    });
                 });
             },
             std::move(fail), timeOutSeconds);
     }
 
 private:
+    // The reply's bytes with the number the request was given as it went
+    // out (later requests have higher numbers).
+    using NumberedSuccess = std::function<void(const kit::Bytes& data, std::uint64_t requestNumber)>;
+
+    // Sends the request under the next request number; every reply posts
+    // ServiceAnswered before `success` runs.
+    std::shared_ptr<AsynURLConnection> sendNumbered(NumberedSuccess success, AsynURLConnection::FailBlock fail,
+                                                    long timeOutSeconds) const;
+
     ServiceRequest(std::string module, std::string method, kit::Value dictionary, std::optional<UploadParts> parts);
 
     std::string module_;

@@ -8,6 +8,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/LoadingView.h"
+#include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/nowTime.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "PrizeExchange/GoodsModel.h"
@@ -464,9 +465,12 @@ TEST_F(RootTabBarTest, PrizeTabAsksForTheBalanceUnlessSuchARequestRuns)
 }
 
 // Left for another tab while its first page and its balance are held, the
-// prize tab shows nothing for them: its time-outs send nothing again and
-// show no alert, and the late replies stop no other screen's loading
-// animation. Back on the tab, it asks once for what the leave cut off.
+// prize tab shows nothing for them: its page's time-outs send nothing again
+// and show no alert, and the late replies stop no other screen's loading
+// animation. Back on the tab, it asks once for what the leave cut off. The
+// balance is its owner's question, not the tab's: it is asked again after
+// its time-out whatever shows, and the answer ends it; the tab bar asks
+// again on the return.
 TEST_F(RootTabBarTest, PrizeTabLeftWithItsRequestsHeldShowsNothingForThemAndAsksAgainOnReturn)
 {
     const auto sent = [&](const char* module, const char* method) {
@@ -476,19 +480,22 @@ TEST_F(RootTabBarTest, PrizeTabLeftWithItsRequestsHeldShowsNothingForThemAndAsks
     const std::size_t balances = sent("MyCenterUI", "GetUserInfo");
     const auto page = service.replyHeld("AwardUI", "GetAwardList",
                                         AwardReplies::awardPage({.awards = AwardReplies::prizes(3), .bean = 900}));
-    const auto balance = service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(900));
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> held{page};
+    const std::size_t balanceSends = TimeoutRetry::kRetriesBeforeGivingUp + 1;
+    for (std::size_t send = 0; send < balanceSends; ++send)
+        held.push_back(service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(900)));
     tapTab(Tab::Prize);
     ASSERT_TRUE(waitForRequests("AwardUI", "GetAwardList", pages + 1));
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", balances + 1));
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
-    ASSERT_NO_FATAL_FAILURE(leaveAndLetTheHeldEndsCome({page, balance}));
+    ASSERT_NO_FATAL_FAILURE(leaveAndLetTheHeldEndsCome(held));
     EXPECT_EQ(sent("AwardUI", "GetAwardList"), pages + 1) << "a time-out sends nothing again";
-    EXPECT_EQ(sent("MyCenterUI", "GetUserInfo"), balances + 1);
+    EXPECT_EQ(balanceRequests(balances + balanceSends), int(balances + balanceSends));
     EXPECT_TRUE(tabBar->reward()->allGoodsAry().empty());
 
     tapTab(Tab::Prize);
     EXPECT_EQ(prizeLoads(pages + 2), int(pages + 2));
-    EXPECT_EQ(balanceRequests(balances + 2), int(balances + 2));
+    EXPECT_EQ(balanceRequests(balances + balanceSends + 1), int(balances + balanceSends + 1));
     settlePrizeTab();
     EXPECT_EQ(tabBar->reward()->allGoodsAry().size(), 1u);
     EXPECT_FALSE(LoadingView::showLoadingView().animationView());

@@ -208,16 +208,16 @@ TEST_F(RewardViewControllerTest, ThreeBalanceTimeOutsGiveUpSoTheTabAsksAgainLate
     service.releaseAll();
 }
 
-TEST_F(RewardViewControllerTest, APaidOrderShowsTheLoweredBalanceAndAsksTheServiceAgain)
+TEST_F(RewardViewControllerTest, APaidOrderShowsTheStoredBalanceAndReadsNothingItself)
 {
     ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = 900})));
     settings.setUserBeanNum(400);
-    service.reply("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(400));
 
     kit::NotificationCenter::defaultCenter().post(OrderPayment::kChangeUserBeanNotification);
 
     EXPECT_EQ(balanceShown(), "400");
-    EXPECT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_TRUE(service.requestsFor("MyCenterUI", "GetUserInfo").empty()) << "the balance's owner reads it";
 }
 
 TEST_F(RewardViewControllerTest, AfterAnOrderAndTheRecordsPageOneReplacesThePrizesAndScrollingReachesTheEnd)
@@ -441,6 +441,8 @@ TEST_F(RewardViewControllerTest, AnOrderPaidAnywhereShowsTheServicesBalanceAndRe
     AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).send([](const kit::Bytes&) {}, [](const kit::Error&) {});
     ASSERT_TRUE(waitForPage(2)) << "the prizes were not read again";
     EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo")) << "the balance after an order is read";
+    ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(balanceShown(), "620");
     EXPECT_EQ(settings.getUserBeanNum().intValue(), 620);
 

@@ -1,7 +1,9 @@
 #include "Wire/MoneyMoved.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Wire/BeanBalance.h"
 #include "Wire/ServiceReply.h"
+#include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +59,12 @@ TEST(MoneyMovedTest, WhatEachReplySaysMoved)
     }
 }
 
-TEST(MoneyMovedTest, ANoticedReplyIsPostedAndReadBack)
+// The words of replies the wire noticed, heard by a screen after the
+// balance's owner, which asks the service when beans moved.
+class MoneyMovedNoticeTest : public ScreenTest {
+};
+
+TEST_F(MoneyMovedNoticeTest, ANoticedReplyIsPostedAndReadBack)
 {
     auto& centre = kit::NotificationCenter::defaultCenter();
     const auto owner = std::make_shared<int>(0);
@@ -78,6 +85,9 @@ TEST(MoneyMovedTest, ANoticedReplyIsPostedAndReadBack)
         Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false, .requestNumber = 9}};
     EXPECT_EQ(heard, expected);
     centre.removeObserver(owner.get());
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    ASSERT_TRUE(env.runUntil([] { return !BeanBalance::shared().isAsking(); }));
+    ASSERT_TRUE(waitForRepliesToArrive());
 }
 
 }

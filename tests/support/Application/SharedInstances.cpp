@@ -8,6 +8,7 @@
 #include "LB_Utilities/StatusBar.h"
 #include "LB_Utilities/ToastQueue.h"
 #include "PrizeExchange/OrderPayment.h"
+#include "Wire/BeanBalance.h"
 
 void SharedInstances::reset()
 {
@@ -21,4 +22,5 @@ void SharedInstances::reset()
     SDWebCacheCategory::setFetcher({});
     kit::PhotoLibrary::resetShared();
     OrderPayment::resetShared();
+    BeanBalance::resetShared();
 }
