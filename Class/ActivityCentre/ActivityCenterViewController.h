@@ -37,9 +37,9 @@
 // the beans it earned), the praise alert (a praise given before, or the
 // beans a praise earned), whose "分享" opens the share sheet of the row
 // praised last, and ActionNotice's word for an answer that could not be
-// read. Every screen a tap
-// opens (the lists' and the launcher's) goes on the outermost navigation
-// above this one (CoveringNavigation: the one that holds the root tab bar).
+// read. Every screen a tap opens (the lists' and the launcher's) goes on the
+// outermost navigation above this one (CoveringNavigation: the one that
+// holds the root tab bar).
 //
 // Choosing a page (a tap on its tab, or a swipe that comes to rest) loads
 // its list when its feed says it needs it (needsLoadWhenChosen: a list that
@@ -121,8 +121,6 @@ public:
     const std::shared_ptr<kit::View>& takePartView() const { return takePartView_; }
     // The launcher row; nothing when it is not shown.
     const std::shared_ptr<ButtonRowView>& launcher() const { return launcher_; }
-    // The praise alert shown last.
-    const std::shared_ptr<kit::AlertView>& praiseAlert() const { return praiseAlert_; }
 
     void showDutyView();
     void onClickButtonRowAction(const std::shared_ptr<kit::Button>& button);

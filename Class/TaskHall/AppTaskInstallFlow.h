@@ -34,8 +34,8 @@ class SchemeTimeCounter;
 //
 // A screenshot step to do goes to the upload screen, presented over the
 // hall's covering navigation (CoveringNavigation; the hall itself when it
-// stands in none), unless no step of the task is known to be done, when a toast
-// asks for the first task first. An accepted upload shows the step as under
+// stands in none), unless no step of the task is known to be done, when a
+// toast asks for the first task first. An accepted upload shows the step as under
 // review.
 //
 // The task hall owns the flow; the flow holds the screen and its delegate

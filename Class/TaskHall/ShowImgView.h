@@ -10,10 +10,11 @@
 
 // The sample pictures of a screenshot task, full screen: a black view as
 // large as the screen, which the upload screen lays over its whole window
-// (above every screen, the modal upload screen included), with one page per picture, each loaded from its address and
-// fitted into its page with its proportions kept, centred. A page control at
-// the bottom marks the page shown (hidden with fewer than two pictures);
-// a tap anywhere on the pictures closes the viewer.
+// (above every screen, the modal upload screen included), with one page
+// per picture, each loaded from its address and fitted into its page with
+// its proportions kept, centred. A page control at the bottom marks the
+// page shown (hidden with fewer than two pictures); a tap anywhere on the
+// pictures closes the viewer.
 //
 // The samples are dictionaries with "Width" and "Height" (the picture's
 // pixels, read as numbers) and "Url". The window owns the viewer from then
