@@ -37,9 +37,10 @@
 // could not be read the screen is told so, and the same share or praise goes
 // again under the same token. Such a praise is taken back off its row (its
 // button shows the count and image of before the tap), so that the user can
-// tap it again; a praise refused or accepted stays shown. The feed shows no
-// alert or toast itself: what the user is to see goes to the screen (Told),
-// in the order it happened.
+// tap it again; a praise refused or accepted stays shown. Beyond the paged
+// driver's network alert the feed shows no alert or toast itself: what the
+// user is to see of a share or praise goes to the screen (Told), in the
+// order it happened.
 //
 // The feed is made with the list it drives and the screen the list is on,
 // over which the share sheet shows, and asks for page 1 at once. It gives
