@@ -15,9 +15,13 @@
 #include "LB_Utilities/CoveringNavigation.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/ScreenMetrics.h"
+#include "LB_Utilities/StatusBar.h"
+#include "ScreenWire/ActionNotice.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "UI/Window.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -30,14 +34,16 @@ MyUserDefault& settings()
     return MyUserDefault::standardUserDefaults();
 }
 
-// A push may come while the screen is in no navigation: what it opens goes
-// on the root navigation controller of the key window.
-void pushOnRoot(const std::shared_ptr<kit::ViewController>& screen)
+std::shared_ptr<const kit::Image> namedImage(const char* name)
 {
-    const auto window = kit::Screen::main().keyWindow();
-    const auto root = window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
-    if (root && screen)
-        root->pushViewController(screen, true);
+    return kit::Image::named(name, kit::Screen::main().scale());
+}
+
+std::string praiseRewardMessage(int gold)
+{
+    char message[256];
+    std::snprintf(message, sizeof message, ActivityCenterViewController::kPraiseRewardMessage, gold);
+    return message;
 }
 
 // Stores the flag and tells whether the panel is to show now: the first
@@ -189,7 +195,7 @@ void ActivityCenterViewController::makeLists(const kit::Rect& daily, const kit::
             },
     });
     shareTableView_ = ShareTableView::create(share);
-    shareFeed_ = ShareFeed::create(shareTableView_, requests_, weak);
+    shareFeed_ = ShareFeed::create(shareTableView_, requests_, weak, shareTold());
     shareTableView_->setOnShare([weak](int row) {
         if (const auto screen = weak.lock())
             screen->share(row);
@@ -275,7 +281,7 @@ void ActivityCenterViewController::showDutyView()
         kDisclaimerTitle, "对于zoMarvikAPP内的活动,我们声明:",
         "1.APP内包括抽奖、竞彩、刮奖、晒单、分享等活动，苹果公司既不是赞助商，也没有以任何形式参与;",
         "2.活动涉及到的奖品与苹果公司无关;", "3.每期活动内容以当天的活动详情为准。", "", nullptr, nullptr, kDisclaimerOk,
-        kit::Image::named("tmalert.png", kit::Screen::main().scale()), "");
+        namedImage("tmalert.png"), "");
     panel->remakeContent();
     panel->show();
 }
@@ -309,6 +315,56 @@ void ActivityCenterViewController::share(int row)
     shareFeed_->openShareSheet(row);
 }
 
+// --- What the share feed tells ---------------------------------------------------------
+
+ShareFeed::Told ActivityCenterViewController::shareTold()
+{
+    const auto weak = weakSelf();
+    return {
+        .shareRewarded = [](int gold) { showShareReward(gold); },
+        .alreadyPraised =
+            [weak] {
+                if (const auto screen = weak.lock())
+                    screen->showPraiseAlert(kAlreadyPraisedMessage);
+            },
+        .praiseRewarded =
+            [weak](int gold) {
+                if (const auto screen = weak.lock())
+                    screen->showPraiseAlert(praiseRewardMessage(gold));
+            },
+        .answerUnknown = [] { ActionNotice::tellUnknown(); },
+    };
+}
+
+void ActivityCenterViewController::showShareReward(int gold)
+{
+    if (gold != 0) {
+        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon),
+                                            std::string("+").append(std::to_string(gold)), namedImage(kCoinIcon));
+    } else {
+        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon));
+    }
+}
+
+void ActivityCenterViewController::showPraiseAlert(const std::string& message)
+{
+    praiseAlert_ = kit::AlertView::create(kPraiseAlertTitle, message, weakSelf(), std::string(kEnoughTitle),
+                                          {kShareTitle});
+    praiseAlert_->show();
+}
+
+void ActivityCenterViewController::alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex)
+{
+    if (&alert == praiseAlert_.get() && buttonIndex == kShareButtonIndex)
+        alert.dismissWithClickedButtonIndex(buttonIndex, false);
+}
+
+void ActivityCenterViewController::alertViewDidDismissWithButtonIndex(kit::AlertView& alert, int buttonIndex)
+{
+    if (&alert == praiseAlert_.get() && buttonIndex == kShareButtonIndex)
+        shareFeed_->openShareSheet(shareFeed_->praisedRow());
+}
+
 // --- Pushes ----------------------------------------------------------------------
 
 void ActivityCenterViewController::answerLottery(const kit::Value&)
@@ -318,7 +374,7 @@ void ActivityCenterViewController::answerLottery(const kit::Value&)
 
 void ActivityCenterViewController::getPushLottery()
 {
-    pushOnRoot(GuessViewController::init());
+    CoveringNavigation::push(*this, GuessViewController::init());
 }
 
 void ActivityCenterViewController::getPushHuoDong(const kit::Value& payload)
@@ -327,11 +383,11 @@ void ActivityCenterViewController::getPushHuoDong(const kit::Value& payload)
     const auto detail = TakePartDetailViewController::create();
     detail->setIsPush(true);
     detail->requestToGetTakePartDetail(activityId);
-    pushOnRoot(detail);
+    CoveringNavigation::push(*this, detail);
 }
 
 void ActivityCenterViewController::getPushShow(const kit::Value& payload)
 {
     const int postId = payload["sd"].intValue();
-    ShowPostsDetailViewController::showPushedPost(postId);
+    CoveringNavigation::push(*this, ShowPostsDetailViewController::pushedPost(postId));
 }

@@ -11,11 +11,13 @@
 #include "LB_Utilities/ButtonRowView.h"
 #include "LB_Utilities/MarvikScrollView.h"
 #include "LB_Utilities/ScreenRequests.h"
+#include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/View.h"
 #include "UI/ViewController.h"
 
 #include <memory>
+#include <string>
 
 // The root screen of the second tab, "活动中心": a top bar over a paged tab
 // view of three pages, the daily activities ("天天参与") with the launcher
@@ -30,9 +32,14 @@
 // ShareFeed), which loads what its list draws; the lists report taps to the
 // screen, which opens what they lead to: a daily activity's detail, a
 // post's detail, the composer for a show-off post (which hands its post to
-// the board's feed), the share sheet over this screen. Every screen a tap
-// opens (the lists' and the launcher's) goes on the outermost navigation
-// above this one (CoveringNavigation: the one that holds the root tab bar).
+// the board's feed), the share sheet over this screen. What the share feed
+// tells it the screen shows: the toast of a rewarded share ("分享成功", with
+// the beans it earned), the praise alert (a praise given before, or the
+// beans a praise earned), whose "分享" opens the share sheet of the row
+// praised last, and ActionNotice's word for an answer that could not be
+// read. Every screen a tap opens (the lists' and the launcher's) goes on the
+// outermost navigation above this one (CoveringNavigation: the one that
+// holds the root tab bar).
 //
 // Choosing a page (a tap on its tab, or a swipe that comes to rest) loads
 // its list when its feed says it needs it (needsLoadWhenChosen: a list that
@@ -46,9 +53,12 @@
 // The screen answers three pushes from its creation until it is destroyed:
 // "PushLottery" opens the number guess, "PushHuoDong" the detail of the
 // activity its "hd" names, "PushShow" a post's detail for the integer value
-// of its "sd". A push may come while the screen is in no navigation, so
-// each screen it opens goes on the root navigation controller of the key
-// window.
+// of its "sd". Each goes on the same covering navigation as a tap's screen,
+// over whatever shows there, also while another tab is selected: the root
+// tab bar makes this screen inside its tab's navigation and stands in the
+// root navigation before any push is opened, so from then on the screen is
+// never out of it. A push that finds no navigation above the screen (one
+// made on its own) opens nothing.
 //
 // The three lists send their requests through the screen's ScreenRequests.
 // The screen leaves when another tab is chosen or a screen comes over it:
@@ -60,7 +70,7 @@
 // The lists and their feeds are built with the view: before the view is
 // loaded their accessors give nothing. The root tab bar creates the screen once and keeps
 // it for the whole run. Main thread only.
-class ActivityCenterViewController : public kit::ViewController {
+class ActivityCenterViewController : public kit::ViewController, public kit::AlertViewDelegate {
 public:
     static constexpr const char* kTitle = "活动中心";
     static constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
@@ -79,6 +89,16 @@ public:
     static constexpr const char* kShareTab = "分享有奖";
     static constexpr const char* kDisclaimerTitle = "免责声明";
     static constexpr const char* kDisclaimerOk = "好的，我知道了";
+    static constexpr const char* kSharedToast = "分享成功";
+    static constexpr const char* kToastIcon = "icon_yes.png";
+    static constexpr const char* kCoinIcon = "tipBean.png";
+    static constexpr const char* kPraiseAlertTitle = "分享获取更多金豆";
+    static constexpr const char* kAlreadyPraisedMessage = "您已经点赞过了，分享内容可获得更多金豆奖励";
+    // "%d" stands for the beans the praise earned.
+    static constexpr const char* kPraiseRewardMessage = "通过点赞获取%d 金豆奖励，分享内容可获取更多金豆奖励";
+    static constexpr const char* kEnoughTitle = "赚够了";
+    static constexpr const char* kShareTitle = "分享";
+    static constexpr int kShareButtonIndex = 1;
 
     static std::shared_ptr<ActivityCenterViewController> create();
     ~ActivityCenterViewController() override;
@@ -111,6 +131,10 @@ public:
     void getPushHuoDong(const kit::Value& payload);
     void getPushShow(const kit::Value& payload);
 
+    // AlertViewDelegate: the praise alert.
+    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
+    void alertViewDidDismissWithButtonIndex(kit::AlertView& alert, int buttonIndex) override;
+
 private:
     void observe(const char* name, void (ActivityCenterViewController::*handler)(const kit::Value& payload));
     void answerLottery(const kit::Value& payload);
@@ -122,6 +146,9 @@ private:
     void openPost(int row);
     void openComposer();
     void share(int row);
+    ShareFeed::Told shareTold();
+    static void showShareReward(int gold);
+    void showPraiseAlert(const std::string& message);
     std::weak_ptr<ActivityCenterViewController> weakSelf();
 
     std::shared_ptr<kit::View> takePartView_;
@@ -133,5 +160,6 @@ private:
     std::shared_ptr<ShowPostsFeed> showPostsFeed_;
     std::shared_ptr<ShareFeed> shareFeed_;
     std::shared_ptr<MarvikScrollView> scrollView_;
+    std::shared_ptr<kit::AlertView> praiseAlert_;
     std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
 };

@@ -4,21 +4,11 @@
 #include "ActivityCentre/ShareSheetBuilder.h"
 #include "ActivityCentre/SharkContent.h"
 #include "Foundation/Error.h"
-#include "Graphics/Image.h"
-#include "LB_Utilities/StatusBar.h"
-#include "ScreenWire/ActionNotice.h"
-#include "UI/Screen.h"
 #include "UI/ViewController.h"
 
-#include <cstdio>
 #include <vector>
 
 namespace {
-
-std::shared_ptr<const kit::Image> namedImage(const char* name)
-{
-    return kit::Image::named(name, kit::Screen::main().scale());
-}
 
 // What the sharing client is told about signing in and its own look.
 kit::Value authOptions()
@@ -39,20 +29,13 @@ kit::Value shareOptions()
     return options;
 }
 
-std::string praiseRewardMessage(int gold)
-{
-    char message[256];
-    std::snprintf(message, sizeof message, ShareFeed::kPraiseRewardMessage, gold);
-    return message;
-}
-
 }
 
 std::shared_ptr<ShareFeed> ShareFeed::create(const std::shared_ptr<ShareTableView>& table,
                                              std::shared_ptr<ScreenRequests> requests,
-                                             std::weak_ptr<kit::ViewController> screen)
+                                             std::weak_ptr<kit::ViewController> screen, Told told)
 {
-    auto feed = std::make_shared<ShareFeed>(table, std::move(requests), std::move(screen));
+    auto feed = std::make_shared<ShareFeed>(table, std::move(requests), std::move(screen), std::move(told));
     feed->pages_ = Pages::create(feed->requests_, feed->pagesOwner());
     table->setList(feed->pages_->sharedList());
     const std::weak_ptr<ShareFeed> weak = feed;
@@ -72,8 +55,8 @@ std::shared_ptr<ShareFeed> ShareFeed::create(const std::shared_ptr<ShareTableVie
 }
 
 ShareFeed::ShareFeed(std::weak_ptr<ShareTableView> table, std::shared_ptr<ScreenRequests> requests,
-                     std::weak_ptr<kit::ViewController> screen)
-    : table_(std::move(table)), screen_(std::move(screen)), requests_(std::move(requests))
+                     std::weak_ptr<kit::ViewController> screen, Told told)
+    : table_(std::move(table)), screen_(std::move(screen)), requests_(std::move(requests)), told_(std::move(told))
 {
 }
 
@@ -201,16 +184,11 @@ void ShareFeed::takeReward(const std::string& markKey, const ActionAnswer<int>& 
     // A share whose reward could not be confirmed asks for it again, as the
     // same request, when the user shares to that platform again.
     if (answer.isUnknown())
-        ActionNotice::tellUnknown();
+        tellUnknown();
     if (!answer.result)
         return;
-    if (const int gold = *answer.result; gold != 0) {
-        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon),
-                                            std::string("+").append(std::to_string(gold)),
-                                            namedImage(kCoinIcon));
-    } else {
-        StatusBar::showTipMessageWithStatus(kSharedToast, namedImage(kToastIcon));
-    }
+    if (told_.shareRewarded)
+        told_.shareRewarded(*answer.result);
     ShareMarks::mark(markKey);
 }
 
@@ -229,7 +207,8 @@ ShareFeed::Praise ShareFeed::praise(int row, bool buttonShowsPraised)
         return Praise::Sent;
     }
     if (entry.share_isPra() == 1 || buttonShowsPraised) {
-        showPraiseAlert(kAlreadyPraisedMessage);
+        if (told_.alreadyPraised)
+            told_.alreadyPraised();
         return Praise::AlreadyPraised;
     }
     return Praise::Nothing;
@@ -256,13 +235,19 @@ void ShareFeed::takePraise(const kit::Value& entryId, const kit::Value& countBef
 {
     if (const auto& praise = answer.result) {
         pages_->list().markPraised(entryId);
-        if (praise->hasBody && praise->status == 0)
-            showPraiseAlert(praiseRewardMessage(praise->gold));
+        if (praise->hasBody && praise->status == 0 && told_.praiseRewarded)
+            told_.praiseRewarded(praise->gold);
     } else if (answer.isUnknown()) {
         takeBackPraise(entryId, countBefore);
-        ActionNotice::tellUnknown();
+        tellUnknown();
     }
     requests_->stopWaiting();
+}
+
+void ShareFeed::tellUnknown() const
+{
+    if (told_.answerUnknown)
+        told_.answerUnknown();
 }
 
 void ShareFeed::takeBackPraise(const kit::Value& entryId, const kit::Value& countBefore)
@@ -271,23 +256,4 @@ void ShareFeed::takeBackPraise(const kit::Value& entryId, const kit::Value& coun
     const auto table = table_.lock();
     if (changes && table)
         table->shareFeedChangedRows(*changes);
-}
-
-void ShareFeed::showPraiseAlert(const std::string& message)
-{
-    tipAlert_ = kit::AlertView::create(kPraiseAlertTitle, message, weak_from_this(), std::string(kEnoughTitle),
-                                       {kShareTitle});
-    tipAlert_->show();
-}
-
-void ShareFeed::alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex)
-{
-    if (&alert == tipAlert_.get() && buttonIndex == kShareButtonIndex)
-        alert.dismissWithClickedButtonIndex(buttonIndex, false);
-}
-
-void ShareFeed::alertViewDidDismissWithButtonIndex(kit::AlertView& alert, int buttonIndex)
-{
-    if (&alert == tipAlert_.get() && buttonIndex == kShareButtonIndex)
-        openShareSheet(praisedRow_);
 }

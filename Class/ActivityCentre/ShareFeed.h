@@ -7,11 +7,11 @@
 #include "ScreenWire/PagedFeed.h"
 #include "Services/ShareContent.h"
 #include "Services/SocialSharing.h"
-#include "UI/AlertView.h"
 #include "UI/ViewController.h"
 #include "Wire/ActionRequest.h"
 #include "Wire/ActivityUI.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,15 +28,19 @@
 //
 // Share opens the sharing client's sheet with the entry's platforms
 // (ShareSheetBuilder); a share the client reports as done asks the service
-// for its reward, shows it in the toast and marks the platform on the device
-// (ShareMarks). Praise shows at once and asks the service, which may answer
-// with an alert of the beans it paid; a second praise offers the share sheet
-// instead. The service decides every reward; each write is sent again as it
-// was (ActionRequest) until the service answers: after a reply that could not
-// be read the user is told so, and the same share or praise goes again under
-// the same token. Such a praise is taken back off its row (its button shows
-// the count and image of before the tap), so that the user can tap it again;
-// a praise refused or accepted stays shown.
+// for its reward, tells the screen what it earned and marks the platform on
+// the device (ShareMarks). Praise shows at once and asks the service, which
+// may answer with the beans it paid; a second praise is told to the screen
+// instead, which offers the share sheet of the row praised last
+// (praisedRow()). The service decides every reward; each write is sent again
+// as it was (ActionRequest) until the service answers: after a reply that
+// could not be read the screen is told so, and the same share or praise goes
+// again under the same token. Such a praise is taken back off its row (its
+// button shows the count and image of before the tap), so that the user can
+// tap it again; a praise refused or accepted stays shown. Beyond the paged
+// driver's network alert the feed shows no alert or toast itself: what the
+// user is to see of a share or praise goes to the screen (Told), in the
+// order it happened.
 //
 // The feed is made with the list it drives and the screen the list is on,
 // over which the share sheet shows, and asks for page 1 at once. It gives
@@ -49,18 +53,8 @@
 // back, the page request the leave cut off. The screen's controller owns
 // the feed; the feed holds the list and the screen weakly, and a request's
 // blocks keep the feed until the reply. Main thread only.
-class ShareFeed : public kit::AlertViewDelegate, public std::enable_shared_from_this<ShareFeed> {
+class ShareFeed : public std::enable_shared_from_this<ShareFeed> {
 public:
-    static constexpr const char* kSharedToast = "分享成功";
-    static constexpr const char* kToastIcon = "icon_yes.png";
-    static constexpr const char* kCoinIcon = "tipBean.png";
-    static constexpr const char* kPraiseAlertTitle = "分享获取更多金豆";
-    static constexpr const char* kAlreadyPraisedMessage = "您已经点赞过了，分享内容可获得更多金豆奖励";
-    // "%d" stands for the beans the praise earned.
-    static constexpr const char* kPraiseRewardMessage = "通过点赞获取%d 金豆奖励，分享内容可获取更多金豆奖励";
-    static constexpr const char* kEnoughTitle = "赚够了";
-    static constexpr const char* kShareTitle = "分享";
-    static constexpr int kShareButtonIndex = 1;
     // The sharing client's authorisation view style.
     static constexpr int kAuthViewStyle = 2;
 
@@ -68,17 +62,30 @@ public:
     enum class Praise {
         // The entry counts one praise more, shown at once; the service is asked.
         Sent,
-        // The alert offering the share sheet shows.
+        // The screen is told the entry was praised before.
         AlreadyPraised,
         // The entry is neither praised nor open to a praise.
         Nothing,
     };
 
+    // What the feed tells the screen, which shows it to the user. A block
+    // left empty is not told.
+    struct Told {
+        // A share was rewarded with `gold` beans; 0 when it earned none.
+        std::function<void(int gold)> shareRewarded;
+        // A praise was tapped on an entry praised before.
+        std::function<void()> alreadyPraised;
+        // The service paid `gold` beans for a praise.
+        std::function<void(int gold)> praiseRewarded;
+        // The answer to a share's reward or a praise could not be read.
+        std::function<void()> answerUnknown;
+    };
+
     static std::shared_ptr<ShareFeed> create(const std::shared_ptr<ShareTableView>& table,
                                              std::shared_ptr<ScreenRequests> requests,
-                                             std::weak_ptr<kit::ViewController> screen);
+                                             std::weak_ptr<kit::ViewController> screen, Told told);
     ShareFeed(std::weak_ptr<ShareTableView> table, std::shared_ptr<ScreenRequests> requests,
-              std::weak_ptr<kit::ViewController> screen);
+              std::weak_ptr<kit::ViewController> screen, Told told);
 
     // Starts again from page 1 and asks for it; the rows stay until it comes.
     void loadFromFirstPage();
@@ -97,12 +104,8 @@ public:
     Praise praise(int row, bool buttonShowsPraised);
 
     const ShareList& list() const { return pages_->list(); }
-    // The praise alert shown last.
-    const std::shared_ptr<kit::AlertView>& tipAlert() const { return tipAlert_; }
-
-    // AlertViewDelegate: the praise alerts.
-    void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
-    void alertViewDidDismissWithButtonIndex(kit::AlertView& alert, int buttonIndex) override;
+    // The row whose praise button was tapped last.
+    int praisedRow() const { return praisedRow_; }
 
 private:
     using Pages = PagedFeed<ShareList, ActivityUI::SharePage>;
@@ -117,14 +120,13 @@ private:
     void sendPraise(const kit::Value& entryId, const kit::Value& countBefore);
     void takePraise(const kit::Value& entryId, const kit::Value& countBefore, const ActivityUI::PraiseAnswer& answer);
     void takeBackPraise(const kit::Value& entryId, const kit::Value& countBefore);
-    void showPraiseAlert(const std::string& message);
+    void tellUnknown() const;
 
     std::weak_ptr<ShareTableView> table_;
     std::weak_ptr<kit::ViewController> screen_;
     std::shared_ptr<ScreenRequests> requests_;
     std::shared_ptr<Pages> pages_;
-    std::shared_ptr<kit::AlertView> tipAlert_;
-    // The row whose praise alert shows, whose sheet its "分享" opens.
+    Told told_;
     int praisedRow_ = 0;
     // A share's reward and a praise, each sent again as it was until the
     // service answers.

@@ -19,7 +19,6 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/TapGestureRecognizer.h"
-#include "UI/Window.h"
 #include "Wire/ActivityUI.h"
 
 #include <cmath>
@@ -33,12 +32,6 @@ constexpr const char* kSentReplyId = "-1";
 std::shared_ptr<const kit::Image> namedImage(const char* name)
 {
     return kit::Image::named(name, kit::Screen::main().scale());
-}
-
-std::shared_ptr<kit::NavigationController> rootNavigation()
-{
-    const auto window = kit::Screen::main().keyWindow();
-    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
 }
 
 }
@@ -58,13 +51,11 @@ std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::in
     return screen;
 }
 
-std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::showPushedPost(int postId)
+std::shared_ptr<ShowPostsDetailViewController> ShowPostsDetailViewController::pushedPost(int postId)
 {
     auto screen = create();
     screen->setIsPush(true);
     screen->requestToGetShowPostsDetail(postId);
-    if (const auto root = rootNavigation())
-        root->pushViewController(screen, true);
     return screen;
 }
 

@@ -26,8 +26,8 @@
 // photos, its replies a page at a time, and, for an approved post or one
 // opened by a push, the reply box at the bottom, which rides on the
 // keyboard and grows with its text. It is opened from a row of the board
-// (initWithDetail) or by the push "PushShow" (showPushedPost), and pushed on
-// the root navigation.
+// (initWithDetail) or by the push "PushShow" (pushedPost); the screen that
+// opens it pushes it on its navigation.
 //
 // What it shows is ShowPostsDetailPages'. A reply that is sent goes on top
 // of the replies once the box has come down, with a toast that names the
@@ -75,8 +75,8 @@ public:
     static std::shared_ptr<ShowPostsDetailViewController> initWithDetail(std::shared_ptr<UserShowPosts> post);
     static std::shared_ptr<ShowPostsDetailViewController> create();
     // From the push "PushShow": a screen with the reply box that asks for
-    // post `postId` at once, pushed on the root navigation. Answers it.
-    static std::shared_ptr<ShowPostsDetailViewController> showPushedPost(int postId);
+    // post `postId` at once, for the screen that answers the push to push.
+    static std::shared_ptr<ShowPostsDetailViewController> pushedPost(int postId);
 
     bool isPush() const { return isPush_; }
     void setIsPush(bool push) { isPush_ = push; }

@@ -10,6 +10,13 @@ std::shared_ptr<kit::NavigationController> CoveringNavigation::of(const kit::Vie
     return outermost;
 }
 
+std::shared_ptr<kit::ViewController> CoveringNavigation::coverFrom(kit::ViewController& screen)
+{
+    if (auto navigation = of(screen))
+        return navigation;
+    return screen.shared_from_this();
+}
+
 void CoveringNavigation::push(const kit::ViewController& screen, const std::shared_ptr<kit::ViewController>& next)
 {
     if (const auto navigation = of(screen); navigation && next)

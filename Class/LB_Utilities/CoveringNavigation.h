@@ -16,6 +16,9 @@ public:
     // The outermost navigation controller above `screen`; nothing while it
     // stands in none.
     static std::shared_ptr<kit::NavigationController> of(const kit::ViewController& screen);
+    // What covers the whole screen from `screen`: that navigation, or
+    // `screen` itself while it stands in none.
+    static std::shared_ptr<kit::ViewController> coverFrom(kit::ViewController& screen);
     // Pushes `next`, animated, onto that navigation; nothing without one.
     static void push(const kit::ViewController& screen, const std::shared_ptr<kit::ViewController>& next);
     // Presents `next`, animated, over that navigation; nothing without one.

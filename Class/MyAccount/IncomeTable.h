@@ -15,7 +15,4 @@ public:
     static std::shared_ptr<IncomeTable> create(const kit::Rect& frame);
 
     IncomeTable(Token token, const kit::Rect& frame);
-
-    // Sends GetUserLog with "Type" "1" for the next page.
-    void requestToGetUserIncome() { requestToGetUserLog(); }
 };

@@ -1,11 +1,13 @@
 #include "MyAccount/IncomeViewController.h"
 
 #include "Base/MyUserDefault.h"
+#include "Foundation/Dispatch.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "UI/Button.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -62,7 +64,7 @@ void IncomeViewController::loadContentView()
     for (const std::shared_ptr<UserLogTable>& table :
          std::initializer_list<std::shared_ptr<UserLogTable>>{allTableview_, incomeTableView_, outTableView_})
         makeFeed(table);
-    allTableview_->initObjects();
+    loadFromFirstPage(MyCenterUI::LogKind::All);
 
     const double top = headBar_->frame().maxY();
     const kit::Rect frame{0, top, ScreenMetrics::screenWidth(), ScreenMetrics::screenHeight() - top};
@@ -79,9 +81,7 @@ void IncomeViewController::loadContentView()
 
 void IncomeViewController::makeFeed(const std::shared_ptr<UserLogTable>& table)
 {
-    auto feed = UserLogFeed::create(table->kind(), requests_, table);
-    table->setFeed(feed);
-    feeds_.push_back(std::move(feed));
+    feeds_.push_back(UserLogFeed::create(table->kind(), requests_, table));
 }
 
 std::shared_ptr<UserLogTable> IncomeViewController::listOfTab(int tag) const
@@ -102,7 +102,26 @@ void IncomeViewController::tabShown(int tag)
 {
     const auto list = listOfTab(tag);
     if (list && list->allLogs().empty() && !list->isRequesting())
-        list->initObjects();
+        loadFromFirstPage(list->kind());
+}
+
+// The list of all entries, which loads as the screen opens, starts on the
+// next turn of the main loop, once the screen has been laid out.
+void IncomeViewController::loadFromFirstPage(MyCenterUI::LogKind kind)
+{
+    const auto found = std::find_if(feeds_.begin(), feeds_.end(),
+                                    [kind](const std::shared_ptr<UserLogFeed>& feed) { return feed->kind() == kind; });
+    if (found == feeds_.end())
+        return;
+    const std::shared_ptr<UserLogFeed> feed = *found;
+    if (kind != MyCenterUI::LogKind::All) {
+        feed->initObjects();
+        return;
+    }
+    kit::dispatch::main([weak = std::weak_ptr<UserLogFeed>(feed)] {
+        if (const auto alive = weak.lock())
+            alive->initObjects();
+    });
 }
 
 void IncomeViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)

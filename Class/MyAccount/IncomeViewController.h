@@ -25,8 +25,8 @@
 // badge is gone when the user returns. The edge swipe back works over the
 // pager (the screen answers the swipe's delegate from system 7 on).
 //
-// The screen owns each list's pages (UserLogFeed, which its table draws)
-// and the requests they share. Each visit builds a new screen; it lives from
+// The screen owns each list's pages (UserLogFeed, whose list its table
+// draws), decides when each loads, and owns the requests they share. Each visit builds a new screen; it lives from
 // its push until it is popped, and its lists' requests end with the pop. Main
 // thread only.
 class IncomeViewController : public kit::ViewController, public kit::GestureRecognizerDelegate {
@@ -64,6 +64,7 @@ private:
     void tabShown(int tag);
 
     void makeFeed(const std::shared_ptr<UserLogTable>& table);
+    void loadFromFirstPage(MyCenterUI::LogKind kind);
 
     int userLog_ = 0;
     std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();

@@ -7,6 +7,7 @@
 #include "Base/NetPrompt.h"
 #include "Community/MessageViewController.h"
 #include "Foundation/NotificationCenter.h"
+#include "LB_Utilities/CoveringNavigation.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/IsEmply.h"
 #include "LB_Utilities/MScrollVIew.h"
@@ -25,7 +26,6 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/TableView.h"
-#include "UI/Window.h"
 #include "Wire/BeanBalance.h"
 #include "Wire/MoneyMoved.h"
 
@@ -64,12 +64,6 @@ MyUserDefault& settings()
 std::shared_ptr<const kit::Image> namedImage(const char* name)
 {
     return kit::Image::named(name, kit::Screen::main().scale());
-}
-
-std::shared_ptr<kit::NavigationController> rootNavigation()
-{
-    const auto window = kit::Screen::main().keyWindow();
-    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
 }
 
 bool hasSession()
@@ -532,11 +526,7 @@ void NewUserCenterController::scrollViewDidScroll(kit::ScrollView& scrollView)
 
 void NewUserCenterController::push(const std::shared_ptr<kit::ViewController>& screen)
 {
-    auto navigation = rootNavigation();
-    if (!navigation)
-        navigation = navigationController();
-    if (navigation)
-        navigation->pushViewController(screen, true);
+    CoveringNavigation::push(*this, screen);
 }
 
 void NewUserCenterController::onClickSettingBtn(kit::Control&)

@@ -15,7 +15,4 @@ public:
     static std::shared_ptr<OutTable> create(const kit::Rect& frame);
 
     OutTable(Token token, const kit::Rect& frame);
-
-    // Sends GetUserLog with "Type" "2" for the next page.
-    void requestToGetUserOutCome() { requestToGetUserLog(); }
 };

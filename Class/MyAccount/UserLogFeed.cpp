@@ -1,12 +1,17 @@
 #include "MyAccount/UserLogFeed.h"
 
-#include "MyAccount/UserLogTable.h"
-
 std::shared_ptr<UserLogFeed> UserLogFeed::create(MyCenterUI::LogKind kind, std::shared_ptr<ScreenRequests> requests,
                                                  std::weak_ptr<UserLogTable> table)
 {
-    auto feed = std::make_shared<UserLogFeed>(kind, std::move(table));
+    auto feed = std::make_shared<UserLogFeed>(kind, table);
     feed->pages_ = Pages::create(std::move(requests), feed->pagesOwner());
+    if (const auto shown = table.lock()) {
+        shown->setList(feed->pages_->sharedList());
+        shown->setOnRestAtEnd([weak = std::weak_ptr<UserLogFeed>(feed)] {
+            const auto alive = weak.lock();
+            return alive ? alive->restedAtEnd() : UserLogTable::NextPage::NoneLeft;
+        });
+    }
     return feed;
 }
 
@@ -58,15 +63,12 @@ void UserLogFeed::requestToGetUserLog()
     pages_->send(pages_->list().requestPage());
 }
 
-void UserLogFeed::restedAfterFlick(bool atEnd)
+UserLogTable::NextPage UserLogFeed::restedAtEnd()
 {
-    const auto table = table_.lock();
-    if (!table)
-        return;
-    const bool asks = list().hasNextPage() && atEnd;
-    table->footer()->setHidden(!asks);
-    if (asks)
-        requestToGetUserLog();
+    if (!list().hasNextPage())
+        return UserLogTable::NextPage::NoneLeft;
+    requestToGetUserLog();
+    return UserLogTable::NextPage::Asked;
 }
 
 void UserLogFeed::showChangedRows(const kit::RowChanges& changes)

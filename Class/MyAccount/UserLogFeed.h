@@ -2,17 +2,16 @@
 
 #include "LB_Utilities/ScreenRequests.h"
 #include "MyAccount/UserLogList.h"
+#include "MyAccount/UserLogTable.h"
 #include "ScreenWire/PagedFeed.h"
 #include "Wire/MyCenterUI.h"
 
 #include <memory>
 
-class UserLogTable;
-
 // The pages of one list of the income and expense log (all, income or
 // spending), asked of MyCenterUI/GetUserLog through the screen's PagedFeed
-// and kept in a UserLogList; the list's table draws them and reports where a
-// flick came to rest.
+// and kept in a UserLogList; the list's table draws that list and reports a
+// flick that came to rest at its end.
 //
 // The first request of a load shows the shared loading animation, a further
 // page the table's footer; both show until the request ends, whatever way.
@@ -26,13 +25,15 @@ class UserLogTable;
 // The income and expense screen owns its three feeds and the requests they
 // share; its pop ends them (endRequests): a later reply changes nothing,
 // shows no alert, and the loading animation the list started stops. The feed
-// tells its table through a back reference. Main thread only.
+// gives its table the list to draw and tells it what to change through a
+// back reference. Main thread only.
 class UserLogFeed : public std::enable_shared_from_this<UserLogFeed> {
 public:
     static std::shared_ptr<UserLogFeed> create(MyCenterUI::LogKind kind, std::shared_ptr<ScreenRequests> requests,
                                                std::weak_ptr<UserLogTable> table);
     UserLogFeed(MyCenterUI::LogKind kind, std::weak_ptr<UserLogTable> table);
 
+    MyCenterUI::LogKind kind() const { return kind_; }
     const UserLogList& list() const { return pages_->list(); }
     bool isRequesting() const { return list().isRequesting(); }
 
@@ -40,8 +41,9 @@ public:
     void initObjects();
     // Sends GetUserLog for the page the list asks for next.
     void requestToGetUserLog();
-    // A flick came to rest, at the end of the list or not.
-    void restedAfterFlick(bool atEnd);
+    // A flick came to rest at the end of the list: asks for the next page
+    // while one remains.
+    UserLogTable::NextPage restedAtEnd();
     // The screen left: replies under way change nothing from now on.
     void endRequests();
 

@@ -1,7 +1,6 @@
 #include "MyAccount/UserLogTable.h"
 
 #include "LB_Utilities/ScreenMetrics.h"
-#include "MyAccount/UserLogFeed.h"
 #include "UI/IndexPath.h"
 #include "UI/Screen.h"
 
@@ -27,20 +26,8 @@ void UserLogTable::setUp(const std::shared_ptr<UserLogTable>& table)
 const UserLogList& UserLogTable::list() const
 {
     static const UserLogList kNothing;
-    const auto feed = feed_.lock();
-    return feed ? feed->list() : kNothing;
-}
-
-void UserLogTable::initObjects()
-{
-    if (const auto feed = feed_.lock())
-        feed->initObjects();
-}
-
-void UserLogTable::requestToGetUserLog()
-{
-    if (const auto feed = feed_.lock())
-        feed->requestToGetUserLog();
+    const auto list = list_.lock();
+    return list ? *list : kNothing;
 }
 
 void UserLogTable::showPlaceholder(Placeholder placeholder)
@@ -72,8 +59,8 @@ void UserLogTable::scrollViewDidEndDecelerating(kit::ScrollView&)
     if (offset < 0)
         return;
     const double visibleBottom = offset + bounds().height() - contentInset().bottom;
-    if (const auto feed = feed_.lock())
-        feed->restedAfterFlick(visibleBottom > contentSize().height - 1);
+    const bool atEnd = visibleBottom > contentSize().height - 1;
+    footer_->setHidden((atEnd ? restedAtEnd_() : NextPage::NoneLeft) != NextPage::Asked);
 }
 
 int UserLogTable::tableViewNumberOfRowsInSection(kit::TableView&, int)

@@ -7,6 +7,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/ButtonRowView.h"
+#include "LB_Utilities/CoveringNavigation.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
@@ -19,7 +20,6 @@
 #include "PrizeExchange/RewardGoodsView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
-#include "UI/Window.h"
 #include "Wire/BeanBalance.h"
 
 namespace {
@@ -43,12 +43,6 @@ std::shared_ptr<const kit::Image> image(const char* name)
 MyUserDefault& settings()
 {
     return MyUserDefault::standardUserDefaults();
-}
-
-std::shared_ptr<kit::NavigationController> rootNavigation()
-{
-    const auto window = kit::Screen::main().keyWindow();
-    return window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
 }
 
 }
@@ -350,33 +344,29 @@ std::shared_ptr<kit::TableViewCell> RewardViewController::tableViewCellForRowAtI
 void RewardViewController::onClicked(kit::Control& sender)
 {
     const auto goods = goodsList().shownPrize(sender.tag());
-    const auto root = rootNavigation();
-    if (!goods || !root)
+    if (!goods)
         return;
     const auto detail = GoodsDetailsController::create();
     detail->setGoodsModel(goods);
-    root->pushViewController(detail, true);
+    CoveringNavigation::push(*this, detail);
 }
 
 void RewardViewController::getPushRewardGoods(const kit::Value& payload)
 {
-    const auto root = rootNavigation();
-    if (!root)
+    const auto covering = CoveringNavigation::of(*this);
+    if (!covering)
         return;
     const auto detail = GoodsDetailsController::create();
     detail->setIsPush(true);
     detail->requestToGoodsDetailedInfo(payload[kPushedPrizeKey].intValue());
-    root->pushViewController(detail, false);
+    covering->pushViewController(detail, false);
 }
 
 void RewardViewController::onClickRewardButton(int tag)
 {
-    const auto root = rootNavigation();
-    if (!root || tag < static_cast<int>(ExchangeButton::QQCoins) || tag > static_cast<int>(ExchangeButton::Tenpay))
+    if (tag < static_cast<int>(ExchangeButton::QQCoins) || tag > static_cast<int>(ExchangeButton::Tenpay))
         return;
-    if (const auto form = exchangeFormFor(static_cast<ExchangeButton>(tag))) {
-        root->pushViewController(form, true);
-    }
+    CoveringNavigation::push(*this, exchangeFormFor(static_cast<ExchangeButton>(tag)));
 }
 
 std::shared_ptr<kit::ViewController> RewardViewController::exchangeFormFor(ExchangeButton button)

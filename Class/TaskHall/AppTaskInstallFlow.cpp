@@ -3,6 +3,7 @@
 #include "Base/AsynURLConnection.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
+#include "LB_Utilities/CoveringNavigation.h"
 #include "LB_Utilities/IsEmply.h"
 #include "LB_Utilities/StatusBar.h"
 #include "TaskHall/AppInstallOffer.h"
@@ -15,7 +16,6 @@
 #include "TaskHall/UploadViewController.h"
 #include "UI/Application.h"
 #include "UI/Screen.h"
-#include "UI/Window.h"
 #include "Wire/QuenmoorUI.h"
 
 #include <algorithm>
@@ -217,16 +217,11 @@ void AppTaskInstallFlow::handOverScreenshotStep(const kit::IndexPath& indexPath,
     upload->setDelegate(std::weak_ptr<UploadImageSuccessDelegate>(shared_from_this()));
     upload->setTaskPhoto(ScreenshotStep::taskPhotoFor(step, installGroup_ ? installGroup_->appId() : 0,
                                                       installGroup_ ? installGroup_->appUrl().value_or("") : ""));
-    std::shared_ptr<kit::ViewController> presenter;
-    if (const auto window = kit::Application::shared().keyWindow()) {
-        presenter = std::dynamic_pointer_cast<kit::ViewController>(window->rootController());
+    const auto screen = screen_.lock();
+    if (!screen) {
+        return;
     }
-    if (!presenter) {
-        presenter = screen_.lock();
-    }
-    if (presenter) {
-        presenter->presentViewController(upload, true);
-    }
+    CoveringNavigation::coverFrom(*screen)->presentViewController(upload, true);
 }
 
 void AppTaskInstallFlow::uploadImageSuccess()

@@ -32,9 +32,10 @@ class SchemeTimeCounter;
 // sign-in rule either has the table drawn again or sends the sign-in
 // (QuenmoorUI/SetSign); an accepted sign-in reloads the hall.
 //
-// A screenshot step to do goes to the upload screen, presented on the root
-// controller, unless no step of the task is known to be done, when a toast
-// asks for the first task first. An accepted upload shows the step as under
+// A screenshot step to do goes to the upload screen, presented over the
+// hall's covering navigation (CoveringNavigation; the hall itself when it
+// stands in none), unless no step of the task is known to be done, when a
+// toast asks for the first task first. An accepted upload shows the step as under
 // review.
 //
 // The task hall owns the flow; the flow holds the screen and its delegate

@@ -3,6 +3,7 @@
 #include "Base/AppConfig.h"
 #include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
+#include "LB_Utilities/CoveringNavigation.h"
 #include "Services/AdNetworks.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
@@ -38,12 +39,6 @@ kit::Value dictionary(std::initializer_list<std::pair<const char*, kit::Value>> 
     for (const auto& [key, value] : entries)
         result.set(key, value);
     return result;
-}
-
-std::shared_ptr<kit::ViewController> keyWindowRootController()
-{
-    const auto window = kit::Screen::main().keyWindow();
-    return window ? std::dynamic_pointer_cast<kit::ViewController>(window->rootController()) : nullptr;
 }
 
 std::shared_ptr<const kit::Image> picture(const char* name)
@@ -135,6 +130,18 @@ void OfferWallLauncher::requestToSumJFQClick(const kit::Value& dic)
     QuenmoorUI::jfqClick(ServiceReply::optionalText(dic["name"])).sendAndForget();
 }
 
+std::shared_ptr<kit::ViewController> OfferWallLauncher::coveringController() const
+{
+    const auto hall = screen();
+    return hall ? CoveringNavigation::coverFrom(*hall) : nullptr;
+}
+
+std::shared_ptr<kit::Window> OfferWallLauncher::hallWindow() const
+{
+    const auto hall = screen();
+    return hall && hall->isViewLoaded() ? hall->view()->window() : nullptr;
+}
+
 std::shared_ptr<kit::OfferWall> OfferWallLauncher::makeWall(const char* network, kit::Value identifiers)
 {
     auto wall = kit::OfferWall::create(network, std::move(identifiers));
@@ -151,8 +158,8 @@ void OfferWallLauncher::openYouMi()
     wall->setOption("pointsEnabled", true);
     wall->setOption("inAppStore", false);
     wall->setOption("wallEnabled", true);
-    wall->setFullScreenWindow(kit::Screen::main().keyWindow());
-    wall->present(keyWindowRootController());
+    wall->setFullScreenWindow(hallWindow());
+    wall->present(coveringController());
 }
 
 void OfferWallLauncher::openDianRu()
@@ -191,8 +198,8 @@ void OfferWallLauncher::openLiMei()
                                                    {"userInfo", userInfo}}));
     wall->setOption("userAttribute", userInfo);
     wall->setUserId(userId_);
-    const auto root = keyWindowRootController();
-    wall->showInView(root ? root->view() : nullptr);
+    const auto covering = coveringController();
+    wall->showInView(covering ? covering->view() : nullptr);
 }
 
 void OfferWallLauncher::openWanPu()
@@ -203,7 +210,7 @@ void OfferWallLauncher::openWanPu()
     observeWanPuNotifications();
     const auto wall = makeWall(kWanPu);
     wall->setUserId(userId_);
-    wall->present(keyWindowRootController());
+    wall->present(coveringController());
 }
 
 void OfferWallLauncher::openMiDi()

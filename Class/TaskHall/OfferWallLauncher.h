@@ -104,6 +104,11 @@ private:
     void observeWanPuNotifications();
 
     std::shared_ptr<kit::ViewController> screen() const { return screen_.lock(); }
+    // Where the walls that cover the whole screen show: over the hall's
+    // covering navigation (the one holding the root tab bar), in the window
+    // the hall shows in.
+    std::shared_ptr<kit::ViewController> coveringController() const;
+    std::shared_ptr<kit::Window> hallWindow() const;
     std::shared_ptr<kit::OfferWall> makeWall(const char* network, kit::Value identifiers = kit::Value::dictionary());
 
     std::weak_ptr<kit::ViewController> screen_;

@@ -2,11 +2,9 @@
 
 #include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
-#include "UI/Application.h"
 #include "UI/ImageView.h"
 #include "UI/Screen.h"
 #include "UI/TapGestureRecognizer.h"
-#include "UI/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,13 +25,6 @@ std::shared_ptr<ShowImgView> ShowImgView::initWithImgListArr(const kit::Value& i
 ShowImgView::ShowImgView(Token token, const kit::Rect& frame) : View(token, frame)
 {
     setBackgroundColor(kit::Color::black());
-}
-
-void ShowImgView::showImages()
-{
-    if (const auto window = kit::Application::shared().keyWindow()) {
-        window->addSubview(shared_from_this());
-    }
 }
 
 void ShowImgView::onTapImage()

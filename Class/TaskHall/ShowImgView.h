@@ -8,16 +8,17 @@
 
 #include <memory>
 
-// The sample pictures of a screenshot task, full screen: a black view over
-// the whole key window (above every screen, the modal upload screen
-// included) with one page per picture, each loaded from its address and
-// fitted into its page with its proportions kept, centred. A page control at
-// the bottom marks the page shown (hidden with fewer than two pictures);
-// a tap anywhere on the pictures closes the viewer.
+// The sample pictures of a screenshot task, full screen: a black view as
+// large as the screen, which the upload screen lays over its whole window
+// (above every screen, the modal upload screen included), with one page
+// per picture, each loaded from its address and fitted into its page with
+// its proportions kept, centred. A page control at the bottom marks the
+// page shown (hidden with fewer than two pictures); a tap anywhere on the
+// pictures closes the viewer.
 //
 // The samples are dictionaries with "Width" and "Height" (the picture's
-// pixels, read as numbers) and "Url". The key window owns the viewer from
-// showImages() until the tap. Main thread only.
+// pixels, read as numbers) and "Url". The window owns the viewer from then
+// until the tap. Main thread only.
 class ShowImgView : public kit::View, public kit::ScrollViewDelegate {
 public:
     static constexpr double kPageControlHeight = 30;
@@ -29,7 +30,6 @@ public:
 
     ShowImgView(Token token, const kit::Rect& frame);
 
-    void showImages();
     void onTapImage();
 
     std::shared_ptr<kit::ScrollView> loadScrollViewWithPage(const kit::Value& imgList);

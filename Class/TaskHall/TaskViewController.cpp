@@ -4,6 +4,7 @@
 #include "Base/MyUserDefault.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
+#include "LB_Utilities/CoveringNavigation.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/IsEmply.h"
 #include "LB_Utilities/LoadingView.h"
@@ -24,7 +25,6 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/ScreenEdgePanGestureRecognizer.h"
-#include "UI/Window.h"
 
 namespace {
 
@@ -444,11 +444,7 @@ void TaskViewController::tapFeaturedCard(int row)
     if (!card) {
         return;
     }
-    const auto window = kit::Screen::main().keyWindow();
-    const auto root = window ? std::dynamic_pointer_cast<kit::NavigationController>(window->rootController()) : nullptr;
-    if (root) {
-        root->pushViewController(GarnishedDetailController::initWithGuise(card), true);
-    }
+    CoveringNavigation::push(*this, GarnishedDetailController::initWithGuise(card));
 }
 
 // --- The install row and what it starts ---------------------------------------------------

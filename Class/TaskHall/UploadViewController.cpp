@@ -12,6 +12,7 @@
 #include "TaskHall/ShowImgView.h"
 #include "UI/Application.h"
 #include "UI/Screen.h"
+#include "UI/Window.h"
 #include "Wire/QuenmoorUI.h"
 
 #include <limits>
@@ -191,10 +192,17 @@ std::shared_ptr<kit::Button> UploadViewController::loadShowImgBtnWithFrame(const
 void UploadViewController::onClickedShowImg(kit::Control& sender)
 {
     if (sender.tag() == static_cast<int>(RowButtonTag::Samples)) {
-        ShowImgView::initWithImgListArr(taskPhoto_->taskPhoto_imageAry())->showImages();
+        showSamples();
     } else if (sender.tag() == static_cast<int>(RowButtonTag::Review)) {
         kit::Application::shared().openURL(taskPhoto_->taskPhoto_commentUrl());
     }
+}
+
+// The samples cover the window this screen shows in, above every screen.
+void UploadViewController::showSamples()
+{
+    if (const auto window = view()->window())
+        window->addSubview(ShowImgView::initWithImgListArr(taskPhoto_->taskPhoto_imageAry()));
 }
 
 void UploadViewController::getImgFromLocation(kit::Control& sender)

@@ -135,6 +135,7 @@ private:
     double layOutButtonRow(double top);
     double layOutSlots(double top);
     void showPreview(const std::shared_ptr<const kit::Image>& image);
+    void showSamples();
     bool passesSizeCheck() const;
     void setSlotsEnabled(bool enabled);
     void finishUpload(bool accepted);

@@ -16,7 +16,9 @@ std::shared_ptr<TabBarController> TabBarController::create()
 void TabBarController::setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers)
 {
     const auto previous = selectedViewController();
-    for (const auto& child : childViewControllers()) {
+    // A copy: each removal changes the list of children.
+    const auto leaving = childViewControllers();
+    for (const auto& child : leaving) {
         child->willMoveToParentViewController(nullptr);
         child->removeFromParentViewController();
     }

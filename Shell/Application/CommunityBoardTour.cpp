@@ -153,7 +153,8 @@ void openFirstPost(Visit& visit)
         }
     }
     if (chosen == 0) {
-        ShowPostsDetailViewController::showPushedPost(kPushedPostId);
+        if (const auto navigation = visit.delegate->rootNavigation())
+            navigation->pushViewController(ShowPostsDetailViewController::pushedPost(kPushedPostId), true);
         return;
     }
     const auto indexPath = kit::IndexPath::indexPathForRowInSection(chosen, 0);

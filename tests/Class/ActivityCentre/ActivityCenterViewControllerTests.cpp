@@ -6,6 +6,7 @@
 #include "Community/ShowPostsDetailViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "UI/NavigationController.h"
+#include "UI/TabBarController.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,16 @@ TEST_F(ActivityCenterViewControllerTest, ListsExistOnceTheViewIsBuilt)
     EXPECT_TRUE(navigation->isNavigationBarHidden());
 }
 
-TEST_F(ActivityCenterViewControllerTest, EachPushOpensTheScreenItNamesWhileTheScreenLives)
+TEST_F(ActivityCenterViewControllerTest, EachPushOpensTheScreenItNamesOnTheCentresNavigationWhileTheScreenLives)
 {
-    // The pushes reach the screen wherever it is; what they open goes on the
-    // root navigation controller of the key window.
-    const auto navigation = show(kit::ViewController::create());
+    // The centre in a tab bar, as the app holds it, while another tab is
+    // selected: what the pushes open goes on the navigation that holds the
+    // tab bar, never on the key window's.
     auto screen = ActivityCenterViewController::create();
+    const auto tabs = kit::TabBarController::create();
+    tabs->setViewControllers({kit::ViewController::create(), kit::NavigationController::create(screen)});
+    tabs->setSelectedIndex(0);
+    const auto navigation = place(tabs, Placement::OwnNavigation);
     auto& centre = kit::NotificationCenter::defaultCenter();
     kit::Value activity = kit::Value::dictionary();
     activity.set("hd", "77");
@@ -59,11 +64,13 @@ TEST_F(ActivityCenterViewControllerTest, EachPushOpensTheScreenItNamesWhileTheSc
     EXPECT_TRUE(shown->isPush());
     EXPECT_EQ(shown->showId(), 42) << "the post's id read as an integer";
     EXPECT_EQ(navigation->viewControllers().size(), 4u);
+    EXPECT_EQ(windowRoot->viewControllers().size(), 1u) << "nothing on the key window's navigation";
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderDetail"));
 
     // Once the screen is gone a push opens nothing.
     navigation->popToRootViewControllerAnimated(false);
     touch.wait(1);
+    tabs->setViewControllers({kit::ViewController::create()});
     const std::weak_ptr<ActivityCenterViewController> gone = screen;
     screen.reset();
     EXPECT_TRUE(gone.expired());

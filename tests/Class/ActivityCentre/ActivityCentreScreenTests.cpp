@@ -469,10 +469,10 @@ protected:
 
     std::shared_ptr<ActivityCenterViewController> openPresented()
     {
-        navigation = show(kit::ViewController::create());
         auto centre = ActivityCenterViewController::create();
-        own = kit::NavigationController::create(centre);
-        navigation->presentViewController(own, false);
+        const auto shown = showInOwnNavigation(centre);
+        navigation = shown.windowRoot;
+        own = shown.own;
         EXPECT_TRUE(everyListShowsRows(*centre));
         touch.wait(1);
         return centre;

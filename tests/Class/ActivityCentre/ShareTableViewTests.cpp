@@ -1,6 +1,8 @@
 #include "ActivityCentre/ShareTableView.h"
 
+#include "ActivityCentre/ActivityCenterViewController.h"
 #include "ActivityCentre/ShareFeed.h"
+#include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
 #include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
@@ -15,6 +17,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Wire/ActivityCentreReplies.h"
 
 #include <gtest/gtest.h>
 
@@ -110,14 +113,15 @@ protected:
     ~ShareTableViewTest() override { service.releaseAll(); }
 
     // The list on the screen that holds it, with its feed, which the test keeps
-    // as the screen would, and page 1 asked for.
-    std::shared_ptr<ShareTableView> open()
+    // as the screen would, and page 1 asked for; what the feed tells goes to
+    // `told`.
+    std::shared_ptr<ShareTableView> open(ShareFeed::Told told = {})
     {
         const double top = 64;
         auto list = ShareTableView::create({0, top, kit::Screen::main().bounds().width(),
                                             kit::Screen::main().bounds().height() - top - 51});
         root->view()->addSubview(list);
-        feed = ShareFeed::create(list, std::make_shared<ScreenRequests>(), root);
+        feed = ShareFeed::create(list, std::make_shared<ScreenRequests>(), root, std::move(told));
         // The screen that holds the list opens the share sheet of a share tap.
         list->setOnShare([weak = std::weak_ptr<ShareFeed>(feed)](int row) {
             if (const auto shown = weak.lock())
@@ -170,6 +174,33 @@ protected:
     std::shared_ptr<kit::ViewController> root = std::make_shared<kit::ViewController>();
     std::shared_ptr<kit::NavigationController> navigation = show(root);
     std::shared_ptr<ShareFeed> feed;
+};
+
+// The share list on its page of the activity centre, which shows what the
+// list's feed tells: toasts and the praise alert.
+class ShareOnCentreTest : public ShareTableViewTest {
+protected:
+    ShareOnCentreTest()
+    {
+        auto& settings = MyUserDefault::standardUserDefaults();
+        settings.setActiveCenterDutyShow(kit::Value(1));
+        settings.setShareCenterDutyShow(kit::Value(1));
+        service.replyAlways(kModule, "GetActList", ActivityCentreReplies::activityList({}));
+        service.replyAlways(kModule, "GetShowOrderList",
+                            R"({"flag":1,"body":{"Uid":"0","MaxPage":1,"CurNum":1,"ShowNum":0,"Shines":[]}})");
+    }
+
+    std::shared_ptr<ShareTableView> open()
+    {
+        centre = ActivityCenterViewController::create();
+        navigation = show(centre);
+        feed = centre->shareFeed();
+        touch.tap(buttonShowing(ActivityCenterViewController::kShareTab));
+        touch.wait(1);
+        return centre->shareTableView();
+    }
+
+    std::shared_ptr<ActivityCenterViewController> centre;
 };
 
 // Every picture address answers a picture of its own size.
@@ -431,7 +462,42 @@ TEST_F(ShareTableViewTest, ThreeTimeOutsInARowSendTwiceThenTheNetworkAlertAsksAg
         hold->release();
 }
 
-TEST_F(ShareTableViewTest, ASuccessfulShareIsRewardedAndMarksItsPlatform)
+TEST_F(ShareTableViewTest, TheFeedTellsItsScreenWhatHappenedInOrderAndShowsNothingItself)
+{
+    service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .taskGold = {10}}, Entry{.id = 16, .isPra = 1}}));
+    std::vector<std::string> told;
+    const auto list = open({
+        .shareRewarded = [&](int gold) { told.push_back("shared +" + std::to_string(gold)); },
+        .alreadyPraised = [&] { told.push_back("praised before"); },
+        .praiseRewarded = [&](int gold) { told.push_back("praise paid +" + std::to_string(gold)); },
+        .answerUnknown = [&] { told.push_back("answer unknown"); },
+    });
+    ASSERT_TRUE(waitForPage(list));
+
+    service.reply(kModule, kReward, R"({"flag":1,"body":{"Gold":10}})");
+    touch.tap(cell(list, 0)->shareBtn());
+    kit::SocialSharing::shared().chooseShareSheetItem(0);
+    ASSERT_TRUE(waitForRequests(kModule, kReward));
+    ASSERT_TRUE(env.runUntil([&] { return told.size() == 1; }));
+
+    touch.tap(cell(list, 1)->praiseBtn());
+    service.reply(kModule, kPraise, R"({"flag":1,"body":{"Status":0,"Gold":5}})");
+    touch.tap(cell(list, 0)->praiseBtn());
+    ASSERT_TRUE(waitForRequests(kModule, kPraise));
+    ASSERT_TRUE(env.runUntil([&] { return told.size() == 3; }));
+
+    service.replyNotJSON(kModule, kReward, "<html>busy</html>");
+    touch.tap(cell(list, 0)->shareBtn());
+    kit::SocialSharing::shared().chooseShareSheetItem(0);
+    ASSERT_TRUE(waitForRequests(kModule, kReward, 2));
+    ASSERT_TRUE(env.runUntil([&] { return told.size() == 4; }));
+
+    EXPECT_EQ(told, (std::vector<std::string>{"shared +10", "praised before", "praise paid +5", "answer unknown"}));
+    EXPECT_FALSE(kit::AlertView::visibleAlert()) << "the screen shows the alerts";
+    EXPECT_FALSE(StatusBar::sharedView()->isShowing()) << "and the toasts";
+}
+
+TEST_F(ShareOnCentreTest, ASuccessfulShareIsRewardedAndMarksItsPlatform)
 {
     service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .taskGold = {10, 8}}}));
     const auto list = open();
@@ -442,7 +508,7 @@ TEST_F(ShareTableViewTest, ASuccessfulShareIsRewardedAndMarksItsPlatform)
     EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"+10", "+8"}));
     const auto sheet = kit::SocialSharing::shared().shareSheetView();
     ASSERT_TRUE(sheet) << "the sheet shows over the screen that holds the list";
-    EXPECT_EQ(sheet->superview(), root->view()->window()) << "over the whole screen, a tab bar included";
+    EXPECT_EQ(sheet->superview(), window) << "over the whole screen, a tab bar included";
 
     service.reply(kModule, kReward, R"({"flag":1,"body":{"Gold":10}})");
     touch.tap(sheet->itemButtons()[0]);
@@ -452,7 +518,7 @@ TEST_F(ShareTableViewTest, ASuccessfulShareIsRewardedAndMarksItsPlatform)
     EXPECT_EQ(sent["ShareId"], kit::Value("1500"));
     EXPECT_EQ(sent["Sign"], kit::Value(ActivityUI::shareRewardSign("sid-5", "15", "1500")));
     EXPECT_TRUE(sent["timeRan"].isNumber());
-    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareFeed::kSharedToast); }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ActivityCenterViewController::kSharedToast); }));
     EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "+10");
     EXPECT_EQ(kit::UserDefaults::standardUserDefaults().objectForKey("15_1500"), kit::Value(1));
     EXPECT_EQ(kit::SocialSharing::shared().calls().back().arguments["platform"], kit::Value(1));
@@ -462,7 +528,7 @@ TEST_F(ShareTableViewTest, ASuccessfulShareIsRewardedAndMarksItsPlatform)
     EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"已分享", "+8"})) << "the mark shows the next time";
 }
 
-TEST_F(ShareTableViewTest, ScriptedShareStatesDecideWhetherTheRewardIsAskedFor)
+TEST_F(ShareOnCentreTest, ScriptedShareStatesDecideWhetherTheRewardIsAskedFor)
 {
     struct Row {
         const char* what;
@@ -493,18 +559,18 @@ TEST_F(ShareTableViewTest, ScriptedShareStatesDecideWhetherTheRewardIsAskedFor)
             ASSERT_TRUE(env.runUntil([&] { return service.pendingReplies(kModule, kReward) == 0; }));
         }
         if (row.toast) {
-            ASSERT_TRUE(env.runUntil([] { return toastShows(ShareFeed::kSharedToast); }));
+            ASSERT_TRUE(env.runUntil([] { return toastShows(ActivityCenterViewController::kSharedToast); }));
         }
         env.runUntilIdle();
         env.runUntilIdle();
         EXPECT_EQ(service.requestsFor(kModule, kReward).size(), row.rewardRequests);
-        EXPECT_EQ(toastShows(ShareFeed::kSharedToast), row.toast);
+        EXPECT_EQ(toastShows(ActivityCenterViewController::kSharedToast), row.toast);
         EXPECT_EQ(kit::UserDefaults::standardUserDefaults().objectForKey("15_1500").intValue() == 1, row.marked);
     }
     EXPECT_FALSE(labelShowing("+0")) << "a reward of nothing shows no coin text";
 }
 
-TEST_F(ShareTableViewTest, AShareRewardOrPraiseIsTheSameRequestUntilTheServiceSaysHowItEnded)
+TEST_F(ShareOnCentreTest, AShareRewardOrPraiseIsTheSameRequestUntilTheServiceSaysHowItEnded)
 {
     service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .taskGold = {10, 8}}}));
     const auto list = open();
@@ -540,10 +606,10 @@ TEST_F(ShareTableViewTest, AShareRewardOrPraiseIsTheSameRequestUntilTheServiceSa
     share(0, kRefusal);
     // The other platform's reward, paid, shows once the refusal before it came.
     share(1, R"({"flag":1,"body":{"Gold":8}})");
-    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareFeed::kSharedToast); }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ActivityCenterViewController::kSharedToast); }));
     env.fastForwardBy(StatusBar::kShowSeconds);
     share(0, R"({"flag":1,"body":{"Gold":10}})");
-    ASSERT_TRUE(env.runUntil([] { return toastShows(ShareFeed::kSharedToast); }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows(ActivityCenterViewController::kSharedToast); }));
     env.fastForwardBy(StatusBar::kShowSeconds);
     const auto shares = tokensOf(kReward);
     EXPECT_FALSE(shares[0].stringValue().empty());
@@ -574,7 +640,7 @@ TEST_F(ShareTableViewTest, AShareRewardOrPraiseIsTheSameRequestUntilTheServiceSa
     EXPECT_NE(praises[2], praises[1]) << "after a refusal, a new request";
 }
 
-TEST_F(ShareTableViewTest, PraiseShowsAtOnceAndItsAlertsComeInOrder)
+TEST_F(ShareOnCentreTest, PraiseShowsAtOnceAndItsAlertsComeInOrder)
 {
     service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .praises = "\"3\""}, Entry{.id = 16}}));
     const auto list = open();
@@ -592,7 +658,7 @@ TEST_F(ShareTableViewTest, PraiseShowsAtOnceAndItsAlertsComeInOrder)
     EXPECT_TRUE(loading());
 
     touch.tap(button);
-    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, ShareFeed::kAlreadyPraisedMessage))
+    ASSERT_TRUE(alertShowing(ActivityCenterViewController::kPraiseAlertTitle, ActivityCenterViewController::kAlreadyPraisedMessage))
         << "a praise still on its way: the button shows it already";
     EXPECT_EQ(service.requestsFor(kModule, kPraise).size(), 1u);
 
@@ -601,20 +667,20 @@ TEST_F(ShareTableViewTest, PraiseShowsAtOnceAndItsAlertsComeInOrder)
     EXPECT_EQ(kit::AlertView::waitingAlerts().size(), 1u);
     EXPECT_EQ(list->allShares()[0]["IsPra"], kit::Value("1"));
     EXPECT_EQ(list->allShares()[0]["PraiseNum"], kit::Value("4"));
-    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, ShareFeed::kAlreadyPraisedMessage))
+    ASSERT_TRUE(alertShowing(ActivityCenterViewController::kPraiseAlertTitle, ActivityCenterViewController::kAlreadyPraisedMessage))
         << "the reward waits for the alert in front";
 
-    ASSERT_TRUE(tapAlertButton(ShareFeed::kEnoughTitle));
+    ASSERT_TRUE(tapAlertButton(ActivityCenterViewController::kEnoughTitle));
     touch.wait(1);
-    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
+    ASSERT_TRUE(alertShowing(ActivityCenterViewController::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
     EXPECT_FALSE(kit::SocialSharing::shared().isShareSheetShowing());
-    ASSERT_TRUE(tapAlertButton(ShareFeed::kShareTitle));
+    ASSERT_TRUE(tapAlertButton(ActivityCenterViewController::kShareTitle));
     touch.wait(1);
     ASSERT_TRUE(kit::SocialSharing::shared().isShareSheetShowing());
     EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"+10", "+8"})) << "the sheet of the praised row";
 }
 
-TEST_F(ShareTableViewTest, AnEntryPraisedBeforeOffersTheSheetInsteadOfAPraise)
+TEST_F(ShareOnCentreTest, AnEntryPraisedBeforeOffersTheSheetInsteadOfAPraise)
 {
     service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .isPra = 1}, Entry{.id = 16, .isPra = 2}}));
     const auto list = open();
@@ -626,15 +692,15 @@ TEST_F(ShareTableViewTest, AnEntryPraisedBeforeOffersTheSheetInsteadOfAPraise)
     EXPECT_FALSE(kit::AlertView::visibleAlert()) << "neither praised nor unpraised: nothing happens";
 
     touch.tap(cell(list, 0)->praiseBtn());
-    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, ShareFeed::kAlreadyPraisedMessage));
-    ASSERT_TRUE(tapAlertButton(ShareFeed::kShareTitle));
+    ASSERT_TRUE(alertShowing(ActivityCenterViewController::kPraiseAlertTitle, ActivityCenterViewController::kAlreadyPraisedMessage));
+    ASSERT_TRUE(tapAlertButton(ActivityCenterViewController::kShareTitle));
     touch.wait(1);
     ASSERT_TRUE(kit::SocialSharing::shared().isShareSheetShowing());
     EXPECT_TRUE(service.requestsFor(kModule, kPraise).empty());
 }
 
 
-TEST_F(ShareTableViewTest, APraiseLeavesItsButtonAsItWasOnlyWhenItsOutcomeIsUnknown)
+TEST_F(ShareOnCentreTest, APraiseLeavesItsButtonAsItWasOnlyWhenItsOutcomeIsUnknown)
 {
     struct Row {
         const char* what;
@@ -673,7 +739,7 @@ TEST_F(ShareTableViewTest, APraiseLeavesItsButtonAsItWasOnlyWhenItsOutcomeIsUnkn
     }
 }
 
-TEST_F(ShareTableViewTest, APraiseWhoseOutcomeIsUnknownIsTriedAgainByTheSameTapUnderItsToken)
+TEST_F(ShareOnCentreTest, APraiseWhoseOutcomeIsUnknownIsTriedAgainByTheSameTapUnderItsToken)
 {
     service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15, .praises = "\"3\""}, Entry{.id = 16}}));
     const auto list = open();
@@ -692,7 +758,7 @@ TEST_F(ShareTableViewTest, APraiseWhoseOutcomeIsUnknownIsTriedAgainByTheSameTapU
     EXPECT_FALSE(sent[0]["RequestToken"].stringValue().empty());
     EXPECT_EQ(sent[1]["RequestToken"], sent[0]["RequestToken"]) << "the same action as the first tap";
     ASSERT_TRUE(env.runUntil([&] { return !loading(); }));
-    ASSERT_TRUE(alertShowing(ShareFeed::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
+    ASSERT_TRUE(alertShowing(ActivityCenterViewController::kPraiseAlertTitle, "通过点赞获取5 金豆奖励，分享内容可获取更多金豆奖励"));
     const auto button = cell(list, 0)->praiseBtn();
     EXPECT_TRUE(ShareCell::showsPraised(*button));
     EXPECT_EQ(button->title(kit::ControlState::Normal), "4");

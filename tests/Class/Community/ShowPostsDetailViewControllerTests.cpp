@@ -125,7 +125,7 @@ TEST_F(ShowPostsDetailViewControllerTest, APushOpensThePostWithTheReplyBox)
 {
     service.reply("ActivityUI", "GetShowOrderDetail", detailReply({1, 2}, 1));
     navigation = show(kit::ViewController::create());
-    ShowPostsDetailViewController::showPushedPost(kPost);
+    navigation->pushViewController(ShowPostsDetailViewController::pushedPost(kPost), true);
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetShowOrderDetail"));
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderDetail")["PageNum"], kit::Value("1"));
     EXPECT_EQ(lastParams("ActivityUI", "GetShowOrderDetail")["Shid"], kit::Value("88"));

@@ -6,9 +6,11 @@
 #include "Community/MessageViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/BitmapContext.h"
+#include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
 #include "MyAccount/InforViewController.h"
 #include "MyAccount/NewUserTableCell.h"
+#include "MyAccount/SettingViewController.h"
 #include "MyAccount/User.h"
 #include "PrizeExchange/RewardListCell.h"
 #include "PrizeExchange/RewardListViewController.h"
@@ -24,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -173,6 +177,47 @@ TEST_F(NewUserCenterControllerTest, RowsOpenTheirScreensAndComingBackClearsTheBa
     goBack();
     EXPECT_TRUE(messages->messageLabel()->isHidden());
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(NewUserCenterControllerTest, RowsTheSettingsButtonAndThePushOpenTheirScreensOnTheTabsOwnNavigation)
+{
+    service.replyAlways("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明")"));
+    screen = NewUserCenterController::create();
+    navigation = place(screen, Placement::OwnNavigation);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    ASSERT_TRUE(settle());
+    struct Row {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool(const std::shared_ptr<kit::ViewController>&)> opened;
+    };
+    const std::vector<Row> rows = {
+        {"the profile row", [&] { tapRow(NewUserCenterController::kHeadRow); },
+         [](const auto& top) { return std::dynamic_pointer_cast<InforViewController>(top) != nullptr; }},
+        {"the records row", [&] { tapRow(NewUserCenterController::kRecordsRow); },
+         [](const auto& top) { return std::dynamic_pointer_cast<RewardListViewController>(top) != nullptr; }},
+        {"the settings button",
+         [&] {
+             touch.tap(screen->headBar()->rightBtn());
+             touch.wait(1);
+         },
+         [](const auto& top) { return std::dynamic_pointer_cast<SettingViewController>(top) != nullptr; }},
+        {"the push",
+         [&] {
+             kit::NotificationCenter::defaultCenter().post(AppNotifications::kPushRewardListNotification);
+             touch.wait(1);
+         },
+         [](const auto& top) { return std::dynamic_pointer_cast<RewardListViewController>(top) != nullptr; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.open();
+        EXPECT_TRUE(row.opened(navigation->topViewController()));
+        EXPECT_EQ(windowRoot->viewControllers().size(), 1u) << "nothing on the key window's navigation";
+        goBack();
+        ASSERT_EQ(navigation->topViewController(), screen);
+    }
+    EXPECT_TRUE(waitForRepliesToArrive());
 }
 
 TEST_F(NewUserCenterControllerTest, TheOwnPictureAndNicknameWinWhenTheTabAppears)

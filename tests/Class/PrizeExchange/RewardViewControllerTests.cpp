@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ constexpr const char* kPage = "GetAwardList";
 // tab bar's call asks for page 1.
 class RewardViewControllerTest : public ScreenTest {
 protected:
+    explicit RewardViewControllerTest(Placement placement = Placement::WindowRoot)
+        : navigation(place(screen, placement))
+    {
+    }
+
     // The session and the disclaimer seen, before the screen first shows.
     bool prepare()
     {
@@ -89,7 +95,12 @@ protected:
     MyUserDefault& settings = MyUserDefault::standardUserDefaults();
     const bool prepared = prepare();
     std::shared_ptr<RewardViewController> screen = RewardViewController::create();
-    std::shared_ptr<kit::NavigationController> navigation = show(screen);
+    std::shared_ptr<kit::NavigationController> navigation;
+};
+
+class RewardViewControllerOwnNavigationTest : public RewardViewControllerTest {
+protected:
+    RewardViewControllerOwnNavigationTest() : RewardViewControllerTest(Placement::OwnNavigation) {}
 };
 
 TEST_F(RewardViewControllerTest, TheFirstCallOnlyPreparesAndTheNextLoadsPageOneWithTheLoadingAnimation)
@@ -544,6 +555,48 @@ TEST_F(RewardViewControllerTest, EachExchangeButtonOpensItsForm)
         navigation->popToRootViewControllerAnimated(false);
         env.fastForwardBy(1);
     }
+}
+
+}
+
+namespace {
+
+TEST_F(RewardViewControllerOwnNavigationTest, APrizeAPushAndAnExchangeButtonOpenTheirScreensOnTheTabsOwnNavigation)
+{
+    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(3)})));
+    service.replyAlways(kModule, "GetAwardFullInfoById", AwardReplies::prizeDetail({.awardId = 12}));
+    struct Row {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool(const std::shared_ptr<kit::ViewController>&)> opened;
+    };
+    const std::vector<Row> rows = {
+        {"a prize", [&] { touch.tap(row(1)->leftBtn()); },
+         [](const auto& top) { return std::dynamic_pointer_cast<GoodsDetailsController>(top) != nullptr; }},
+        {"the push",
+         [] {
+             kit::Value payload = kit::Value::dictionary();
+             payload.set("jp", "12");
+             kit::NotificationCenter::defaultCenter().post(AppNotifications::kPushRewardNotification, nullptr,
+                                                           payload);
+         },
+         [](const auto& top) {
+             const auto detail = std::dynamic_pointer_cast<GoodsDetailsController>(top);
+             return detail && detail->isPush();
+         }},
+        {"an exchange button", [&] { touch.tap(labelShowing("Q币兑换")); },
+         [](const auto& top) { return std::dynamic_pointer_cast<ExchangeQViewController>(top) != nullptr; }},
+    };
+    for (const Row& opening : rows) {
+        SCOPED_TRACE(opening.what);
+        opening.open();
+        env.fastForwardBy(1);
+        EXPECT_TRUE(opening.opened(navigation->topViewController()));
+        EXPECT_EQ(windowRoot->viewControllers().size(), 1u) << "nothing on the key window's navigation";
+        navigation->popToRootViewControllerAnimated(false);
+        env.fastForwardBy(1);
+    }
+    EXPECT_TRUE(waitForRepliesToArrive());
 }
 
 }

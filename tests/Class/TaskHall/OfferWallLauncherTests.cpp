@@ -345,3 +345,51 @@ TEST_F(OfferWallLauncherTest, NetworksGetTheConfiguredIdentifiersAndDianRuItsKey
 }
 
 }
+
+namespace {
+
+// The task hall in a navigation of its own, presented over the key
+// window's navigation.
+class OfferWallLauncherOwnNavigationTest : public ScreenTest {
+protected:
+    OfferWallLauncherOwnNavigationTest()
+    {
+        service.replyAlways("QuenmoorUI", "jfqClick", ServiceReplies::success());
+        MyUserDefault::standardUserDefaults().setUserId(kUserId);
+        MyUserDefault::standardUserDefaults().setJFQIsCheck(1);
+        signIn(kSid);
+    }
+
+    std::shared_ptr<kit::ViewController> screen = kit::ViewController::create();
+    OwnNavigation shown = showInOwnNavigation(screen);
+    std::shared_ptr<OfferWallLauncher> launcher = OfferWallLauncher::create(screen);
+};
+
+TEST_F(OfferWallLauncherOwnNavigationTest, WallsCoveringTheScreenShowOverTheHallsOwnNavigationInItsWindow)
+{
+    struct Row {
+        const char* tile;
+        const char* network;
+    };
+    const std::vector<Row> rows = {{"有米", "youmi"}, {"万普", "wanpu"}, {"力美", "limei"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tile);
+        launcher->showTipAction(row.tile);
+        touch.wait(kSettleSeconds);
+        ASSERT_EQ(AdNetworks::shared().showingWalls().size(), 1u);
+        const auto wall = AdNetworks::shared().showingWalls().back();
+        EXPECT_EQ(wall->network(), row.network);
+        const bool overOwn = shown.own->presentedViewController() == wall->screen() ||
+                             wall->screen()->view()->superview() == shown.own->view();
+        EXPECT_TRUE(overOwn);
+        EXPECT_EQ(shown.windowRoot->presentedViewController(), shown.own) << "nothing over the key window's root";
+        if (row.network == std::string("youmi")) {
+            EXPECT_EQ(wall->fullScreenWindow(), window);
+        }
+        wall->close();
+        touch.wait(kSettleSeconds);
+    }
+    EXPECT_TRUE(waitForRequests("QuenmoorUI", "jfqClick", rows.size()));
+}
+
+}

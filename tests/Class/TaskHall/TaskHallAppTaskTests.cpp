@@ -34,6 +34,10 @@ constexpr int kRefusalCode = -3;
 // tasks sit in one section (no featured cards, no walls).
 class TaskHallAppTaskTest : public AppTaskFixture {
 protected:
+    explicit TaskHallAppTaskTest(Placement placement = Placement::WindowRoot) : navigation(place(screen, placement))
+    {
+    }
+
     static std::string specialReply()
     {
         return QuenmoorReplies::specialMission(
@@ -84,7 +88,7 @@ protected:
 
     MyUserDefault& settings = MyUserDefault::standardUserDefaults();
     std::shared_ptr<TaskViewController> screen = TaskViewController::create();
-    std::shared_ptr<kit::NavigationController> navigation = show(screen);
+    std::shared_ptr<kit::NavigationController> navigation;
     TaskHallDriver hall{env, touch, screen};
 };
 
@@ -222,6 +226,8 @@ TEST_F(TaskHallAppTaskTest, ATaskWhoseFirstStepIsNotDoneOpensWithoutSigningIn)
 
 class TaskHallScreenshotTest : public TaskHallAppTaskTest {
 protected:
+    explicit TaskHallScreenshotTest(Placement placement = Placement::WindowRoot) : TaskHallAppTaskTest(placement) {}
+
     static kit::Value screenshotTask(int firstStepState)
     {
         auto task = taskWithSteps({firstStepState, 1}, 0);
@@ -291,6 +297,27 @@ TEST_F(TaskHallScreenshotTest, AfterADoneStepTheScreenshotStepOpensTheUploadScre
     const auto reopened = std::dynamic_pointer_cast<TaskAppSubCell>(hall.reveal(kScreenshotRow));
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->phoneLab()->text(), "审核中");
+}
+
+}
+
+namespace {
+
+class TaskHallScreenshotOwnNavigationTest : public TaskHallScreenshotTest {
+protected:
+    TaskHallScreenshotOwnNavigationTest() : TaskHallScreenshotTest(Placement::OwnNavigation) {}
+};
+
+TEST_F(TaskHallScreenshotOwnNavigationTest, TheUploadScreenShowsOverTheHallsOwnNavigation)
+{
+    load({screenshotTask(2)});
+    ASSERT_TRUE(hall.openTask(kTaskName));
+
+    ASSERT_TRUE(hall.tapRow(kScreenshotRow));
+    env.fastForwardBy(kit::ViewController::kPresentationSeconds);
+
+    ASSERT_NE(uploadScreen(), nullptr);
+    EXPECT_EQ(windowRoot->presentedViewController(), navigation) << "nothing over the key window's root";
 }
 
 }

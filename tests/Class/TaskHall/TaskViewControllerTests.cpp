@@ -95,10 +95,10 @@ std::vector<kit::Value> tasks(int firstId, int count, int missionState)
 // by the scripted service.
 class TaskHallTest : public ScreenTest {
 protected:
-    TaskHallTest()
+    explicit TaskHallTest(Placement placement = Placement::WindowRoot)
     {
         signIn();
-        navigation = show(screen);
+        navigation = place(screen, placement);
     }
 
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
@@ -502,6 +502,28 @@ TEST_F(TaskHallTest, OnlyTheFirstLoginOrOneAfterOpeningATaskAppReloads)
         EXPECT_EQ(service.paramsFor(kModule, kApps).back()["PageNum"], kit::Value("1"));
         EXPECT_FALSE(settings().getIsOpenApp());
     }
+}
+
+}
+
+namespace {
+
+class TaskHallOwnNavigationTest : public TaskHallTest {
+protected:
+    TaskHallOwnNavigationTest() : TaskHallTest(Placement::OwnNavigation) {}
+};
+
+TEST_F(TaskHallOwnNavigationTest, AFeaturedCardOpensItsDetailOnTheHallsOwnNavigation)
+{
+    kit::Value flags = kit::Value::dictionary();
+    flags.set("Ad", 1);
+    loadFirstPage(specialReply(0, flags), appsReply(tasks(1, 2, 1), 1, 1));
+    ASSERT_TRUE(hall.tapRow(rowOf(0, 0)));
+    touch.wait(1);
+    const auto detail = std::dynamic_pointer_cast<GarnishedDetailController>(navigation->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->guise()->guise_titleStr(), Guise::featuredCardsForFlags(flags).at(0)->guise_titleStr());
+    EXPECT_EQ(windowRoot->viewControllers().size(), 1u) << "nothing on the key window's navigation";
 }
 
 }

@@ -489,6 +489,24 @@ TEST_F(UploadViewControllerTest, SamplePicturesShowFullScreenFittedToTheirPagesU
     EXPECT_TRUE(ShowImgView::initWithImgListArr(one)->pc()->isHidden()) << "one picture has no page control";
 }
 
+TEST_F(UploadViewControllerTest, SamplePicturesCoverTheWindowTheScreenShowsIn)
+{
+    kit::Value samples = kit::Value::list();
+    samples.append(QuenmoorReplies::samplePicture(640, 1136, "http://pictures.example/one.png"));
+    auto upload = UploadViewController::create();
+    upload->setTaskPhoto(taskPhoto(1, samples));
+    // A window in front of the key window, which stays key.
+    const auto other = kit::Window::create(kit::Screen::main().bounds());
+    kit::NavigationController::create(upload)->showAsRootOf(other);
+    other->setHidden(false);
+    touch.wait(1);
+    ASSERT_NE(kit::Application::shared().keyWindow(), other);
+
+    touch.tap(upload->rowButtons().at(0));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ShowImgView>(other->subviews().back()));
+    EXPECT_FALSE(std::dynamic_pointer_cast<ShowImgView>(window->subviews().back())) << "nothing over the key window";
+}
+
 TEST_F(UploadViewControllerTest, TheReviewButtonOpensTheStorePage)
 {
     const auto upload = open(taskPhoto(1, kit::Value::list(), 1));

@@ -304,5 +304,20 @@ TEST_F(NavigationTest, TabContainerSwapsViewsWithoutAppearanceCalls)
     EXPECT_EQ(log, (Log{"T2.didLoad"}));
 }
 
+TEST_F(NavigationTest, TabContainerGivenNewScreensLetsEveryOldOneGo)
+{
+    auto tabs = TabBarController::create();
+    auto first = named("T1");
+    auto second = named("T2");
+    tabs->setViewControllers({first, second});
+    auto third = named("T3");
+    tabs->setViewControllers({third});
+
+    EXPECT_EQ(first->parentViewController(), nullptr);
+    EXPECT_EQ(second->parentViewController(), nullptr);
+    EXPECT_EQ(tabs->childViewControllers(), (std::vector<std::shared_ptr<ViewController>>{third}));
+    EXPECT_EQ(tabs->selectedViewController(), third);
+}
+
 }
 }

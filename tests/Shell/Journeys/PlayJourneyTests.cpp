@@ -148,7 +148,7 @@ std::optional<std::string> shareToFirstPlatform(WindowRun& run, const std::share
         return std::nullopt;
     const std::string promised = sharing.shareSheetItems().front().title;
     run.click(sharing.shareSheetView()->itemButtons().front());
-    if (!run.pumpUntil([] { return ShownViews::toast(ShareFeed::kSharedToast); }))
+    if (!run.pumpUntil([] { return ShownViews::toast(ActivityCenterViewController::kSharedToast); }))
         return std::nullopt;
     return promised;
 }
@@ -304,7 +304,7 @@ TEST_F(PlayJourneyTest, AShareIsPaidOnceAndTheInvitationQRReadsAsTheUsersLink)
 
     // The toast of the first share goes before the second shows; the toast
     // shows once the service answered the reward.
-    ASSERT_TRUE(run.pumpUntil([] { return !ShownViews::toast(ShareFeed::kSharedToast); }));
+    ASSERT_TRUE(run.pumpUntil([] { return !ShownViews::toast(ActivityCenterViewController::kSharedToast); }));
     const auto second = shareToFirstPlatform(run, entry);
     ASSERT_TRUE(second) << "the second share was not reported";
     EXPECT_EQ(*second, ShareSheetBuilder::kSharedTitle);

@@ -61,6 +61,25 @@ std::shared_ptr<kit::NavigationController> ScreenTest::show(const std::shared_pt
     return navigation;
 }
 
+ScreenTest::OwnNavigation ScreenTest::showInOwnNavigation(const std::shared_ptr<kit::ViewController>& screen)
+{
+    OwnNavigation shown{.windowRoot = show(kit::ViewController::create()),
+                        .own = kit::NavigationController::create(screen)};
+    shown.windowRoot->presentViewController(shown.own, false);
+    env.runUntilIdle();
+    return shown;
+}
+
+std::shared_ptr<kit::NavigationController> ScreenTest::place(const std::shared_ptr<kit::ViewController>& screen,
+                                                             Placement placement)
+{
+    if (placement == Placement::WindowRoot)
+        return show(screen);
+    auto shown = showInOwnNavigation(screen);
+    windowRoot = shown.windowRoot;
+    return shown.own;
+}
+
 void ScreenTest::configure(const std::string& variable, const std::string& value)
 {
     settings_.push_back(std::make_unique<AppConfig::Override>(variable, value));

@@ -72,6 +72,22 @@ protected:
     // lets it appear.
     std::shared_ptr<kit::NavigationController> show(const std::shared_ptr<kit::ViewController>& screen);
 
+    // A screen shown in a navigation controller of its own, presented over
+    // the window's root navigation (which holds a blank screen): what the
+    // screen opens belongs on its own navigation, so a screen that reaches
+    // for the key window's root instead puts it where `windowRoot` shows it.
+    struct OwnNavigation {
+        std::shared_ptr<kit::NavigationController> windowRoot;
+        std::shared_ptr<kit::NavigationController> own;
+    };
+    OwnNavigation showInOwnNavigation(const std::shared_ptr<kit::ViewController>& screen);
+    // For a fixture that shows its screen either way: the navigation the
+    // screen stands in; in its own, the window's root is kept in
+    // `windowRoot`.
+    enum class Placement { WindowRoot, OwnNavigation };
+    std::shared_ptr<kit::NavigationController> place(const std::shared_ptr<kit::ViewController>& screen,
+                                                     Placement placement);
+
     // Sets one of the application's settings (an AppConfig variable) until
     // the test ends.
     void configure(const std::string& variable, const std::string& value);
@@ -122,6 +138,7 @@ protected:
     kit::TemporaryStores stores{temporary.path()};
     kit::TouchDriver touch;
     std::shared_ptr<kit::Window> window;
+    std::shared_ptr<kit::NavigationController> windowRoot;
 
 private:
     std::vector<std::unique_ptr<AppConfig::Override>> settings_;
