@@ -13,6 +13,7 @@
 #include "UI/Label.h"
 #include "UI/TableView.h"
 #include "Wire/MyCenterUI.h"
+#include "Wire/ServiceReply.h"
 #include "support/Application/TabBarTest.h"
 #include "support/Wire/AwardReplies.h"
 
@@ -136,7 +137,8 @@ TEST_F(BalanceShownTest, ABalanceToldByAnOlderRequestNeverReplacesANewerOneStore
     // A request sent later, by another screen, tells the balance first.
     service.reply(kMyCenter, kUserInfo, AwardReplies::userInfo(500));
     bool told = false;
-    MyCenterUI::getUserInfo().send([&told](const kit::Bytes&) { told = true; }, [](const kit::Error&) {});
+    MyCenterUI::getUserInfo().sendReadInBackground([](const ServiceReply&) { return true; },
+                                                   [&told](bool) { told = true; }, [](const kit::Error&) {});
     ASSERT_TRUE(env.runUntil([&] { return told; }));
     env.runUntilIdle();
 
