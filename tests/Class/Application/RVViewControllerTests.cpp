@@ -11,6 +11,7 @@
 #include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/nowTime.h"
 #include "MyAccount/NewUserCenterController.h"
+#include "MyAccount/User.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "TaskHall/GameGroup.h"
@@ -517,6 +518,22 @@ TEST_F(RootTabBarTest, TaskHallLeftWithItsPageHeldShowsNothingForItAndAsksAgainO
     EXPECT_EQ(sent(), pages + 2) << "what the leave cut off is asked for once";
     EXPECT_EQ(tabBar->task()->appAry().size(), 1u);
     EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+}
+
+// The tab's first choice starts its load before its view loads; the view's
+// load sends no second request, and the tab is loading until its reply.
+TEST_F(RootTabBarTest, AccountTabChosenForTheFirstTimeAsksForItsProfileOnce)
+{
+    const auto profile = service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(900));
+    tapTab(Tab::Account);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    EXPECT_TRUE(tabBar->user()->isRequesting());
+    profile->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 1u);
+    EXPECT_FALSE(tabBar->user()->isRequesting());
+    ASSERT_NE(tabBar->user()->user(), nullptr);
+    EXPECT_EQ(tabBar->user()->user()->userBean(), 900);
 }
 
 TEST_F(RootTabBarTest, AccountTabLeftWithItsProfileHeldShowsNothingForItAndAsksAgainOnReturn)

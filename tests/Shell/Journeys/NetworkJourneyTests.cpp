@@ -55,6 +55,7 @@
 #include "MyAccount/NewUserTableCell.h"
 #include "MyAccount/User.h"
 #include "Net/AirplaneMode.h"
+#include "Net/URLConnection.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
@@ -408,13 +409,26 @@ const ReloadingTab kReloadingTabs[] = {
      activityCentreShowsItsLists, watchActivityCentre, showSharePage},
 };
 
+// Every request the application sent has ended, answered or failed.
+bool nothingUnderWay()
+{
+    return kit::URLConnection::connectionsUnderWay() == 0;
+}
+
 class ReloadingTabJourneyTest : public JourneyTest, public testing::WithParamInterface<ReloadingTab> {
 protected:
+    // The clock moves on only once the other tab's requests have ended: one
+    // still under way would time out in the jump, however fast the service
+    // answers, and its alert would cover the tab bar. What the time away
+    // sets off ends too before the service stops, so that only the tab
+    // chosen again meets the stopped service.
     void leaveForAWhile(WindowRun& run)
     {
         JourneySteps::chooseTab(run, GetParam().otherTab);
-        ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, GetParam().otherTab); }));
+        ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, GetParam().otherTab) && nothingUnderWay(); }));
         env.fastForwardBy(GetParam().awaySeconds);
+        ASSERT_TRUE(run.pumpUntil(nothingUnderWay));
+        ASSERT_FALSE(showsNetworkAlert()) << "the time away met no service";
     }
 };
 
