@@ -18,9 +18,10 @@
 // box keep the text for another try, and what is sent later reaches the
 // service once.
 //
-// Time is virtual: the clock moves a little with each turn of the loop, so
-// "at once" and "within two seconds" are facts of the clock, not of the
-// machine's speed.
+// Time is virtual: the clock moves a little with each turn of the loop, and
+// stands still while the service answers what "点击刷新" asked, so "at once"
+// and "within two seconds" are facts of the clock, not of the machine's
+// speed.
 
 #include "ActivityCentre/ActivityCenterViewController.h"
 #include "ActivityCentre/ShareList.h"
@@ -145,13 +146,14 @@ void expectAlertAtOnce(const std::optional<double>& seconds)
 
 // Clicks "点击刷新" as soon as the screen is still and waits for `loaded`;
 // false when it did not come within kBackWithinSeconds of the click on the
-// clock.
+// clock. The clock stands still while the service answers, so that a
+// machine slow to answer never counts against the application.
 [[nodiscard]] ::testing::AssertionResult backWithinTwoSeconds(WindowRun& run, const std::function<bool()>& loaded)
 {
     if (!run.clickAlertButton(NetPrompt::kButtonTitle))
         return ::testing::AssertionFailure() << "no network alert to click";
     const double back = kit::Clock::now();
-    if (!run.pumpUntil(loaded))
+    if (!run.pumpUntilWithRepliesAtOnce(loaded))
         return ::testing::AssertionFailure() << "the list did not come back";
     const double seconds = kit::Clock::now() - back;
     if (seconds >= kBackWithinSeconds)
