@@ -327,11 +327,12 @@ void AppDelegate::requestToLogin(const ServiceRequest& request)
     }
     const std::uint64_t login = loginNumber_;
     std::weak_ptr<AppDelegate> weak = weak_from_this();
-    auto client = request.send(
-        [weak, login](const kit::Bytes& data) {
+    auto client = request.sendReadInBackground(
+        &LoginUI::readLogin,
+        [weak, login](const LoginUI::LoginResult& reply) {
             if (auto self = weak.lock()) {
                 --self->loginRequestsInFlight_;
-                self->loginReplied(login, data);
+                self->loginReplied(login, reply);
             }
         },
         [weak, login, request](const kit::Error& error) {
@@ -353,7 +354,7 @@ bool AppDelegate::isCurrentLogin(std::uint64_t login) const
     return login == loginNumber_ && !loginAnswered_;
 }
 
-void AppDelegate::loginReplied(std::uint64_t login, const kit::Bytes& data)
+void AppDelegate::loginReplied(std::uint64_t login, const LoginUI::LoginResult& reply)
 {
     if (!isCurrentLogin(login))
         return;
@@ -362,7 +363,6 @@ void AppDelegate::loginReplied(std::uint64_t login, const kit::Bytes& data)
     // Stopped before the outcome is applied: a screen that reloads at the
     // login's notification starts the animation again for its own load.
     stopLoadingIfAwaitedBy(login);
-    const LoginUI::LoginResult reply = LoginUI::readLogin(ServiceReply::parse(data));
     switch (reply.outcome) {
     case LoginUI::LoginOutcome::Succeeded:
         loginSucceeded(reply.body);
@@ -573,11 +573,9 @@ void AppDelegate::sendTokenToService(const std::string& token, const std::string
 // is not JSON or has no "State" leaves the flag at NO.
 void AppDelegate::requestToSetToken(const ServiceRequest& request)
 {
-    request.send(
-        [](const kit::Bytes& data) {
-            MyUserDefault::standardUserDefaults().setIsRegistRemotion(
-                LoginUI::readSetTokenAccepted(ServiceReply::parse(data)));
-        },
+    request.sendReadInBackground(
+        &LoginUI::readSetTokenAccepted,
+        [](bool accepted) { MyUserDefault::standardUserDefaults().setIsRegistRemotion(accepted); },
         [](const kit::Error&) {}, kRequestTimeoutSeconds);
 }
 

@@ -9,6 +9,7 @@
 #include "UI/Animation.h"
 #include "UI/ApplicationDelegate.h"
 #include "UI/Window.h"
+#include "Wire/LoginUI.h"
 #include "Wire/ServiceRequest.h"
 
 #include <cstdint>
@@ -153,7 +154,7 @@ private:
     void handleLaunchPush(const kit::Value& payload);
 
     void sendLogin(const kit::Value& request);
-    void loginReplied(std::uint64_t login, const kit::Bytes& data);
+    void loginReplied(std::uint64_t login, const LoginUI::LoginResult& reply);
     void loginFailed(std::uint64_t login, const ServiceRequest& request, const kit::Error& error);
     bool isCurrentLogin(std::uint64_t login) const;
     void loginSucceeded(const kit::Value& body);

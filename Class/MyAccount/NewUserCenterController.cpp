@@ -152,8 +152,10 @@ void NewUserCenterController::loggedIn()
 void NewUserCenterController::viewDidLoad()
 {
     view()->setBackgroundColor(kit::Color::clear());
-    setIsRequesting(false);
-    initWithObjects();
+    // The tab bar starts the first load as it chooses the tab, before the
+    // view loads: that load is not sent a second time.
+    if (!isRequesting_)
+        initWithObjects();
 
     headBar_ = HeadToolBar::create(kTitle, "", nullptr, nullptr, kSettingTitle, namedImage("icon_setting.png"),
                                    namedImage("setting_sel.png"), kTopBarColor);

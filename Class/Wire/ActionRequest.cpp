@@ -127,10 +127,10 @@ bool ActionRequest::resumePending()
         if (!request)
             continue;
         const std::string token = tokenOf(*request);
-        const auto connection = request->withSession(session()).send(
-            [token](const kit::Bytes& data) {
-                const ServiceReply reply = ServiceReply::parse(data);
-                if (reply.answered())
+        const auto connection = request->withSession(session()).sendReadInBackground(
+            [](const ServiceReply& reply) { return reply.answered(); },
+            [token](bool answered) {
+                if (answered)
                     forgetPending(token);
             },
             [](const kit::Error&) {});

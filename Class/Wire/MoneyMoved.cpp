@@ -78,11 +78,6 @@ std::optional<long long> balanceIn(const kit::Value& field)
 
 }
 
-bool MoneyMoved::concerns(std::string_view module, std::string_view method)
-{
-    return ruleFor(module, method) != nullptr;
-}
-
 std::optional<MoneyMoved::Change> MoneyMoved::readReply(std::string_view module, std::string_view method,
                                                         const ServiceReply& reply)
 {
@@ -112,17 +107,6 @@ std::optional<MoneyMoved::Change> MoneyMoved::readReply(std::string_view module,
         return Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false};
     }
     return std::nullopt;
-}
-
-void MoneyMoved::noticeReply(std::string_view module, std::string_view method, const kit::Bytes& data,
-                             std::uint64_t requestNumber)
-{
-    if (!concerns(module, method))
-        return;
-    if (auto change = readReply(module, method, ServiceReply::parse(data))) {
-        change->requestNumber = requestNumber;
-        post(*change);
-    }
 }
 
 void MoneyMoved::noticePush(const kit::Value& payload)

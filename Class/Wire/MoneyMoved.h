@@ -10,8 +10,10 @@
 // The one word the wire gives when a reply of the web service says that the
 // user's money moved, so that whatever shows it is read again: the account
 // tab's head row, the prize tab's balance and the prizes' stock, the records.
-// Every reply of a request sent through ServiceRequest passes here before
-// the block of the screen that sent it runs:
+// Every reply of a request sent through ServiceRequest is parsed once, on a
+// background queue; what it tells of money is read there from that parse
+// (readReply) and posted on the main thread just before the block of the
+// screen that sent it runs:
 //
 // - A reply that carries the balance (the prize list's and the profile's
 //   "Bean", the exchange forms' "Residue") tells it.
@@ -32,16 +34,12 @@
 // without one; then kNotification goes out, and whatever shows the balance
 // shows the stored one. Replies can arrive in another order than their
 // requests went out (a request timed out and sent again, a late reply of a
-// request given up): a change carries the number of the request that told
+// request given up), and their reads on the background queue can end in
+// another order again: a change carries the number of the request that told
 // it, so that the owner keeps the one told by the latest request.
 //
-// A reply read in the background (ServiceRequest::sendReadInBackground) is
-// read here from the sender's own parse, off the main thread (readReply);
-// any other reply is parsed here on the main thread (noticeReply). Either
-// way the change is posted on the main thread.
-//
 // The notification kNotification carries the change in its user information
-// (read back with changeOf). post() and the notices: main thread only;
+// (read back with changeOf). post() and noticePush(): main thread only;
 // readReply() from any thread.
 class MoneyMoved {
 public:
@@ -63,14 +61,6 @@ public:
 
     // What a reply of `module`'s `method` says moved; nothing when nothing did.
     static std::optional<Change> readReply(std::string_view module, std::string_view method, const ServiceReply& reply);
-    // Whether replies of `module`'s `method` can say that money moved, so
-    // that only those are read here.
-    static bool concerns(std::string_view module, std::string_view method);
-
-    // Reads the reply's bytes to request `requestNumber` and posts the
-    // change, if any.
-    static void noticeReply(std::string_view module, std::string_view method, const kit::Bytes& data,
-                            std::uint64_t requestNumber);
     // Reads a push's payload and posts the change it tells, if any.
     static void noticePush(const kit::Value& payload);
     static void post(const Change& change);

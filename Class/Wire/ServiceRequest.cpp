@@ -1,10 +1,10 @@
 #include "Wire/ServiceRequest.h"
 
 #include "Base/ServiceAddress.h"
-#include "Wire/MoneyMoved.h"
 #include "Wire/ServiceAnswered.h"
 
 #include <cstdint>
+#include <variant>
 
 namespace {
 
@@ -141,22 +141,6 @@ std::string ServiceRequest::address() const
     return ServiceAddress::forModule(module_, method_);
 }
 
-std::shared_ptr<AsynURLConnection> ServiceRequest::send(AsynURLConnection::SuccessBlock success,
-                                                        AsynURLConnection::FailBlock fail,
-                                                        long timeOutSeconds) const
-{
-    // The word that money moved goes out before the sender reads its reply,
-    // so that everything showing it is read again.
-    return sendNumbered(
-        [module = module_, method = method_, success = std::move(success)](const kit::Bytes& data,
-                                                                           std::uint64_t requestNumber) {
-            MoneyMoved::noticeReply(module, method, data, requestNumber);
-            if (success)
-                success(data);
-        },
-        std::move(fail), timeOutSeconds);
-}
-
 std::shared_ptr<AsynURLConnection> ServiceRequest::sendNumbered(NumberedSuccess success,
                                                                 AsynURLConnection::FailBlock fail,
                                                                 long timeOutSeconds) const
@@ -178,5 +162,6 @@ std::shared_ptr<AsynURLConnection> ServiceRequest::sendNumbered(NumberedSuccess 
 
 void ServiceRequest::sendAndForget() const
 {
-    send([](const kit::Bytes&) {}, [](const kit::Error&) {});
+    sendReadInBackground([](const ServiceReply&) { return std::monostate{}; }, [](std::monostate) {},
+                         [](const kit::Error&) {});
 }

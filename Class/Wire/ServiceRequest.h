@@ -61,19 +61,17 @@ public:
     // "<base>?d=api2&c=<module>&m=<method>&IOS=ios".
     std::string address() const;
 
-    // Sends the request; nothing when no connection could be made, in which
-    // case no block ever runs. An upload has the client's fixed time-out.
-    std::shared_ptr<AsynURLConnection> send(AsynURLConnection::SuccessBlock success,
-                                            AsynURLConnection::FailBlock fail,
-                                            long timeOutSeconds = kTimeOutSeconds) const;
-    // Sends a report whose reply and failures nobody reads.
+    // Sends a report whose reply and failures nobody reads; what its reply
+    // tells of money still goes out, as below.
     void sendAndForget() const;
 
-    // Sends the request; its reply is parsed once and read by `read` on a
-    // global background queue, and what `read` made reaches `done` on the
-    // main thread. What the reply tells of money is read from the same parse
-    // and posted (MoneyMoved) just before `done` runs. Failures reach `fail`
-    // as they come.
+    // Sends the request, the one way every request goes: its reply is parsed
+    // once and read by `read` on a global background queue, and what `read`
+    // made reaches `done` on the main thread. What the reply tells of money
+    // is read from the same parse and posted (MoneyMoved) just before `done`
+    // runs. Failures reach `fail` as they come. Nothing when no connection
+    // could be made, in which case no block ever runs. An upload has the
+    // client's fixed time-out.
     template <class Read, class Done>
     std::shared_ptr<AsynURLConnection> sendReadInBackground(Read read, Done done, AsynURLConnection::FailBlock fail,
                                                             long timeOutSeconds = kTimeOutSeconds) const

@@ -13,7 +13,8 @@
 #include "UI/Label.h"
 #include "UI/TableView.h"
 #include "Wire/MyCenterUI.h"
-#include "support/Application/ScreenTest.h"
+#include "Wire/ServiceReply.h"
+#include "support/Application/TabBarTest.h"
 #include "support/Wire/AwardReplies.h"
 
 #include <gtest/gtest.h>
@@ -32,27 +33,13 @@ constexpr long long kBalanceAtLaunch = 1000;
 
 // The application after launch, signed in, whose user has looked at the
 // account tab and then chosen the prize tab: both show the balance.
-class BalanceShownTest : public ScreenTest {
+class BalanceShownTest : public TabBarTest {
 protected:
     void SetUp() override
     {
-        service.replyAlways("QuenmoorUI", "SpecalMission", R"({"flag":1,"body":{},"jf":[{"name":"有米"}]})");
-        service.replyAlways("QuenmoorUI", "GetApps1",
-                            R"({"flag":1,"body":{"Apps":[{"AppId":1,"MissionState":1}],"CurPage":1,"MaxPage":1}})");
-        service.replyAlways(kAward, "GetAwardList",
-                            AwardReplies::awardPage({.awards = {prize()}, .bean = kBalanceAtLaunch}));
-        service.replyAlways(kMyCenter, kUserInfo, AwardReplies::userInfo(kBalanceAtLaunch));
-        service.replyAlways("ActivityUI", "GetShareReward", R"({"flag":1,"body":{"MaxPage":0,"Shares":[]}})");
-        auto& settings = MyUserDefault::standardUserDefaults();
-        settings.setIsShowDutyView(1);
-        settings.setActiveCenterDutyShow(1);
+        answerTheTabsQuietly({prize()}, kBalanceAtLaunch);
         signIn();
-
-        tabBar = RVViewController::create();
-        tabBar->setViews();
-        root = RvNavigationController::create(tabBar);
-        root->showAsRootOf(window);
-        env.runUntilIdle();
+        launchTabBar();
         choose(Tab::Account);
         ASSERT_TRUE(env.runUntil([&] { return tabBar->user()->user() != nullptr; }));
         choose(Tab::Prize);
@@ -93,9 +80,6 @@ protected:
     std::size_t balanceReads() const { return service.requestsFor(kMyCenter, kUserInfo).size(); }
 
     std::shared_ptr<kit::ViewController> top() const { return root->topViewController(); }
-
-    std::shared_ptr<RVViewController> tabBar;
-    std::shared_ptr<RvNavigationController> root;
 };
 
 TEST_F(BalanceShownTest, AfterAnOrderAndTheReturnToThePrizeTabTheBalanceIsReadOnce)
@@ -153,7 +137,8 @@ TEST_F(BalanceShownTest, ABalanceToldByAnOlderRequestNeverReplacesANewerOneStore
     // A request sent later, by another screen, tells the balance first.
     service.reply(kMyCenter, kUserInfo, AwardReplies::userInfo(500));
     bool told = false;
-    MyCenterUI::getUserInfo().send([&told](const kit::Bytes&) { told = true; }, [](const kit::Error&) {});
+    MyCenterUI::getUserInfo().sendReadInBackground([](const ServiceReply&) { return true; },
+                                                   [&told](bool) { told = true; }, [](const kit::Error&) {});
     ASSERT_TRUE(env.runUntil([&] { return told; }));
     env.runUntilIdle();
 

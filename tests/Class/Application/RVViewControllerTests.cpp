@@ -11,6 +11,7 @@
 #include "LB_Utilities/TimeoutRetry.h"
 #include "LB_Utilities/nowTime.h"
 #include "MyAccount/NewUserCenterController.h"
+#include "MyAccount/User.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "TaskHall/GameGroup.h"
@@ -19,7 +20,7 @@
 #include "UI/Application.h"
 #include "UI/Window.h"
 #include "Wire/ServiceRequest.h"
-#include "support/Application/ScreenTest.h"
+#include "support/Application/TabBarTest.h"
 #include "support/Wire/ActivityCentreReplies.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/LoginReplies.h"
@@ -36,6 +37,7 @@ namespace {
 using Tab = RVViewController::Tab;
 
 constexpr const char* kBuildVersion = "1.0";
+constexpr long long kBalance = 100;
 constexpr double kAlertSettleSeconds = 1;
 // How long a request that ought not to come is given to show up.
 constexpr double kQuietSeconds = 0.2;
@@ -47,28 +49,17 @@ int tabIndex(Tab tab)
 
 // The application as it stands after launch: the tab bar with its four tab
 // roots under the root navigation controller, in the key window.
-class RootTabBarTest : public ScreenTest {
+class RootTabBarTest : public TabBarTest {
 protected:
     void SetUp() override
     {
-        service.replyAlways("QuenmoorUI", "SpecalMission", R"({"flag":1,"body":{},"jf":[{"name":"有米"}]})");
-        service.replyAlways("QuenmoorUI", "GetApps1",
-                            R"({"flag":1,"body":{"Apps":[{"AppId":1,"MissionState":1}],"CurPage":1,"MaxPage":1}})");
-        service.replyAlways("AwardUI", "GetAwardList", AwardReplies::awardPage({.awards = AwardReplies::prizes(1)}));
-        service.replyAlways("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(100));
-        // The share-to-earn list asks for its first page as it is built.
-        service.replyAlways("ActivityUI", "GetShareReward", R"({"flag":1,"body":{"MaxPage":0,"Shares":[]}})");
-        // The prize tab's disclaimer, which covers the tabs on its first
-        // showing, has been seen.
-        settings().setIsShowDutyView(1);
-        // So has the activity centre's, shown on its first appearance.
-        settings().setActiveCenterDutyShow(1);
+        answerTheTabsQuietly(AwardReplies::prizes(1), kBalance);
         kit::Device device = kit::Device::iPhone5();
         device.setBuildVersion(kBuildVersion);
         kit::Device::setCurrent(device);
         // Signed in, so that the account tab's reloads go out as requests.
         signIn();
-        launch();
+        launchTabBar();
     }
 
     // No request of the task hall is left under way when the service stops.
@@ -76,15 +67,6 @@ protected:
     {
         settleTaskHall();
         settlePrizeTab();
-    }
-
-    void launch()
-    {
-        tabBar = RVViewController::create();
-        tabBar->setViews();
-        root = RvNavigationController::create(tabBar);
-        root->showAsRootOf(window);
-        env.runUntilIdle();
     }
 
     void tapTab(Tab tab) { touch.tap(tabBar->tabButton(tab)); }
@@ -286,9 +268,6 @@ protected:
         }
         return titles;
     }
-
-    std::shared_ptr<RVViewController> tabBar;
-    std::shared_ptr<RvNavigationController> root;
 };
 
 TEST_F(RootTabBarTest, TappingATabSelectsItAndShowsItsRoot)
@@ -371,7 +350,7 @@ TEST_F(RootTabBarTest, EachTabReloadsAsItsRefreshRuleSays)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
-        launch();
+        launchTabBar();
         // Visit the tab once, so that its view is loaded, then leave it when
         // it is to be entered from another tab.
         tapTab(row.tab);
@@ -539,6 +518,22 @@ TEST_F(RootTabBarTest, TaskHallLeftWithItsPageHeldShowsNothingForItAndAsksAgainO
     EXPECT_EQ(sent(), pages + 2) << "what the leave cut off is asked for once";
     EXPECT_EQ(tabBar->task()->appAry().size(), 1u);
     EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+}
+
+// The tab's first choice starts its load before its view loads; the view's
+// load sends no second request, and the tab is loading until its reply.
+TEST_F(RootTabBarTest, AccountTabChosenForTheFirstTimeAsksForItsProfileOnce)
+{
+    const auto profile = service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(900));
+    tapTab(Tab::Account);
+    ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    EXPECT_TRUE(tabBar->user()->isRequesting());
+    profile->release();
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 1u);
+    EXPECT_FALSE(tabBar->user()->isRequesting());
+    ASSERT_NE(tabBar->user()->user(), nullptr);
+    EXPECT_EQ(tabBar->user()->user()->userBean(), 900);
 }
 
 TEST_F(RootTabBarTest, AccountTabLeftWithItsProfileHeldShowsNothingForItAndAsksAgainOnReturn)

@@ -21,6 +21,7 @@
 #include "Wire/AwardUI.h"
 #include "Wire/MoneyMoved.h"
 #include "Wire/MyCenterUI.h"
+#include "Wire/ServiceReply.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
 
@@ -372,7 +373,8 @@ TEST_F(NewUserCenterControllerTest, PushRewardListOpensTheExchangeRecords)
 void sendAsAScreenWould(const ServiceRequest& request, bool& replied)
 {
     replied = false;
-    request.send([&replied](const kit::Bytes&) { replied = true; }, [](const kit::Error&) {});
+    request.sendReadInBackground([](const ServiceReply&) { return true; }, [&replied](bool) { replied = true; },
+                                 [](const kit::Error&) {});
 }
 
 TEST_F(NewUserCenterControllerTest, TheHeadRowShowsTheServicesBalanceAfterAnOrderANicknameAndAGift)

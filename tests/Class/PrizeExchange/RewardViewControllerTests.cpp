@@ -19,6 +19,7 @@
 #include "UI/TableView.h"
 #include "Wire/AwardUI.h"
 #include "Wire/MyCenterUI.h"
+#include "Wire/ServiceReply.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/ServiceReplies.h"
@@ -241,7 +242,7 @@ TEST_F(RewardViewControllerTest, AfterAnOrderAndTheRecordsPageOneReplacesThePriz
     records->setIsRootPush(true);
     navigation->pushViewController(records, false);
     service.reply(kModule, "PayOrder", R"({"flag":1,"body":{"Order":9,"NeedBean":100,"Bean":620}})");
-    AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).send([](const kit::Bytes&) {}, [](const kit::Error&) {});
+    AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).sendAndForget();
     ASSERT_TRUE(waitForRepliesToArrive());
     ASSERT_EQ(settings.getIsNeedReloadRV().intValue(), 1);
     ASSERT_EQ(service.requestsFor(kModule, kPage).size(), 1u) << "nothing is asked while the tab is away";
@@ -449,7 +450,7 @@ TEST_F(RewardViewControllerTest, AnOrderPaidAnywhereShowsTheServicesBalanceAndRe
 
     service.reply(kModule, "PayOrder", R"({"flag":1,"body":{"Order":9,"NeedBean":200,"Bean":620}})");
     service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = 620}));
-    AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).send([](const kit::Bytes&) {}, [](const kit::Error&) {});
+    AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).sendAndForget();
     ASSERT_TRUE(waitForPage(2)) << "the prizes were not read again";
     EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo")) << "the balance after an order is read";
@@ -460,7 +461,8 @@ TEST_F(RewardViewControllerTest, AnOrderPaidAnywhereShowsTheServicesBalanceAndRe
     // A balance told by another screen's reply is shown; nothing is asked.
     service.reply("MyCenterUI", "GetUserInfo", R"({"flag":1,"body":{"Bean":1620}})");
     bool replied = false;
-    MyCenterUI::getUserInfo().send([&replied](const kit::Bytes&) { replied = true; }, [](const kit::Error&) {});
+    MyCenterUI::getUserInfo().sendReadInBackground([](const ServiceReply&) { return true; },
+                                                   [&replied](bool) { replied = true; }, [](const kit::Error&) {});
     ASSERT_TRUE(env.runUntil([&] { return replied; }));
     EXPECT_EQ(balanceShown(), "1620");
     EXPECT_EQ(service.requestsFor(kModule, kPage).size(), 2u);

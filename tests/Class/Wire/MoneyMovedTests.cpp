@@ -1,12 +1,22 @@
 #include "Wire/MoneyMoved.h"
 
+#include "Base/MyUserDefault.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Dispatch.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/RunLoop.h"
+#include "Wire/ActionRequest.h"
+#include "Wire/ActivityUI.h"
 #include "Wire/BeanBalance.h"
+#include "Wire/ServiceAnswered.h"
 #include "Wire/ServiceReply.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Wire/AwardReplies.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,39 +65,83 @@ TEST(MoneyMovedTest, WhatEachReplySaysMoved)
         SCOPED_TRACE(row.what);
         EXPECT_EQ(MoneyMoved::readReply(row.module, row.method, ServiceReply::parse(std::string(row.reply))),
                   row.expected);
-        EXPECT_EQ(MoneyMoved::concerns(row.module, row.method), std::string(row.method) != "GetMyMsg");
     }
 }
 
-// The words of replies the wire noticed, heard by a screen after the
-// balance's owner, which asks the service when beans moved.
+// A word of money moved as the wire gives it for a reply that the sender
+// reads itself: a comment kept over a restart and sent again after the
+// next login (ActionRequest::resumePending), which earned beans.
 class MoneyMovedNoticeTest : public ScreenTest {
+protected:
+    // Pumps the main loop alone, leaving the background queue's work
+    // waiting, until `condition` holds; false after a real-time bound.
+    static bool runMainLoopUntil(const std::function<bool()>& condition)
+    {
+        auto& loop = kit::RunLoop::main();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            if (!loop.runMode(kit::Mode::Default, kit::Clock::now()))
+                loop.waitForPost(kit::Mode::Default, deadline);
+        }
+        return true;
+    }
+
+    static void keepACommentPending()
+    {
+        ActionRequest upload{ActionRequest::Keeping::OverRestart};
+        upload.request(kit::Value("好活动"), [] { return ActivityUI::postCommit("12", "好活动", 0, {}); });
+        ASSERT_EQ(ActionRequest::pendingUploads().size(), 1u);
+    }
 };
 
-TEST_F(MoneyMovedNoticeTest, ANoticedReplyIsPostedAndReadBack)
+TEST_F(MoneyMovedNoticeTest, AResentCommentThatEarnedBeansIsReadOnceOffTheMainThreadBeforeItsSenderHearsIt)
 {
+    signIn();
+    ASSERT_NO_FATAL_FAILURE(keepACommentPending());
+    service.reply("ActivityUI", "PostCommit", R"({"flag":1,"body":{"Msg":{"message":5}}})");
+    const auto balance = service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(905));
+
     auto& centre = kit::NotificationCenter::defaultCenter();
     const auto owner = std::make_shared<int>(0);
-    std::vector<Change> heard;
-    centre.addObserver(owner, MoneyMoved::kNotification, [&heard](const kit::Notification& notification) {
-        heard.push_back(MoneyMoved::changeOf(notification));
+    std::vector<std::string> heard;
+    centre.addObserver(owner, ServiceAnswered::kNotification,
+                       [&heard](const kit::Notification&) { heard.emplace_back("answered"); });
+    std::vector<Change> moved;
+    std::vector<std::size_t> pendingWhenMoved;
+    centre.addObserver(owner, MoneyMoved::kNotification, [&](const kit::Notification& notification) {
+        heard.emplace_back("money moved");
+        moved.push_back(MoneyMoved::changeOf(notification));
+        pendingWhenMoved.push_back(ActionRequest::pendingUploads().size());
     });
 
-    const std::string paid = R"({"flag":1,"body":{"Order":3,"NeedBean":200,"Bean":600}})";
-    MoneyMoved::noticeReply("AwardUI", "PayOrder", kit::Bytes(paid.begin(), paid.end()), 7);
-    const std::string messages = R"({"flag":1,"body":{"Bean":5}})";
-    MoneyMoved::noticeReply("MyCenterUI", "GetMyMsg", kit::Bytes(messages.begin(), messages.end()), 8);
-    const std::string nick = R"({"flag":1,"message":100})";
-    MoneyMoved::noticeReply("MyCenterUI", "SetNick", kit::Bytes(nick.begin(), nick.end()), 9);
+    ASSERT_TRUE(ActionRequest::resumePending());
+    ASSERT_TRUE(runMainLoopUntil([&heard] { return !heard.empty(); }));
+    // One more turn of the main loop alone: a reply read on the main thread
+    // would have told its word by now.
+    kit::RunLoop::main().runMode(kit::Mode::Default, kit::Clock::now());
+    EXPECT_EQ(heard, std::vector<std::string>{"answered"}) << "the reply was read on the main thread";
+    EXPECT_EQ(kit::dispatch::runHeldBackgroundWork(), 1u) << "the reply is read once, on the background queue";
 
-    const std::vector<Change> expected{
-        Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = true, .requestNumber = 7},
-        Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false, .requestNumber = 9}};
-    EXPECT_EQ(heard, expected);
-    centre.removeObserver(owner.get());
+    env.runUntilIdle();
+    EXPECT_EQ(heard, (std::vector<std::string>{"answered", "money moved"}));
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(moved[0].beansMoved);
+    EXPECT_FALSE(moved[0].balance);
+    EXPECT_GT(moved[0].requestNumber, 0u);
+    EXPECT_EQ(pendingWhenMoved[0], 1u) << "the word goes out before the sender hears its reply";
+    EXPECT_TRUE(ActionRequest::pendingUploads().isNothing()) << "the answered comment is still pending";
+
+    // The balance's owner asks once, and its answer tells the balance.
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo"));
+    balance->release();
     ASSERT_TRUE(env.runUntil([] { return !BeanBalance::shared().isAsking(); }));
     ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(service.requestsFor("MyCenterUI", "GetUserInfo").size(), 1u);
+    EXPECT_EQ(moved.back().balance, 905);
+    EXPECT_EQ(MyUserDefault::standardUserDefaults().getUserBeanNum().longLongValue(), 905);
+    centre.removeObserver(owner.get());
 }
 
 }

@@ -18,9 +18,10 @@
 // box keep the text for another try, and what is sent later reaches the
 // service once.
 //
-// Time is virtual: the clock moves a little with each turn of the loop, so
-// "at once" and "within two seconds" are facts of the clock, not of the
-// machine's speed.
+// Time is virtual: the clock moves a little with each turn of the loop, and
+// stands still while the service answers what "点击刷新" asked, so "at once"
+// and "within two seconds" are facts of the clock, not of the machine's
+// speed.
 
 #include "ActivityCentre/ActivityCenterViewController.h"
 #include "ActivityCentre/ShareList.h"
@@ -55,6 +56,7 @@
 #include "MyAccount/NewUserTableCell.h"
 #include "MyAccount/User.h"
 #include "Net/AirplaneMode.h"
+#include "Net/URLConnection.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
@@ -144,13 +146,14 @@ void expectAlertAtOnce(const std::optional<double>& seconds)
 
 // Clicks "点击刷新" as soon as the screen is still and waits for `loaded`;
 // false when it did not come within kBackWithinSeconds of the click on the
-// clock.
+// clock. The clock stands still while the service answers, so that a
+// machine slow to answer never counts against the application.
 [[nodiscard]] ::testing::AssertionResult backWithinTwoSeconds(WindowRun& run, const std::function<bool()>& loaded)
 {
     if (!run.clickAlertButton(NetPrompt::kButtonTitle))
         return ::testing::AssertionFailure() << "no network alert to click";
     const double back = kit::Clock::now();
-    if (!run.pumpUntil(loaded))
+    if (!run.pumpUntilWithRepliesAtOnce(loaded))
         return ::testing::AssertionFailure() << "the list did not come back";
     const double seconds = kit::Clock::now() - back;
     if (seconds >= kBackWithinSeconds)
@@ -408,13 +411,26 @@ const ReloadingTab kReloadingTabs[] = {
      activityCentreShowsItsLists, watchActivityCentre, showSharePage},
 };
 
+// Every request the application sent has ended, answered or failed.
+bool nothingUnderWay()
+{
+    return kit::URLConnection::connectionsUnderWay() == 0;
+}
+
 class ReloadingTabJourneyTest : public JourneyTest, public testing::WithParamInterface<ReloadingTab> {
 protected:
+    // The clock moves on only once the other tab's requests have ended: one
+    // still under way would time out in the jump, however fast the service
+    // answers, and its alert would cover the tab bar. What the time away
+    // sets off ends too before the service stops, so that only the tab
+    // chosen again meets the stopped service.
     void leaveForAWhile(WindowRun& run)
     {
         JourneySteps::chooseTab(run, GetParam().otherTab);
-        ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, GetParam().otherTab); }));
+        ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, GetParam().otherTab) && nothingUnderWay(); }));
         env.fastForwardBy(GetParam().awaySeconds);
+        ASSERT_TRUE(run.pumpUntil(nothingUnderWay));
+        ASSERT_FALSE(showsNetworkAlert()) << "the time away met no service";
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "Application/AppDelegate.h"
 #include "Foundation/Text.h"
+#include "Net/URLConnection.h"
 #include "Rendering/Renderer.h"
 #include "ScreenWindow.h"
 #include "ShellInput.h"
@@ -72,12 +73,23 @@ std::shared_ptr<kit::ViewController> WindowRun::presented() const
 
 bool WindowRun::pumpUntil(const std::function<bool()>& condition)
 {
+    return pumpUntil(condition, ClockWhileRequestsRun::MovesOn);
+}
+
+bool WindowRun::pumpUntilWithRepliesAtOnce(const std::function<bool()>& condition)
+{
+    return pumpUntil(condition, ClockWhileRequestsRun::StandsStill);
+}
+
+bool WindowRun::pumpUntil(const std::function<bool()>& condition, ClockWhileRequestsRun clock)
+{
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(kRealWaitSeconds));
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         loop_->runOnce(0.01);
-        env_.fastForwardBy(kClockStepSeconds);
+        if (clock == ClockWhileRequestsRun::MovesOn || kit::URLConnection::connectionsUnderWay() == 0)
+            env_.fastForwardBy(kClockStepSeconds);
     }
     return true;
 }

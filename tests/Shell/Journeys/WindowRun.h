@@ -46,6 +46,11 @@ public:
 
     // Turns the loop until `condition` holds; false after the real-time bound.
     [[nodiscard]] bool pumpUntil(const std::function<bool()>& condition);
+    // The same, with the clock standing still while a request is under way,
+    // as when the service answers at once: what goes by on the clock is then
+    // what the application itself waits (its timers, its animations), never
+    // how long this machine takes to answer.
+    [[nodiscard]] bool pumpUntilWithRepliesAtOnce(const std::function<bool()>& condition);
     // Lets a second go by on the clock, so that animations end.
     void settle();
 
@@ -99,6 +104,9 @@ public:
     void longPress(const std::shared_ptr<kit::View>& view);
 
 private:
+    enum class ClockWhileRequestsRun { MovesOn, StandsStill };
+
+    [[nodiscard]] bool pumpUntil(const std::function<bool()>& condition, ClockWhileRequestsRun clock);
     void push(SDL_Event event);
     void pumpEvents();
     void sendButton(Uint32 type, kit::Point point);
