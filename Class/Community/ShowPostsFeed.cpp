@@ -74,7 +74,6 @@ ShowPostsFeed::Pages::Owner ShowPostsFeed::pagesOwner()
                 if (!feed)
                     return;
                 feed->tellRequesting();
-                feed->pages_->requests().stopWaiting();
                 if (const auto delegate = feed->delegate_.lock())
                     delegate->showPostsFeedChangedRows(changes);
             },
@@ -126,7 +125,6 @@ void ShowPostsFeed::tellRequesting() const
 void ShowPostsFeed::endRequest(Pages::Ending ending)
 {
     tellRequesting();
-    pages_->requests().stopWaiting();
     if (ending == Pages::Ending::Taken)
         return;
     if (const auto delegate = delegate_.lock())

@@ -766,3 +766,24 @@ TEST_F(ShareOnCentreTest, APraiseWhoseOutcomeIsUnknownIsTriedAgainByTheSameTapUn
 }
 
 }
+
+TEST_F(ShareOnCentreTest, APraiseKeepsItsAnimationWhenAnotherListOfTheCentreEndsLoading)
+{
+    const auto showPosts = service.replyHeld(kModule, "GetShowOrderList",
+                                             R"({"flag":1,"body":{"Uid":"0","MaxPage":1,"CurNum":1,"ShowNum":0,"Shines":[]}})");
+    service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15}}));
+    const auto list = open();
+    ASSERT_TRUE(waitForPage(list));
+    const auto praised = service.replyHeld(kModule, kPraise, R"({"flag":1,"body":{"Status":0,"Gold":5}})");
+    touch.tap(cell(list, 0)->praiseBtn());
+    ASSERT_TRUE(waitForRequests(kModule, kPraise));
+    ASSERT_TRUE(waitForRequests(kModule, "GetShowOrderList"));
+
+    showPosts->release();
+    ASSERT_TRUE(env.runUntil([&] { return !centre->showPostsFeed()->board().isRequesting(); }));
+    EXPECT_TRUE(loading()) << "the praise is still on its way";
+
+    praised->release();
+    ASSERT_TRUE(env.runUntil([&] { return !loading(); }));
+    EXPECT_EQ(list->allShares()[0]["IsPra"], kit::Value("1"));
+}
