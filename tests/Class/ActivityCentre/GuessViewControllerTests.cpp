@@ -334,11 +334,15 @@ TEST_F(GuessViewControllerTest, ABetIsTheSameBetUntilTheServiceSaysHowItEnded)
     env.fastForwardBy(StatusBar::kShowSeconds);
 
     service.reply("ActivityUI", "JoinGuessGold", ServiceReplies::failure(-1003));
-    service.reply("ActivityUI", "GetGuessGoldInfo", ActivityReplies::guessInfo({}));
+    const auto reloaded = service.replyHeld("ActivityUI", "GetGuessGoldInfo", ActivityReplies::guessInfo({}));
     touch.tap(screen->betsBtn());
     ASSERT_TRUE(waitForRequests("ActivityUI", "JoinGuessGold", 2));
     ASSERT_TRUE(env.runUntil([&] { return toastShows("投注失败"); }));
     ASSERT_TRUE(waitForRequests("ActivityUI", "GetGuessGoldInfo", 2));
+    // The round read again after the refusal is shown before the next bet.
+    const auto shownRound = screen->guess();
+    reloaded->release();
+    ASSERT_TRUE(env.runUntil([&] { return screen->guess() != shownRound; }));
     env.fastForwardBy(StatusBar::kShowSeconds);
 
     choose(*screen, 3);
