@@ -30,12 +30,12 @@
 //
 // Every request goes through the screen's ScreenRequests: once the screen
 // has left, a reply or time-out changes nothing, and a page asked for
-// meanwhile waits; resume() sends again,
-// when the screen is back, the page request the leave cut off.
-// The board shows no loading animation of its own, and its pages stop none:
-// the animation on the screen belongs to a request of another list. The screen's
-// controller owns the feed; the feed holds the board weakly, and a
-// request's blocks keep the feed until the reply. Main thread only.
+// meanwhile waits; resume() sends again, when the screen is back, the page
+// request the leave cut off. The board shows no loading animation of its
+// own, and its pages stop none: the animation on the screen belongs to a
+// request of another list. The screen's controller owns the feed; the feed
+// holds the board weakly, and a request's blocks keep the feed until the
+// reply. Main thread only.
 class ShowPostsFeed : public ReloadViewDelegate, public std::enable_shared_from_this<ShowPostsFeed> {
 public:
     static std::shared_ptr<ShowPostsFeed> create(const std::shared_ptr<ShowPostsTableView>& board,
