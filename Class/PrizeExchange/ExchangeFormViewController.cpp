@@ -168,7 +168,7 @@ bool ExchangeFormViewController::settlingEarlierOrder()
     if (settling_)
         return true;
     const std::weak_ptr<ExchangeFormViewController> weak = self();
-    settling_ = OrderPayment::settlePending([weak] {
+    settling_ = OrderPayment::settlePending(view(), [weak] {
         LoadingView::showLoadingView().actViewStopAnimation();
         if (const auto form = weak.lock())
             form->settling_ = false;

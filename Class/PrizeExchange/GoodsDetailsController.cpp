@@ -272,7 +272,7 @@ void GoodsDetailsController::onClickExchangeBtn(kit::Control& sender)
 bool GoodsDetailsController::settleEarlierOrder()
 {
     const std::weak_ptr<GoodsDetailsController> weak = self();
-    settlingEarlierOrder_ = OrderPayment::settlePending([weak] {
+    settlingEarlierOrder_ = OrderPayment::settlePending(view(), [weak] {
         if (const auto detail = weak.lock())
             detail->earlierOrderSettled();
     });
