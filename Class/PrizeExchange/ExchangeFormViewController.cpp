@@ -1,7 +1,6 @@
 #include "PrizeExchange/ExchangeFormViewController.h"
 
 #include "Base/AppNotifications.h"
-#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "LB_Utilities/LoadingView.h"
@@ -71,7 +70,7 @@ void ExchangeFormViewController::addHeadBar(const Look& look)
 {
     headBar_ = HeadToolBar::create(look.title, ExchangeFormParts::kBackTitle, ExchangeFormParts::image("back.png"),
                                    ExchangeFormParts::image("back_sel.png"),
-                                   MyUserDefault::standardUserDefaults().getUserBeanNum(),
+                                   ExchangeFormParts::storedBalance(),
                                    ExchangeFormParts::kTopBarColor);
     if (const auto& back = headBar_->leftBtn()) {
         back->setTag(kBackButtonTag);

@@ -97,9 +97,8 @@ void RewardViewController::viewDidLoad()
     isRequestingWithGold_ = false;
     initWithObjects();
 
-    const kit::Value stored = settings().getUserBeanNum();
     headBar_ = HeadToolBar::create(kTitle, "", image(kStatementImage), image(kStatementSelectedImage),
-                                   stored ? stored : kit::Value(0), kTopBarColor);
+                                   kit::Value(BeanBalance::beans().value_or(0)), kTopBarColor);
     if (const auto& statement = headBar_->leftBtn()) {
         statement->addTarget(self(), "showDutyTip", &RewardViewController::showDutyTip,
                              kit::ControlEvents::TouchUpInside);
