@@ -6,8 +6,8 @@ namespace {
 
 constexpr const char* kPaidTitle = "恭喜您兑换成功";
 constexpr const char* kStillPendingTitle = "兑换结果确认中，请勿重复兑换";
-constexpr const char* kNewOrderNotPlaced = "本次兑换尚未提交，如需兑换请再兑换一次。";
-constexpr const char* kNewOrderWaits = "本次兑换尚未提交，请等结果确认后再兑换。";
+constexpr const char* kNewOrderNotPlaced = "本次兑换尚未提交，可再次兑换。";
+constexpr const char* kNewOrderWaits = "本次兑换尚未提交，请稍后再兑换。";
 
 // "您之前兑换的“name”", or the order without its name when it has none
 // (an order kept by an earlier version).

@@ -244,7 +244,7 @@ TEST_F(GoodsDetailsControllerTest, AnEarlierOrderSettledByATapForAnotherPrizeIsN
     env.fastForwardBy(1);
 
     EXPECT_TRUE(alertShowing("恭喜您兑换成功", "您之前兑换的“超市购物卡”已兑换成功，扣除800金豆。\n"
-                                              "本次兑换尚未提交，如需兑换请再兑换一次。"));
+                                              "本次兑换尚未提交，可再次兑换。"));
     EXPECT_FALSE(toastShows("恭喜您兑换成功")) << "told twice";
     EXPECT_EQ(navigation->topViewController(), giftCode) << "the chosen prize's screen left the front";
     for (const kit::Value& params : service.paramsFor(kModule, "PayOrder"))
