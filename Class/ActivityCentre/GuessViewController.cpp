@@ -1,7 +1,6 @@
 #include "ActivityCentre/GuessViewController.h"
 
 #include "Base/AsynURLConnection.h"
-#include "Base/MyUserDefault.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/ColorChangeTo.h"
@@ -14,6 +13,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/TapGestureRecognizer.h"
+#include "Wire/BeanBalance.h"
 
 #include <initializer_list>
 #include <string>
@@ -477,8 +477,8 @@ void GuessViewController::betsAction()
     }
     // Until a balance has come from the service the limit is the service's
     // own to check: a new user who opens the game first is not short.
-    const kit::Value balance = MyUserDefault::standardUserDefaults().getUserBeanNum();
-    if (balance && balance.intValue() <= guess_->guess_goldLimit()) {
+    const auto balance = BeanBalance::beans();
+    if (balance && *balance <= guess_->guess_goldLimit()) {
         showToast("金豆需大于" + std::to_string(guess_->guess_goldLimit()) + "才能投注");
         return;
     }

@@ -5,15 +5,25 @@
 
 #include <utility>
 
-void ToastQueue::showTipMessageWithStatus(const std::string& status, std::shared_ptr<const kit::Image> image)
+void ToastQueue::showTipMessageWithStatus(const std::string& status, std::shared_ptr<const kit::Image> image,
+                                          Shown shown)
 {
-    shared().add({.status = status, .image = std::move(image), .coin = std::nullopt, .secImage = nullptr});
+    shared().add({.status = status,
+                  .image = std::move(image),
+                  .coin = std::nullopt,
+                  .secImage = nullptr,
+                  .shown = std::move(shown)});
 }
 
 void ToastQueue::showTipMessageWithStatus(const std::string& status, std::shared_ptr<const kit::Image> image,
-                                          const std::string& coin, std::shared_ptr<const kit::Image> secImage)
+                                          const std::string& coin, std::shared_ptr<const kit::Image> secImage,
+                                          Shown shown)
 {
-    shared().add({.status = status, .image = std::move(image), .coin = coin, .secImage = std::move(secImage)});
+    shared().add({.status = status,
+                  .image = std::move(image),
+                  .coin = coin,
+                  .secImage = std::move(secImage),
+                  .shown = std::move(shown)});
 }
 
 std::size_t ToastQueue::waiting()
@@ -54,6 +64,8 @@ void ToastQueue::showWhenFree()
             StatusBar::showTipMessageWithStatus(toast.status, toast.image, *toast.coin, toast.secImage);
         else
             StatusBar::showTipMessageWithStatus(toast.status, toast.image);
+        if (toast.shown)
+            tellShownLater(toast.shown);
         if (waiting_.empty())
             return;
     }
@@ -65,4 +77,14 @@ void ToastQueue::showWhenFree()
                 queue.showWhenFree();
         },
         kPollSeconds);
+}
+
+void ToastQueue::tellShownLater(Shown shown) const
+{
+    kit::RunLoop::main().perform(
+        [generation = generation_, shown = std::move(shown)] {
+            if (shared().generation_ == generation)
+                shown();
+        },
+        StatusBar::kShowSeconds);
 }

@@ -3,6 +3,7 @@
 #include "Graphics/Image.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,16 +14,22 @@
 // the toast shows nothing, then shows for the toast's own kShowSeconds, in
 // the order given. While toasts wait, the queue looks every kPollSeconds of
 // the main run loop's default mode; it holds nothing once they have shown.
-// Main thread only.
+// Whoever must know that the user saw a toast gives `shown`, which runs once
+// the toast has been on the screen for its whole kShowSeconds (in the
+// default mode, as the toast's own end). Main thread only.
 class ToastQueue {
 public:
     static constexpr double kPollSeconds = 0.1;
 
+    using Shown = std::function<void()>;
+
     // The plain toast, and the toast with a coloured coin text and a second
     // icon, as StatusBar shows them.
-    static void showTipMessageWithStatus(const std::string& status, std::shared_ptr<const kit::Image> image);
     static void showTipMessageWithStatus(const std::string& status, std::shared_ptr<const kit::Image> image,
-                                         const std::string& coin, std::shared_ptr<const kit::Image> secImage);
+                                         Shown shown = nullptr);
+    static void showTipMessageWithStatus(const std::string& status, std::shared_ptr<const kit::Image> image,
+                                         const std::string& coin, std::shared_ptr<const kit::Image> secImage,
+                                         Shown shown = nullptr);
 
     // How many toasts wait.
     static std::size_t waiting();
@@ -35,6 +42,7 @@ private:
         std::shared_ptr<const kit::Image> image;
         std::optional<std::string> coin;
         std::shared_ptr<const kit::Image> secImage;
+        Shown shown;
     };
 
     static ToastQueue& shared();
@@ -42,6 +50,8 @@ private:
     // Shows the first waiting toast when the toast shows nothing, and looks
     // again later while any waits.
     void showWhenFree();
+    // Runs `shown` once a toast shown now has had its time on the screen.
+    void tellShownLater(Shown shown) const;
 
     std::deque<Toast> waiting_;
     bool looking_ = false;

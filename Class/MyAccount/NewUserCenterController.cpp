@@ -203,8 +203,8 @@ void NewUserCenterController::buildCells()
     head->showUserNumber(settings().getUserInvcode());
     // The last balance known, until the service tells it again: a launch
     // without the service still shows it.
-    if (const kit::Value stored = settings().getUserBeanNum(); stored.isNumber())
-        head->showBeans(stored.longLongValue());
+    if (const auto beans = BeanBalance::beans())
+        head->showBeans(*beans);
     cells_.push_back(head);
     for (int row = kIncomeRow; row < rowsWanted(); ++row)
         cells_.push_back(makeRowCell(row));

@@ -206,13 +206,34 @@ void DidRewardView::requestToSendInfo()
     }
     LoadingView::showLoadingView().actViewStartAnimation();
     const auto me = std::static_pointer_cast<DidRewardView>(shared_from_this());
-    const bool askingAboutAnEarlierOrder = OrderPayment::settlePending([me] {
+    const std::weak_ptr<kit::View> screen = superview();
+    const bool askingAboutAnEarlierOrder = OrderPayment::settlePending(screen, [me] {
         LoadingView::showLoadingView().actViewStopAnimation();
         me->end();
     });
     if (askingAboutAnEarlierOrder)
         return;
-    OrderPayment::start(*request, cost_, [me](const OrderPayment::Progress& progress) { me->orderProgressed(progress); });
+    OrderPayment::start({.order = *request, .cost = cost_, .name = orderName(), .screen = screen},
+                        [me](const OrderPayment::Progress& progress) { me->orderProgressed(progress); });
+}
+
+std::string DidRewardView::orderName() const
+{
+    if (isAdress_)
+        return goods_ ? goods_->introduce() : std::string();
+    switch (static_cast<AwardUI::OrderType>(rewardType_)) {
+    case AwardUI::OrderType::QQCoins:
+    case AwardUI::OrderType::PhoneCredit:
+        return chargeStyle_;
+    case AwardUI::OrderType::AlipayTransfer:
+    case AwardUI::OrderType::TenpayTransfer:
+        return rechargeType_ + std::to_string(getHfInt_) + "元";
+    case AwardUI::OrderType::GiftCode:
+    case AwardUI::OrderType::Card:
+    case AwardUI::OrderType::PostedGoods:
+        break;
+    }
+    return goodsName_;
 }
 
 void DidRewardView::orderProgressed(const OrderPayment::Progress& progress)

@@ -30,12 +30,13 @@ class GoodsModel;
 // (kUnsureText) over the screen it still covers, so that the screen takes
 // no second order meanwhile. The outcome is the payment's to tell (the beans
 // the service charged, a refusal's reason, or that the order is still being
-// checked), with "changeUserBean" and "popview" after a paid order; the view
-// then goes. While an earlier order is in doubt, "确定" places nothing: it
-// asks about that order (OrderPayment::settlePending) and the view goes once
-// the user has been told, so that a new order is the user's next try. One
-// view places at most one order. While its order is under way, the payment
-// holds the view. Main thread only.
+// checked), with "popview" after a paid order while its screen is in front;
+// the view then goes. While an earlier order is in doubt, "确定" places
+// nothing: it asks about that order (OrderPayment::settlePending), which is
+// named to the user as the earlier one unless it was confirmed on this same
+// screen, and the view goes once the user has been told, so that a new order
+// is the user's next try. One view places at most one order. While its order
+// is under way, the payment holds the view. Main thread only.
 class DidRewardView : public kit::View, public kit::AlertViewDelegate {
 public:
     static constexpr const char* kAlertTitle = "兑换确认";
@@ -104,6 +105,9 @@ public:
 
     // The PayOrder request of this order; nothing when it cannot be sent.
     std::optional<ServiceRequest> orderRequest() const;
+    // What the user ordered, in the words an earlier order is named by: the
+    // prize, the amount's label, or the account's kind and the yuan.
+    std::string orderName() const;
 
     void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
 

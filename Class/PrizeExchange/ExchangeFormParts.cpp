@@ -1,10 +1,10 @@
 #include "PrizeExchange/ExchangeFormParts.h"
 
 #include "Base/AppNotifications.h"
-#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/StatusBar.h"
 #include "UI/Screen.h"
+#include "Wire/BeanBalance.h"
 
 std::shared_ptr<CButton> ExchangeFormParts::loadBtnWithFrame(const kit::Rect& frame, const std::string& title,
                                                              const kit::Font& font)
@@ -73,8 +73,7 @@ std::string ExchangeFormParts::formatted(const char* pattern, const std::vector<
 
 kit::Value ExchangeFormParts::storedBalance()
 {
-    const kit::Value stored = MyUserDefault::standardUserDefaults().getUserBeanNum();
-    return stored.isNothing() || stored.isNull() ? kit::Value(0) : stored;
+    return kit::Value(BeanBalance::beans().value_or(0));
 }
 
 std::shared_ptr<UniversalTip> ExchangeFormParts::loadUniversalTipWithFrame(const kit::Rect& frame,

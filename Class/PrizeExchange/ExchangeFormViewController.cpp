@@ -1,7 +1,6 @@
 #include "PrizeExchange/ExchangeFormViewController.h"
 
 #include "Base/AppNotifications.h"
-#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "LB_Utilities/LoadingView.h"
@@ -71,7 +70,7 @@ void ExchangeFormViewController::addHeadBar(const Look& look)
 {
     headBar_ = HeadToolBar::create(look.title, ExchangeFormParts::kBackTitle, ExchangeFormParts::image("back.png"),
                                    ExchangeFormParts::image("back_sel.png"),
-                                   MyUserDefault::standardUserDefaults().getUserBeanNum(),
+                                   ExchangeFormParts::storedBalance(),
                                    ExchangeFormParts::kTopBarColor);
     if (const auto& back = headBar_->leftBtn()) {
         back->setTag(kBackButtonTag);
@@ -168,7 +167,7 @@ bool ExchangeFormViewController::settlingEarlierOrder()
     if (settling_)
         return true;
     const std::weak_ptr<ExchangeFormViewController> weak = self();
-    settling_ = OrderPayment::settlePending([weak] {
+    settling_ = OrderPayment::settlePending(view(), [weak] {
         LoadingView::showLoadingView().actViewStopAnimation();
         if (const auto form = weak.lock())
             form->settling_ = false;

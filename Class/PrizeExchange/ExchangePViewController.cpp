@@ -4,6 +4,7 @@
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangeEntryRules.h"
 #include "PrizeExchange/ExchangeFormParts.h"
+#include "Wire/BeanBalance.h"
 
 #include <algorithm>
 
@@ -154,7 +155,7 @@ std::optional<std::string> ExchangePViewController::entryProblem(const std::stri
 
 void ExchangePViewController::exchange()
 {
-    const long long balance = MyUserDefault::standardUserDefaults().getUserBeanNum().longLongValue();
+    const long long balance = BeanBalance::beans().value_or(0);
     entry()->resignFirstResponder();
     if (!isKnownMode() || (isAccountMode() && !knowsAccountKind())) {
         return;

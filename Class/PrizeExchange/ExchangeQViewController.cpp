@@ -4,6 +4,7 @@
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangeEntryRules.h"
 #include "PrizeExchange/ExchangeFormParts.h"
+#include "Wire/BeanBalance.h"
 
 std::shared_ptr<ExchangeQViewController> ExchangeQViewController::create()
 {
@@ -61,7 +62,7 @@ void ExchangeQViewController::exchange()
         askPricesAgain();
         return;
     }
-    const long long balance = MyUserDefault::standardUserDefaults().getUserBeanNum().longLongValue();
+    const long long balance = BeanBalance::beans().value_or(0);
     const std::string typed = entry()->text();
     if (!ExchangeEntryRules::isQQNumber(typed)) {
         ExchangeFormParts::showRefusal(kBadQQNumber);

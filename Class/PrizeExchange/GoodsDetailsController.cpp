@@ -2,7 +2,6 @@
 
 #include "Base/AppNotifications.h"
 #include "Base/AsynURLConnection.h"
-#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
@@ -21,6 +20,7 @@
 #include "UI/ImageView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/BeanBalance.h"
 
 namespace {
 
@@ -272,7 +272,7 @@ void GoodsDetailsController::onClickExchangeBtn(kit::Control& sender)
 bool GoodsDetailsController::settleEarlierOrder()
 {
     const std::weak_ptr<GoodsDetailsController> weak = self();
-    settlingEarlierOrder_ = OrderPayment::settlePending([weak] {
+    settlingEarlierOrder_ = OrderPayment::settlePending(view(), [weak] {
         if (const auto detail = weak.lock())
             detail->earlierOrderSettled();
     });
@@ -315,7 +315,7 @@ void GoodsDetailsController::limitAnswered(const AwardUI::LimitAnswer& answer)
     }
     if (!answer.succeeded || !goodsModel_)
         return;
-    const long long balance = MyUserDefault::standardUserDefaults().getUserBeanNum().longLongValue();
+    const long long balance = BeanBalance::beans().value_or(0);
     switch (decideAfterLimitCheck(answer.info, balance, *goodsModel_)) {
     case LimitDecision::Nothing:
         return;

@@ -8,7 +8,10 @@
 #include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/ToastQueue.h"
+#include "PrizeExchange/EarlierOrderAlert.h"
 #include "UI/Screen.h"
+#include "UI/Window.h"
+#include "Wire/MoneyMoved.h"
 #include "Wire/RequestToken.h"
 #include "Wire/ServiceAnswered.h"
 
@@ -19,11 +22,19 @@
 namespace {
 
 // The settings key of the pending orders: a list of dictionaries, each
-// {"Order": the request dictionary with its token, "Cost", "Time"}.
+// {"Order": the request dictionary with its token, "Cost", "Name", "Time",
+// and once known "Outcome": {"State", "Spent" or "Code"}}.
 constexpr const char* kPendingOrdersKey = "PendingOrders";
 constexpr const char* kOrderKey = "Order";
 constexpr const char* kCostKey = "Cost";
+constexpr const char* kNameKey = "Name";
 constexpr const char* kTimeKey = "Time";
+constexpr const char* kOutcomeKey = "Outcome";
+constexpr const char* kStateKey = "State";
+constexpr const char* kSpentKey = "Spent";
+constexpr const char* kCodeKey = "Code";
+constexpr const char* kPaidState = "Paid";
+constexpr const char* kRefusedState = "Refused";
 constexpr const char* kPaidText = "恭喜您兑换成功";
 constexpr const char* kStillPendingText = "兑换结果确认中，请勿重复兑换";
 constexpr const char* kPaidImage = "icon_yes.png";
@@ -43,6 +54,39 @@ long long now()
 std::string tokenOf(const kit::Value& pending)
 {
     return pending[kOrderKey][RequestToken::kKey].stringValue();
+}
+
+bool outcomeKnown(const kit::Value& pending)
+{
+    return pending[kOutcomeKey].isDictionary();
+}
+
+kit::Value storedOutcome(const OrderPayment::Progress& progress)
+{
+    kit::Value outcome = kit::Value::dictionary();
+    if (progress.state == OrderPayment::State::Paid) {
+        outcome.set(kStateKey, kPaidState);
+        outcome.set(kSpentKey, progress.spent);
+    } else {
+        outcome.set(kStateKey, kRefusedState);
+        outcome.set(kCodeKey, progress.code);
+    }
+    return outcome;
+}
+
+OrderPayment::Progress keptProgress(const kit::Value& outcome)
+{
+    if (outcome[kStateKey].stringValue() == kPaidState)
+        return {.state = OrderPayment::State::Paid, .spent = outcome[kSpentKey].longLongValue()};
+    return {.state = OrderPayment::State::Refused, .code = outcome[kCodeKey].intValue()};
+}
+
+// Whether the screen of `view` is the one the user sees: a screen covered by
+// another, or gone, has left the window.
+bool isInFront(const std::weak_ptr<kit::View>& view)
+{
+    const auto screen = view.lock();
+    return screen && screen->window();
 }
 
 // The pending orders, with those `keep` refuses left out.
@@ -67,6 +111,21 @@ void storePendingOrders(const kit::Value& orders)
         settings.removeObjectForKey(kPendingOrdersKey);
 }
 
+// The pending orders with `change` made to the one of `token`.
+template <class Change>
+void changeStoredOrder(const std::string& token, Change change)
+{
+    kit::Value orders = kit::Value::list();
+    const kit::Value stored = OrderPayment::pendingOrders();
+    for (std::size_t index = 0; index < stored.size(); ++index) {
+        kit::Value order = stored[index];
+        if (tokenOf(order) == token)
+            change(order);
+        orders.append(order);
+    }
+    storePendingOrders(orders);
+}
+
 // The pending orders young enough to be sent again; older ones are dropped.
 kit::Value freshOrders()
 {
@@ -76,6 +135,18 @@ kit::Value freshOrders()
     if (fresh.size() != stored.size())
         storePendingOrders(fresh);
     return fresh;
+}
+
+// The fresh pending orders whose outcome is not known.
+kit::Value ordersInDoubt()
+{
+    const kit::Value fresh = freshOrders();
+    kit::Value inDoubt = kit::Value::list();
+    for (std::size_t index = 0; index < fresh.size(); ++index) {
+        if (!outcomeKnown(fresh[index]))
+            inDoubt.append(fresh[index]);
+    }
+    return inDoubt;
 }
 
 // The payments under way, by token: one for each order asked about, so that
@@ -88,21 +159,27 @@ std::map<std::string, std::shared_ptr<OrderPayment>>& underWay()
 
 }
 
-std::shared_ptr<OrderPayment> OrderPayment::start(const ServiceRequest& order, long long cost, Report report)
+std::shared_ptr<OrderPayment> OrderPayment::start(Placing placing, Report report)
 {
-    kit::Value dictionary = order.dictionary();
+    kit::Value dictionary = placing.order.dictionary();
     dictionary.remove("sid");
     dictionary.set(RequestToken::kKey, RequestToken::make());
     kit::Value pending = kit::Value::dictionary();
     pending.set(kOrderKey, dictionary);
-    pending.set(kCostKey, cost);
+    pending.set(kCostKey, placing.cost);
+    pending.set(kNameKey, placing.name);
     pending.set(kTimeKey, now());
     kit::Value orders = keptOrders([](const kit::Value&) { return true; });
     orders.append(pending);
     storePendingOrders(orders);
+    // On disk before it goes: the program may end at any moment after the
+    // send, and the next launch must find the order to ask about it.
+    kit::UserDefaults::standardUserDefaults().synchronize();
 
     auto payment = under(pending);
-    payment->beginRound({.telling = Telling::All, .report = std::move(report), .ended = nullptr});
+    payment->confirmedOn_ = placing.screen;
+    payment->beginRound(
+        {.telling = Telling::All, .report = std::move(report), .ended = nullptr, .screen = std::move(placing.screen)});
     return payment;
 }
 
@@ -113,7 +190,7 @@ kit::Value OrderPayment::pendingOrders()
 
 bool OrderPayment::isInDoubt()
 {
-    return freshOrders().size() > 0;
+    return ordersInDoubt().size() > 0;
 }
 
 std::shared_ptr<OrderPayment> OrderPayment::under(const kit::Value& pending)
@@ -130,22 +207,29 @@ std::shared_ptr<OrderPayment> OrderPayment::under(const kit::Value& pending)
 void OrderPayment::resumePending()
 {
     const kit::Value fresh = freshOrders();
-    for (std::size_t index = 0; index < fresh.size(); ++index)
-        under(fresh[index])->beginRound({.telling = Telling::AllButStillPending, .report = nullptr, .ended = nullptr});
+    for (std::size_t index = 0; index < fresh.size(); ++index) {
+        const kit::Value& pending = fresh[index];
+        if (!outcomeKnown(pending)) {
+            under(pending)->beginRound(
+                {.telling = Telling::AllButStillPending, .report = nullptr, .ended = nullptr, .screen = {}});
+        } else if (!underWay().contains(tokenOf(pending))) {
+            under(pending)->tellKept(keptProgress(pending[kOutcomeKey]));
+        }
+    }
 }
 
-bool OrderPayment::settlePending(std::function<void()> done)
+bool OrderPayment::settlePending(const std::weak_ptr<kit::View>& screen, std::function<void()> done)
 {
-    const kit::Value fresh = freshOrders();
-    if (!fresh.size())
+    const kit::Value inDoubt = ordersInDoubt();
+    if (!inDoubt.size())
         return false;
-    const auto roundsLeft = std::make_shared<std::size_t>(fresh.size());
+    const auto roundsLeft = std::make_shared<std::size_t>(inDoubt.size());
     const auto ended = [roundsLeft, done = std::move(done)] {
         if (--*roundsLeft == 0 && done)
             done();
     };
-    for (std::size_t index = 0; index < fresh.size(); ++index)
-        under(fresh[index])->beginRound({.telling = Telling::All, .report = nullptr, .ended = ended});
+    for (std::size_t index = 0; index < inDoubt.size(); ++index)
+        under(inDoubt[index])->beginRound({.telling = Telling::All, .report = nullptr, .ended = ended, .screen = screen});
     return true;
 }
 
@@ -189,19 +273,26 @@ std::optional<std::string> OrderPayment::refusalText(int code)
     return text->second;
 }
 
-void OrderPayment::tell(const Progress& progress)
+void OrderPayment::tell(const Progress& progress, const Askers& askers, std::function<void()> shown)
 {
+    if (askers.anotherScreen) {
+        alert_ = EarlierOrderAlert::show(progress, pending_[kNameKey].stringValue(), std::move(shown));
+        return;
+    }
     switch (progress.state) {
     case State::Paid:
         ToastQueue::showTipMessageWithStatus(kPaidText, image(kPaidImage),
-                                             std::string("-").append(std::to_string(progress.spent)), image(kBeanImage));
+                                             std::string("-").append(std::to_string(progress.spent)), image(kBeanImage),
+                                             std::move(shown));
         return;
     case State::Refused:
         if (const auto text = refusalText(progress.code))
-            ToastQueue::showTipMessageWithStatus(*text, image(kRefusalImage));
+            ToastQueue::showTipMessageWithStatus(*text, image(kRefusalImage), std::move(shown));
+        else if (shown)
+            shown();
         return;
     case State::StillPending:
-        ToastQueue::showTipMessageWithStatus(kStillPendingText, image(kRefusalImage));
+        ToastQueue::showTipMessageWithStatus(kStillPendingText, image(kRefusalImage), std::move(shown));
         return;
     case State::Sending:
     case State::Unsure:
@@ -209,10 +300,29 @@ void OrderPayment::tell(const Progress& progress)
     }
 }
 
+OrderPayment::Askers OrderPayment::askersOf(const std::vector<Round>& rounds) const
+{
+    Askers askers;
+    const auto confirmedOn = confirmedOn_.lock();
+    for (const Round& round : rounds) {
+        const auto screen = round.screen.lock();
+        if (!screen)
+            continue;
+        if (screen == confirmedOn)
+            askers.confirmingScreen = true;
+        else
+            askers.anotherScreen = true;
+    }
+    return askers;
+}
+
 void OrderPayment::beginRound(Round round)
 {
-    if (ended_)
+    if (ended_) {
+        if (round.ended)
+            round.ended();
         return;
+    }
     if (rounds_.empty())
         roundFailures_ = 0;
     rounds_.push_back(std::move(round));
@@ -324,10 +434,8 @@ void OrderPayment::stopObservingTheService()
 
 void OrderPayment::paid(const AwardUI::OrderAnswer& answer)
 {
+    MoneyMoved::post({.balance = std::nullopt, .beansMoved = true, .ordersChanged = true});
     settle({.state = State::Paid, .spent = answer.needBean.value_or(pending_[kCostKey].longLongValue())});
-    auto& center = kit::NotificationCenter::defaultCenter();
-    center.post(kChangeUserBeanNotification);
-    center.post(kPopViewNotification);
 }
 
 void OrderPayment::refused(int code)
@@ -337,15 +445,45 @@ void OrderPayment::refused(int code)
 
 void OrderPayment::settle(const Progress& progress)
 {
-    ended_ = true;
-    forget();
-    stopObservingTheService();
-    // Held until the outcome has been told: the table of payments under way
-    // may have been the last to hold it.
+    // Held to the end: an outcome told at once (a refusal without a text)
+    // takes the payment out of the table that may be the last to hold it.
     const auto me = shared_from_this();
-    underWay().erase(token_);
-    tell(progress);
+    ended_ = true;
+    stopObservingTheService();
+    keepOutcome(progress);
+    const Askers asked = askersOf(rounds_);
+    const std::weak_ptr<OrderPayment> weak = me;
+    tell(progress, asked, [weak] {
+        if (const auto me = weak.lock())
+            me->told();
+    });
+    if (progress.state == State::Paid && asked.confirmingScreen && isInFront(confirmedOn_))
+        kit::NotificationCenter::defaultCenter().post(kPopViewNotification);
     endRounds(progress);
+}
+
+void OrderPayment::tellKept(const Progress& progress)
+{
+    ended_ = true;
+    const std::weak_ptr<OrderPayment> weak = shared_from_this();
+    tell(progress, {}, [weak] {
+        if (const auto me = weak.lock())
+            me->told();
+    });
+}
+
+void OrderPayment::keepOutcome(const Progress& progress) const
+{
+    changeStoredOrder(token_, [&](kit::Value& order) { order.set(kOutcomeKey, storedOutcome(progress)); });
+}
+
+void OrderPayment::told()
+{
+    alert_.reset();
+    forget();
+    auto& payments = underWay();
+    if (const auto found = payments.find(token_); found != payments.end() && found->second.get() == this)
+        payments.erase(found);
 }
 
 void OrderPayment::reportToRounds(const Progress& progress)
@@ -364,7 +502,7 @@ void OrderPayment::endRounds(const Progress& progress)
                           return round.telling == Telling::All;
                       });
     if (told)
-        tell(progress);
+        tell(progress, askersOf(ending), nullptr);
     for (const Round& round : ending) {
         if (round.report)
             round.report(progress);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "UI/View.h"
 #include "Wire/AwardUI.h"
 #include "Wire/ServiceRequest.h"
 
@@ -12,11 +13,12 @@
 #include <vector>
 
 // One order's payment (AwardUI PayOrder), from the tap on "确定" until its
-// outcome is known, and the one owner of that outcome. The order is named by
-// a request token made once for it and is kept, with the token, among the
-// pending orders of the settings store (pendingOrders()) before it is first
-// sent; the service answers every send of a token with the first outcome, so
-// the same order is never placed twice however often it goes.
+// outcome has been shown to the user, and the one owner of that outcome. The
+// order is named by a request token made once for it and is kept, with the
+// token and the name the user knows it by, among the pending orders of the
+// settings store (pendingOrders()), written to disk before it is first sent;
+// the service answers every send of a token with the first outcome, so the
+// same order is never placed twice however often it goes.
 //
 // At most one order is in doubt: while any order's outcome is unknown
 // (isInDoubt(), also for an order kept over a restart) the prize screens
@@ -43,20 +45,30 @@
 // Each outcome is told once, whoever waits for it: a paid order's toast names
 // the beans the service charged ("NeedBean"), a refusal's its reason; the
 // toasts wait their turn (ToastQueue), so the outcomes of several orders each
-// reach the user. A paid
-// order then posts "changeUserBean" and "popview" (an open form or detail
-// opens the exchange records); a paid or refused order leaves the pending
-// list. The balance is never taken from an order's reply, which repeats the
-// first outcome of its token with the balance of that time: the paid reply
-// makes the balance's owner ask the service for it once (MoneyMoved,
-// BeanBalance), and "changeUserBean" shows the balance stored. Each send's
-// reply is parsed once, off the main thread. Main thread only.
+// reach the user. An order asked about from another screen than the one it
+// was confirmed on (a tap for another prize) is told in one alert
+// (EarlierOrderAlert) that names it and says that the new one was not
+// placed. The outcome is kept with the pending order as soon as it is known,
+// and the order leaves the pending list only once the user has seen it: its
+// toast has had its whole time on the screen, or its alert was answered. An
+// order whose telling a close cut off is told after the next launch's login.
+//
+// A paid order says that money moved (MoneyMoved: the balance's owner asks
+// the service for it once, the prize tab and the records read the orders
+// again); its balance is never taken from the reply, which repeats the first
+// outcome of its token with the balance of that time. Only when the user
+// asked for it on the screen the order was confirmed on, and that screen is
+// in front, does a paid order post "popview" (the form or detail opens the
+// exchange records): a later login, or a tap for another prize, never takes
+// the user away from the screen in front. Each send's reply is parsed and
+// read once, off the main thread. Main thread only.
+class EarlierOrderAlert;
+
 class OrderPayment : public std::enable_shared_from_this<OrderPayment> {
 public:
     static constexpr double kResendDelaySeconds = 5;
     static constexpr int kMostSends = 3;
     static constexpr long long kPendingSeconds = 7 * 24 * 60 * 60;
-    static constexpr const char* kChangeUserBeanNotification = "changeUserBean";
     static constexpr const char* kPopViewNotification = "popview";
 
     enum class State { Sending, Unsure, Paid, Refused, StillPending };
@@ -69,20 +81,35 @@ public:
     };
     using Report = std::function<void(const Progress&)>;
 
-    // A new order: `order` (a PayOrder request) under a new token. `cost` is
-    // the price the confirmation showed, used only when a paid reply lacks
-    // "NeedBean". The caller makes sure first that no order is in doubt.
-    static std::shared_ptr<OrderPayment> start(const ServiceRequest& order, long long cost, Report report);
+    // What the confirmation hands over when the user confirms an order.
+    struct Placing {
+        // The PayOrder request.
+        ServiceRequest order;
+        // The price the confirmation showed, used only when a paid reply
+        // lacks "NeedBean".
+        long long cost = 0;
+        // What the user ordered, as an earlier order is named to the user.
+        std::string name;
+        // The view of the screen the order was confirmed on.
+        std::weak_ptr<kit::View> screen;
+    };
+
+    // A new order under a new token. The caller makes sure first that no
+    // order is in doubt.
+    static std::shared_ptr<OrderPayment> start(Placing placing, Report report);
 
     // Whether any order's outcome is unknown.
     static bool isInDoubt();
-    // Starts a round for every pending order, each with its own token,
-    // telling each outcome but that it is still pending. After each login.
+    // Starts a round for every order in doubt, each with its own token,
+    // telling each outcome but that it is still pending, and tells the
+    // outcomes kept but not yet seen (a close cut their telling off). After
+    // each login.
     static void resumePending();
-    // Starts a round for every pending order that tells every outcome, also
+    // Starts a round for every order in doubt that tells every outcome, also
     // that it is still pending, and runs `done` once each round has ended.
-    // False, and nothing runs, when no order is in doubt.
-    static bool settlePending(std::function<void()> done);
+    // `screen` is the view of the screen the user asked on. False, and
+    // nothing runs, when no order is in doubt.
+    static bool settlePending(const std::weak_ptr<kit::View>& screen, std::function<void()> done);
     // Ends the watch of the pending orders (the application leaves the
     // foreground); the next login asks again.
     static void stopWatching();
@@ -91,10 +118,6 @@ public:
     // stored. For tests that start the program again.
     static void resetShared();
 
-    // The toast of an outcome: the beans spent, a refusal's reason, or that
-    // the outcome is still being checked; nothing for the other states.
-    // Queued behind a toast that shows.
-    static void tell(const Progress& progress);
     // The toast of a refusal's code; nothing for a code without one.
     static std::optional<std::string> refusalText(int code);
 
@@ -103,9 +126,10 @@ public:
     };
     OrderPayment(Token, kit::Value pending);
 
-    // The orders whose outcome is not known yet, as the settings store keeps
-    // them: a list of {"Order": the request dictionary with its token,
-    // "Cost", "Time"}; nothing when there are none.
+    // The orders whose outcome the user has not seen yet, as the settings
+    // store keeps them: a list of {"Order": the request dictionary with its
+    // token, "Cost", "Name", "Time", and once known "Outcome"}; nothing when
+    // there are none.
     static kit::Value pendingOrders();
 
     const std::string& requestToken() const { return token_; }
@@ -117,6 +141,13 @@ private:
         Telling telling = Telling::All;
         Report report;
         std::function<void()> ended;
+        // The view of the screen the user asked on; none for a login's round.
+        std::weak_ptr<kit::View> screen;
+    };
+    // Where the user asked about the order from.
+    struct Askers {
+        bool confirmingScreen = false;
+        bool anotherScreen = false;
     };
 
     // The payment under way for `pending`, made when there is none.
@@ -133,14 +164,28 @@ private:
     void refused(int code);
     // Ends the payment with its outcome, told once, to every round waiting.
     void settle(const Progress& progress);
+    // Tells an outcome kept from an earlier run.
+    void tellKept(const Progress& progress);
+    // Tells `progress` as the rounds' askers want it; `shown` runs once the
+    // user has seen it.
+    void tell(const Progress& progress, const Askers& askers, std::function<void()> shown);
+    Askers askersOf(const std::vector<Round>& rounds) const;
     void reportToRounds(const Progress& progress);
     void endRounds(const Progress& progress);
+    // Keeps the outcome with the pending order.
+    void keepOutcome(const Progress& progress) const;
+    // The outcome has been seen: the order leaves the pending list.
+    void told();
     void forget() const;
 
-    // {"Order": the request dictionary with its token, "Cost", "Time"}.
+    // {"Order": the request dictionary with its token, "Cost", "Name", "Time"}.
     kit::Value pending_;
     std::string token_;
+    // The screen the order was confirmed on; unknown after a restart.
+    std::weak_ptr<kit::View> confirmedOn_;
     std::vector<Round> rounds_;
+    // The alert telling the outcome, while it waits for the user.
+    std::shared_ptr<EarlierOrderAlert> alert_;
     int sends_ = 0;
     int roundFailures_ = 0;
     std::uint64_t sendNumber_ = 0;

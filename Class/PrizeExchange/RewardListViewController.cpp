@@ -1,6 +1,5 @@
 #include "PrizeExchange/RewardListViewController.h"
 
-#include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
@@ -14,12 +13,13 @@
 #include "UI/Screen.h"
 #include "UI/ScreenEdgePanGestureRecognizer.h"
 
+#include <utility>
+
 namespace {
 
 constexpr kit::Color kTopBarColor = kit::Color::rgb(255, 170, 25);
 constexpr const char* kCellIdentifier = "RewardListCell";
 constexpr const char* kEmptyImage = "a3.png";
-constexpr int kNeedsReload = 1;
 
 std::shared_ptr<const kit::Image> image(const char* name)
 {
@@ -132,16 +132,15 @@ void RewardListViewController::viewDidAppear(bool /*animated*/)
         return;
     const auto& swipe = navigation->interactivePopGestureRecognizer();
     swipe->setDelegate(std::weak_ptr<kit::GestureRecognizerDelegate>(self()));
-    if (isRootPush_) {
+    if (isRootPush_)
         swipe->setDelaysTouchesBegan(true);
-        MyUserDefault::standardUserDefaults().setIsNeedReloadRV(kNeedsReload);
-    }
 }
 
 void RewardListViewController::viewDidDisappear(bool /*animated*/)
 {
     requests_->end();
     records().clear();
+    dragged_ = false;
     if (ms_) {
         ms_->removeFromSuperview();
     }
@@ -235,23 +234,47 @@ void RewardListViewController::hideTipView()
     tipView_.reset();
 }
 
+void RewardListViewController::scrollViewWillBeginDragging(kit::ScrollView& scrollView)
+{
+    if (&scrollView == tableView0_.get())
+        dragged_ = true;
+}
+
 void RewardListViewController::scrollViewDidEndDraggingWillDecelerate(kit::ScrollView& scrollView,
-                                                                      bool /*willDecelerate*/)
+                                                                      bool willDecelerate)
 {
     if (&scrollView != tableView0_.get())
         return;
+    if (!willDecelerate)
+        dragged_ = false;
     const kit::Point offset = scrollView.contentOffset();
     if (offset.y < 0)
         return;
-    if (records().hasNextPage()) {
-        const double shownBottom = offset.y + scrollView.bounds().size.height - scrollView.contentInset().bottom;
-        if (shownBottom - scrollView.contentSize().height > kOverPullPoints) {
-            footer_->setHidden(false);
-            requestToGetRewardList();
-            return;
-        }
+    if (records().hasNextPage() && shownBottom(scrollView) - scrollView.contentSize().height > kOverPullPoints) {
+        askNextPage();
+        return;
     }
     footer_->setHidden(true);
+}
+
+void RewardListViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
+{
+    if (&scrollView != tableView0_.get() || std::exchange(dragged_, false) || scrollView.contentOffset().y < 0)
+        return;
+    const bool atTheEnd = shownBottom(scrollView) > scrollView.contentSize().height - kBottomSlackPoints;
+    if (atTheEnd && records().hasNextPage() && !records().isRequesting())
+        askNextPage();
+}
+
+double RewardListViewController::shownBottom(const kit::ScrollView& scrollView)
+{
+    return scrollView.contentOffset().y + scrollView.bounds().size.height - scrollView.contentInset().bottom;
+}
+
+void RewardListViewController::askNextPage()
+{
+    footer_->setHidden(false);
+    requestToGetRewardList();
 }
 
 // --- Rows ---------------------------------------------------------------------------------------

@@ -26,7 +26,10 @@ class ViewTip;
 // alone. A user without orders sees the placeholder "您还没有兑换任何奖品".
 // The first page shows the loading animation, a further page the footer;
 // both show until the request ends. The next page is asked for when the user
-// lifts the finger more than kOverPullPoints past the end of the list. A
+// lifts the finger more than kOverPullPoints past the end of the list, and
+// when the list comes to rest at its end, while no page is loading, after a
+// scroll no finger made: the mouse wheel, which scrolls within the content
+// and lifts no finger, pages the records as it pages every list. A
 // refusal or an unreadable reply leaves the list as it was; a transport
 // error changes nothing, the time-out that follows decides. Time-outs follow
 // TimeoutRetry; when it gives up, the shared network alert shows, whose
@@ -42,8 +45,8 @@ class ViewTip;
 // exchange forms, with setIsRootPush(true); and from the account tab in its
 // ordinary mode (create() and a push, nothing more). The back button always
 // returns to the root of the navigation. With the flag, the swipe from the
-// left edge returns there too, and the screen stores "IsNeedReload" 1 so that
-// the prize tab asks for page 1 again.
+// left edge returns there too. (The prize tab reads its prizes again from
+// page 1 on the paid order's own word, MoneyMoved.)
 //
 // The screen drops its list and its table when it disappears and builds them
 // again, from page 1, when it shows again; replies to the dropped list change
@@ -57,6 +60,9 @@ public:
     static constexpr const char* kEmptyText = "您还没有兑换任何奖品";
     static constexpr int kNetAlertTag = NetPrompt::kScreenRequestTag;
     static constexpr double kOverPullPoints = 40;
+    // How far the list's bottom may fall short of the content's end and still
+    // count as resting at the end.
+    static constexpr double kBottomSlackPoints = 1;
     static constexpr double kTableShortening = 20;
     static constexpr int kContainerPages = 3;
 
@@ -90,7 +96,9 @@ public:
     std::shared_ptr<kit::TableViewCell> tableViewCellForRowAtIndexPath(kit::TableView& tableView,
                                                                        const kit::IndexPath& indexPath) override;
     double tableViewHeightForRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+    void scrollViewWillBeginDragging(kit::ScrollView& scrollView) override;
     void scrollViewDidEndDraggingWillDecelerate(kit::ScrollView& scrollView, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(kit::ScrollView& scrollView) override;
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(kit::GestureRecognizer& recognizer,
                                                                          kit::GestureRecognizer& other) override;
 
@@ -111,6 +119,9 @@ private:
     void askAgainAfterAlert();
     void stopWaiting();
     void hideTipView();
+    // The bottom of what `scrollView` shows, in its content.
+    static double shownBottom(const kit::ScrollView& scrollView);
+    void askNextPage();
     void onClickBackBtn();
 
     std::shared_ptr<HeadToolBar> headBar_;
@@ -121,6 +132,9 @@ private:
 
     bool isFrist_ = true;
     bool isRootPush_ = false;
+    // A drag began and the list has not come to rest since: the drag's own
+    // rule decides about the next page.
+    bool dragged_ = false;
     // Ended when the list is dropped, so that a reply to a list since dropped changes nothing.
     std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
     std::shared_ptr<Pages> feed_;

@@ -16,7 +16,6 @@
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/GoodsModel.h"
-#include "PrizeExchange/OrderPayment.h"
 #include "PrizeExchange/RewardGoodsView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
@@ -29,8 +28,6 @@ constexpr const char* kStatementImage = "statement.png";
 constexpr const char* kStatementSelectedImage = "statement_sel.png";
 constexpr const char* kPushedPrizeKey = "jp";
 constexpr int kDutyShown = 1;
-constexpr int kNeedsReload = 1;
-constexpr int kReloadDone = 0;
 // How far the list's bottom may fall short of the content's end and still
 // count as scrolled to the end.
 constexpr double kBottomSlackPoints = 1;
@@ -74,19 +71,14 @@ void RewardViewController::observeNotifications()
             strong->getPushRewardGoods(notification.userInfo);
         }
     });
-    center.addObserver(weak, OrderPayment::kChangeUserBeanNotification, [weak](const kit::Notification&) {
-        if (const auto strong = weak.lock()) {
-            strong->changeUserBean();
-        }
-    });
     center.addObserver(weak, MoneyMoved::kNotification, [weak](const kit::Notification& notification) {
         if (const auto strong = weak.lock()) {
-            strong->moneyMoved(MoneyMoved::changeOf(notification));
+            strong->changeUserBean(MoneyMoved::changeOf(notification));
         }
     });
 }
 
-void RewardViewController::moneyMoved(const MoneyMoved::Change& change)
+void RewardViewController::changeUserBean(const MoneyMoved::Change& change)
 {
     showStoredBalance();
     // An order took a prize's stock: the prizes are read again from page 1,
@@ -105,9 +97,8 @@ void RewardViewController::viewDidLoad()
     isRequestingWithGold_ = false;
     initWithObjects();
 
-    const kit::Value stored = settings().getUserBeanNum();
     headBar_ = HeadToolBar::create(kTitle, "", image(kStatementImage), image(kStatementSelectedImage),
-                                   stored ? stored : kit::Value(0), kTopBarColor);
+                                   kit::Value(BeanBalance::beans().value_or(0)), kTopBarColor);
     if (const auto& statement = headBar_->leftBtn()) {
         statement->addTarget(self(), "showDutyTip", &RewardViewController::showDutyTip,
                              kit::ControlEvents::TouchUpInside);
@@ -152,12 +143,6 @@ void RewardViewController::setRewardGoodsContentView()
 
 void RewardViewController::viewWillAppear(bool /*animated*/)
 {
-    // After an order the prizes are read again from page 1 before the page
-    // the leave cut off is sent again, so that page 1 is what goes.
-    if (settings().getIsNeedReloadRV().intValue() == kNeedsReload) {
-        settings().setIsNeedReloadRV(kReloadDone);
-        initWithObjects();
-    }
     comeBack();
     if (settings().getIsShowDutyView().intValue() != kDutyShown) {
         settings().setIsShowDutyView(kDutyShown);
@@ -291,11 +276,6 @@ void RewardViewController::beansAsked(BeanBalance::Ending ending)
     isRequestingWithGold_ = false;
     if (ending == BeanBalance::Ending::GaveUp)
         requests_->stopWaiting();
-}
-
-void RewardViewController::changeUserBean()
-{
-    showStoredBalance();
 }
 
 void RewardViewController::showStoredBalance()

@@ -51,15 +51,13 @@ class TablePullToLoadingView;
 // While the service is away the prizes shown stay.
 //
 // The balance is BeanBalance's: the top bar shows the stored balance
-// whenever money moved (MoneyMoved, which the page reply's "Bean" passes
-// through too) and on "changeUserBean" after a paid order; the tab reads
-// none itself. The balance request asks the owner, joining a question under
-// way; any reply or the owner giving up ends it, so the tab bar asks again
-// on later visits. After an order the records screen stores "IsNeedReload"
-// 1: on its next appearance the screen asks for page 1 at once, and paging
-// goes on from that page; a paid order told while the tab is loaded
-// reloads the prizes from page 1 as well, so that their stock is the
-// service's.
+// whenever money moved (MoneyMoved, the one word of a paid order, which the
+// page reply's "Bean" passes through too); the tab reads none itself. The
+// balance request asks the owner, joining a question under way; any reply or
+// the owner giving up ends it, so the tab bar asks again on later visits. A
+// change of the orders (a paid order, a delivery) reads the prizes again
+// from page 1, so that their stock is the service's: at once while the tab
+// shows, else when it shows again, before the page the leave cut off.
 //
 // Leaving. The tab's requests end whenever it disappears (another tab chosen,
 // a screen pushed over it): a reply or time-out that comes later shows no
@@ -67,8 +65,8 @@ class TablePullToLoadingView;
 // page asked for while the tab is away waits, and a page the leave cut off
 // is sent again when the tab shows again.
 //
-// The screen observes "PushReward", "changeUserBean" and MoneyMoved from its
-// creation until it is destroyed. Main thread only.
+// The screen observes "PushReward" and MoneyMoved from its creation until it
+// is destroyed. Main thread only.
 class RewardViewController : public kit::ViewController,
                              public kit::TableViewDataSource,
                              public kit::TableViewDelegate {
@@ -130,8 +128,9 @@ private:
     static std::shared_ptr<kit::ViewController> exchangeFormFor(ExchangeButton button);
     void onClicked(kit::Control& sender);
     void getPushRewardGoods(const kit::Value& payload);
-    void changeUserBean();
-    void moneyMoved(const MoneyMoved::Change& change);
+    // Money moved (MoneyMoved): the stored balance shows, and a change of the
+    // orders reads the prizes again from page 1.
+    void changeUserBean(const MoneyMoved::Change& change);
     void comeBack();
     using Pages = PagedFeed<RewardGoodsList, AwardUI::AwardPage>;
     Pages::Owner pagesOwner();

@@ -24,7 +24,6 @@ constexpr const char* kDeliveryPushKey = "fh";
 // What a method's reply may tell.
 enum class Tells {
     Balance,     // the balance under a key of the body
-    PaidOrder,   // a paid order: the beans and the orders moved
     BeansMoved,  // a write that earns or spends without telling the balance
 };
 
@@ -40,7 +39,6 @@ constexpr std::array kRules{
     Rule{AwardUI::kModule, AwardUI::kGetAwardListMethod, Tells::Balance, "Bean"},
     Rule{AwardUI::kModule, AwardUI::kGetAwardFullInfoByTypeMethod, Tells::Balance, "Residue"},
     Rule{MyCenterUI::kModule, MyCenterUI::kGetUserInfoMethod, Tells::Balance, "Bean"},
-    Rule{AwardUI::kModule, AwardUI::kPayOrderMethod, Tells::PaidOrder},
     Rule{MyCenterUI::kModule, MyCenterUI::kSetNickMethod, Tells::BeansMoved},
     Rule{MyCenterUI::kModule, MyCenterUI::kChangePicMethod, Tells::BeansMoved},
     Rule{ActivityUI::kModule, ActivityUI::kJoinScratchMethod, Tells::BeansMoved},
@@ -92,14 +90,6 @@ std::optional<MoneyMoved::Change> MoneyMoved::readReply(std::string_view module,
         if (!balance)
             return std::nullopt;
         return Change{.balance = balance};
-    }
-    case Tells::PaidOrder: {
-        const AwardUI::OrderAnswer answer = AwardUI::readPayOrder(reply);
-        if (answer.outcome != AwardUI::OrderOutcome::Paid)
-            return std::nullopt;
-        // Its "Bean" is the balance when the token's order was first placed,
-        // repeated to every later send of it: the balance is read again.
-        return Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = true};
     }
     case Tells::BeansMoved:
         if (!reply.succeeded())

@@ -18,10 +18,11 @@
 // - A reply that carries the balance (the prize list's and the profile's
 //   "Bean", the exchange forms' "Residue") tells it.
 // - A paid order says that the beans moved and the orders changed: the
-//   balance, the prizes' stock and the records are read again. Its own
-//   "Bean" is not taken: the service answers every send of an order's token
-//   with the first outcome, so a resent order's reply tells the balance of
-//   that time.
+//   balance, the prizes' stock and the records are read again. The order's
+//   payment, which reads its reply, posts it once per order (post()); its
+//   own "Bean" is not taken: the service answers every send of an order's
+//   token with the first outcome, so a resent order's reply tells the
+//   balance of that time.
 // - A write that earned or spent beans without telling the balance (a
 //   nickname, an avatar, a game, a comment, a share, a sign-in) says only
 //   that the beans moved.

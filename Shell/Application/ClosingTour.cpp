@@ -33,6 +33,7 @@
 #include "UI/Screen.h"
 #include "UI/TableView.h"
 #include "UI/Touch.h"
+#include "Wire/BeanBalance.h"
 
 #include <string>
 
@@ -166,7 +167,7 @@ void addPrizeDisclaimer(Tour& tour, const std::shared_ptr<Visit>& visit)
 
 long long balance()
 {
-    return MyUserDefault::standardUserDefaults().getUserBeanNum().longLongValue();
+    return BeanBalance::beans().value_or(0);
 }
 
 // The place in the prize list of the dearest prize loaded that costs more

@@ -1,6 +1,7 @@
 #include "WheelScrollInput.h"
 
 #include "Base/MyUserDefault.h"
+#include "PrizeExchange/RewardListViewController.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "ShellTestFixture.h"
 #include "UI/Screen.h"
@@ -12,6 +13,8 @@
 #include "support/Wire/AwardReplies.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -127,6 +130,16 @@ protected:
         transform.setWindowSize(pointSize, pointSize);
     }
 
+    // Turns the wheel down, `steps` steps, at the middle of `list`, and lets
+    // it come to rest.
+    void wheelDown(const kit::ScrollView& list, int steps)
+    {
+        const kit::Rect frame = list.convertRectTo(list.bounds(), nullptr);
+        for (int step = 0; step < steps; ++step)
+            input.handle(wheel(static_cast<int>(frame.midX()), static_cast<int>(frame.midY()), 0, -1));
+        env.fastForwardBy(WheelScrollInput::kRestSeconds);
+    }
+
     // A window of the screen's point size: the wheel's position is in points.
     WindowTransform transform{kit::Screen::main().bounds().size, kit::Screen::main().scale()};
     WheelScrollInput input{kit::Screen::main(), transform};
@@ -144,17 +157,48 @@ TEST_F(WheelPagingTest, WheelingAPagedListToItsEndAsksForItsNextPage)
     service.reply(kModule, kPage,
                   AwardReplies::awardPage({.awards = AwardReplies::prizes(3, 11), .currentPage = 2, .maxPage = 2}));
 
-    const kit::Rect list = prizes->goodsContent()->convertRectTo(prizes->goodsContent()->bounds(), nullptr);
-    const int x = static_cast<int>(list.midX());
-    const int y = static_cast<int>(list.midY());
-    for (int step = 0; step < 30; ++step)
-        input.handle(wheel(x, y, 0, -1));
-    env.fastForwardBy(WheelScrollInput::kRestSeconds);
+    wheelDown(*prizes->goodsContent(), 30);
 
     ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
     EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("2"));
     ASSERT_TRUE(env.runUntil([&] { return prizes->goodsContent()->numberOfRowsInSection(0) == 7; }));
     EXPECT_EQ(prizes->goodsList().temporaryAllGoodsAry().size(), 13u);
+}
+
+// The exchange records, whose finger must pull past the end of the list,
+// page under the wheel as well, which scrolls within the list: a wheel that
+// comes to rest at the end asks for the next page, and nothing before it.
+TEST_F(WheelPagingTest, WheelingTheExchangeRecordsToTheirEndAsksForTheirNextPage)
+{
+    constexpr const char* kRecords = "GetAwardRecord";
+    const auto orders = [](int count, int first) {
+        std::vector<kit::Value> page;
+        for (int order = first; order < first + count; ++order)
+            page.push_back(AwardReplies::record({.type = 2, .order = order, .phone = "13800138000"}));
+        return page;
+    };
+    service.reply(kModule, kRecords, AwardReplies::recordPage({.orders = orders(10, 1), .currentPage = 1, .maxPage = 2}));
+    const auto records = RewardListViewController::create();
+    show(records);
+    ASSERT_TRUE(waitForRequests(kModule, kRecords));
+    ASSERT_TRUE(env.runUntil([&] { return records->allLogs() && !records->isRequesting(); }));
+    env.runUntilIdle();
+    auto& table = *records->tableView0();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 10);
+
+    wheelDown(table, 2);
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(service.requestsFor(kModule, kRecords).size(), 1u) << "a rest short of the end asks for nothing";
+
+    service.reply(kModule, kRecords, AwardReplies::recordPage({.orders = orders(2, 11), .currentPage = 2, .maxPage = 2}));
+    wheelDown(table, 60);
+    ASSERT_TRUE(waitForRequests(kModule, kRecords, 2)) << "the wheel at the end asked for no page";
+    EXPECT_EQ(service.paramsFor(kModule, kRecords).back()["PageNum"], kit::Value(2));
+    ASSERT_TRUE(env.runUntil([&] { return table.numberOfRowsInSection(0) == 12; }));
+
+    wheelDown(table, 60);
+    ASSERT_TRUE(waitForRepliesToArrive());
+    EXPECT_EQ(service.requestsFor(kModule, kRecords).size(), 2u) << "the last page has come";
 }
 
 }

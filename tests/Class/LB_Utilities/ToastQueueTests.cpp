@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,33 @@ TEST_F(ToastQueueTest, AToastGivenWhileNoneShowsShowsAtOnce)
     EXPECT_TRUE(toast->isShowing());
     EXPECT_EQ(toast->stringLabel()->text(), "报告金主,奖品限兑");
     EXPECT_EQ(ToastQueue::waiting(), 0u);
+}
+
+TEST_F(ToastQueueTest, AToastCountsAsShownOnlyOnceItHasHadItsWholeTimeOnTheScreen)
+{
+    StatusBar::showTipMessageWithStatus("网络不给力", laba);
+    std::vector<std::string> shown;
+    ToastQueue::showTipMessageWithStatus("恭喜您兑换成功", laba, "-800", bean, [&] { shown.push_back("paid"); });
+    ToastQueue::showTipMessageWithStatus("报告金主,库存不足", laba, [&] { shown.push_back("refused"); });
+
+    nextToast();
+    ASSERT_EQ(toast->stringLabel()->text(), "恭喜您兑换成功");
+    env.fastForwardBy(StatusBar::kShowSeconds - 2 * ToastQueue::kPollSeconds);
+    EXPECT_TRUE(shown.empty()) << "told before the user could read it";
+    env.fastForwardBy(3 * ToastQueue::kPollSeconds);
+    EXPECT_EQ(shown, std::vector<std::string>{"paid"});
+
+    nextToast();
+    EXPECT_EQ(shown, (std::vector<std::string>{"paid", "refused"}));
+}
+
+TEST_F(ToastQueueTest, AToastForgottenByAResetIsNeverToldAsShown)
+{
+    bool shown = false;
+    ToastQueue::showTipMessageWithStatus("恭喜您兑换成功", laba, [&] { shown = true; });
+    ToastQueue::resetShared();
+    env.fastForwardBy(2 * StatusBar::kShowSeconds);
+    EXPECT_FALSE(shown);
 }
 
 }

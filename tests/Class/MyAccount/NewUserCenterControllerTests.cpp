@@ -12,6 +12,7 @@
 #include "MyAccount/NewUserTableCell.h"
 #include "MyAccount/SettingViewController.h"
 #include "MyAccount/User.h"
+#include "PrizeExchange/OrderPayment.h"
 #include "PrizeExchange/RewardListCell.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "UI/ImageView.h"
@@ -377,6 +378,19 @@ void sendAsAScreenWould(const ServiceRequest& request, bool& replied)
                                  [](const kit::Error&) {});
 }
 
+// A gift code paid for as its confirmation hands it over; `replied` once paid.
+void payForAGiftCode(bool& replied)
+{
+    replied = false;
+    OrderPayment::start({.order = AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 12),
+                         .cost = 200,
+                         .name = "礼品",
+                         .screen = {}},
+                        [&replied](const OrderPayment::Progress& progress) {
+                            replied = replied || progress.state == OrderPayment::State::Paid;
+                        });
+}
+
 TEST_F(NewUserCenterControllerTest, TheHeadRowShowsTheServicesBalanceAfterAnOrderANicknameAndAGift)
 {
     service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":3730,"Log":1)"));
@@ -389,7 +403,7 @@ TEST_F(NewUserCenterControllerTest, TheHeadRowShowsTheServicesBalanceAfterAnOrde
     // the service, and never shows the order's own.
     service.reply("AwardUI", "PayOrder", R"({"flag":1,"body":{"Order":7,"NeedBean":200,"Bean":1234}})");
     service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":3530,"Log":1)"));
-    sendAsAScreenWould(AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 12), replied);
+    payForAGiftCode(replied);
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo", 2));
     ASSERT_TRUE(env.runUntil([&] { return head->userJdsLab()->text() == "3530"; }));
     EXPECT_TRUE(replied);
@@ -448,7 +462,7 @@ TEST_F(NewUserCenterControllerTest, TheHeadRowAndTheRecordsFollowAnOrderADeliver
     service.reply("MyCenterUI", "GetUserInfo", profile(R"("NickName":"小明","Bean":3530,"Log":1)"));
     service.reply("AwardUI", "GetAwardRecord",
                   AwardReplies::recordPage({.orders = {giftCodeOrder(7), giftCodeOrder(6)}}));
-    sendAsAScreenWould(AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 12), replied);
+    payForAGiftCode(replied);
     ASSERT_TRUE(waitForRequests("AwardUI", "GetAwardRecord", 2));
     ASSERT_TRUE(waitForRepliesToArrive());
     EXPECT_EQ(lastParams("AwardUI", "GetAwardRecord")["PageNum"], kit::Value(1));

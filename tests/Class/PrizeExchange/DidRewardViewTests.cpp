@@ -3,23 +3,30 @@
 #include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Random.h"
+#include "Foundation/UserDefaults.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/OrderPayment.h"
+#include "UI/AlertChrome.h"
 #include "UI/AlertView.h"
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
+#include "Wire/MoneyMoved.h"
 #include "support/Application/ScreenPixels.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Application/SharedInstances.h"
 #include "support/Wire/AwardReplies.h"
 #include "support/Wire/ServiceReplies.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,9 +34,9 @@ namespace {
 
 constexpr const char* kModule = "AwardUI";
 constexpr const char* kMethod = "PayOrder";
-// The token every order of these tests is named by: kit::Random gives 42.
-constexpr const char* kToken = "0000002a0000002a0000002a0000002a";
 constexpr double kTimeOutSeconds = 10;
+// Where an order's request token stands in the bodies it is sent with.
+constexpr const char* kTokenPlace = "{token}";
 
 // A paid order as the service answers it: the order, its cost and the balance after it.
 std::string paid(long long needBean, long long bean)
@@ -43,8 +50,18 @@ std::shared_ptr<GoodsModel> prize(int awardId, int type, int needBean)
         AwardReplies::prize({.awardId = awardId, .introduce = "礼品", .needBean = needBean, .type = type}));
 }
 
+// `text` with kTokenPlace replaced by `token`.
+std::string withToken(std::string text, const std::string& token)
+{
+    if (const auto place = text.find(kTokenPlace); place != std::string::npos)
+        text.replace(place, std::string(kTokenPlace).size(), token);
+    return text;
+}
+
 // An order confirmation over a plain screen, with the user's balance stored
-// and the notifications of a paid order recorded in the order they came.
+// and the notifications of a paid order recorded in the order they came:
+// the word that money moved and the orders changed ("MoneyMoved"), and
+// "popview". Every order gets a token of its own, as in the application.
 class DidRewardViewTest : public ScreenTest {
 protected:
     using Fill = std::function<void(DidRewardView&)>;
@@ -54,10 +71,13 @@ protected:
     {
         signIn();
         settings.setUserBeanNum(10000);
-        for (const char* name : {OrderPayment::kChangeUserBeanNotification, DidRewardView::kPopViewNotification}) {
-            kit::NotificationCenter::defaultCenter().addObserver(
-                observer, name, [this](const kit::Notification& notification) { posted.push_back(notification.name); });
-        }
+        auto& centre = kit::NotificationCenter::defaultCenter();
+        centre.addObserver(observer, MoneyMoved::kNotification, [this](const kit::Notification& notification) {
+            if (MoneyMoved::changeOf(notification).ordersChanged)
+                posted.push_back(notification.name);
+        });
+        centre.addObserver(observer, DidRewardView::kPopViewNotification,
+                           [this](const kit::Notification& notification) { posted.push_back(notification.name); });
     }
 
     std::shared_ptr<DidRewardView> present(const Fill& fill)
@@ -116,7 +136,10 @@ protected:
         view.setNeedBean(500);
     }
 
-    kit::Random::SourceGuard fixedTokens = kit::Random::setSourceForTesting([] { return 42u; });
+    // Numbers that never repeat, so that no two orders share a token (the
+    // source is copied for each number: the count is shared).
+    kit::Random::SourceGuard countingTokens = kit::Random::setSourceForTesting(
+        [count = std::make_shared<std::uint32_t>(0)] { return ++*count; });
     MyUserDefault& settings = MyUserDefault::standardUserDefaults();
     std::shared_ptr<kit::ViewController> screen = kit::ViewController::create();
     std::shared_ptr<kit::NavigationController> navigation = show(screen);
@@ -145,7 +168,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setArg0(100);
              view.setChargeStyle("10Q币");
          },
-         "兑换“10Q币”\nQQ号：10001", "-1000", R"(PARAM={"Num":10,"QQ":"10001","RequestToken":"0000002a0000002a0000002a0000002a","Type":1,"sid":"5f1c0b6e2d9a4e87"})",
+         "兑换“10Q币”\nQQ号：10001", "-1000", R"(PARAM={"Num":10,"QQ":"10001","RequestToken":"{token}","Type":1,"sid":"5f1c0b6e2d9a4e87"})",
          9000},
         {"phone credit",
          [](DidRewardView& view) {
@@ -157,7 +180,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setArg0(2100);
          },
          "兑换“20元话费”\n手机号：13800138000", "-2100",
-         R"(PARAM={"Num":20,"Phone":"13800138000","RequestToken":"0000002a0000002a0000002a0000002a","Type":2,"sid":"5f1c0b6e2d9a4e87"})", 7900},
+         R"(PARAM={"Num":20,"Phone":"13800138000","RequestToken":"{token}","Type":2,"sid":"5f1c0b6e2d9a4e87"})", 7900},
         {"gift code",
          [](DidRewardView& view) {
              view.setType(1);
@@ -166,7 +189,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setNeedBean(500);
              view.setGoodsName("礼品");
          },
-         "您确认用500金豆兑换“礼品”奖品么？", "-500", R"(PARAM={"AwardId":12,"RequestToken":"0000002a0000002a0000002a0000002a","Type":3,"sid":"5f1c0b6e2d9a4e87"})",
+         "您确认用500金豆兑换“礼品”奖品么？", "-500", R"(PARAM={"AwardId":12,"RequestToken":"{token}","Type":3,"sid":"5f1c0b6e2d9a4e87"})",
          9500},
         {"goods by post",
          [](DidRewardView& view) {
@@ -179,7 +202,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
          },
          "奖品名称：礼品\n收货人：张三\n邮寄地址：北京市 北京市 东城区东华门大街1号\n手机号码：13800138000", "-3000",
          R"(PARAM={"Address":"东华门大街1号","Area":"北京市 北京市 东城区","AwardId":"14","Name":"张三",)"
-         R"("Phone":"13800138000","RequestToken":"0000002a0000002a0000002a0000002a","Type":"4","sid":"5f1c0b6e2d9a4e87"})",
+         R"("Phone":"13800138000","RequestToken":"{token}","Type":"4","sid":"5f1c0b6e2d9a4e87"})",
          7000},
         {"card",
          [](DidRewardView& view) {
@@ -189,7 +212,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setNeedBean(800);
              view.setGoodsName("礼品");
          },
-         "您确认用800金豆兑换“礼品”奖品么？", "-800", R"(PARAM={"AwardId":15,"RequestToken":"0000002a0000002a0000002a0000002a","Type":5,"sid":"5f1c0b6e2d9a4e87"})",
+         "您确认用800金豆兑换“礼品”奖品么？", "-800", R"(PARAM={"AwardId":15,"RequestToken":"{token}","Type":5,"sid":"5f1c0b6e2d9a4e87"})",
          9200},
         {"Alipay",
          [](DidRewardView& view) {
@@ -203,7 +226,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setArg0(5200);
          },
          "兑换“50元”\n支付宝号：a.b@example.com", "-5200",
-         R"(PARAM={"Num":50,"RequestToken":"0000002a0000002a0000002a0000002a","Type":6,"account":"a.b@example.com","sid":"5f1c0b6e2d9a4e87"})", 4800},
+         R"(PARAM={"Num":50,"RequestToken":"{token}","Type":6,"account":"a.b@example.com","sid":"5f1c0b6e2d9a4e87"})", 4800},
         {"Tenpay",
          [](DidRewardView& view) {
              view.setType(DidRewardView::kRechargeKind);
@@ -216,7 +239,7 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
              view.setArg0(10000);
          },
          "兑换“100元”\n财付通号：123456", "-10000",
-         R"(PARAM={"Num":100,"RequestToken":"0000002a0000002a0000002a0000002a","Type":7,"account":"123456","sid":"5f1c0b6e2d9a4e87"})", 0},
+         R"(PARAM={"Num":100,"RequestToken":"{token}","Type":7,"account":"123456","sid":"5f1c0b6e2d9a4e87"})", 0},
     };
     std::size_t sent = 0;
     for (const Row& row : rows) {
@@ -234,11 +257,13 @@ TEST_F(DidRewardViewTest, EachOrderKindAsksItsQuestionAndSendsItsKeysWithTheirKi
         ++sent;
         const auto requests = service.requestsFor(kModule, kMethod);
         ASSERT_EQ(requests.size(), sent);
-        EXPECT_EQ(requests.back().body, row.body);
+        const std::vector<std::string> tokens = tokensSent();
+        EXPECT_EQ(requests.back().body, withToken(row.body, tokens.back()));
+        EXPECT_EQ(std::set<std::string>(tokens.begin(), tokens.end()).size(), sent) << "each order is an action of its own";
         EXPECT_TRUE(toastShows("恭喜您兑换成功"));
         EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 10000)
             << "the balance is read again by whoever shows it, never taken from the order's reply";
-        EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}));
+        EXPECT_EQ(posted, (std::vector<std::string>{"MoneyMoved", "popview"}));
         EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
         env.fastForwardBy(3);
     }
@@ -344,7 +369,7 @@ struct AfterATimeOut {
 std::vector<AfterATimeOut> afterATimeOut()
 {
     return {
-        {"Paid", paid(800, 9200), "恭喜您兑换成功", "-800", 10000, {"changeUserBean", "popview"}},
+        {"Paid", paid(800, 9200), "恭喜您兑换成功", "-800", 10000, {"MoneyMoved", "popview"}},
         {"Refused", ServiceReplies::failure(-20006002), "报告金主,金豆不足", std::nullopt, 10000, {}},
     };
 }
@@ -376,7 +401,9 @@ TEST_P(DidRewardViewAfterATimeOutTest, TheOrderIsAskedForAgainUnderTheSameTokenA
     second->release();
     ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
     env.runUntilIdle();
-    EXPECT_EQ(tokensSent(), (std::vector<std::string>{kToken, kToken})) << "the resend is the same action";
+    const std::vector<std::string> tokens = tokensSent();
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens[1], tokens[0]) << "the resend is the same action";
     EXPECT_TRUE(toastShows(GetParam().toast));
     if (GetParam().coinShown) {
         EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), *GetParam().coinShown);
@@ -384,7 +411,9 @@ TEST_P(DidRewardViewAfterATimeOutTest, TheOrderIsAskedForAgainUnderTheSameTokenA
     EXPECT_EQ(settings.getUserBeanNum().longLongValue(), GetParam().balance);
     EXPECT_EQ(posted, GetParam().posted);
     EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
-    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
+    EXPECT_FALSE(OrderPayment::isInDoubt());
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing()) << "kept until its outcome was seen";
 
     late->release();
     ASSERT_TRUE(waitForRepliesToArrive());
@@ -427,16 +456,17 @@ TEST_F(DidRewardViewTest, AnOrderWhoseRepliesNeverComeStaysPendingAndTheNextLaun
     service.reply(kModule, kMethod, paid(800, 9200));
     settings.setSid("sid-of-the-next-launch");
     OrderPayment::resumePending();
-    ASSERT_TRUE(env.runUntil([&] { return OrderPayment::pendingOrders().isNothing(); }));
+    ASSERT_TRUE(env.runUntil([&] { return !OrderPayment::isInDoubt(); }));
     env.runUntilIdle();
     const kit::Value resent = service.paramsFor(kModule, kMethod).back();
-    EXPECT_EQ(resent["RequestToken"].stringValue(), kToken);
+    EXPECT_EQ(resent["RequestToken"].stringValue(), tokensSent().front());
     EXPECT_EQ(resent["AwardId"].intValue(), 15);
     EXPECT_EQ(resent["sid"].stringValue(), "sid-of-the-next-launch");
     EXPECT_TRUE(toastShows("恭喜您兑换成功"));
-    EXPECT_FALSE(OrderPayment::isInDoubt());
-    EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}))
-        << "a form open when the outcome comes opens the records";
+    EXPECT_EQ(posted, std::vector<std::string>{"MoneyMoved"})
+        << "an outcome a login learnt opens nothing over the screen in front";
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
 }
 
 TEST_F(DidRewardViewTest, WhileAnOrderIsInDoubtConfirmAsksAboutItAndOnlyTheNextConfirmationOrders)
@@ -476,6 +506,82 @@ TEST_F(DidRewardViewTest, WhileAnOrderIsInDoubtConfirmAsksAboutItAndOnlyTheNextC
     ASSERT_TRUE(confirmAndWaitForTheEnd(again));
     EXPECT_EQ(service.paramsFor(kModule, kMethod).back()["AwardId"].intValue(), 12);
     EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+}
+
+TEST_F(DidRewardViewTest, ConfirmTakesNoTapUntilTheQuestionHasBeenReadForHalfASecond)
+{
+    service.reply(kModule, kMethod, paid(500, 9500));
+    auto confirmation = DidRewardView::create(screen->view()->bounds());
+    giftCode(*confirmation);
+    confirmation->presentOn(screen->view());
+    const auto confirm = kit::TouchDriver::findAlertButton("确定");
+    ASSERT_NE(confirm, nullptr);
+
+    // Faded in, and read for less than the half second a spending question
+    // holds its buttons back: a click there answers nothing.
+    env.fastForwardBy(kit::AlertChrome::kFadeSeconds + kit::AlertView::kDeliberateSeconds / 2);
+    touch.tap(confirm);
+    env.runUntilIdle();
+    EXPECT_TRUE(alertShowing("兑换确认")) << "the click of a hurried hand answered the question";
+    EXPECT_EQ(service.requestCount(), 0u);
+
+    env.fastForwardBy(kit::AlertView::kDeliberateSeconds);
+    touch.tap(confirm);
+    ASSERT_TRUE(waitForRequests(kModule, kMethod));
+    ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
+}
+
+TEST_F(DidRewardViewTest, TheOrderIsOnDiskBeforeItGoesAndLeavesOnlyOnceItsOutcomeWasSeen)
+{
+    const auto reply = service.replyHeld(kModule, kMethod, paid(500, 9500));
+    const auto confirmation = present(giftCode);
+    ASSERT_TRUE(touch.tapAlertButton("确定"));
+
+    // The loop has not turned since the tap: what a close now would leave.
+    const auto onDisk = kit::UserDefaults::create(kit::UserDefaults::standardUserDefaults().filePath());
+    const kit::Value kept = onDisk->objectForKey("PendingOrders");
+    ASSERT_EQ(kept.size(), 1u) << "the order was sent before it was kept";
+    EXPECT_EQ(kept[0]["Order"]["AwardId"].intValue(), 12);
+    ASSERT_TRUE(waitForRequests(kModule, kMethod));
+    EXPECT_EQ(kept[0]["Order"]["RequestToken"].stringValue(), tokensSent().front());
+
+    reply->release();
+    ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
+    env.runUntilIdle();
+    ASSERT_TRUE(toastShows("恭喜您兑换成功"));
+    EXPECT_FALSE(OrderPayment::isInDoubt()) << "the outcome is known";
+    env.fastForwardBy(StatusBar::kShowSeconds / 2);
+    EXPECT_EQ(OrderPayment::pendingOrders().size(), 1u) << "it left before the user could read its outcome";
+    env.fastForwardBy(StatusBar::kShowSeconds / 2);
+    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
+}
+
+// The program closed while a paid order's toast showed, as a close 50 to
+// 150 ms after "确定" leaves it, then started again over what it wrote.
+TEST_F(DidRewardViewTest, AnOutcomeAClosedProgramNeverShowedIsToldAfterTheNextLogin)
+{
+    service.reply(kModule, kMethod, paid(500, 9500));
+    const auto confirmation = present(giftCode);
+    ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
+    ASSERT_TRUE(toastShows("恭喜您兑换成功"));
+    env.fastForwardBy(StatusBar::kShowSeconds / 4);
+
+    SharedInstances::reset();
+    const std::filesystem::path file = kit::UserDefaults::standardUserDefaults().filePath();
+    kit::UserDefaults::resetStandard(file);
+    ASSERT_FALSE(toastShows("恭喜您兑换成功"));
+    EXPECT_FALSE(OrderPayment::isInDoubt()) << "its outcome was kept with it";
+
+    OrderPayment::resumePending();
+    env.runUntilIdle();
+    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+    EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "-500");
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
+    OrderPayment::resumePending();
+    env.runUntilIdle();
+    EXPECT_FALSE(toastShows("恭喜您兑换成功")) << "told twice";
+    EXPECT_EQ(service.requestsFor(kModule, kMethod).size(), 1u) << "an outcome known is not asked again";
 }
 
 TEST_F(DidRewardViewTest, TheLoadingAnimationIsDrawnFromTheTapOnConfirmUntilTheOutcome)
@@ -568,7 +674,7 @@ TEST_P(DidRewardViewPaidCostTest, TheToastTellsTheServicesCostAndTheStoredBalanc
     EXPECT_TRUE(toastShows("恭喜您兑换成功"));
     EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), GetParam().coinShown);
     EXPECT_EQ(settings.getUserBeanNum().longLongValue(), GetParam().balanceBefore);
-    EXPECT_EQ(posted, (std::vector<std::string>{"changeUserBean", "popview"}));
+    EXPECT_EQ(posted, (std::vector<std::string>{"MoneyMoved", "popview"}));
 }
 
 }

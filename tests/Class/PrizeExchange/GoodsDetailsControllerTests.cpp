@@ -7,7 +7,9 @@
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
 #include "PrizeExchange/DidRewardView.h"
+#include "PrizeExchange/EarlierOrderAlert.h"
 #include "PrizeExchange/GoodsModel.h"
+#include "PrizeExchange/OrderPayment.h"
 #include "PrizeExchange/PostGoodsController.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "UI/AlertView.h"
@@ -209,6 +211,52 @@ TEST_F(GoodsDetailsControllerTest, AGiftCodeAllowedOpensTheConfirmationAndAPaidO
     EXPECT_TRUE(records->isRootPush());
     EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 1000) << "the balance is the service's to tell";
     env.fastForwardBy(1);
+}
+
+// A card confirmed on its detail stays in doubt (the service is silent);
+// the user goes back, opens a gift code and taps "立即兑换": that asks about
+// the card, which turns out paid. One alert tells that the card was paid for
+// and the gift code not ordered; the gift code's detail stays in front.
+TEST_F(GoodsDetailsControllerTest, AnEarlierOrderSettledByATapForAnotherPrizeIsNamedAndTheChosenPrizeStaysInFront)
+{
+    const auto card = open({.awardId = 15, .introduce = "超市购物卡", .needBean = 800, .stock = -1, .type = 3});
+    service.reply(kModule, "GetLimit", AwardReplies::limit("ok"));
+    ASSERT_TRUE(exchange(card));
+    const std::string paidCard =
+        ServiceReplies::success(kit::Value::fromJson({{"Order", 7}, {"NeedBean", 800}, {"Bean", 200}}));
+    for (int send = 0; send <= OrderPayment::kMostSends; ++send)
+        service.replyHeld(kModule, "PayOrder", paidCard);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    for (int send = 1; send <= OrderPayment::kMostSends; ++send) {
+        ASSERT_TRUE(waitForRequests(kModule, "PayOrder", send));
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    }
+    ASSERT_TRUE(env.runUntil([] { return toastShows("兑换结果确认中，请勿重复兑换"); }));
+    env.fastForwardBy(3);
+    touch.tap(card->headBar()->leftBtn());
+    env.fastForwardBy(1);
+
+    const auto giftCode = open({.awardId = 12, .introduce = "视频会员周卡", .needBean = 100, .stock = -1, .type = 1});
+    touch.tap(giftCode->exchangeButton());
+    env.runUntilIdle();
+    service.releaseAll();
+    ASSERT_TRUE(env.runUntil([] { return kit::AlertView::visibleAlert() != nullptr; }));
+    env.fastForwardBy(1);
+
+    EXPECT_TRUE(alertShowing("恭喜您兑换成功", "您之前兑换的“超市购物卡”已兑换成功，扣除800金豆。\n"
+                                              "本次兑换尚未提交，可再次兑换。"));
+    EXPECT_FALSE(toastShows("恭喜您兑换成功")) << "told twice";
+    EXPECT_EQ(navigation->topViewController(), giftCode) << "the chosen prize's screen left the front";
+    for (const kit::Value& params : service.paramsFor(kModule, "PayOrder"))
+        EXPECT_EQ(params["AwardId"].intValue(), 15) << "the gift code was ordered";
+    EXPECT_EQ(service.requestsFor(kModule, "GetLimit").size(), 1u) << "the gift code was checked for an order";
+
+    ASSERT_TRUE(tapAlertButton(EarlierOrderAlert::kButtonTitle));
+    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing()) << "kept after the user had read its outcome";
+    service.reply(kModule, "GetLimit", AwardReplies::limit("ok"));
+    ASSERT_TRUE(exchange(giftCode, 2));
+    env.fastForwardBy(1);
+    EXPECT_TRUE(alertShowing("兑换确认", "您确认用100金豆兑换“视频会员周卡”奖品么？")) << "the next tap orders";
 }
 
 TEST_F(GoodsDetailsControllerTest, GoodsByPostOpenTheAddressFormBeforeAnyConfirmation)

@@ -84,7 +84,7 @@ TEST_F(OrderPaymentTest, TwoOrdersResumedTogetherAreEachToldAndNothingIsChargedI
 
     OrderPayment::resumePending();
     ASSERT_TRUE(waitForRequests(kModule, kMethod, 2));
-    ASSERT_TRUE(env.runUntil([] { return OrderPayment::pendingOrders().isNothing(); }));
+    ASSERT_TRUE(env.runUntil([] { return !OrderPayment::isInDoubt(); }));
     env.runUntilIdle();
 
     std::multiset<std::string> told;
@@ -95,7 +95,7 @@ TEST_F(OrderPaymentTest, TwoOrdersResumedTogetherAreEachToldAndNothingIsChargedI
     }
     EXPECT_EQ(told, (std::multiset<std::string>{"-800", "-1500"}));
     EXPECT_FALSE(StatusBar::sharedView()->isShowing());
-    EXPECT_FALSE(OrderPayment::isInDoubt());
+    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing()) << "each left once the user had seen its outcome";
 }
 
 TEST_F(OrderPaymentTest, AResentOrdersOutcomeNeverShowsItsOldBalanceOverTheNewerOne)
@@ -109,7 +109,7 @@ TEST_F(OrderPaymentTest, AResentOrdersOutcomeNeverShowsItsOldBalanceOverTheNewer
     const auto balance = service.replyHeld("MyCenterUI", "GetUserInfo", AwardReplies::userInfo(18650));
 
     OrderPayment::resumePending();
-    ASSERT_TRUE(env.runUntil([] { return OrderPayment::pendingOrders().isNothing(); }));
+    ASSERT_TRUE(env.runUntil([] { return !OrderPayment::isInDoubt(); }));
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo")) << "the balance is not read again";
     env.runUntilIdle();
     EXPECT_EQ(tab->headBar()->rightLab()->text(), "18650");

@@ -111,18 +111,16 @@ TEST_F(RewardListViewControllerTest, PushedByAnotherTabItAsksForItsFirstPageAndG
     EXPECT_TRUE(labelShowing("兑奖记录"));
     EXPECT_EQ(records->tableView0()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(row(records, 0)->secLB()->text(), "充值手机号 : 13800138000");
-    EXPECT_TRUE(settings.getIsNeedReloadRV().isNothing()) << "only the mode after an order asks the prize tab";
 
     touch.tap(records->headBar()->leftBtn());
     env.fastForwardBy(1);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
-TEST_F(RewardListViewControllerTest, AfterAnOrderItTellsThePrizeTabToStartAgain)
+TEST_F(RewardListViewControllerTest, AfterAnOrderTheSwipeFromTheEdgeHoldsTheTouchesItBeginsUnder)
 {
     const auto records = open(AwardReplies::recordPage({.orders = waitingOrders(1, 1)}), true);
     ASSERT_TRUE(waitForPage(records, 1));
-    EXPECT_EQ(settings.getIsNeedReloadRV().intValue(), 1);
     EXPECT_TRUE(navigation->interactivePopGestureRecognizer()->delaysTouchesBegan());
 }
 

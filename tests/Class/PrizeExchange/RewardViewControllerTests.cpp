@@ -93,6 +93,17 @@ protected:
 
     std::string balanceShown() const { return screen->headBar()->rightLab()->text(); }
 
+    // A gift code of `cost` beans paid for on another screen, as its
+    // confirmation hands it over.
+    static void payForAPrize(long long cost)
+    {
+        OrderPayment::start({.order = AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1),
+                             .cost = cost,
+                             .name = "礼品1",
+                             .screen = {}},
+                            nullptr);
+    }
+
     MyUserDefault& settings = MyUserDefault::standardUserDefaults();
     const bool prepared = prepare();
     std::shared_ptr<RewardViewController> screen = RewardViewController::create();
@@ -220,18 +231,6 @@ TEST_F(RewardViewControllerTest, ThreeBalanceTimeOutsGiveUpSoTheTabAsksAgainLate
     service.releaseAll();
 }
 
-TEST_F(RewardViewControllerTest, APaidOrderShowsTheStoredBalanceAndReadsNothingItself)
-{
-    ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = 900})));
-    settings.setUserBeanNum(400);
-
-    kit::NotificationCenter::defaultCenter().post(OrderPayment::kChangeUserBeanNotification);
-
-    EXPECT_EQ(balanceShown(), "400");
-    ASSERT_TRUE(waitForRepliesToArrive());
-    EXPECT_TRUE(service.requestsFor("MyCenterUI", "GetUserInfo").empty()) << "the balance's owner reads it";
-}
-
 TEST_F(RewardViewControllerTest, AfterAnOrderAndTheRecordsPageOneReplacesThePrizesAndScrollingReachesTheEnd)
 {
     ASSERT_TRUE(load(AwardReplies::awardPage({.awards = AwardReplies::prizes(6), .maxPage = 2})));
@@ -242,9 +241,8 @@ TEST_F(RewardViewControllerTest, AfterAnOrderAndTheRecordsPageOneReplacesThePriz
     records->setIsRootPush(true);
     navigation->pushViewController(records, false);
     service.reply(kModule, "PayOrder", R"({"flag":1,"body":{"Order":9,"NeedBean":100,"Bean":620}})");
-    AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).sendAndForget();
+    payForAPrize(100);
     ASSERT_TRUE(waitForRepliesToArrive());
-    ASSERT_EQ(settings.getIsNeedReloadRV().intValue(), 1);
     ASSERT_EQ(service.requestsFor(kModule, kPage).size(), 1u) << "nothing is asked while the tab is away";
 
     std::vector<kit::Value> afterTheOrder = AwardReplies::prizes(6);
@@ -256,7 +254,6 @@ TEST_F(RewardViewControllerTest, AfterAnOrderAndTheRecordsPageOneReplacesThePriz
     ASSERT_EQ(navigation->topViewController(), screen);
     ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
     EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
-    EXPECT_EQ(settings.getIsNeedReloadRV().intValue(), 0);
     pageOne->release();
     ASSERT_TRUE(waitForPage(2));
     ASSERT_EQ(screen->allGoodsAry().size(), 6u);
@@ -308,7 +305,6 @@ TEST_F(RewardViewControllerTest, AfterAnOrderScrollingThePrizeListReachesItsEnd)
                                               navigation->topViewController()) != nullptr; }));
     const auto records = std::static_pointer_cast<RewardListViewController>(navigation->topViewController());
     env.fastForwardBy(1);
-    ASSERT_EQ(settings.getIsNeedReloadRV().intValue(), 1);
 
     // "返回": the tab reads page 1 again, with the service's stock.
     const std::size_t before = service.requestsFor(kModule, kPage).size();
@@ -450,7 +446,7 @@ TEST_F(RewardViewControllerTest, AnOrderPaidAnywhereShowsTheServicesBalanceAndRe
 
     service.reply(kModule, "PayOrder", R"({"flag":1,"body":{"Order":9,"NeedBean":200,"Bean":620}})");
     service.reply(kModule, kPage, AwardReplies::awardPage({.awards = AwardReplies::prizes(2), .bean = 620}));
-    AwardUI::payOrderForPrize(AwardUI::OrderType::GiftCode, 1).sendAndForget();
+    payForAPrize(200);
     ASSERT_TRUE(waitForPage(2)) << "the prizes were not read again";
     EXPECT_EQ(service.paramsFor(kModule, kPage).back()["PageNum"], kit::Value("1"));
     ASSERT_TRUE(waitForRequests("MyCenterUI", "GetUserInfo")) << "the balance after an order is read";

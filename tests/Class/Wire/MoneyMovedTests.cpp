@@ -47,18 +47,15 @@ TEST(MoneyMovedTest, WhatEachReplySaysMoved)
          std::nullopt},
         {"the exchange form's residue", "AwardUI", "GetAwardFullInfoByType",
          R"({"flag":1,"body":{"Arg0":10,"Residue":55}})", Change{.balance = 55}},
-        // Its balance may be that of an earlier send of the same token.
-        {"a paid order", "AwardUI", "PayOrder", R"({"flag":1,"body":{"Order":3,"NeedBean":200,"Bean":600}})",
-         Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = true}},
-        {"a paid order without its balance", "AwardUI", "PayOrder", R"({"flag":1,"body":{}})",
-         Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = true}},
-        {"a refused order", "AwardUI", "PayOrder", R"({"flag":2,"message":-20006002})", std::nullopt},
+        // The order's payment reads its reply and says once that money moved.
+        {"a paid order is its payment's to tell", "AwardUI", "PayOrder",
+         R"({"flag":1,"body":{"Order":3,"NeedBean":200,"Bean":600}})", std::nullopt},
         {"a nickname that earned beans", "MyCenterUI", "SetNick", R"({"flag":1,"message":100})",
          Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false}},
         {"a refused nickname", "MyCenterUI", "SetNick", R"({"flag":2,"message":-1})", std::nullopt},
         {"a scratch card", "ActivityUI", "JoinScratch", R"({"flag":1,"body":{"Gold":5}})", Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false}},
         {"a sign-in", "QuenmoorUI", "SetSign", R"({"flag":1})", Change{.balance = std::nullopt, .beansMoved = true, .ordersChanged = false}},
-        {"a reply that is not JSON", "AwardUI", "PayOrder", "<html>502</html>", std::nullopt},
+        {"a reply that is not JSON", "MyCenterUI", "GetUserInfo", "<html>502</html>", std::nullopt},
         {"a method that moves nothing", "MyCenterUI", "GetMyMsg", R"({"flag":1,"body":{"Bean":5}})", std::nullopt},
     };
     for (const Case& row : cases) {

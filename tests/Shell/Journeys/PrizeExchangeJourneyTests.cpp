@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +108,8 @@ const std::vector<OrderCase> kOrders = {
 };
 
 constexpr int kQQCoinsOrder = 1;
+// More keys than any entry of a form holds.
+constexpr std::size_t kEntryKeysAtMost = 64;
 
 // What the service's catalogue asks for the order.
 std::optional<std::int64_t> servicePrice(const ServiceDatabase& database, const OrderCase& order)
@@ -152,6 +155,9 @@ std::shared_ptr<kit::TextField> readyFormEntry(const WindowRun& run)
     if (!run.clickShowing(order.choice))
         return ::testing::AssertionFailure() << "the form offers no " << order.choice;
     run.click(entry);
+    // The field holds what the last paid order kept: cleared first.
+    for (std::size_t key = 0; key < kEntryKeysAtMost && !entry->text().empty(); ++key)
+        run.pressKey(SDLK_BACKSPACE);
     run.type(order.entry);
     const auto form = shownScreen<ExchangeFormViewController>(run);
     run.click(form->chagreBtn());
@@ -430,6 +436,59 @@ TEST_F(PrizeExchangeJourneyTest, AnOrderThatMetAHangingServiceShowsItsOutcomeAsS
     ASSERT_EQ(database.orders(user).size(), 1u);
     EXPECT_EQ(database.balance(user), order->balanceBefore - order->price);
     EXPECT_EQ(database.ledgerSum(user), database.balance(user));
+}
+
+// How long after "确定" people close the window, as the service's answer
+// comes within about 10 ms and its toast shows for two seconds.
+constexpr double kCloseDelaysSeconds[] = {0.05, 0.10, 0.15};
+// How soon after the next launch the outcome shows, on the clock of a
+// service that answers at once.
+constexpr double kToldWithinSecondsOfTheLaunch = 15;
+
+TEST_F(PrizeExchangeJourneyTest, AWindowClosedRightAfterConfirmTellsTheOrdersOutcomeAfterTheNextLaunch)
+{
+    const ServiceDatabase database(service.database());
+    const OrderCase& phoneCredit = kOrders[1];
+    WindowRun* run = &launch();
+    const auto user = openPrizeTabWithBeans(*run);
+    ASSERT_TRUE(user);
+    const auto price = servicePrice(database, phoneCredit);
+    ASSERT_TRUE(price);
+
+    for (const double delay : kCloseDelaysSeconds) {
+        SCOPED_TRACE("closed " + std::to_string(delay) + " s after \"确定\"");
+        const std::size_t placed = database.orders(*user).size();
+        const std::int64_t before = database.balance(*user);
+        ASSERT_TRUE(fillExchangeForm(*run, phoneCredit));
+        ASSERT_TRUE(run->pumpUntil([] { return ShownViews::alert(kConfirmationTitle); }));
+        ASSERT_TRUE(run->clickAlertButton(kConfirmTitle));
+        const auto confirmed = std::chrono::steady_clock::now();
+        const std::chrono::duration<double> wait(delay);
+        ASSERT_TRUE(run->pumpUntil([&] { return std::chrono::steady_clock::now() - confirmed >= wait; }));
+
+        // The window closed, and the program started again.
+        run = &launch();
+        const double launched = kit::Clock::now();
+        ToastCount paidToasts(kPaidToast);
+        ASSERT_TRUE(run->pumpUntilWithRepliesAtOnce([&] {
+            paidToasts.look();
+            return paidToasts.count() > 0 || kit::Clock::now() > launched + kToldWithinSecondsOfTheLaunch;
+        }));
+        EXPECT_EQ(paidToasts.count(), 1) << "the order's outcome was not shown within "
+                                         << kToldWithinSecondsOfTheLaunch << " s of the launch";
+        EXPECT_EQ(database.orders(*user).size(), placed + 1) << "not one order";
+        EXPECT_EQ(database.balance(*user), before - *price);
+        EXPECT_EQ(shownScreen<RewardListViewController>(*run), nullptr) << "the records opened unasked";
+
+        ASSERT_TRUE(run->pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run->delegate()); }));
+        ASSERT_TRUE(run->pumpUntil([&] {
+            paidToasts.look();
+            return !ShownViews::toast(kPaidToast);
+        }));
+        run->settle();
+        ASSERT_TRUE(run->clickShowing(kPrizeTab));
+    }
+    EXPECT_EQ(database.ledgerSum(*user), database.balance(*user));
 }
 
 TEST_F(PrizeExchangeJourneyTest, ADoubleClickOnExchangePlacesNoOrderAndADeliberateDoubleClickOnConfirmPlacesOne)
