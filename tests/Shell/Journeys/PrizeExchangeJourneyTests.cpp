@@ -382,9 +382,13 @@ TEST_F(PrizeExchangeJourneyTest, AnOrderThatMetAStoppedServiceIsAskedAboutByTheN
     }))) << "the records did not open";
     EXPECT_FALSE(confirmedAgain) << "a new order was offered while the first was in doubt";
     ASSERT_EQ(database.orders(user).size(), 1u);
-    ASSERT_TRUE(run.pumpUntil(watching([&] { return paidToasts.count() > 0; }))) << "the user was not told";
+    // The toast has its whole time on the screen: only then is the order's
+    // outcome known to have reached the user.
+    ASSERT_TRUE(run.pumpUntil(watching([&] { return paidToasts.count() > 0 && !ShownViews::toast(kPaidToast); })))
+        << "the user was not told";
 
-    // The program is closed and opened again: nothing more is charged.
+    // The program is closed and opened again: nothing more is charged, and
+    // the user, told already, is not told again.
     run.settle();
     WindowRun& again = launch();
     ASSERT_TRUE(again.pumpUntil(watching([&] { return AppMilestones::showsLoadedTaskList(*again.delegate()); })));
