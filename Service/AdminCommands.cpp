@@ -174,6 +174,7 @@ std::string AdminCommands::usage()
 {
     return "admin commands:\n"
            "  lock-user ID | unlock-user ID\n"
+           "  end-sessions ID\n"
            "  credit-beans ID N\n"
            "  approve-screenshot ID | reject-screenshot ID\n"
            "  complete-step USER TASK STEP\n"
@@ -205,6 +206,11 @@ AdminOutcome AdminCommands::run(const std::vector<std::string>& words)
             expect(1, 1);
             command == "lock-user" ? lockUser(id()) : unlockUser(id());
             return { 0, "user " + words[1] + (command == "lock-user" ? " locked\n" : " unlocked\n") };
+        }
+        if (command == "end-sessions") {
+            expect(1, 1);
+            const int ended = endSessions(id());
+            return { 0, "user " + words[1] + ": " + std::to_string(ended) + " sessions ended\n" };
         }
         if (command == "credit-beans") {
             expect(2, 2);
@@ -328,6 +334,14 @@ void AdminCommands::lockUser(std::int64_t userId)
 void AdminCommands::unlockUser(std::int64_t userId)
 {
     m_database->write([&](SQLite::Database& connection) { setLocked(connection, userId, false); });
+}
+
+int AdminCommands::endSessions(std::int64_t userId)
+{
+    return m_database->write([&](SQLite::Database& connection) {
+        requireUser(connection, userId);
+        return SessionStore::expireAll(connection, userId, m_clock());
+    });
 }
 
 std::int64_t AdminCommands::creditBeans(std::int64_t userId, std::int64_t beans)

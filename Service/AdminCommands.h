@@ -7,6 +7,8 @@
 // the bean ledger, and a refused command changes nothing.
 //
 //   lock-user ID              unlock-user ID
+//   end-sessions ID           (the user's sessions end now, as when their
+//                             lifetime runs out: the device logs in again)
 //   credit-beans ID N         (N may be negative; a balance never goes below 0)
 //   approve-screenshot ID     reject-screenshot ID
 //   complete-step USER TASK STEP   (an install confirmed, as a network's report would)
@@ -65,6 +67,8 @@ public:
 
     void lockUser(std::int64_t userId);
     void unlockUser(std::int64_t userId);
+    // Returns how many live sessions the user had.
+    int endSessions(std::int64_t userId);
     // Returns the new balance.
     std::int64_t creditBeans(std::int64_t userId, std::int64_t beans);
     // Approving credits the step's beans unless the user already has them for that step.

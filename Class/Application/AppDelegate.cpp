@@ -30,6 +30,7 @@
 #include "Wire/LoginUI.h"
 #include "Wire/MoneyMoved.h"
 #include "Wire/OtherUI.h"
+#include "Wire/SessionRenewal.h"
 
 #include <array>
 #include <cstdio>
@@ -93,6 +94,7 @@ bool AppDelegate::willFinishLaunching(kit::Application&, const kit::Value& optio
     // The launch push's pause holds back the network reports, so it is known
     // before the watch starts.
     launchPushPending_ = options[kit::kLaunchOptionsRemoteNotificationKey].isDictionary();
+    renewEndedSessionsByLogin();
     checkNetwork();
     return true;
 }
@@ -274,6 +276,16 @@ void AppDelegate::onClickNetCheckBtn()
 
 // --- Device login --------------------------------------------------------------
 
+void AppDelegate::renewEndedSessionsByLogin()
+{
+    SessionRenewal::shared().setLogIn([weak = weak_from_this()] {
+        const auto self = weak.lock();
+        if (self)
+            self->makeATest();
+        return self != nullptr;
+    });
+}
+
 void AppDelegate::makeATest()
 {
     const kit::Device device = kit::Device::current();
@@ -292,6 +304,7 @@ void AppDelegate::makeATest()
     ++loginNumber_;
     loginAnswered_ = false;
     loginTimeouts_.reset();
+    SessionRenewal::shared().loginStarted();
     if (!storedToken || IsEmply::isEmply(*storedToken)) {
         const std::string sign = LoginRequest::signatureForNewDevice(facts.advertisingIdentifier, facts.model, signKey);
         const std::string token = getUserToken();
@@ -347,6 +360,8 @@ void AppDelegate::requestToLogin(const ServiceRequest& request)
         kRequestTimeoutSeconds);
     if (client)
         ++loginRequestsInFlight_;
+    else if (isCurrentLogin(login))
+        SessionRenewal::shared().loginEnded(SessionRenewal::LoginEnd::NoSession);
 }
 
 bool AppDelegate::isCurrentLogin(std::uint64_t login) const
@@ -369,8 +384,10 @@ void AppDelegate::loginReplied(std::uint64_t login, const LoginUI::LoginResult& 
         return;
     case LoginUI::LoginOutcome::Locked:
         accountLocked();
+        SessionRenewal::shared().loginEnded(SessionRenewal::LoginEnd::NoSession);
         return;
     case LoginUI::LoginOutcome::Ignored:
+        SessionRenewal::shared().loginEnded(SessionRenewal::LoginEnd::NoSession);
         return;
     }
 }
@@ -386,6 +403,7 @@ void AppDelegate::loginFailed(std::uint64_t login, const ServiceRequest& request
     if (NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kLoginTag))
         loading().actViewStopAnimation();
     stopLoadingIfAwaitedBy(login);
+    SessionRenewal::shared().loginEnded(SessionRenewal::LoginEnd::NoSession);
 }
 
 void AppDelegate::showLoadingUntilTheNextLoginEnds()
@@ -407,6 +425,7 @@ void AppDelegate::stopLoadingIfAwaitedBy(std::uint64_t login)
 void AppDelegate::loginSucceeded(const kit::Value& body)
 {
     storeSession(body);
+    SessionRenewal::shared().loginEnded(SessionRenewal::LoginEnd::NewSession);
     OrderPayment::resumePending();
     ActionNotice::resumePending();
     runUpdateCheck();

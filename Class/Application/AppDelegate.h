@@ -37,6 +37,13 @@ class NavigationController;
 // alert (tag 300002) offers to log in again. A refused login locks the application: an alert
 // whose one button ends the process once the stores are written.
 //
+// A session the service ended is renewed by the same login: the delegate is
+// the login SessionRenewal starts when a request meets the end of its
+// session, and tells it every login's start and end, so that the requests
+// waiting are sent again under the new session, or read their refusal when
+// the login brought none (given up after its time-outs, a locked account,
+// an unreadable reply).
+//
 // Either alert's button shows the loading animation until the login it leads
 // to has ended, by a reply of any kind or by giving up after its time-outs;
 // the screens' own loads start and stop the animation for themselves.
@@ -101,6 +108,8 @@ public:
     void onClickNetCheckBtn();
 
     // --- Device login ------------------------------------------------------------
+    // Makes this delegate's login the one that renews an ended session.
+    void renewEndedSessionsByLogin();
     void makeATest();
     // A fresh login token, stored in the keychain.
     std::string getUserToken();

@@ -327,15 +327,16 @@ std::optional<ActivityUI::SharePage> ActivityUI::readShareReward(const ServiceRe
 
 ServiceRequest ActivityUI::getShareRewardGold(const kit::Value& entryId, int taskId)
 {
-    const kit::Value sid = session();
-    const std::string taskIdText = std::to_string(taskId);
     kit::Value request = kit::Value::dictionary();
-    request.set("sid", sid);
+    request.set("sid", session());
     request.set("Shid", entryId);
-    request.set("ShareId", taskIdText);
-    request.set("Sign", shareRewardSign(sid.stringValue(), entryId.description(), taskIdText));
+    request.set("ShareId", std::to_string(taskId));
     request.set("timeRan", shareRandomNumber());
-    return ServiceRequest::json(kModule, kGetShareRewardGoldMethod, std::move(request));
+    return ServiceRequest::json(kModule, kGetShareRewardGoldMethod, std::move(request))
+        .signedOverSession([](const kit::Value& sent) {
+            return shareRewardSign(sent["sid"].stringValue(), sent["Shid"].description(),
+                                   sent["ShareId"].stringValue());
+        });
 }
 
 std::string ActivityUI::shareRewardSign(const std::string& sid, const std::string& entryIdText,
@@ -353,13 +354,14 @@ ActionAnswer<int> ActivityUI::readShareRewardGold(const ServiceReply& reply)
 
 ServiceRequest ActivityUI::putShareRewardUp(const kit::Value& entryId)
 {
-    const kit::Value sid = session();
     kit::Value request = kit::Value::dictionary();
-    request.set("sid", sid);
+    request.set("sid", session());
     request.set("Shid", entryId);
-    request.set("Sign", praiseSign(sid.stringValue(), entryId.description()));
     request.set("randNum", shareRandomNumber());
-    return ServiceRequest::json(kModule, kPutShareRewardUpMethod, std::move(request));
+    return ServiceRequest::json(kModule, kPutShareRewardUpMethod, std::move(request))
+        .signedOverSession([](const kit::Value& sent) {
+            return praiseSign(sent["sid"].stringValue(), sent["Shid"].description());
+        });
 }
 
 std::string ActivityUI::praiseSign(const std::string& sid, const std::string& entryIdText)

@@ -224,7 +224,8 @@ public:
     // GetShareRewardGold, the reward for a share of entry `entryId` (its
     // "ShareId" as received) to the platform task `taskId`: {"sid", "Shid":
     // the entry's id, "ShareId": the task's id as text, "Sign", "timeRan": a
-    // number}.
+    // number}. "Sign" covers the session, so it is signed again under a new
+    // one (ServiceRequest::signedOverSession).
     static ServiceRequest getShareRewardGold(const kit::Value& entryId, int taskId);
     // The signature of a share reward: MD5 of the sid, the "%@" text of the
     // entry's id and the task's id text, joined in this order.
@@ -234,7 +235,8 @@ public:
     static ActionAnswer<int> readShareRewardGold(const ServiceReply& reply);
 
     // PutShareRewardUp, a praise of entry `entryId`: {"sid", "Shid": the
-    // entry's id, "Sign", "randNum": a number}.
+    // entry's id, "Sign", "randNum": a number}, signed again under a new
+    // session like the share reward.
     static ServiceRequest putShareRewardUp(const kit::Value& entryId);
     // The signature of a praise: MD5 of the "%@" text of the entry's id
     // followed by the sid -- the other order from the share reward's.

@@ -2,6 +2,7 @@
 
 #include "Base/ServiceAddress.h"
 #include "Wire/ServiceAnswered.h"
+#include "Wire/SessionRenewal.h"
 
 #include <cstdint>
 #include <variant>
@@ -83,7 +84,9 @@ ServiceRequest ServiceRequest::withParameter(const std::string& key, kit::Value 
 {
     kit::Value dictionary = dictionary_.isDictionary() ? dictionary_ : kit::Value::dictionary();
     dictionary.set(key, std::move(value));
-    return ServiceRequest(module_, method_, std::move(dictionary), uploadParts_);
+    ServiceRequest changed(module_, method_, std::move(dictionary), uploadParts_);
+    changed.sessionSignature_ = sessionSignature_;
+    return changed;
 }
 
 ServiceRequest ServiceRequest::withSession(const kit::Value& sid) const
@@ -98,7 +101,25 @@ ServiceRequest ServiceRequest::withSession(const kit::Value& sid) const
     }
     kit::Value dictionary = dictionary_.isDictionary() ? dictionary_ : kit::Value::dictionary();
     dictionary.set(kSessionKey, sid);
-    return ServiceRequest(module_, method_, std::move(dictionary), std::move(parts));
+    if (sessionSignature_)
+        dictionary.set(kSignatureKey, sessionSignature_(dictionary));
+    ServiceRequest renewed(module_, method_, std::move(dictionary), std::move(parts));
+    renewed.sessionSignature_ = sessionSignature_;
+    return renewed;
+}
+
+ServiceRequest ServiceRequest::signedOverSession(SessionSignature sign) const
+{
+    kit::Value dictionary = dictionary_.isDictionary() ? dictionary_ : kit::Value::dictionary();
+    dictionary.set(kSignatureKey, sign(dictionary));
+    ServiceRequest signedRequest(module_, method_, std::move(dictionary), uploadParts_);
+    signedRequest.sessionSignature_ = std::move(sign);
+    return signedRequest;
+}
+
+bool ServiceRequest::carriesSession() const
+{
+    return dictionary_.isDictionary() && dictionary_.contains(kSessionKey);
 }
 
 kit::Value ServiceRequest::stored() const
@@ -139,6 +160,44 @@ std::optional<ServiceRequest> ServiceRequest::fromStored(const kit::Value& store
 std::string ServiceRequest::address() const
 {
     return ServiceAddress::forModule(module_, method_);
+}
+
+std::shared_ptr<AsynURLConnection> ServiceRequest::sendReading(ReadReply read, const Ending& ending,
+                                                              Renewal renewal) const
+{
+    // The request is kept for a send again only where one may come.
+    const auto again = renewal == Renewal::Allowed && carriesSession() ? std::make_shared<const ServiceRequest>(*this)
+                                                                       : nullptr;
+    const kit::Value session = dictionary_[kSessionKey];
+    return sendNumbered(
+        [again, session, read, ending](const kit::Bytes& data, std::uint64_t number) {
+            kit::dispatch::global([again, session, read, ending, data, number] {
+                const ServiceReply reply = ServiceReply::parse(data);
+                const bool sessionEnded = SessionRenewal::saysSessionEnded(reply);
+                kit::dispatch::main([again, session, sessionEnded, read, ending, apply = read(reply), number] {
+                    replied(again, session, sessionEnded, read, ending, apply, number);
+                });
+            });
+        },
+        ending.fail, ending.timeOutSeconds);
+}
+
+void ServiceRequest::replied(const std::shared_ptr<const ServiceRequest>& again, const kit::Value& session,
+                             bool sessionEnded, const ReadReply& read, const Ending& ending, const ApplyReply& apply,
+                             std::uint64_t requestNumber)
+{
+    auto& renewal = SessionRenewal::shared();
+    if (!sessionEnded)
+        renewal.answeredUnder(session);
+    if (!sessionEnded || !again) {
+        apply(requestNumber);
+        return;
+    }
+    renewal.renew(session, [again, read, ending, apply, requestNumber](const SessionRenewal::Renewed& renewed) {
+        const Renewal next = renewed.afterLogin ? Renewal::Spent : Renewal::Allowed;
+        if (!renewed.session || !again->withSession(*renewed.session).sendReading(read, ending, next))
+            apply(requestNumber);
+    });
 }
 
 std::shared_ptr<AsynURLConnection> ServiceRequest::sendNumbered(NumberedSuccess success,

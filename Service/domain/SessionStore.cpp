@@ -62,4 +62,13 @@ void SessionStore::closeAll(SQLite::Database& connection, std::int64_t userId)
     remove->exec();
 }
 
+int SessionStore::expireAll(SQLite::Database& connection, std::int64_t userId, std::int64_t now)
+{
+    PreparedStatement expire(connection, "UPDATE sessions SET expires_at = ? WHERE user_id = ? AND expires_at > ?");
+    expire->bind(1, now);
+    expire->bind(2, userId);
+    expire->bind(3, now);
+    return expire->exec();
+}
+
 }

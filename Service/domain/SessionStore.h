@@ -38,6 +38,9 @@ public:
     static std::variant<Session, Refusal> resolve(SQLite::Database& connection, const std::string& sid, std::int64_t now);
 
     static void closeAll(SQLite::Database& connection, std::int64_t userId);
+    // Ends the user's live sessions at `now`, as the end of their lifetime
+    // would; returns how many there were.
+    static int expireAll(SQLite::Database& connection, std::int64_t userId, std::int64_t now);
 
 private:
     static void sweepExpired(SQLite::Database& connection, std::int64_t now);

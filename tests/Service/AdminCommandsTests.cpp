@@ -150,6 +150,31 @@ TEST_F(AdminTest, PendingPostsListsThePostsWaitingForReviewOldestFirstOneLineEac
     EXPECT_EQ(admin.run({ "pending-posts", "all" }).exitCode, 2);
 }
 
+TEST_F(AdminTest, EndingAUsersSessionsRefusesEachAsExpiredAndTheNextLoginWorks)
+{
+    const service_test::Device device;
+    service_test::Device other = device;
+    other.sharedId = "shared-other";
+    const auto first = harness.login(device);
+    const auto second = harness.login(device);
+    const auto othersSid = harness.login(other)["sid"].get<std::string>();
+    const auto user = first["UserId"].get<std::string>();
+    const auto answers = [this](const std::string& sid) {
+        return harness.call("LoginUI", "Scene", { { "timelong", 0 }, { "network", "1" }, { "logintime", 0 } }, sid);
+    };
+    ASSERT_EQ(answers(first["sid"])["flag"], 1);
+
+    auto admin = harness.admin();
+    EXPECT_EQ(admin.run({ "end-sessions", user }).output, "user " + user + ": 2 sessions ended\n");
+    for (const auto& sid : { first["sid"].get<std::string>(), second["sid"].get<std::string>() })
+        EXPECT_EQ(answers(sid), nlohmann::json({ { "flag", 2 }, { "message", -1003 } }));
+    EXPECT_EQ(answers(othersSid)["flag"], 1) << "another user's session ended too";
+
+    EXPECT_EQ(answers(harness.login(device)["sid"])["flag"], 1) << "the next login brings no working session";
+    EXPECT_EQ(admin.run({ "end-sessions", "999" }).exitCode, 1);
+    EXPECT_EQ(admin.run({ "end-sessions" }).exitCode, 2);
+}
+
 TEST_F(AdminTest, BadUsageIsExplained)
 {
     auto admin = harness.admin();

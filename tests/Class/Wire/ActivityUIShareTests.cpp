@@ -40,6 +40,20 @@ TEST_F(ActivityUIShareTest, EveryShareRequestAsItGoesOnTheWire)
     }
 }
 
+TEST_F(ActivityUIShareTest, TheSignaturesOverTheSessionAreSignedAgainUnderANewSession)
+{
+    // A share's action is sent again under the session of the moment, with
+    // its token (ActionRequest): the service checks the signature against
+    // the session the request names.
+    const ServiceRequest reward =
+        ActivityUI::getShareRewardGold(kit::Value(15), 3).withParameter("RequestToken", "t-1").withSession("s-9");
+    EXPECT_EQ(reward.dictionary()["Sign"], kit::Value(ActivityUI::shareRewardSign("s-9", "15", "3")));
+    EXPECT_EQ(reward.dictionary()["RequestToken"], kit::Value("t-1"));
+    const ServiceRequest praise = ActivityUI::putShareRewardUp(kit::Value(15)).withSession("s-9");
+    EXPECT_EQ(praise.dictionary()["Sign"], kit::Value(ActivityUI::praiseSign("s-9", "15")));
+    EXPECT_EQ(praise.dictionary()["sid"], kit::Value("s-9"));
+}
+
 TEST_F(ActivityUIShareTest, RandomFiguresAreTheWholePartOfATenThousandth)
 {
     const auto small = kit::Random::setSourceForTesting([] { return 9999u; });

@@ -52,8 +52,10 @@ void LocalService::resume()
 bool LocalService::start()
 {
     stop();
-    process_ = std::make_unique<kit::ChildProcess>(std::vector<std::string>{
-        ZOMARVIK_SERVICE_PROGRAM, "--port", std::to_string(port_), "--db", database_.string()});
+    process_ = std::make_unique<kit::ChildProcess>(
+        std::vector<std::string>{ZOMARVIK_SERVICE_PROGRAM, "--port", std::to_string(port_), "--db",
+                                 database_.string()},
+        settings_);
     int port = 0;
     if (const auto line = process_->readLineStartingWith(kListeningPrefix, kStartSeconds))
         std::sscanf(line->c_str(), "listening on %*[^:]:%d", &port);
@@ -63,6 +65,12 @@ bool LocalService::start()
     }
     port_ = port;
     return true;
+}
+
+bool LocalService::startWith(kit::ChildProcess::Environment settings)
+{
+    settings_ = std::move(settings);
+    return start();
 }
 
 std::optional<std::vector<std::string>> LocalService::admin(const std::vector<std::string>& words) const

@@ -33,6 +33,9 @@ public:
     // Starts it again on the same port over the same database; false when it
     // did not come up.
     bool start();
+    // Starts it again as start() does, with these operator's settings
+    // (ZOMARVIK_SESSION_SECONDS, ...) in its environment from now on.
+    bool startWith(kit::ChildProcess::Environment settings);
     // Freezes the process: the system still takes requests, which wait
     // unanswered until resume(), as behind a service that hangs. Stopping a
     // paused service resumes it first.
@@ -54,6 +57,7 @@ public:
 private:
     std::filesystem::path database_;
     std::unique_ptr<kit::ChildProcess> process_;
+    kit::ChildProcess::Environment settings_;
     int port_ = 0;
     bool paused_ = false;
 };

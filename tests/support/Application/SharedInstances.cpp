@@ -9,6 +9,7 @@
 #include "LB_Utilities/ToastQueue.h"
 #include "PrizeExchange/OrderPayment.h"
 #include "Wire/BeanBalance.h"
+#include "Wire/SessionRenewal.h"
 
 void SharedInstances::reset()
 {
@@ -23,4 +24,5 @@ void SharedInstances::reset()
     kit::PhotoLibrary::resetShared();
     OrderPayment::resetShared();
     BeanBalance::resetShared();
+    SessionRenewal::resetShared();
 }
