@@ -70,11 +70,6 @@ void post(const char* name, const kit::Value& userInfo = {})
     kit::NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
 }
 
-LoadingView& loading()
-{
-    return LoadingView::showLoadingView();
-}
-
 }
 
 AppDelegate::AppDelegate() = default;
@@ -322,7 +317,7 @@ void AppDelegate::requestToLoginWithToken(const ServiceRequest& request)
 void AppDelegate::requestToLogin(const ServiceRequest& request)
 {
     if (isFrist_) {
-        loading().actViewStartAnimation();
+        firstLoginLoading_ = LoadingView::showLoadingView().claim();
         isFrist_ = false;
     }
     const std::uint64_t login = loginNumber_;
@@ -384,13 +379,13 @@ void AppDelegate::loginFailed(std::uint64_t login, const ServiceRequest& request
         return;
     }
     if (NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kLoginTag))
-        loading().actViewStopAnimation();
+        firstLoginLoading_.letGo();
     stopLoadingIfAwaitedBy(login);
 }
 
 void AppDelegate::showLoadingUntilTheNextLoginEnds()
 {
-    loading().actViewStartAnimation();
+    alertLoading_ = LoadingView::showLoadingView().claim();
     loadingAwaitsLogin_ = loginNumber_ + 1;
 }
 
@@ -401,7 +396,7 @@ void AppDelegate::stopLoadingIfAwaitedBy(std::uint64_t login)
     if (!loadingAwaitsLogin_ || login < *loadingAwaitsLogin_)
         return;
     loadingAwaitsLogin_.reset();
-    loading().actViewStopAnimation();
+    alertLoading_.letGo();
 }
 
 void AppDelegate::loginSucceeded(const kit::Value& body)
@@ -411,6 +406,7 @@ void AppDelegate::loginSucceeded(const kit::Value& body)
     ActionNotice::resumePending();
     runUpdateCheck();
     requestToSendLastTime();
+    firstLoginLoading_.letGo();
     registRemoteNotification();
     if (body["BannerAD"].intValue() == 1)
         post(AppNotifications::kBannerNotification);
@@ -459,7 +455,8 @@ void AppDelegate::runUpdateCheck()
 void AppDelegate::accountLocked()
 {
     MyUserDefault::standardUserDefaults().setLogined(false);
-    loading().actViewStopAnimation();
+    firstLoginLoading_.letGo();
+    alertLoading_.letGo();
     showLoackingView();
 }
 

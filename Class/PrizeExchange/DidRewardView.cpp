@@ -204,12 +204,9 @@ void DidRewardView::requestToSendInfo()
         end();
         return;
     }
-    LoadingView::showLoadingView().actViewStartAnimation();
+    loading_ = LoadingView::showLoadingView().claim();
     const auto me = std::static_pointer_cast<DidRewardView>(shared_from_this());
-    const bool askingAboutAnEarlierOrder = OrderPayment::settlePending([me] {
-        LoadingView::showLoadingView().actViewStopAnimation();
-        me->end();
-    });
+    const bool askingAboutAnEarlierOrder = OrderPayment::settlePending([me] { me->end(); });
     if (askingAboutAnEarlierOrder)
         return;
     OrderPayment::start(*request, cost_, [me](const OrderPayment::Progress& progress) { me->orderProgressed(progress); });
@@ -226,7 +223,6 @@ void DidRewardView::orderProgressed(const OrderPayment::Progress& progress)
         showUnsureNote();
         return;
     }
-    LoadingView::showLoadingView().actViewStopAnimation();
     end();
 }
 
@@ -257,5 +253,6 @@ void DidRewardView::showUnsureNote()
 void DidRewardView::end()
 {
     ended_ = true;
+    loading_.letGo();
     removeFromSuperview();
 }
