@@ -181,8 +181,8 @@ TEST_F(WindowIndicatorsTest, TheAirplaneBadgeHidesNothingOfAFormsTitleOnEitherPh
         auto bar = HeadToolBar::create(kTitle, "返回", nullptr, nullptr, kit::Value(5000), kBar);
         window->addSubview(bar);
         std::shared_ptr<kit::Label> title;
-        for (const auto& piece : bar->subviews()) {
-            const auto label = std::dynamic_pointer_cast<kit::Label>(piece);
+        for (const auto& subview : bar->subviews()) {
+            const auto label = std::dynamic_pointer_cast<kit::Label>(subview);
             if (label && label->text() == kTitle)
                 title = label;
         }
