@@ -11,8 +11,6 @@ namespace {
 
 // The bars beside the screen when the window's shape is not the screen's.
 constexpr Uint8 kBarGrey = 0x20;
-// The badges' top, in screen points: below the status bar.
-constexpr double kBadgeTopPoints = 28;
 // The bottom badges' room below them, in screen points.
 constexpr double kBadgeBottomPoints = 12;
 
@@ -163,11 +161,11 @@ void ScreenWindow::present()
     const SDL_Rect target{rounded(area.origin.x), rounded(area.origin.y), rounded(area.size.width),
                           rounded(area.size.height)};
     SDL_RenderCopy(sdlRenderer_, frameTexture_.texture, nullptr, &target);
-    drawIndicators();
+    drawIndicators(WindowIndicators::topRoom(frame));
     SDL_RenderPresent(sdlRenderer_);
 }
 
-void ScreenWindow::drawIndicators()
+void ScreenWindow::drawIndicators(double topRoom)
 {
     shownIndicators_ = WindowIndicators::current();
     const kit::Rect area = transform_.drawableScreenArea();
@@ -179,21 +177,27 @@ void ScreenWindow::drawIndicators()
         SDL_RenderFillRect(sdlRenderer_, &screenArea);
     }
     badgeAreas_.clear();
-    // Centred on the dimmed picture; otherwise at its top, below the status bar.
+    // Centred on the dimmed picture; otherwise in the room at its top.
     drawBadges(shownIndicators_.badges, badgeTexture_,
-               shownIndicators_.dimming == WindowIndicators::Dimming::Dimmed ? BadgePlace::Middle : BadgePlace::Top);
-    drawBadges(shownIndicators_.bottomBadges, bottomBadgeTexture_, BadgePlace::Bottom);
+               shownIndicators_.dimming == WindowIndicators::Dimming::Dimmed ? BadgePlace::Middle : BadgePlace::Top,
+               topRoom);
+    drawBadges(shownIndicators_.bottomBadges, bottomBadgeTexture_, BadgePlace::Bottom, topRoom);
 }
 
-void ScreenWindow::drawBadges(const std::vector<std::string>& badges, Texture& texture, BadgePlace place)
+void ScreenWindow::drawBadges(const std::vector<std::string>& badges, Texture& texture, BadgePlace place,
+                              double topRoom)
 {
-    const auto plate = WindowIndicators::drawBadges(badges, transform_.pixelDensity());
-    if (!plate || !upload(texture, *plate))
-        return;
     const kit::Rect area = transform_.drawableScreenArea();
     const double pixelsPerPoint = transform_.scale() * transform_.pixelDensity();
+    const double room = topRoom * pixelsPerPoint;
+    const double density = place == BadgePlace::Top
+                               ? WindowIndicators::densityFitting(badges, transform_.pixelDensity(), room)
+                               : transform_.pixelDensity();
+    const auto plate = WindowIndicators::drawBadges(badges, density);
+    if (!plate || !upload(texture, *plate))
+        return;
     const double height = plate->pixelHeight();
-    double top = area.origin.y + kBadgeTopPoints * pixelsPerPoint;
+    double top = area.origin.y + (room - height) / 2;
     if (place == BadgePlace::Middle)
         top = area.origin.y + (area.size.height - height) / 2;
     else if (place == BadgePlace::Bottom)

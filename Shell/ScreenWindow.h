@@ -94,9 +94,10 @@ private:
     // SDL cannot make it.
     bool prepare(Texture& texture, int width, int height);
     bool upload(Texture& texture, const kit::BitmapContext& bitmap);
-    void drawIndicators();
+    // `topRoom`: the top badges' room, in screen points (WindowIndicators::topRoom()).
+    void drawIndicators(double topRoom);
     enum class BadgePlace { Top, Middle, Bottom };
-    void drawBadges(const std::vector<std::string>& badges, Texture& texture, BadgePlace place);
+    void drawBadges(const std::vector<std::string>& badges, Texture& texture, BadgePlace place, double topRoom);
 
     kit::Screen& screen_;
     kit::Renderer renderer_;

@@ -4,6 +4,7 @@
 #include "ActivityCentre/ShareSheetBuilder.h"
 #include "ActivityCentre/SharkContent.h"
 #include "Foundation/Error.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "UI/ViewController.h"
 
 #include <vector>
@@ -87,7 +88,7 @@ ShareFeed::Pages::Owner ShareFeed::pagesOwner()
         .askAgain =
             [weak] {
                 if (const auto feed = weak.lock()) {
-                    feed->requests_->startWaiting();
+                    feed->pages_->showLoading();
                     feed->requestPage();
                 }
             },
@@ -117,12 +118,11 @@ void ShareFeed::startedRequest()
     if (const auto table = table_.lock())
         table->shareFeedStartedRequest();
     if (list().isEmpty())
-        requests_->startWaiting();
+        pages_->showLoading();
 }
 
 void ShareFeed::endedRequest()
 {
-    requests_->stopWaiting();
     if (const auto table = table_.lock())
         table->shareFeedEndedRequest();
 }
@@ -214,20 +214,22 @@ ShareFeed::Praise ShareFeed::praise(int row, bool buttonShowsPraised)
     return Praise::Nothing;
 }
 
+// Each praise shows the loading animation until its own answer or failure.
 void ShareFeed::sendPraise(const kit::Value& entryId, const kit::Value& countBefore)
 {
-    requests_->startWaiting();
+    const auto loading = std::make_shared<LoadingClaim>(requests_->claimLoading());
     const auto feed = shared_from_this();
     const ServiceRequest request =
         praise_.request(entryId, [&entryId] { return ActivityUI::putShareRewardUp(entryId); });
     request.sendReadInBackground(
         &ActivityUI::readPutShareRewardUp,
         requests_->guard(
-            [feed, entryId, countBefore, token = praise_.token()](const ActivityUI::PraiseAnswer& praise) {
+            [feed, entryId, countBefore, loading, token = praise_.token()](const ActivityUI::PraiseAnswer& praise) {
                 feed->praise_.heard(token, praise.outcome);
                 feed->takePraise(entryId, countBefore, praise);
+                loading->letGo();
             }),
-        requests_->guard([feed](const kit::Error&) { feed->requests_->stopWaiting(); }));
+        requests_->guard([loading](const kit::Error&) { loading->letGo(); }));
 }
 
 void ShareFeed::takePraise(const kit::Value& entryId, const kit::Value& countBefore,
@@ -241,7 +243,6 @@ void ShareFeed::takePraise(const kit::Value& entryId, const kit::Value& countBef
         takeBackPraise(entryId, countBefore);
         tellUnknown();
     }
-    requests_->stopWaiting();
 }
 
 void ShareFeed::tellUnknown() const

@@ -29,8 +29,10 @@
 // Share opens the sharing client's sheet with the entry's platforms
 // (ShareSheetBuilder); a share the client reports as done asks the service
 // for its reward, tells the screen what it earned and marks the platform on
-// the device (ShareMarks). Praise shows at once and asks the service, which
-// may answer with the beans it paid; a second praise is told to the screen
+// the device (ShareMarks). Praise shows at once and asks the service, with
+// the loading animation until that praise's own answer, whatever the list's
+// pages or the screen's other lists do meanwhile; the service may answer
+// with the beans it paid. A second praise is told to the screen
 // instead, which offers the share sheet of the row praised last
 // (praisedRow()). The service decides every reward; each write is sent again
 // as it was (ActionRequest) until the service answers: after a reply that

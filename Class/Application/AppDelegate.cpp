@@ -71,11 +71,6 @@ void post(const char* name, const kit::Value& userInfo = {})
     kit::NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
 }
 
-LoadingView& loading()
-{
-    return LoadingView::showLoadingView();
-}
-
 }
 
 AppDelegate::AppDelegate() = default;
@@ -335,7 +330,7 @@ void AppDelegate::requestToLoginWithToken(const ServiceRequest& request)
 void AppDelegate::requestToLogin(const ServiceRequest& request)
 {
     if (isFrist_) {
-        loading().actViewStartAnimation();
+        firstLoginLoading_ = LoadingView::showLoadingView().claim();
         isFrist_ = false;
     }
     const std::uint64_t login = loginNumber_;
@@ -401,14 +396,14 @@ void AppDelegate::loginFailed(std::uint64_t login, const ServiceRequest& request
         return;
     }
     if (NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kLoginTag))
-        loading().actViewStopAnimation();
+        firstLoginLoading_.letGo();
     stopLoadingIfAwaitedBy(login);
     SessionRenewal::shared().loginEnded(SessionRenewal::LoginEnd::NoSession);
 }
 
 void AppDelegate::showLoadingUntilTheNextLoginEnds()
 {
-    loading().actViewStartAnimation();
+    alertLoading_ = LoadingView::showLoadingView().claim();
     loadingAwaitsLogin_ = loginNumber_ + 1;
 }
 
@@ -419,7 +414,7 @@ void AppDelegate::stopLoadingIfAwaitedBy(std::uint64_t login)
     if (!loadingAwaitsLogin_ || login < *loadingAwaitsLogin_)
         return;
     loadingAwaitsLogin_.reset();
-    loading().actViewStopAnimation();
+    alertLoading_.letGo();
 }
 
 void AppDelegate::loginSucceeded(const kit::Value& body)
@@ -430,6 +425,7 @@ void AppDelegate::loginSucceeded(const kit::Value& body)
     ActionNotice::resumePending();
     runUpdateCheck();
     requestToSendLastTime();
+    firstLoginLoading_.letGo();
     registRemoteNotification();
     if (body["BannerAD"].intValue() == 1)
         post(AppNotifications::kBannerNotification);
@@ -478,7 +474,8 @@ void AppDelegate::runUpdateCheck()
 void AppDelegate::accountLocked()
 {
     MyUserDefault::standardUserDefaults().setLogined(false);
-    loading().actViewStopAnimation();
+    firstLoginLoading_.letGo();
+    alertLoading_.letGo();
     showLoackingView();
 }
 

@@ -3,6 +3,7 @@
 #include "Base/Reachability.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Value.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "Services/PushChannelDelegate.h"
 #include "UI/AlertView.h"
@@ -190,7 +191,12 @@ private:
     std::uint64_t loginNumber_ = 0;
     bool loginAnswered_ = false;
     int loginRequestsInFlight_ = 0;
-    // The first login whose end stops the loading animation an alert's
-    // button started; nothing while no such animation shows.
+    // The loading animation of the first login, held until a login succeeds
+    // (the task hall, loading then, holds its own until its list has come),
+    // the account is locked or the login gives up with the network alert.
+    LoadingClaim firstLoginLoading_;
+    // The loading animation an alert's button started, held until the end
+    // of the login loadingAwaitsLogin_ names.
+    LoadingClaim alertLoading_;
     std::optional<std::uint64_t> loadingAwaitsLogin_;
 };

@@ -47,6 +47,38 @@ std::vector<std::shared_ptr<const kit::Image>> LoadingView::animationImages()
     return images;
 }
 
+LoadingClaim LoadingView::claim()
+{
+    auto hold = std::make_shared<LoadingClaim::Hold>(LoadingClaim::Hold{.animation = self_});
+    claims_.push_back(hold);
+    actViewStartAnimation();
+    return LoadingClaim(std::move(hold));
+}
+
+int LoadingView::heldClaims() const
+{
+    return int(std::count_if(claims_.begin(), claims_.end(),
+                             [](const auto& claim) { return LoadingClaim::isHeld(claim); }));
+}
+
+void LoadingView::claimLetGo()
+{
+    std::erase_if(claims_, [](const auto& claim) { return !LoadingClaim::isHeld(claim); });
+    if (claims_.empty())
+        actViewStopAnimation();
+}
+
+void LoadingView::resetShared()
+{
+    auto& shared = showLoadingView();
+    for (const auto& claim : shared.claims_) {
+        if (const auto hold = claim.lock())
+            hold->isHeld = false;
+    }
+    shared.claims_.clear();
+    shared.actViewStopAnimation();
+}
+
 void LoadingView::actViewStartAnimation()
 {
     if (animationView_) {

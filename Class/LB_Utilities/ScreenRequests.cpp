@@ -2,12 +2,15 @@
 
 #include "LB_Utilities/LoadingView.h"
 
+#include <vector>
+
 ScreenRequests::ScreenRequests() : round_(std::make_shared<Round>()) {}
 
 void ScreenRequests::end()
 {
-    stopWaiting();
     round_->isOpen = false;
+    for (const auto& claim : std::exchange(claims_, {}))
+        LoadingClaim::letGo(claim);
 }
 
 void ScreenRequests::open()
@@ -16,27 +19,22 @@ void ScreenRequests::open()
         round_ = std::make_shared<Round>();
 }
 
-void ScreenRequests::startWaiting()
+LoadingClaim ScreenRequests::claimLoading()
 {
     if (!isOpen())
-        return;
-    auto& loading = LoadingView::showLoadingView();
-    loading.actViewStartAnimation();
-    animation_ = loading.animationView();
+        return {};
+    std::erase_if(claims_, [](const auto& claim) { return !LoadingClaim::isHeld(claim); });
+    auto claim = LoadingView::showLoadingView().claim();
+    claims_.push_back(claim.hold());
+    return claim;
+}
+
+void ScreenRequests::startWaiting()
+{
+    waiting_ = claimLoading();
 }
 
 void ScreenRequests::stopWaiting()
 {
-    if (!isWaiting()) {
-        animation_.reset();
-        return;
-    }
-    LoadingView::showLoadingView().actViewStopAnimation();
-    animation_.reset();
-}
-
-bool ScreenRequests::isWaiting() const
-{
-    const auto mine = animation_.lock();
-    return mine && mine == LoadingView::showLoadingView().animationView();
+    waiting_.letGo();
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "UI/ImageView.h"
+#include "LB_Utilities/LoadingClaim.h"
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 // The requests one screen has sent, ended with the screen. The screen wraps
 // the blocks of each request it sends in guard(); once it has ended its
@@ -12,11 +13,12 @@
 // pushes no screen. A screen that shows again after end() calls open(); the
 // requests of the ended round stay ended.
 //
-// The shared loading animation goes through the same object: startWaiting()
-// shows it for this screen and stopWaiting() takes it away when it is still
-// the one this screen started, so a screen never stops another screen's
-// animation. end() stops this screen's animation, so none outlives its
-// screen.
+// The screen's claims on the shared loading animation go through the same
+// object: each request or list that waits on its own takes its claim with
+// claimLoading(), and a screen whose requests wait together holds its one
+// claim through startWaiting() and stopWaiting(). Either way the screen lets
+// go only what it claimed, never another owner's wait, and end() lets go
+// every claim the screen still holds, so none outlives its screen.
 //
 // The screen owns the object; the guarded blocks share only the round they
 // belong to, never the screen. Main thread only.
@@ -36,18 +38,20 @@ public:
 
     bool isOpen() const { return round_->isOpen; }
     // The screen left: guarded blocks of this round run nothing from now on,
-    // and this screen's loading animation stops.
+    // and every claim this screen made is let go.
     void end();
     // The screen is back: blocks guarded from now on run again.
     void open();
 
-    // Shows the shared loading animation for this screen (nothing once ended).
+    // A claim on the loading animation for one of this screen's requests or
+    // lists; one that holds nothing once the screen has ended.
+    LoadingClaim claimLoading();
+
+    // The screen's own claim: held from startWaiting() (nothing once ended)
+    // until stopWaiting().
     void startWaiting();
-    // Stops the shared loading animation when it is the one this screen
-    // started; nothing otherwise.
     void stopWaiting();
-    // This screen's loading animation is on the screen.
-    bool isWaiting() const;
+    bool isWaiting() const { return waiting_.isHeld(); }
 
 private:
     struct Round {
@@ -55,5 +59,7 @@ private:
     };
 
     std::shared_ptr<Round> round_;
-    std::weak_ptr<kit::ImageView> animation_;
+    LoadingClaim waiting_;
+    // Every claim this screen made that may still be held.
+    std::vector<std::weak_ptr<LoadingClaim::Hold>> claims_;
 };

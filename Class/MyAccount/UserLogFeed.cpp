@@ -38,12 +38,12 @@ UserLogFeed::Pages::Owner UserLogFeed::pagesOwner()
 void UserLogFeed::pageRequestEnded(Pages::Ending)
 {
     if (!isRequesting())
-        stopLoading();
+        hideFooter();
 }
 
 void UserLogFeed::askAgainAfterAlert()
 {
-    pages_->requests().startWaiting();
+    pages_->showLoading();
     requestToGetUserLog();
 }
 
@@ -57,7 +57,7 @@ void UserLogFeed::initObjects()
 void UserLogFeed::requestToGetUserLog()
 {
     if (isFirst_) {
-        pages_->requests().startWaiting();
+        pages_->showLoading();
         isFirst_ = false;
     }
     pages_->send(pages_->list().requestPage());
@@ -81,11 +81,10 @@ void UserLogFeed::showChangedRows(const kit::RowChanges& changes)
                                                      : UserLogTable::Placeholder::Hidden);
 }
 
-void UserLogFeed::stopLoading()
+void UserLogFeed::hideFooter()
 {
     if (const auto table = table_.lock())
         table->footer()->setHidden(true);
-    pages_->requests().stopWaiting();
 }
 
 void UserLogFeed::endRequests()

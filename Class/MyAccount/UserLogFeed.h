@@ -54,7 +54,7 @@ private:
     void showChangedRows(const kit::RowChanges& changes);
     void pageRequestEnded(Pages::Ending ending);
     void askAgainAfterAlert();
-    void stopLoading();
+    void hideFooter();
 
     MyCenterUI::LogKind kind_;
     std::weak_ptr<UserLogTable> table_;

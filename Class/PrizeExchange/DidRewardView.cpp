@@ -204,13 +204,10 @@ void DidRewardView::requestToSendInfo()
         end();
         return;
     }
-    LoadingView::showLoadingView().actViewStartAnimation();
+    loading_ = LoadingView::showLoadingView().claim();
     const auto me = std::static_pointer_cast<DidRewardView>(shared_from_this());
     const std::weak_ptr<kit::View> screen = superview();
-    const bool askingAboutAnEarlierOrder = OrderPayment::settlePending(screen, [me] {
-        LoadingView::showLoadingView().actViewStopAnimation();
-        me->end();
-    });
+    const bool askingAboutAnEarlierOrder = OrderPayment::settlePending(screen, [me] { me->end(); });
     if (askingAboutAnEarlierOrder)
         return;
     OrderPayment::start({.order = *request, .cost = cost_, .name = orderName(), .screen = screen},
@@ -247,7 +244,6 @@ void DidRewardView::orderProgressed(const OrderPayment::Progress& progress)
         showUnsureNote();
         return;
     }
-    LoadingView::showLoadingView().actViewStopAnimation();
     end();
 }
 
@@ -278,5 +274,6 @@ void DidRewardView::showUnsureNote()
 void DidRewardView::end()
 {
     ended_ = true;
+    loading_.letGo();
     removeFromSuperview();
 }

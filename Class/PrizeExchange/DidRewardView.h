@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LB_Utilities/LoadingClaim.h"
 #include "PrizeExchange/OrderPayment.h"
 #include "UI/AlertView.h"
 #include "UI/Label.h"
@@ -144,6 +145,8 @@ private:
     long long cost_ = 0;
     // The dark bubble of kUnsureText, its lines balanced.
     std::shared_ptr<kit::View> unsureNote_;
+    // The loading animation, from "确定" until the view goes.
+    LoadingClaim loading_;
     bool answered_ = false;
     bool ended_ = false;
 };

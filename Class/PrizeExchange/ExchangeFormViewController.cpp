@@ -153,7 +153,7 @@ void ExchangeFormViewController::willMoveToParentViewController(const std::share
 void ExchangeFormViewController::onClickBackBtn(kit::Control& sender)
 {
     if (sender.tag() == kBackButtonTag) {
-        LoadingView::showLoadingView().actViewStopAnimation();
+        settleLoading_.letGo();
         if (const auto navigation = navigationController()) {
             navigation->popViewControllerAnimated(true);
         }
@@ -168,13 +168,14 @@ bool ExchangeFormViewController::settlingEarlierOrder()
         return true;
     const std::weak_ptr<ExchangeFormViewController> weak = self();
     settling_ = OrderPayment::settlePending(view(), [weak] {
-        LoadingView::showLoadingView().actViewStopAnimation();
-        if (const auto form = weak.lock())
+        if (const auto form = weak.lock()) {
             form->settling_ = false;
+            form->settleLoading_.letGo();
+        }
     });
     if (settling_) {
         entry_->resignFirstResponder();
-        LoadingView::showLoadingView().actViewStartAnimation();
+        settleLoading_ = LoadingView::showLoadingView().claim();
     }
     return settling_;
 }

@@ -2,6 +2,7 @@
 
 #include "LB_Utilities/CButton.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MScrollVIewDelegate.h"
 #include "LB_Utilities/UniversalTip.h"
@@ -125,4 +126,6 @@ private:
     std::shared_ptr<UniversalTip> rules_;
     std::shared_ptr<ExchangePriceRequest> priceRequest_;
     bool settling_ = false;
+    // The loading animation while an earlier order is asked about.
+    LoadingClaim settleLoading_;
 };

@@ -163,6 +163,10 @@ public:
     std::shared_ptr<const List> sharedList() const { return {this->shared_from_this(), &list_}; }
     ScreenRequests& requests() const { return *requests_; }
 
+    // Shows the shared loading animation for this list until the request
+    // under way ends (nothing once the screen has left).
+    void showLoading() { loading_ = requests_->claimLoading(); }
+
     // Sends the request of `ticket` (while the screen is away, it waits for
     // resume()).
     void send(const Ticket& ticket)
@@ -201,14 +205,20 @@ private:
     {
         if (!page) {
             if (list_.failed(ticket))
-                owner_.ended(Ending::WithoutPage);
+                end(Ending::WithoutPage);
             return;
         }
         const auto changes = list_.applyPage(ticket, *page);
         if (changes)
             owner_.changedRows(*changes);
         if (changes || !list_.isRequesting())
-            owner_.ended(changes ? Ending::Taken : Ending::WithoutPage);
+            end(changes ? Ending::Taken : Ending::WithoutPage);
+    }
+
+    void end(Ending ending)
+    {
+        loading_.letGo();
+        owner_.ended(ending);
     }
 
     void fail(const Ticket& ticket, const kit::Error& error)
@@ -235,7 +245,7 @@ private:
         case OnTransportError::AwaitTimeOut:
             return;
         case OnTransportError::EndShowing:
-            owner_.ended(Ending::WithoutPage);
+            end(Ending::WithoutPage);
             return;
         case OnTransportError::GiveUp:
             if (list_.failed(ticket))
@@ -247,8 +257,7 @@ private:
     void giveUp()
     {
         waitsForAlert_ = true;
-        requests_->stopWaiting();
-        owner_.ended(Ending::GaveUp);
+        end(Ending::GaveUp);
         const std::weak_ptr<kit::AlertViewDelegate> self = this->weak_from_this();
         if (owner_.onGiveUp == OnGiveUp::WaitForAlert) {
             NetPrompt::waitForButton(self, owner_.alertTag);
@@ -261,6 +270,7 @@ private:
     std::shared_ptr<ScreenRequests> requests_;
     Owner owner_;
     List list_;
+    LoadingClaim loading_;
     // The page request sent last, to send again when the screen is back.
     std::optional<Ticket> lastSent_;
     // The last page request gave up and waits for the alert's button.

@@ -299,7 +299,7 @@ void UploadViewController::upLoadImgBtn()
 void UploadViewController::creatUploadImgRequest()
 {
     uploading_ = true;
-    LoadingView::showLoadingView().actViewStartAnimation();
+    loading_ = LoadingView::showLoadingView().claim();
     setSlotsEnabled(false);
 
     const std::vector<std::optional<kit::Bytes>> images(dataArray_.begin(), dataArray_.end());
@@ -335,7 +335,7 @@ void UploadViewController::finishUpload(bool accepted)
     } else {
         toast(kUploadFailed, "icon_no.png");
     }
-    LoadingView::showLoadingView().actViewStopAnimation();
+    loading_.letGo();
     setSlotsEnabled(true);
 }
 
@@ -349,7 +349,7 @@ void UploadViewController::setSlotsEnabled(bool enabled)
 void UploadViewController::onClickedGoBackBtn()
 {
     if (!firstImage_ && !secImage_) {
-        dismissViewController(true);
+        leave();
         return;
     }
     kit::AlertView::create(kLeaveTitle, kLeaveMessage, self(), "取消", {"放弃"})->show();
@@ -358,8 +358,14 @@ void UploadViewController::onClickedGoBackBtn()
 void UploadViewController::alertViewClickedButtonAtIndex(kit::AlertView&, int buttonIndex)
 {
     if (buttonIndex == 1) {
-        dismissViewController(true);
+        leave();
     }
+}
+
+void UploadViewController::leave()
+{
+    loading_.letGo();
+    dismissViewController(true);
 }
 
 void UploadViewController::toast(const std::string& text, const char* icon)

@@ -2,6 +2,7 @@
 
 #include "Graphics/Image.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/UniversalTip.h"
@@ -43,8 +44,9 @@
 // sends nothing.
 //
 // Back closes the screen at once when nothing was picked, else after the
-// user confirms in an alert. The screen owns its TaskPhoto; the delegate is
-// held weakly. Main thread only.
+// user confirms in an alert; an upload under way goes on and is told, while
+// the screen's loading animation goes with the screen. The screen owns its
+// TaskPhoto; the delegate is held weakly. Main thread only.
 class UploadViewController : public kit::ViewController,
                              public kit::AlertViewDelegate,
                              public PhotoViewControllerDelegate {
@@ -132,6 +134,8 @@ public:
 
 private:
     std::shared_ptr<UploadViewController> self();
+    // Back: the screen closes.
+    void leave();
     double layOutButtonRow(double top);
     double layOutSlots(double top);
     void showPreview(const std::shared_ptr<const kit::Image>& image);
@@ -154,6 +158,8 @@ private:
     std::array<std::shared_ptr<const kit::Image>, kSlotCount> getImages_;
     std::array<std::optional<kit::Bytes>, kSlotCount> dataArray_;
     bool uploading_ = false;
+    // The loading animation while an upload is under way.
+    LoadingClaim loading_;
     std::shared_ptr<TaskPhoto> taskPhoto_;
     std::weak_ptr<UploadImageSuccessDelegate> delegate_;
     // The screenshots sent, sent again as they were until the service answers.

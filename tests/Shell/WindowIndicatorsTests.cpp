@@ -1,18 +1,23 @@
 #include "WindowIndicators.h"
 
+#include "Device/Device.h"
 #include "Device/MotionManager.h"
+#include "Graphics/BitmapContext.h"
+#include "LB_Utilities/HeadToolBar.h"
 #include "Net/AirplaneMode.h"
 #include "ScreenWindow.h"
 #include "ShellInput.h"
 #include "ShellTestFixture.h"
 #include "UI/Application.h"
 #include "UI/Button.h"
+#include "UI/Label.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -124,6 +129,106 @@ TEST_F(WindowIndicatorsTest, InTheBackgroundTheWindowIsDimmedAndClicksReachNothi
     EXPECT_EQ(shownAtMiddle(), 255);
     click();
     EXPECT_EQ(taps, 2);
+}
+
+// The room of the top badges is the picture's first rows while each shows
+// one colour alone: above a top bar's title, say.
+TEST_F(WindowIndicatorsTest, TheTopBadgesRoomEndsWhereThePictureShowsSomething)
+{
+    constexpr double kScale = 2;
+    const struct {
+        const char* name;
+        // Where the first thing shows, in points from the top; nothing at all
+        // when negative.
+        double firstShown;
+        double room;
+    } cases[] = {
+        {"a title under the status bar", 31, 31},
+        {"a title in a bar at the top", 12.5, 12.5},
+        {"something at the very top", 0, WindowIndicators::kStatusBarPoints},
+        {"something just below the top", 4, WindowIndicators::kStatusBarPoints},
+        {"nothing shown", -1, WindowIndicators::kMostTopRoomPoints},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::BitmapContext picture({320, 568}, kScale);
+        picture.fillRect({0, 0, 320, 568}, kit::Color::white());
+        picture.fillRect({0, 0, 320, 64}, kit::Color::rgb(255, 170, 25));
+        if (c.firstShown >= 0)
+            picture.fillRect({140, c.firstShown, 40, 18}, kit::Color::rgb(250, 250, 250));
+        EXPECT_DOUBLE_EQ(WindowIndicators::topRoom(picture), c.room);
+    }
+}
+
+// A form's top bar, on either phone, in windows of several sizes: with
+// airplane mode on, every pixel the title draws shows as it does without.
+TEST_F(WindowIndicatorsTest, TheAirplaneBadgeHidesNothingOfAFormsTitleOnEitherPhoneAtEveryWindowSize)
+{
+    constexpr const char* kTitle = "Q币兑换";
+    constexpr kit::Color kBar = kit::Color::rgb(255, 170, 25);
+    // The bar's colour as the window's pixels hold it (ARGB8888).
+    constexpr std::uint32_t kBarPixel = 0xffffaa19;
+    for (const char* phone : {"iphone5", "iphone4"}) {
+        SCOPED_TRACE(phone);
+        const auto device = kit::Device::named(phone);
+        ASSERT_TRUE(device);
+        kit::Device::setCurrent(*device);
+        kit::Screen::main().configureForDevice(*device);
+        std::string error;
+        auto screenWindow = ScreenWindow::open(kit::Screen::main(), "test", error);
+        ASSERT_TRUE(screenWindow) << error;
+        auto window = env.makeKeyWindow(kit::Color::white());
+        auto bar = HeadToolBar::create(kTitle, "返回", nullptr, nullptr, kit::Value(5000), kBar);
+        window->addSubview(bar);
+        std::shared_ptr<kit::Label> title;
+        for (const auto& subview : bar->subviews()) {
+            const auto label = std::dynamic_pointer_cast<kit::Label>(subview);
+            if (label && label->text() == kTitle)
+                title = label;
+        }
+        ASSERT_TRUE(title);
+        const kit::Point titleTopLeft = title->convertPointToScreen({0, 0});
+        const kit::Rect titleOnScreen{titleTopLeft.x, titleTopLeft.y, title->bounds().width(),
+                                      title->bounds().height()};
+
+        const double scale = kit::Screen::main().scale();
+        const kit::Size native{kit::Screen::main().bounds().width() * scale,
+                               kit::Screen::main().bounds().height() * scale};
+        for (const double fraction : {1.0, 0.75, 0.5, 0.3}) {
+            SCOPED_TRACE(fraction);
+            SDL_SetWindowSize(screenWindow->window(), int(native.width * fraction), int(native.height * fraction));
+            const auto titlePixels = [&] {
+                screenWindow->present();
+                const kit::Rect shown = screenWindow->transform().windowRect(titleOnScreen);
+                const double density = screenWindow->transform().pixelDensity();
+                const SDL_Rect area{int(std::floor(shown.minX() * density)), int(std::floor(shown.minY() * density)),
+                                    int(std::ceil(shown.width() * density)), int(std::ceil(shown.height() * density))};
+                std::vector<std::uint32_t> pixels(std::size_t(area.w) * std::size_t(area.h));
+                EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(screenWindow->window()), &area,
+                                               SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4),
+                          0)
+                    << SDL_GetError();
+                return pixels;
+            };
+            kit::AirplaneMode::setOn(false);
+            const auto plain = titlePixels();
+            kit::AirplaneMode::setOn(true);
+            const auto withBadge = titlePixels();
+            std::size_t drawn = 0;
+            std::size_t hidden = 0;
+            for (std::size_t pixel = 0; pixel < plain.size(); ++pixel) {
+                if (plain[pixel] == kBarPixel)
+                    continue;
+                ++drawn;
+                hidden += withBadge[pixel] != plain[pixel] ? 1 : 0;
+            }
+            EXPECT_GT(drawn, 20u) << "the title shows";
+            EXPECT_EQ(hidden, 0u) << "of " << drawn << " pixels of the title";
+            ASSERT_EQ(screenWindow->badgeAreas().size(), 1u);
+            EXPECT_GT(screenWindow->badgeAreas().front().height(), 4) << "the badge still shows";
+        }
+        kit::AirplaneMode::setOn(false);
+    }
 }
 
 }

@@ -68,7 +68,7 @@ TEST_F(GameScreensLeaveTest, AGameLeftWhileItsInfoIsHeldLeavesNothingBehind)
         EXPECT_FALSE(loadingShows());
 
         // The screen now on top waits for something of its own.
-        LoadingView::showLoadingView().actViewStartAnimation();
+        auto othersWait = LoadingView::showLoadingView().claim();
         env.fastForwardBy(3 * ServiceRequest::kTimeOutSeconds);
         EXPECT_EQ(service.requestsFor(kModule, row.method).size(), 1u) << "a time-out sends nothing again";
         EXPECT_FALSE(toastShows());
@@ -79,7 +79,7 @@ TEST_F(GameScreensLeaveTest, AGameLeftWhileItsInfoIsHeldLeavesNothingBehind)
         EXPECT_FALSE(toastShows());
         EXPECT_FALSE(kit::AlertView::visibleAlert());
         EXPECT_EQ(navigation->topViewController(), root);
-        LoadingView::showLoadingView().actViewStopAnimation();
+        othersWait.letGo();
         service.releaseAll();
         env.fastForwardBy(StatusBar::kShowSeconds);
     }

@@ -310,14 +310,14 @@ TEST_F(GuessViewControllerTest, ABetThatTimedOutIsNotSentAgainButTheInfoTellsWhe
 
     // The late reply's blocks hold the screen until it has been handled; it
     // leaves alone an animation this screen did not start.
-    LoadingView::showLoadingView().actViewStartAnimation();
+    auto othersWait = LoadingView::showLoadingView().claim();
     const long heldByTheBet = screen.use_count();
     held->release();
     ASSERT_TRUE(env.runUntil([&] { return screen.use_count() < heldByTheBet; }));
     EXPECT_TRUE(loadingShows());
     EXPECT_EQ(service.requestsFor("ActivityUI", "JoinGuessGold").size(), 1u);
     EXPECT_EQ(screen->joinNumLab()->text(), "13人参与") << "the late acceptance counts nobody twice";
-    LoadingView::showLoadingView().actViewStopAnimation();
+    othersWait.letGo();
 }
 
 TEST_F(GuessViewControllerTest, ABetIsTheSameBetUntilTheServiceSaysHowItEnded)

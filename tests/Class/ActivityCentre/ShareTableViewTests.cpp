@@ -16,6 +16,8 @@
 #include "UI/Label.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
+#include "Wire/ServiceRequest.h"
+#include "support/Application/ScreenPixels.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityCentreReplies.h"
 
@@ -765,25 +767,136 @@ TEST_F(ShareOnCentreTest, APraiseWhoseOutcomeIsUnknownIsTriedAgainByTheSameTapUn
     EXPECT_EQ(list->allShares()[0]["IsPra"], kit::Value("1"));
 }
 
-}
+// What comes to an end while a praise waits for its reply: another list of
+// the centre, or a page of the share list itself.
+enum class OtherEnd { BoardPageTaken, DailyListGivesUp, BoardGivesUp, NextSharePageTaken };
 
-TEST_F(ShareOnCentreTest, APraiseKeepsItsAnimationWhenAnotherListOfTheCentreEndsLoading)
+struct PraiseWhileRow {
+    const char* name;
+    OtherEnd end;
+};
+
+class PraiseAnimationTest : public ShareOnCentreTest, public ::testing::WithParamInterface<PraiseWhileRow> {
+protected:
+    static constexpr const char* kDaily = "GetActList";
+    static constexpr const char* kBoard = "GetShowOrderList";
+    // The loading pictures are strokes of the accent orange.
+    static constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
+
+    // The orange pixels drawn where the loading animation stands, in the
+    // middle of the screen.
+    static std::size_t orangeInTheMiddle()
+    {
+        const kit::Rect screen = kit::Screen::main().bounds();
+        return ScreenPixels().count(kit::Rect{screen.midX() - 20, screen.midY() - 20, 40, 40}, kOrange);
+    }
+
+    // The replies of the lists, before the centre opens.
+    void script(OtherEnd end)
+    {
+        switch (end) {
+        case OtherEnd::BoardPageTaken:
+            held_.push_back(service.replyHeld(kModule, kBoard, kEmptyBoard));
+            break;
+        case OtherEnd::DailyListGivesUp:
+        case OtherEnd::BoardGivesUp:
+            for (int send = 0; send < 3; ++send)
+                held_.push_back(service.replyHeld(kModule, end == OtherEnd::BoardGivesUp ? kBoard : kDaily, "{}"));
+            break;
+        case OtherEnd::NextSharePageTaken:
+            break;
+        }
+        service.reply(kModule, kPage, pageReply(end == OtherEnd::NextSharePageTaken ? 2 : 1, entries(15, 5)));
+        if (end == OtherEnd::NextSharePageTaken)
+            held_.push_back(service.replyHeld(kModule, kPage, pageReply(2, entries(20, 2))));
+    }
+
+    // Brings the other list's end up to the moment before it comes: its
+    // request under way, at most a few seconds from its last time-out.
+    void bringNear(OtherEnd end)
+    {
+        switch (end) {
+        case OtherEnd::BoardPageTaken:
+            ASSERT_TRUE(waitForRequests(kModule, kBoard));
+            return;
+        case OtherEnd::DailyListGivesUp:
+        case OtherEnd::BoardGivesUp:
+            for (std::size_t send = 1; send <= 3; ++send) {
+                ASSERT_TRUE(waitForRequests(kModule, end == OtherEnd::BoardGivesUp ? kBoard : kDaily, send));
+                env.fastForwardBy(ServiceRequest::kTimeOutSeconds / (send < 3 ? 1 : 2));
+            }
+            return;
+        case OtherEnd::NextSharePageTaken:
+            ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
+            return;
+        }
+    }
+
+    // The other list's end comes, while the praise's own time-out is still
+    // ahead.
+    void letItEnd(OtherEnd end, const std::shared_ptr<ShareTableView>& list)
+    {
+        switch (end) {
+        case OtherEnd::BoardPageTaken:
+            held_.front()->release();
+            ASSERT_TRUE(env.runUntil([&] { return !centre->showPostsFeed()->board().isRequesting(); }));
+            return;
+        case OtherEnd::DailyListGivesUp:
+            env.fastForwardBy(ServiceRequest::kTimeOutSeconds / 2 + 1);
+            ASSERT_FALSE(centre->takePartFeed()->list().isRequesting()) << "the daily list gave up";
+            return;
+        case OtherEnd::BoardGivesUp:
+            env.fastForwardBy(ServiceRequest::kTimeOutSeconds / 2 + 1);
+            ASSERT_FALSE(centre->showPostsFeed()->board().isRequesting()) << "the board gave up";
+            return;
+        case OtherEnd::NextSharePageTaken:
+            held_.back()->release();
+            ASSERT_TRUE(env.runUntil([&] { return list->numberOfRowsInSection(0) == 7; }));
+            return;
+        }
+    }
+
+    static constexpr const char* kEmptyBoard =
+        R"({"flag":1,"body":{"Uid":"0","MaxPage":1,"CurNum":1,"ShowNum":0,"Shines":[]}})";
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> held_;
+};
+
+TEST_P(PraiseAnimationTest, APraisesAnimationStaysDrawnUntilItsReplyWhateverEndsMeanwhile)
 {
-    const auto showPosts = service.replyHeld(kModule, "GetShowOrderList",
-                                             R"({"flag":1,"body":{"Uid":"0","MaxPage":1,"CurNum":1,"ShowNum":0,"Shines":[]}})");
-    service.reply(kModule, kPage, pageReply(1, {Entry{.id = 15}}));
+    const OtherEnd end = GetParam().end;
+    script(end);
     const auto list = open();
     ASSERT_TRUE(waitForPage(list));
-    const auto praised = service.replyHeld(kModule, kPraise, R"({"flag":1,"body":{"Status":0,"Gold":5}})");
-    touch.tap(cell(list, 0)->praiseBtn());
-    ASSERT_TRUE(waitForRequests(kModule, kPraise));
-    ASSERT_TRUE(waitForRequests(kModule, "GetShowOrderList"));
+    // The list comes to rest at its end, where the praised row shows.
+    list->setContentOffset({0, bottomOf(*list)});
+    list->scrollViewDidEndDecelerating(*list);
+    bringNear(end);
+    settle();
+    const std::size_t withoutAnimation = orangeInTheMiddle();
 
-    showPosts->release();
-    ASSERT_TRUE(env.runUntil([&] { return !centre->showPostsFeed()->board().isRequesting(); }));
-    EXPECT_TRUE(loading()) << "the praise is still on its way";
+    const auto praised = service.replyHeld(kModule, kPraise, R"({"flag":1,"body":{"Status":1,"Gold":0}})");
+    touch.tap(cell(list, 4)->praiseBtn());
+    ASSERT_TRUE(waitForRequests(kModule, kPraise));
+    settle();
+    EXPECT_GT(orangeInTheMiddle(), withoutAnimation + 20) << "the praise is on its way";
+
+    letItEnd(end, list);
+    settle();
+    EXPECT_GT(orangeInTheMiddle(), withoutAnimation + 20) << "the praise is still on its way";
 
     praised->release();
-    ASSERT_TRUE(env.runUntil([&] { return !loading(); }));
-    EXPECT_EQ(list->allShares()[0]["IsPra"], kit::Value("1"));
+    ASSERT_TRUE(env.runUntil([&] { return list->allShares()[4]["IsPra"] == kit::Value("1"); }));
+    settle();
+    EXPECT_FALSE(loading()) << "the praise's reply ends its animation";
+    EXPECT_EQ(orangeInTheMiddle(), withoutAnimation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileAPraiseWaits, PraiseAnimationTest,
+    ::testing::Values(PraiseWhileRow{"TheBoardsPageIsTaken", OtherEnd::BoardPageTaken},
+                      PraiseWhileRow{"TheDailyListGivesUp", OtherEnd::DailyListGivesUp},
+                      PraiseWhileRow{"TheBoardGivesUp", OtherEnd::BoardGivesUp},
+                      PraiseWhileRow{"TheShareListsNextPageIsTaken", OtherEnd::NextSharePageTaken}),
+    [](const ::testing::TestParamInfo<PraiseWhileRow>& info) { return std::string(info.param.name); });
+
 }

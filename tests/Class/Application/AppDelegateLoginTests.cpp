@@ -281,6 +281,42 @@ TEST_F(AppDelegateLoginTest, ThreeTimeOutsBringUpTheNetworkAlertOnce)
     EXPECT_EQ(stored("sid"), kit::Value("s-4"));
 }
 
+// A login that ends in its network alert (after this many time-outs) or in
+// a locked account (none) lets go its own loading animation only: an order
+// confirmed meanwhile keeps its animation.
+class AppDelegateLoginEndTest : public AppDelegateFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AppDelegateLoginEndTest, ALoginThatEndsBadlyLeavesAnotherOwnersAnimation)
+{
+    const int timeOuts = GetParam();
+    std::vector<std::shared_ptr<ScriptedServer::Hold>> holds;
+    for (int attempt = 0; attempt < timeOuts; ++attempt)
+        holds.push_back(service.replyHeld("LoginUI", "Login", "{}"));
+    const auto locked = service.replyHeld("LoginUI", "Login", ServiceReplies::failure(-1));
+    launch(kit::kReachabilityFlagReachable);
+    ASSERT_TRUE(waitForRequests("LoginUI", "Login"));
+    LoadingClaim order = LoadingView::showLoadingView().claim();
+    for (int attempt = 1; attempt <= timeOuts; ++attempt) {
+        ASSERT_TRUE(waitForRequests("LoginUI", "Login", std::size_t(attempt)));
+        env.fastForwardBy(AppDelegate::kRequestTimeoutSeconds);
+    }
+    if (timeOuts == 0) {
+        locked->release();
+        waitForLoginsToEnd(delegate);
+    }
+    env.runUntilIdle();
+    ASSERT_TRUE(kit::AlertView::visibleAlert());
+    EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the order's animation goes on";
+    EXPECT_EQ(LoadingView::showLoadingView().heldClaims(), 1);
+    order.letGo();
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+    for (auto& hold : holds)
+        hold->release();
+    waitForLoginsToEnd(delegate);
+}
+
+INSTANTIATE_TEST_SUITE_P(NetworkAlertOrLock, AppDelegateLoginEndTest, ::testing::Values(3, 0));
+
 TEST_F(AppDelegateLoginTest, TimeOutsWhileAnotherScreensAlertShowsAddNoAlert)
 {
     auto screensAlert = NetPrompt::showNetAlert();

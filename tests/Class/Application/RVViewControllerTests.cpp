@@ -80,7 +80,7 @@ protected:
         tapTab(Tab::TaskHall);
         settleTaskHall();
         EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no animation is left turning";
-        LoadingView::showLoadingView().actViewStartAnimation();
+        auto othersWait = LoadingView::showLoadingView().claim();
         for (int timeOut = 0; timeOut < 3; ++timeOut)
             env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
         EXPECT_FALSE(kit::AlertView::visibleAlert());
@@ -89,7 +89,7 @@ protected:
         ASSERT_TRUE(waitForRepliesToArrive());
         EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
         EXPECT_FALSE(kit::AlertView::visibleAlert());
-        LoadingView::showLoadingView().actViewStopAnimation();
+        othersWait.letGo();
     }
 
     static MyUserDefault& settings() { return MyUserDefault::standardUserDefaults(); }
@@ -500,7 +500,7 @@ TEST_F(RootTabBarTest, TaskHallLeftWithItsPageHeldShowsNothingForItAndAsksAgainO
     EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "no animation is left turning";
 
     // The account tab waits for something of its own.
-    LoadingView::showLoadingView().actViewStartAnimation();
+    auto othersWait = LoadingView::showLoadingView().claim();
     for (int timeOut = 0; timeOut < 3; ++timeOut)
         env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
     EXPECT_FALSE(kit::AlertView::visibleAlert());
@@ -510,7 +510,7 @@ TEST_F(RootTabBarTest, TaskHallLeftWithItsPageHeldShowsNothingForItAndAsksAgainO
     EXPECT_FALSE(kit::AlertView::visibleAlert());
     EXPECT_EQ(sent(), pages + 1) << "a time-out sends nothing again";
     EXPECT_TRUE(tabBar->task()->appAry().empty()) << "the late page fills nothing";
-    LoadingView::showLoadingView().actViewStopAnimation();
+    othersWait.letGo();
 
     tapTab(Tab::TaskHall);
     ASSERT_TRUE(waitForRequests("QuenmoorUI", "GetApps1", pages + 2));
@@ -601,7 +601,7 @@ TEST_F(RootTabBarTest, ActivityCentreLeftWithTheBoardsPageHeldShowsNothingForIt)
     ASSERT_TRUE(board->board().isRequesting()) << "the leave cut the board's page off";
 
     // The task hall waits for something of its own.
-    LoadingView::showLoadingView().actViewStartAnimation();
+    auto othersWait = LoadingView::showLoadingView().claim();
     for (int timeOut = 0; timeOut < 3; ++timeOut)
         env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
     EXPECT_FALSE(kit::AlertView::visibleAlert());
@@ -611,7 +611,7 @@ TEST_F(RootTabBarTest, ActivityCentreLeftWithTheBoardsPageHeldShowsNothingForIt)
     EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
     EXPECT_EQ(service.requestsFor("ActivityUI", "GetShowOrderList").size(), 1u) << "a time-out sends nothing again";
     EXPECT_FALSE(board->showPosts()) << "the late page fills nothing";
-    LoadingView::showLoadingView().actViewStopAnimation();
+    othersWait.letGo();
 }
 
 TEST_F(RootTabBarTest, ActivityCentreAsksOnceOnReturnForWhatItsLeaveCutOff)

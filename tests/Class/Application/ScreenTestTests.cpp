@@ -37,13 +37,14 @@ public:
     explicit Probe(Profile profile = Profile::iPhone5) : ScreenTest(profile) {}
     void TestBody() override {}
 
-    // Leaves a trace in every shared instance a screen test resets.
-    void dirtyEverything(const std::shared_ptr<int>& observer, int& notified)
+    // Leaves a trace in every shared instance a screen test resets; the
+    // loading animation stays claimed by `claim`, which outlives the test.
+    void dirtyEverything(const std::shared_ptr<int>& observer, int& notified, LoadingClaim& claim)
     {
         signIn();
         kit::Keychain::shared().setPassword("secret", kKeychainService, kKeychainAccount);
         NetPrompt::showUnlessShowing({}, NetPrompt::kScreenRequestTag);
-        LoadingView::showLoadingView().actViewStartAnimation();
+        claim = LoadingView::showLoadingView().claim();
         StatusBar::showTipMessageWithStatus("兑换成功", nullptr);
         CustomObject::sharedCustomObject().addImage(kit::Image::withColor(kit::Color::white()), "picture");
         kit::NotificationCenter::defaultCenter().addObserver(observer, kNotification,
@@ -68,11 +69,12 @@ TEST(ScreenTestIsolation, NothingOneTestLeavesReachesTheNext)
     const std::string modelBefore = kit::Device::current().modelIdentifier();
     auto observer = std::make_shared<int>(0);
     int notified = 0;
+    LoadingClaim leftClaimed;
     {
         Probe first(ScreenTest::Profile::iPhone4);
         EXPECT_EQ(kit::Device::current().screenHeight(), 480);
         EXPECT_EQ(first.window->frame().size.height, 480);
-        first.dirtyEverything(observer, notified);
+        first.dirtyEverything(observer, notified, leftClaimed);
         ASSERT_TRUE(Probe::alertShowing(NetPrompt::kTitle, std::string(NetPrompt::kMessage)));
         ASSERT_TRUE(Probe::toastShows("兑换成功"));
         EXPECT_EQ(AppConfig::loginChannel(), "probe-channel");

@@ -372,7 +372,7 @@ TEST_F(CommentViewControllerTest, ClosedWhileItsSendIsHeldItShowsNothingForTheAn
     EXPECT_FALSE(LoadingView::showLoadingView().animationView());
 
     // The screen now on top waits for something of its own.
-    LoadingView::showLoadingView().actViewStartAnimation();
+    auto othersWait = LoadingView::showLoadingView().claim();
     hold->release();
     ASSERT_TRUE(env.runUntil([&] { return gone.expired(); }, 20)) << "the answer ends the request";
     env.runUntilIdle();
@@ -380,7 +380,7 @@ TEST_F(CommentViewControllerTest, ClosedWhileItsSendIsHeldItShowsNothingForTheAn
     EXPECT_TRUE(opener->items.empty());
     EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the opener's animation goes on";
     EXPECT_FALSE(kit::AlertView::visibleAlert());
-    LoadingView::showLoadingView().actViewStopAnimation();
+    othersWait.letGo();
 }
 
 TEST_F(CommentViewControllerTest, TheBlockFollowsTheTextAndStaysAboveTheKeyboardAndItsCandidateBar)

@@ -557,7 +557,7 @@ TEST_F(MessageViewControllerTest, LeftWhileLoadingItLeavesNoAnimationAndNoAlert)
         EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "the animation goes with the screen";
 
         // The screen now on top waits for something of its own.
-        LoadingView::showLoadingView().actViewStartAnimation();
+        auto othersWait = LoadingView::showLoadingView().claim();
         for (int timeOut = 0; timeOut < 3; ++timeOut)
             env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
         EXPECT_FALSE(kit::AlertView::visibleAlert());
@@ -571,7 +571,7 @@ TEST_F(MessageViewControllerTest, LeftWhileLoadingItLeavesNoAnimationAndNoAlert)
         if (questions) {
             EXPECT_TRUE(questions->entries().empty());
         }
-        LoadingView::showLoadingView().actViewStopAnimation();
+        othersWait.letGo();
     }
 }
 

@@ -159,12 +159,12 @@ TEST_F(ShowPostsDetailViewControllerTest, PagingShowsEachReplyOnceThoughAPageTim
     ASSERT_TRUE(env.runUntil([&] { return screen->pages().replyCount() == 10; }));
     // The resend's reply comes too: it adds nothing and leaves alone an
     // animation this screen did not start.
-    LoadingView::showLoadingView().actViewStartAnimation();
+    auto othersWait = LoadingView::showLoadingView().claim();
     resent->release();
     ASSERT_TRUE(waitForRepliesToArrive());
     touch.wait(1);
     EXPECT_TRUE(LoadingView::showLoadingView().animationView());
-    LoadingView::showLoadingView().actViewStopAnimation();
+    othersWait.letGo();
     EXPECT_EQ(screen->pages().replyCount(), 10);
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 11);
     EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(10)->comment_id()), "10");
@@ -542,7 +542,7 @@ TEST_F(ShowPostsDetailViewControllerTest, LeftWhileARequestIsHeldItShowsNothingF
         EXPECT_FALSE(LoadingView::showLoadingView().animationView());
 
         // The screen now on top waits for something of its own.
-        LoadingView::showLoadingView().actViewStartAnimation();
+        auto othersWait = LoadingView::showLoadingView().claim();
         env.fastForwardBy(3 * ServiceRequest::kTimeOutSeconds);
         EXPECT_EQ(service.requestsFor("ActivityUI", method).size(), asked) << "a time-out sends nothing again";
         EXPECT_FALSE(kit::AlertView::visibleAlert());
@@ -553,7 +553,7 @@ TEST_F(ShowPostsDetailViewControllerTest, LeftWhileARequestIsHeldItShowsNothingF
         EXPECT_FALSE(kit::AlertView::visibleAlert());
         EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the other screen's animation goes on";
         EXPECT_EQ(navigation->topViewController(), root);
-        LoadingView::showLoadingView().actViewStopAnimation();
+        othersWait.letGo();
     }
 }
 

@@ -28,9 +28,9 @@ protected:
     }
 };
 
-TEST_F(LoadingViewTest, StartShowsOneCentredEndlessAnimationAndRestartReplacesIt)
+TEST_F(LoadingViewTest, AClaimShowsOneCentredEndlessAnimationWhichEachNewClaimPutsInFrontAgain)
 {
-    loading.actViewStartAnimation();
+    LoadingClaim firstClaim = loading.claim();
     const auto first = loading.animationView();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->superview(), window);
@@ -45,43 +45,35 @@ TEST_F(LoadingViewTest, StartShowsOneCentredEndlessAnimationAndRestartReplacesIt
     env.fastForwardBy(60);
     EXPECT_TRUE(first->isAnimating());
 
-    loading.actViewStartAnimation();
+    window->addSubview(kit::View::create({0, 0, 320, 568}));
+    LoadingClaim secondClaim = loading.claim();
     EXPECT_EQ(imageViewsIn(*window), 1);
     EXPECT_NE(loading.animationView(), first);
+    EXPECT_EQ(window->subviews().back(), loading.animationView()) << "in front of what came since";
     EXPECT_FALSE(first->isAnimating());
     EXPECT_EQ(first->superview(), nullptr);
-}
 
-TEST_F(LoadingViewTest, StopRemovesTheAnimationAndExtraStopsDoNothing)
-{
-    loading.actViewStopAnimation();
-    EXPECT_EQ(loading.animationView(), nullptr);
-
-    loading.actViewStartAnimation();
     const auto shown = loading.animationView();
-    loading.actViewStopAnimation();
-    loading.actViewStopAnimation();
+    firstClaim.letGo();
+    secondClaim.letGo();
     EXPECT_EQ(loading.animationView(), nullptr);
     EXPECT_FALSE(shown->isAnimating());
     EXPECT_EQ(imageViewsIn(*window), 0);
-
-    loading.actViewStartAnimation();
-    EXPECT_EQ(imageViewsIn(*window), 1);
 }
 
-TEST_F(LoadingViewTest, StartedUnderAToastOrAnAlertItStaysInTheScreensWindowWhenThoseGo)
+TEST_F(LoadingViewTest, ClaimedUnderAToastOrAnAlertItStaysInTheScreensWindowWhenThoseGo)
 {
     StatusBar::showTipMessageWithStatus("兑换成功", kit::Image::named("icon_yes", 2));
     const auto alert = kit::AlertView::create("兑换确认", "", {}, "取消", {"确定"});
     alert->show();
     env.fastForwardBy(1);
-    loading.actViewStartAnimation();
+    LoadingClaim claim = loading.claim();
     EXPECT_EQ(loading.animationView()->window(), window);
 
     alert->dismissWithClickedButtonIndex(1, true);
     env.fastForwardBy(StatusBar::kShowSeconds);
     EXPECT_EQ(loading.animationView()->window(), window);
-    loading.actViewStopAnimation();
+    claim.letGo();
     EXPECT_EQ(loading.animationView(), nullptr);
 }
 

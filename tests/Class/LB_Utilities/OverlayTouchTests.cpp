@@ -32,7 +32,7 @@ TEST_F(OverlayTouchTest, TapsPassThroughTheToastAndTheLoadingAnimation)
     auto underLoading = addButton({60, 234, 200, 100});
 
     StatusBar::showTipMessageWithStatus("兑换成功", kit::Image::named("icon_yes", 2));
-    LoadingView::showLoadingView().actViewStartAnimation();
+    LoadingClaim claim = LoadingView::showLoadingView().claim();
     const auto bar = StatusBar::sharedView()->topBar();
     const auto picture = LoadingView::showLoadingView().animationView();
     ASSERT_FALSE(bar->isHidden());
@@ -46,10 +46,10 @@ TEST_F(OverlayTouchTest, TapsPassThroughTheToastAndTheLoadingAnimation)
     touch.tap(onPicture);
     EXPECT_EQ(taps, 2);
 
-    // Without the toast the animation, started again, still lets the tap
+    // Without the toast the animation, claimed again, still lets the tap
     // through.
     StatusBar::sharedView()->dismiss();
-    LoadingView::showLoadingView().actViewStartAnimation();
+    claim = LoadingView::showLoadingView().claim();
     ASSERT_EQ(LoadingView::showLoadingView().animationView()->window(), window);
     touch.tap(onPicture);
     EXPECT_EQ(taps, 3);

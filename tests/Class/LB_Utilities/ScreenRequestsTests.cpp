@@ -35,34 +35,30 @@ TEST_F(ScreenRequestsTest, BlocksGuardedBeforeTheEndRunNothingAfterIt)
     EXPECT_EQ(ran, (std::vector<std::string>{"early 1", "late"}));
 }
 
-TEST_F(ScreenRequestsTest, TheEndStopsOnlyTheScreensOwnAnimation)
+TEST_F(ScreenRequestsTest, TheScreensOwnClaimGoesWithItsStopOrItsEndAndNeverStopsAnotherScreens)
 {
     ScreenRequests leaving;
     ScreenRequests staying;
     leaving.startWaiting();
-    EXPECT_TRUE(leaving.isWaiting());
     staying.startWaiting();
-    EXPECT_FALSE(leaving.isWaiting()) << "the other screen's animation took its place";
+    EXPECT_TRUE(leaving.isWaiting());
+    EXPECT_TRUE(staying.isWaiting());
 
     leaving.end();
+    EXPECT_FALSE(leaving.isWaiting());
     EXPECT_TRUE(loadingShows());
     leaving.startWaiting();
-    EXPECT_TRUE(staying.isWaiting()) << "an ended screen starts no animation";
-
-    staying.end();
-    EXPECT_FALSE(loadingShows());
-}
-
-TEST_F(ScreenRequestsTest, StoppingTwiceOrWithoutStartingChangesNothingElse)
-{
-    ScreenRequests other;
-    other.startWaiting();
-    ScreenRequests requests;
-    requests.stopWaiting();
+    EXPECT_FALSE(leaving.isWaiting()) << "an ended screen claims nothing";
+    leaving.stopWaiting();
     EXPECT_TRUE(loadingShows());
-    requests.startWaiting();
-    requests.stopWaiting();
-    requests.stopWaiting();
+
+    staying.stopWaiting();
+    staying.stopWaiting();
+    EXPECT_FALSE(loadingShows());
+    leaving.open();
+    leaving.startWaiting();
+    EXPECT_TRUE(loadingShows()) << "a screen back claims again";
+    leaving.stopWaiting();
     EXPECT_FALSE(loadingShows());
 }
 

@@ -293,7 +293,7 @@ TEST_F(ExchangeFormsTest, AFormLeftWhileItsPricesAreHeldShowsNothingForThem)
         EXPECT_FALSE(LoadingView::showLoadingView().animationView());
 
         // The screen now on top waits for something of its own.
-        LoadingView::showLoadingView().actViewStartAnimation();
+        auto othersWait = LoadingView::showLoadingView().claim();
         env.fastForwardBy(3 * 10);
         EXPECT_EQ(service.requestsFor(kModule, kPrices).size(), asked) << "a time-out sends nothing again";
         EXPECT_FALSE(kit::AlertView::visibleAlert());
@@ -302,7 +302,7 @@ TEST_F(ExchangeFormsTest, AFormLeftWhileItsPricesAreHeldShowsNothingForThem)
         EXPECT_TRUE(LoadingView::showLoadingView().animationView()) << "the late reply stops no other animation";
         EXPECT_FALSE(kit::AlertView::visibleAlert());
         EXPECT_EQ(navigation->viewControllers().size(), 1u);
-        LoadingView::showLoadingView().actViewStopAnimation();
+        othersWait.letGo();
     }
 }
 

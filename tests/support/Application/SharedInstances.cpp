@@ -14,7 +14,7 @@
 void SharedInstances::reset()
 {
     NetPrompt::resetNetAlertNil();
-    LoadingView::showLoadingView().actViewStopAnimation();
+    LoadingView::resetShared();
     ToastQueue::resetShared();
     StatusBar::sharedView()->dismiss();
     auto& pictures = CustomObject::sharedCustomObject();
