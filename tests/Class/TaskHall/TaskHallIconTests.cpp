@@ -1,7 +1,8 @@
 // Task icons from the network in the task hall: an icon full of compressed
-// text chunks, and one whose data carries gigabytes of zeros after its rows,
-// are refused, their rows keep the placeholder, and the hall goes on with
-// the other tasks' icons and their opening.
+// text chunks, one whose data carries gigabytes of zeros after its rows and
+// a progressive JPEG of hundreds of scans are refused, their rows keep the
+// placeholder, and the hall goes on with the other tasks' icons and their
+// opening.
 
 #include "Graphics/BitmapContext.h"
 #include "Graphics/Image.h"
@@ -15,6 +16,7 @@
 #include "support/Application/ScreenTest.h"
 #include "support/PngData.h"
 #include "support/PngTextChunks.h"
+#include "support/ProgressiveJpeg.h"
 #include "support/Wire/QuenmoorReplies.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ namespace {
 constexpr const char* kModule = "QuenmoorUI";
 constexpr const char* kBombAddress = "http://icons.example/bomb.png";
 constexpr const char* kDataBombAddress = "http://icons.example/data-bomb.png";
+constexpr const char* kScanBombAddress = "http://icons.example/scan-bomb.jpg";
 constexpr const char* kIconAddress = "http://icons.example/green.png";
 constexpr kit::Color kBombColour = kit::Color::rgb(255, 0, 0);
 constexpr kit::Color kIconColour = kit::Color::rgb(0, 200, 0);
@@ -58,12 +61,16 @@ protected:
     {
         const auto bomb = pngWithTexts(iconOf(kBombColour), PngTextKind::Compressed, kBombTexts, kTextBytes);
         const auto dataBomb = pngWithData(kDataBombLayout, {.trailingZeros = kDataBombZeros});
-        SDWebCacheCategory::setFetcher([bomb, dataBomb](const std::string& url) -> std::optional<kit::Bytes> {
+        const auto scanBomb = progressiveJpeg(114, 114, kProgressiveJpegMostScans);
+        SDWebCacheCategory::setFetcher([bomb, dataBomb, scanBomb](const std::string& url) -> std::optional<kit::Bytes> {
             if (url == kBombAddress) {
                 return asBytes(bomb);
             }
             if (url == kDataBombAddress) {
                 return asBytes(dataBomb);
+            }
+            if (url == kScanBombAddress) {
+                return asBytes(scanBomb);
             }
             if (url == kIconAddress) {
                 return asBytes(iconOf(kIconColour));
@@ -97,14 +104,15 @@ TEST_F(TaskHallIconTest, IconsThatCostFarMoreThanTheirPixelsKeepThePlaceholderAn
     service.reply(kModule, "GetApps1",
                   QuenmoorReplies::appsPage({.apps = {QuenmoorReplies::appTask({.appId = 1, .icon = kBombAddress}),
                                                       QuenmoorReplies::appTask({.appId = 2, .icon = kIconAddress}),
-                                                      QuenmoorReplies::appTask({.appId = 3, .icon = kDataBombAddress})}}));
+                                                      QuenmoorReplies::appTask({.appId = 3, .icon = kDataBombAddress}),
+                                                      QuenmoorReplies::appTask({.appId = 4, .icon = kScanBombAddress})}}));
     ASSERT_TRUE(hall.loadFirstList());
-    for (const char* title : {"应用1", "应用2", "应用3"}) {
+    for (const char* title : {"应用1", "应用2", "应用3", "应用4"}) {
         ASSERT_NE(headRow(title), nullptr) << title;
     }
     env.runUntilIdle();
 
-    for (const char* bombTitle : {"应用1", "应用3"}) {
+    for (const char* bombTitle : {"应用1", "应用3", "应用4"}) {
         const auto bombRow = headRow(bombTitle);
         ASSERT_NE(bombRow, nullptr) << bombTitle;
         EXPECT_EQ(bombRow->appIconImg()->image(),
