@@ -27,7 +27,6 @@
 #include <functional>
 #include <future>
 #include <latch>
-#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -59,8 +58,9 @@ constexpr std::uint64_t kDataBombZeros = 3788ULL * 1024 * 1024;
 // while bombs are refused or loops of refused pictures run.
 constexpr auto kPhotoBeside = 1500ms;
 constexpr auto kPhotoBesideLoops = 1s;
-// How soon a request of two data bombs must be answered, another one
-// beside it.
+// How soon a request of two data bombs must be answered once it has been
+// sent (its 8 MB read, under the sanitizers, is not the decoders' work),
+// another one beside it.
 constexpr auto kBombAnswered = 3s;
 constexpr int kLoops = 8;
 constexpr int kPhotosTimed = 3;
@@ -71,6 +71,20 @@ struct Timed {
     json reply;
     std::chrono::steady_clock::duration took {};
 };
+
+struct Answer {
+    std::vector<service_test::HttpReply> replies;
+    std::chrono::steady_clock::duration took {};
+};
+
+// The bytes of an upload as the client sends it.
+std::string uploadRequest(const std::string& module, const std::string& method, const json& params, const Pictures& pictures)
+{
+    const auto body = service_test::clientUploadBody(params.dump(), params.dump(), pictures);
+    return "POST /index.php?d=api2&c=" + module + "&m=" + method + "&IOS=ios HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        + "Connection: close\r\nContent-Type: " + service_test::kClientUploadType
+        + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
 
 template<typename Send>
 Timed timed(const Send& send)
@@ -130,16 +144,15 @@ protected:
             return reply.is_discarded() ? json::object() : reply;
         });
     }
-    // An upload sent whole on a connection of its own, its reply read later.
-    std::unique_ptr<service_test::RawClient> sendUpload(
-        const std::string& module, const std::string& method, json params, const Pictures& pictures) const
+    // An upload sent on a connection of its own; its reply, timed from the
+    // moment the last of it was sent.
+    Answer answerTo(const std::string& request) const
     {
-        const auto body = service_test::clientUploadBody(params.dump(), params.dump(), pictures);
-        auto client = std::make_unique<service_test::RawClient>(harness.port());
-        client->send("POST /index.php?d=api2&c=" + module + "&m=" + method + "&IOS=ios HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-            + "Connection: close\r\nContent-Type: " + service_test::kClientUploadType + "\r\nContent-Length: "
-            + std::to_string(body.size()) + "\r\n\r\n" + body);
-        return client;
+        service_test::RawClient client(harness.port());
+        client.send(request);
+        const auto sent = std::chrono::steady_clock::now();
+        auto replies = service_test::repliesIn(client.receiveAll());
+        return { std::move(replies), std::chrono::steady_clock::now() - sent };
     }
     std::vector<std::string> loggedInUsers(int count) const
     {
@@ -203,14 +216,10 @@ TEST_F(UploadBudgetTest, DataBombsAreAnsweredAtOnceWhileAnotherUsersPhotoIsServe
         SCOPED_TRACE(bomb.name);
         const auto bytes = pngWithData(bomb.layout, { .trailingZeros = kDataBombZeros });
         ASSERT_LT(bytes.size(), 4u * 1024 * 1024);
-        const auto sent = std::chrono::steady_clock::now();
-        std::vector<std::future<std::vector<service_test::HttpReply>>> answers;
-        for (int request = 0; request < 2; ++request) {
-            answers.push_back(std::async(std::launch::async,
-                [client = sendUpload("QuenmoorUI", "JoinScreenShotMission", params, { { 0, bytes }, { 1, bytes } })] {
-                    return service_test::repliesIn(client->receiveAll());
-                }));
-        }
+        const auto request = uploadRequest("QuenmoorUI", "JoinScreenShotMission", params, { { 0, bytes }, { 1, bytes } });
+        std::vector<std::future<Answer>> answers;
+        for (int sender = 0; sender < 2; ++sender)
+            answers.push_back(std::async(std::launch::async, [this, &request] { return answerTo(request); }));
 
         // Photos one after another for as long as a bomb is unanswered: one
         // at least, the later ones queued behind the bombs should they hold
@@ -227,11 +236,11 @@ TEST_F(UploadBudgetTest, DataBombsAreAnsweredAtOnceWhileAnotherUsersPhotoIsServe
         } while (++photos < kMostPhotosBesideBombs && !answered());
 
         for (auto& answer : answers) {
-            const auto replies = answer.get();
+            const auto [replies, took] = answer.get();
             ASSERT_EQ(replies.size(), 1u);
             EXPECT_EQ(replies[0].json().value("message", 0), code(ErrorCode::BadUpload)) << replies[0].body;
+            EXPECT_LT(took, kBombAnswered);
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, kBombAnswered);
     }
     EXPECT_EQ(harness.countRows("screenshots"), 0);
 }
