@@ -1,15 +1,37 @@
-// What a PNG full of compressed text chunks costs to decode, in the service
-// (service::PngCodec, as an upload is decoded) and in the client
-// (kit::Image::decode, as a picture from the network is): a 640 × 1136
+// What picture bombs cost beside a normal picture of the same size, in the
+// service and in the client. The counter "decoded" is 1 when a picture came
+// out, 0 when it was refused.
+//
+// serviceDecode, clientDecode: a PNG full of compressed text chunks,
+// decoded as an upload is (service::PngCodec) and as a picture from the
+// network is (kit::Image::decode, the task icons' path): a 640 × 1136
 // screenshot plain, with a few short texts as an image editor writes them,
 // with as many zTXt chunks as the chunk budget allows and with 541 of them
-// (4.17 MB on the wire), each chunk inflating to 7.9 MB of zeros. The
-// counter "decoded" is 1 when a picture came out, 0 when it was refused.
+// (4.17 MB on the wire), each chunk inflating to 7.9 MB of zeros.
+//
+// serviceDataBomb, clientDataBomb: a 640 × 640 RGB picture plain (0) and
+// with 4 GiB of zeros in its one data stream after its rows (1, 4.2 MB on
+// the wire), decoded the same two ways.
+//
+// clientScanBomb: a 2048 × 2048 progressive grey JPEG of 11 scans (0) and
+// of 704 (1, one scan for each bit of each coefficient), decoded as a
+// picture from the network is.
+//
+// serviceHeaderRefusal: pictures that an upload's rule refuses by their
+// header, taken as an upload takes them (service::PictureIntake: the header
+// judged, then the picture decoded and encoded again), beside the same
+// picture taken by an upload without that rule: a blank 2340 × 2340 PNG
+// (0, 1 as a screenshot) and a 2048 × 2732 progressive JPEG of 64 scans
+// (2, 3 as a photo comment).
 #include "Graphics/Image.h"
+#include "domain/CommunityPhotos.h"
+#include "domain/TaskProgress.h"
 #include "store/PictureIntake.h"
 #include "store/PngChunkBudget.h"
 #include "store/PngCodec.h"
+#include "support/PngData.h"
 #include "support/PngTextChunks.h"
+#include "support/ProgressiveJpeg.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +43,8 @@ namespace {
 
 constexpr std::size_t kTextBytes = 7'900'000;
 constexpr std::size_t kBombChunks = 541;
+constexpr PngLayout kDataBombLayout{.width = 640, .height = 640};
+constexpr std::uint64_t kDataBombZeros = std::uint64_t{4} * 1024 * 1024 * 1024;
 
 std::string screenshot()
 {
@@ -51,14 +75,53 @@ const std::string& picture(int which)
     return pictures[static_cast<std::size_t>(which)];
 }
 
+const std::string& dataPicture(int which)
+{
+    static const std::vector<std::string> pictures{
+        pngWithData(kDataBombLayout),
+        pngWithData(kDataBombLayout, {.trailingZeros = kDataBombZeros}),
+    };
+    return pictures[static_cast<std::size_t>(which)];
+}
+
+// An upload's picture and the rule it is taken with, if any.
+struct RuledPicture {
+    std::string bytes;
+    service::PictureRule rule;
+};
+
+const RuledPicture& headerRefused(int which)
+{
+    static const std::vector<RuledPicture> uploads = [] {
+        const auto square = [] {
+            service::DecodedPicture blank;
+            blank.size = {2340, 2340};
+            blank.pixels.assign(std::size_t{2340} * 2340 * 3, 0);
+            return service::PngCodec::encode(blank);
+        }();
+        const auto tall = progressiveJpeg(2048, 2732, service::JpegCodec::kDefaultMostScans);
+        return std::vector<RuledPicture>{
+            {square, {}},
+            {square, service::TaskProgress::screenshotHeaderRefusal},
+            {tall, {}},
+            {tall, service::CommunityPhotos::checkHeader},
+        };
+    }();
+    return uploads[static_cast<std::size_t>(which)];
+}
+
 void nameCases(benchmark::internal::Benchmark* bench)
 {
     bench->ArgNames({"picture"})->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 }
 
-void serviceDecode(benchmark::State& state)
+void namePairs(benchmark::internal::Benchmark* bench)
 {
-    const auto& bytes = picture(static_cast<int>(state.range(0)));
+    bench->ArgNames({"picture"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+}
+
+void decodeInService(benchmark::State& state, const std::string& bytes)
+{
     bool decoded = false;
     for (auto _ : state) {
         const auto result = service::PngCodec::decode(bytes, service::PictureIntake::kBounds);
@@ -69,9 +132,8 @@ void serviceDecode(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-void clientDecode(benchmark::State& state)
+void decodeInClient(benchmark::State& state, const std::string& text)
 {
-    const auto& text = picture(static_cast<int>(state.range(0)));
     const kit::Bytes bytes(text.begin(), text.end());
     bool decoded = false;
     for (auto _ : state) {
@@ -83,7 +145,55 @@ void clientDecode(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
+void serviceDecode(benchmark::State& state)
+{
+    decodeInService(state, picture(static_cast<int>(state.range(0))));
+}
+
+void clientDecode(benchmark::State& state)
+{
+    decodeInClient(state, picture(static_cast<int>(state.range(0))));
+}
+
+void serviceDataBomb(benchmark::State& state)
+{
+    decodeInService(state, dataPicture(static_cast<int>(state.range(0))));
+}
+
+void clientDataBomb(benchmark::State& state)
+{
+    decodeInClient(state, dataPicture(static_cast<int>(state.range(0))));
+}
+
+void clientScanBomb(benchmark::State& state)
+{
+    static const std::vector<std::string> pictures{
+        progressiveJpeg(2048, 2048, 11),
+        progressiveJpeg(2048, 2048, kProgressiveJpegMostScans),
+    };
+    decodeInClient(state, pictures[static_cast<std::size_t>(state.range(0))]);
+}
+
+void serviceHeaderRefusal(benchmark::State& state)
+{
+    const auto& upload = headerRefused(static_cast<int>(state.range(0)));
+    bool decoded = false;
+    for (auto _ : state) {
+        service::PictureBudget budget;
+        const auto admitted = service::PictureIntake::admit(upload.bytes, budget, upload.rule);
+        const auto* header = std::get_if<service::PictureHeader>(&admitted);
+        decoded = header && std::holds_alternative<service::UploadedImage>(service::PictureIntake::accept(0, upload.bytes, *header));
+        benchmark::DoNotOptimize(admitted);
+    }
+    state.counters["decoded"] = decoded ? 1 : 0;
+    state.counters["bytes"] = static_cast<double>(upload.bytes.size());
+}
+
 }
 
 BENCHMARK(serviceDecode)->Apply(nameCases);
 BENCHMARK(clientDecode)->Apply(nameCases);
+BENCHMARK(serviceDataBomb)->Apply(namePairs);
+BENCHMARK(clientDataBomb)->Apply(namePairs);
+BENCHMARK(clientScanBomb)->Apply(namePairs);
+BENCHMARK(serviceHeaderRefusal)->Apply(nameCases);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <variant>
 
 namespace {
 
@@ -25,8 +26,11 @@ void readBack(const service::RequestBody& body)
         (void)body.params.text(key);
     }
     service::PictureBudget budget;
-    for (const auto& picture : body.pictures)
-        (void)service::PictureIntake::accept(picture.index, picture.bytes, budget);
+    for (const auto& picture : body.pictures) {
+        const auto admitted = service::PictureIntake::admit(picture.bytes, budget);
+        if (const auto* header = std::get_if<service::PictureHeader>(&admitted))
+            (void)service::PictureIntake::accept(picture.index, picture.bytes, *header);
+    }
     (void)service::OrderForm::order(body.params);
     (void)service::OrderForm::limitQuestion(body.params);
 }

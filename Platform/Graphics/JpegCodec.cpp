@@ -24,6 +24,14 @@ namespace {
 
 constexpr int kMaxQuality = 100;
 constexpr int kBytesPerPixel = 4;
+constexpr std::uint8_t kMarkerPrefix = 0xFF;
+constexpr std::uint8_t kStuffedZero = 0x00;
+constexpr std::uint8_t kStartOfScan = 0xDA;
+constexpr std::uint8_t kEndOfImage = 0xD9;
+constexpr std::uint8_t kFirstRestart = 0xD0;
+constexpr std::uint8_t kLastRestart = 0xD7;
+constexpr std::uint8_t kTemporary = 0x01;
+constexpr std::size_t kStartOfImageSize = 2;
 
 // libjpeg reports fatal errors through error_exit, which must not return; we
 // jump back to the codec call. Only C objects live between setjmp and the
@@ -47,6 +55,42 @@ void onMessage(j_common_ptr info, int level)
     if (level < 0 && errors->base.msg_code == JWRN_JPEG_EOF) {
         errors->dataEndedEarly = true;
     }
+}
+
+bool hasNoSegment(std::uint8_t marker)
+{
+    return marker == kTemporary || (marker >= kFirstRestart && marker <= kLastRestart);
+}
+
+// The scans of the picture, counted as libjpeg meets them: from marker to
+// marker up to the end of the picture, passing over segments by their
+// lengths, and over coded data, stuffed zeros and stray bytes to the next
+// 0xFF that starts a marker. Stops early once past `most`.
+int scansUpTo(std::span<const std::uint8_t> bytes, int most)
+{
+    int scans = 0;
+    std::size_t position = kStartOfImageSize;
+    while (scans <= most) {
+        const auto prefix = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(position, bytes.size())),
+                                      bytes.end(), kMarkerPrefix);
+        auto next = std::find_if(prefix, bytes.end(), [](std::uint8_t byte) { return byte != kMarkerPrefix; });
+        if (next == bytes.end()) {
+            break;
+        }
+        const std::uint8_t marker = *next;
+        position = static_cast<std::size_t>(next - bytes.begin()) + 1;
+        if (marker == kEndOfImage) {
+            break;
+        }
+        if (marker == kStuffedZero || hasNoSegment(marker) || bytes.size() - position < 2) {
+            continue;
+        }
+        if (marker == kStartOfScan) {
+            ++scans;
+        }
+        position += (std::size_t{bytes[position]} << 8) | bytes[position + 1];
+    }
+    return scans;
 }
 
 void installErrorManager(ErrorManager& errors)
@@ -167,7 +211,7 @@ bool JpegCodec::hasSignature(std::span<const std::uint8_t> bytes)
 
 SurfaceHandle JpegCodec::decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels)
 {
-    if (!hasSignature(bytes)) {
+    if (!hasSignature(bytes) || scansUpTo(bytes, kMostScans) > kMostScans) {
         return nullptr;
     }
     cairo_surface_t* surface = decodeToSurface(bytes, maxPixels);

@@ -86,10 +86,10 @@ SurfaceHandle PngCodec::decode(std::span<const std::uint8_t> bytes, std::int64_t
         return nullptr;
     }
     const auto filtered = PngChunkFilter::filter(bytes);
-    if (!filtered) {
+    if (filtered.refused()) {
         return nullptr;
     }
-    Reader reader{filtered->bytes};
+    Reader reader{filtered.bytes};
     auto surface = adoptSurface(cairo_image_surface_create_from_png_stream(readChunk, &reader));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         return nullptr;

@@ -10,7 +10,8 @@
 // the declared size first and refuses an image of more than maxPixels
 // pixels before anything is allocated; bytes that are not a whole PNG give
 // nothing. The chunks pass PngChunkFilter first: cairo reads only those its
-// pixels depend on, and a file beyond the filter's cap gives nothing.
+// pixels depend on, and a file beyond the filter's caps (a data stream that
+// holds more than the header's rows among them) gives nothing.
 // Decoded surfaces are ARGB32.
 namespace kit {
 

@@ -10,8 +10,8 @@ std::optional<Refusal> CommunityPhotos::check(const std::vector<UploadedImage>& 
     if (const auto refusal = checkArrived(arrived))
         return refusal;
     for (const auto& photo : photos) {
-        if (photo.size.width > kMostSidePixels || photo.size.height > kMostSidePixels)
-            return Refusal::PictureTooLarge;
+        if (const auto refusal = checkHeader({ photo.format, photo.size }))
+            return refusal;
     }
     return std::nullopt;
 }
@@ -26,6 +26,15 @@ std::optional<Refusal> CommunityPhotos::checkArrived(const std::vector<ArrivedPh
         if (photo.bytes > kMostBytes)
             return Refusal::PictureTooLarge;
     }
+    return std::nullopt;
+}
+
+std::optional<Refusal> CommunityPhotos::checkHeader(const PictureHeader& photo)
+{
+    if (photo.format != ImageFormat::Jpeg)
+        return Refusal::BadUpload;
+    if (photo.size.width > kMostSidePixels || photo.size.height > kMostSidePixels)
+        return Refusal::PictureTooLarge;
     return std::nullopt;
 }
 

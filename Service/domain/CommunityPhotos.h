@@ -8,9 +8,12 @@
 // (PictureTooLarge) rather than stored; anything that is not a JPEG picture
 // at all is a bad upload. The photos reach these rules decoded whole and
 // encoded again (see PictureIntake); what can be told of them before, their
-// number, format and bytes, is checked before they are decoded (checkArrived).
+// number, format and bytes, is checked before they are decoded
+// (checkArrived), and so is what each one's header tells, its format and
+// its size (checkHeader).
 
 #include "base/Refusal.h"
+#include "store/PictureIntake.h"
 #include "store/UploadedImage.h"
 
 #include <cstddef>
@@ -34,6 +37,7 @@ public:
     // Nothing when the photos may be stored.
     static std::optional<Refusal> check(const std::vector<UploadedImage>& photos);
     static std::optional<Refusal> checkArrived(const std::vector<ArrivedPhoto>& photos);
+    static std::optional<Refusal> checkHeader(const PictureHeader& photo);
 };
 
 }

@@ -119,13 +119,22 @@ std::optional<Refusal> TaskProgress::screenshotRefusal(const UserTask& task, con
     return std::nullopt;
 }
 
+std::optional<Refusal> TaskProgress::screenshotHeaderRefusal(const PictureHeader& picture)
+{
+    if (!fitsAScreen(picture.size))
+        return Refusal::BadUpload;
+    return std::nullopt;
+}
+
 std::variant<std::int64_t, Refusal> TaskProgress::submitScreenshot(SQLite::Database& connection, std::int64_t userId,
     const UserTask& task, const TaskStep& step, const std::vector<UploadedImage>& images, std::int64_t now)
 {
     if (const auto refusal = screenshotRefusal(task, step, images.size()))
         return *refusal;
-    if (!std::all_of(images.begin(), images.end(), [](const UploadedImage& image) { return fitsAScreen(image.size); }))
-        return Refusal::BadUpload;
+    for (const auto& image : images) {
+        if (const auto refusal = screenshotHeaderRefusal({ image.format, image.size }))
+            return *refusal;
+    }
 
     join(connection, userId, task.id(), now);
     PreparedStatement insert(connection, "INSERT INTO screenshots (user_id, step_id, created_at) VALUES (?, ?, ?)");

@@ -10,6 +10,7 @@
 
 #include "base/Refusal.h"
 #include "domain/UserTask.h"
+#include "store/PictureIntake.h"
 #include "store/UploadedImage.h"
 
 #include <SQLiteCpp/Database.h>
@@ -47,6 +48,9 @@ public:
     // What submitScreenshot refuses of `pictures` pictures for the step
     // whatever they are, if anything: asked before they are decoded.
     static std::optional<Refusal> screenshotRefusal(const UserTask& task, const TaskStep& step, std::size_t pictures);
+    // What it refuses of a picture by the size its header tells: asked of
+    // each picture before any is decoded.
+    static std::optional<Refusal> screenshotHeaderRefusal(const PictureHeader& picture);
     static std::variant<std::int64_t, Refusal> submitScreenshot(SQLite::Database& connection, std::int64_t userId,
         const UserTask& task, const TaskStep& step, const std::vector<UploadedImage>& images, std::int64_t now);
 };

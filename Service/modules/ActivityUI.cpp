@@ -1,5 +1,6 @@
 #include "modules/ActivityUI.h"
 
+#include "domain/CommunityPhotos.h"
 #include "domain/CommunityPosts.h"
 #include "domain/Crypto.h"
 #include "domain/DailyActivities.h"
@@ -385,8 +386,9 @@ void ActivityUI::registerIn(Handlers& handlers)
     handlers.add("ActivityUI", "GetGuessGoldInfo", SessionPolicy::Required, getGuessGoldInfo);
     handlers.add("ActivityUI", "JoinGuessGold", SessionPolicy::Required, joinGuessGold);
     // --- Comments and show-off posts ---
-    handlers.addUpload("ActivityUI", "PostCommit", postCommitBeforeDecoding, postCommit);
-    handlers.addUpload("ActivityUI", "PostShowOrder", postShowOrderBeforeDecoding, postShowOrder);
+    handlers.addUpload("ActivityUI", "PostCommit", { postCommitBeforeDecoding, CommunityPhotos::checkHeader }, postCommit);
+    handlers.addUpload(
+        "ActivityUI", "PostShowOrder", { postShowOrderBeforeDecoding, CommunityPhotos::checkHeader }, postShowOrder);
     // --- The show-off board and the daily activities ---
     handlers.add("ActivityUI", "GetShowOrderList", SessionPolicy::Required, getShowOrderList);
     handlers.add("ActivityUI", "GetShowOrderDetail", SessionPolicy::Required, getShowOrderDetail);

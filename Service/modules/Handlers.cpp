@@ -7,15 +7,25 @@
 #include "store/UploadRefused.h"
 
 #include <utility>
+#include <vector>
 
 namespace service {
 
 namespace {
 
-std::optional<Refusal> decode(const std::vector<ArrivedPicture>& pictures, PictureBudget budget, Request& request)
+// Every picture's header is judged before any picture is decoded.
+std::optional<Refusal> decode(const std::vector<ArrivedPicture>& pictures, PictureBudget budget, const PictureRule& rule,
+    Request& request)
 {
+    std::vector<PictureHeader> headers;
     for (const auto& picture : pictures) {
-        auto accepted = PictureIntake::accept(picture.index, picture.bytes, budget);
+        const auto admitted = PictureIntake::admit(picture.bytes, budget, rule);
+        if (const auto* refusal = std::get_if<Refusal>(&admitted))
+            return *refusal;
+        headers.push_back(std::get<PictureHeader>(admitted));
+    }
+    for (std::size_t index = 0; index < pictures.size(); ++index) {
+        auto accepted = PictureIntake::accept(pictures[index].index, pictures[index].bytes, headers[index]);
         if (const auto* refusal = std::get_if<Refusal>(&accepted))
             return *refusal;
         request.images.push_back(std::move(std::get<UploadedImage>(accepted)));
@@ -53,7 +63,7 @@ std::variant<std::optional<Session>, ErrorCode> Handlers::checkSession(
 }
 
 std::variant<Request, ErrorCode> Handlers::admitted(
-    ApiRequest& call, const Admission& admit, std::optional<Session> session, const UploadCheck* upload) const
+    ApiRequest& call, const Admission& admit, std::optional<Session> session, const Upload* upload) const
 {
     if (auto refusal = admit ? admit(call) : std::nullopt)
         return *refusal;
@@ -66,19 +76,19 @@ std::variant<Request, ErrorCode> Handlers::admitted(
         return ErrorCode::SessionInvalid;
     if (!upload)
         return request;
-    if (auto refusal = checkBeforeDecoding(*upload, request))
+    if (auto refusal = checkBeforeDecoding(upload->check, request))
         return *refusal;
-    if (auto refusal = decode(call.body.pictures, m_context.config.pictureBudget, request))
+    if (auto refusal = decode(call.body.pictures, m_context.config.pictureBudget, upload->pictures, request))
         return RefusalCodes::codeOf(*refusal);
     return request;
 }
 
-std::optional<ErrorCode> Handlers::checkBeforeDecoding(const UploadCheck& upload, const Request& request) const
+std::optional<ErrorCode> Handlers::checkBeforeDecoding(const UploadCheck& check, const Request& request) const
 {
     return m_context.database->read([&](SQLite::Database& connection) -> std::optional<ErrorCode> {
         if (RequestTokens::answered(connection, request, m_context.now()))
             return std::nullopt;
-        return upload(request, m_context, connection);
+        return check(request, m_context, connection);
     });
 }
 
@@ -91,7 +101,7 @@ std::variant<Request, ErrorCode> Handlers::admitted(
     return admitted(call, admit, std::get<std::optional<Session>>(std::move(session)), nullptr);
 }
 
-Route Handlers::route(SessionPolicy policy, Handler handler, std::optional<UploadCheck> upload)
+Route Handlers::route(SessionPolicy policy, Handler handler, std::optional<Upload> upload)
 {
     return [this, policy, handler = std::move(handler), upload = std::move(upload)](ApiRequest& call, const Admission& admit) {
         auto session = m_context.database->read(
@@ -110,9 +120,9 @@ void Handlers::add(const std::string& module, const std::string& method, Session
     m_dispatcher.add(module, method, route(policy, std::move(handler), std::nullopt));
 }
 
-void Handlers::addUpload(const std::string& module, const std::string& method, UploadCheck check, Handler handler)
+void Handlers::addUpload(const std::string& module, const std::string& method, Upload upload, Handler handler)
 {
-    m_dispatcher.add(module, method, route(SessionPolicy::Required, std::move(handler), std::move(check)));
+    m_dispatcher.add(module, method, route(SessionPolicy::Required, std::move(handler), std::move(upload)));
 }
 
 void Handlers::addRead(const std::string& module, const std::string& method, SessionPolicy policy, ReadHandler handler)

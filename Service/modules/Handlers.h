@@ -7,11 +7,13 @@
 // otherwise. Then the rest of an upload is read; pictures need a session.
 // Only a method added as an upload takes pictures: its check first refuses
 // what it would refuse whatever the pictures are (unknown task, the rules of
-// the photos' number, format and bytes, the picture quota), then its
-// pictures are decoded (PictureIntake) within the configured PictureBudget;
-// a refused request decodes nothing. Any other method decodes none of the
-// pictures sent to it. A refusal of the rules or the store thrown inside a
-// handler (UploadRefused) is answered with its code.
+// the photos' number, format and bytes, the picture quota), then the header
+// of every picture is judged against the configured PictureBudget and the
+// method's PictureRule (a screenshot's shape, a photo's side), and only
+// then are its pictures decoded (PictureIntake); a refused request decodes
+// nothing. Any other method decodes none of the pictures sent to it. A
+// refusal of the rules or the store thrown inside a handler (UploadRefused)
+// is answered with its code.
 //
 // A handler that only reads may be added as a read: it then runs in the
 // same read transaction as its session check, on the connection the check
@@ -21,6 +23,7 @@
 #include "http/Reply.h"
 #include "modules/Request.h"
 #include "modules/ServiceContext.h"
+#include "store/PictureIntake.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -42,6 +45,14 @@ using ReadHandler = std::function<Reply(const Request&, ServiceContext&, SQLite:
 // request token already answered skips it (see RequestTokens::answered).
 using UploadCheck = std::function<std::optional<ErrorCode>(const Request&, ServiceContext&, SQLite::Database&)>;
 
+// What a method that takes pictures asks before decoding them: its check of
+// the request, and its rule for each picture's header, which holds for
+// every request, a repeat of an answered one too.
+struct Upload {
+    UploadCheck check;
+    PictureRule pictures;
+};
+
 class Handlers {
 public:
     // Both must outlive the handlers.
@@ -49,7 +60,7 @@ public:
 
     void add(const std::string& module, const std::string& method, SessionPolicy policy, Handler handler);
     // A method that takes pictures, with a session.
-    void addUpload(const std::string& module, const std::string& method, UploadCheck check, Handler handler);
+    void addUpload(const std::string& module, const std::string& method, Upload upload, Handler handler);
     void addRead(const std::string& module, const std::string& method, SessionPolicy policy, ReadHandler handler);
     void limitText(const std::string& module, const std::string& method, const std::string& key, std::size_t mostBytes);
 
@@ -62,9 +73,9 @@ private:
     // admission's refusal, a picture without a session, the upload's check
     // or a picture that does not decode. Without `upload` no picture is decoded.
     std::variant<Request, ErrorCode> admitted(
-        ApiRequest& call, const Admission& admit, std::optional<Session> session, const UploadCheck* upload) const;
-    std::optional<ErrorCode> checkBeforeDecoding(const UploadCheck& upload, const Request& request) const;
-    Route route(SessionPolicy policy, Handler handler, std::optional<UploadCheck> upload);
+        ApiRequest& call, const Admission& admit, std::optional<Session> session, const Upload* upload) const;
+    std::optional<ErrorCode> checkBeforeDecoding(const UploadCheck& check, const Request& request) const;
+    Route route(SessionPolicy policy, Handler handler, std::optional<Upload> upload);
     std::variant<Request, ErrorCode> admitted(
         SessionPolicy policy, ApiRequest& call, const Admission& admit, SQLite::Database& connection) const;
 

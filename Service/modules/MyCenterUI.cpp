@@ -224,7 +224,8 @@ void MyCenterUI::registerIn(Handlers& handlers)
 {
     handlers.add("MyCenterUI", "GetUserInfo", SessionPolicy::Required, getUserInfo);
     // --- Questions and messages ---
-    handlers.addUpload("MyCenterUI", "SubmitQuestion", submitQuestionBeforeDecoding, submitQuestion);
+    handlers.addUpload(
+        "MyCenterUI", "SubmitQuestion", { submitQuestionBeforeDecoding, CommunityPhotos::checkHeader }, submitQuestion);
     handlers.add("MyCenterUI", "GetMyMsg", SessionPolicy::Required, getMyMsg);
     handlers.add("MyCenterUI", "CommonQuestion", SessionPolicy::Required, commonQuestion);
     // --- Invitations ---
@@ -232,7 +233,7 @@ void MyCenterUI::registerIn(Handlers& handlers)
     handlers.add("MyCenterUI", "SetInviteShare", SessionPolicy::Required, setInviteShare);
     // --- The profile: nickname and avatar ---
     handlers.add("MyCenterUI", "SetNick", SessionPolicy::Required, setNick);
-    handlers.addUpload("MyCenterUI", "ChangePic", changePicBeforeDecoding, changePic);
+    handlers.addUpload("MyCenterUI", "ChangePic", { changePicBeforeDecoding, CommunityPhotos::checkHeader }, changePic);
     // --- The income and expense log ---
     handlers.add("MyCenterUI", "GetUserLog", SessionPolicy::Required, getUserLog);
 }

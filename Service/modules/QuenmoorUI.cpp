@@ -241,7 +241,8 @@ void QuenmoorUI::registerIn(Handlers& handlers)
     handlers.add("QuenmoorUI", "Appdown", SessionPolicy::Required, appdown);
     handlers.add("QuenmoorUI", "SetSign", SessionPolicy::Required, setSign);
     handlers.add("QuenmoorUI", "jfqClick", SessionPolicy::Optional, jfqClick);
-    handlers.addUpload("QuenmoorUI", "JoinScreenShotMission", joinScreenShotMissionBeforeDecoding, joinScreenShotMission);
+    handlers.addUpload("QuenmoorUI", "JoinScreenShotMission",
+        { joinScreenShotMissionBeforeDecoding, TaskProgress::screenshotHeaderRefusal }, joinScreenShotMission);
 }
 
 }

@@ -1,9 +1,15 @@
 #include "store/PngChunkBudget.h"
 
-#include <zlib.h>
+#include "store/BoundedInflate.h"
+#include "store/PngHeader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace service {
 
@@ -20,6 +26,7 @@ constexpr std::uint32_t kMostChunkLength = 0x7FFFFFFFu;
 // chunk a decoder may do without.
 constexpr unsigned char kAncillaryBit = 0x20;
 constexpr std::string_view kEndType = "IEND";
+constexpr std::string_view kDataType = "IDAT";
 constexpr std::string_view kProfileType = "iCCP";
 constexpr std::array<std::string_view, 5> kPixelAncillaryTypes { "tRNS", "gAMA", "cHRM", "sRGB", "iCCP" };
 
@@ -68,65 +75,71 @@ bool pixelsNeed(const Chunk& chunk)
     return false;
 }
 
-// The bytes the profile's data inflates to, counted up to one past `most`.
-// A profile is its name, a zero byte, a compression method byte and the
-// compressed stream; a stream that breaks off counts what came before.
-std::size_t profileInflatedBytes(std::string_view data, std::size_t most)
+// Whether the profile inflates within its budget. A profile is its name, a
+// zero byte, a compression method byte and the compressed stream; libpng
+// passes over a profile it cannot read, so only its size is judged here.
+bool profileFits(std::string_view data, PngChunkScan& scan)
 {
     const auto nameEnd = data.find('\0');
     if (nameEnd == std::string_view::npos || nameEnd + 2 > data.size())
-        return 0;
-    const auto compressed = data.substr(nameEnd + 2);
-    z_stream stream {};
-    if (inflateInit(&stream) != Z_OK)
-        return 0;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    std::array<Bytef, 16 * 1024> window {};
-    std::size_t inflated = 0;
-    int status = Z_OK;
-    while (status == Z_OK && inflated <= most) {
-        stream.next_out = window.data();
-        stream.avail_out = static_cast<uInt>(window.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        inflated += window.size() - stream.avail_out;
-    }
-    inflateEnd(&stream);
-    return inflated;
+        return true;
+    const std::array stream { data.substr(nameEnd + 2) };
+    const auto measured = BoundedInflate::measure(stream, PngChunkBudget::kMostProfileBytes);
+    scan.inflatedBytes += measured.bytes;
+    return measured.end != InflatedStream::End::BeyondBound;
 }
 
-}
-
-std::optional<PngChunkScan> PngChunkBudget::scan(std::string_view bytes)
+// Whether the picture's data inflates, whole, to what its header needs and
+// at most the slack more.
+bool dataFits(const PngHeader& header, std::span<const std::string_view> data, PngChunkScan& scan)
 {
-    if (bytes.size() < kSignatureBytes)
-        return std::nullopt;
-    PngChunkScan scan;
+    constexpr std::uint64_t kLargestBound = std::numeric_limits<std::size_t>::max() - 1 - PngChunkBudget::kMostDataSlackBytes;
+    const auto needed = header.dataBytes();
+    const auto most = static_cast<std::size_t>(std::min(needed, kLargestBound)) + PngChunkBudget::kMostDataSlackBytes;
+    const auto measured = BoundedInflate::measure(data, most);
+    scan.inflatedBytes += measured.bytes;
+    return measured.end == InflatedStream::End::Whole && measured.bytes >= needed;
+}
+
+// Fills `scan` chunk by chunk; false as soon as the picture is refused.
+bool walk(std::string_view bytes, PngChunkScan& scan)
+{
+    const auto header = PngHeader::read(bytes);
+    if (!header)
+        return false;
     scan.decodable.assign(bytes.substr(0, kSignatureBytes));
+    std::vector<std::string_view> data;
     std::size_t ancillary = 0;
     std::size_t profiles = 0;
     for (auto offset = kSignatureBytes;;) {
         const auto chunk = chunkAt(bytes, offset);
         if (!chunk)
-            return std::nullopt;
+            return false;
         offset += chunk->bytes.size();
-        if (isAncillary(*chunk) && ++ancillary > kMostAncillaryChunks)
-            return std::nullopt;
+        if (isAncillary(*chunk) && ++ancillary > PngChunkBudget::kMostAncillaryChunks)
+            return false;
         if (!pixelsNeed(*chunk)) {
             ++scan.leftOut;
             continue;
         }
-        if (chunk->type == kProfileType) {
-            if (++profiles > 1)
-                return std::nullopt;
-            scan.inflatedBytes += profileInflatedBytes(chunk->data, kMostProfileBytes);
-            if (scan.inflatedBytes > kMostProfileBytes)
-                return std::nullopt;
-        }
+        if (chunk->type == kProfileType && (++profiles > 1 || !profileFits(chunk->data, scan)))
+            return false;
+        if (chunk->type == kDataType)
+            data.push_back(chunk->data);
         scan.decodable.append(chunk->bytes);
         if (chunk->type == kEndType)
-            return scan;
+            return dataFits(*header, data, scan);
     }
+}
+
+}
+
+PngChunkScan PngChunkBudget::scan(std::string_view bytes)
+{
+    PngChunkScan scan;
+    if (!walk(bytes, scan))
+        scan.decodable.clear();
+    return scan;
 }
 
 }

@@ -1,6 +1,7 @@
 #include "store/PngCodec.h"
 
 #include "store/PngChunkBudget.h"
+#include "store/PngHeader.h"
 
 #include <png.h>
 
@@ -11,35 +12,6 @@ namespace service {
 
 namespace {
 
-// The signature, then the header chunk: its length and type, then the
-// width and height as big-endian 32-bit numbers.
-constexpr std::string_view kHeaderChunkType = "IHDR";
-constexpr std::size_t kHeaderChunkTypeOffset = 12;
-constexpr std::size_t kWidthOffset = 16;
-constexpr std::size_t kHeightOffset = 20;
-constexpr std::size_t kHeaderEnd = 24;
-
-std::uint32_t bigEndian32(std::string_view bytes, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    for (std::size_t index = 0; index < 4; ++index)
-        value = (value << 8) | static_cast<unsigned char>(bytes[offset + index]);
-    return value;
-}
-
-// What the header claims, before libpng reads further: libpng reads every
-// chunk up to the picture's data before it tells the size, and a header
-// alone would only look unreadable.
-bool claimsMoreThan(std::string_view bytes, const PixelBounds& bounds)
-{
-    if (bytes.size() < kHeaderEnd || bytes.substr(kHeaderChunkTypeOffset, kHeaderChunkType.size()) != kHeaderChunkType)
-        return false;
-    const auto width = bigEndian32(bytes, kWidthOffset);
-    const auto height = bigEndian32(bytes, kHeightOffset);
-    return width > static_cast<std::uint32_t>(bounds.mostSidePixels) || height > static_cast<std::uint32_t>(bounds.mostSidePixels)
-        || static_cast<std::int64_t>(width) * height > bounds.mostPixels;
-}
-
 png_uint_32 formatOf(int channels)
 {
     return channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
@@ -49,14 +21,17 @@ png_uint_32 formatOf(int channels)
 
 std::variant<DecodedPicture, PictureFault> PngCodec::decode(std::string_view bytes, const PixelBounds& bounds)
 {
-    if (claimsMoreThan(bytes, bounds))
+    // libpng reads every chunk up to the picture's data before it tells the
+    // size, and the walk inflates the data: what the header claims comes first.
+    const auto header = PngHeader::read(bytes);
+    if (header && !bounds.allow(header->size()))
         return PictureFault::TooLarge;
     const auto chunks = PngChunkBudget::scan(bytes);
-    if (!chunks)
+    if (chunks.refused())
         return PictureFault::Unreadable;
     png_image image {};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, chunks->decodable.data(), chunks->decodable.size()))
+    if (!png_image_begin_read_from_memory(&image, chunks.decodable.data(), chunks.decodable.size()))
         return PictureFault::Unreadable;
     DecodedPicture picture;
     picture.size = { static_cast<int>(image.width), static_cast<int>(image.height) };

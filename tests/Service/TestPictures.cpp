@@ -2,12 +2,9 @@
 
 #include "store/JpegCodec.h"
 #include "store/PngCodec.h"
+#include "support/ProgressiveJpeg.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <jpeglib.h>
 #include <string_view>
-#include <vector>
 
 namespace service_test {
 
@@ -33,28 +30,6 @@ void putBigEndian32(std::string& bytes, std::size_t at, std::uint32_t value)
 {
     for (int shift = 24, index = 0; shift >= 0; shift -= 8, ++index)
         bytes[at + static_cast<std::size_t>(index)] = static_cast<char>((value >> shift) & 0xFF);
-}
-
-// One scan for the top bits of each coefficient (the DC one and the 63
-// others), then one scan for each lower bit: kScanBombScans in all, the
-// most a progressive picture of 8-bit samples can have.
-std::vector<jpeg_scan_info> everyBitInAScanOfItsOwn()
-{
-    constexpr int kLowestTopBit = 10;
-    constexpr int kCoefficients = 64;
-    std::vector<jpeg_scan_info> scans;
-    for (int coefficient = 0; coefficient < kCoefficients; ++coefficient) {
-        for (int bit = kLowestTopBit; bit >= 0; --bit) {
-            jpeg_scan_info scan {};
-            scan.comps_in_scan = 1;
-            scan.Ss = coefficient;
-            scan.Se = coefficient;
-            scan.Ah = bit == kLowestTopBit ? 0 : bit + 1;
-            scan.Al = bit;
-            scans.push_back(scan);
-        }
-    }
-    return scans;
 }
 
 }
@@ -95,35 +70,22 @@ std::string TestPictures::blankPng(int width, int height)
     return service::PngCodec::encode(picture);
 }
 
-std::string TestPictures::scanBombJpeg(int width, int height)
+std::string TestPictures::scanBombJpeg(int width, int height, int scans)
 {
-    const auto scans = everyBitInAScanOfItsOwn();
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    info.scan_info = scans.data();
-    info.num_scans = static_cast<int>(scans.size());
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width));
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < width; ++x)
-            row[static_cast<std::size_t>(x)] = static_cast<unsigned char>((x ^ static_cast<int>(info.next_scanline)) % kSampleRange);
-        JSAMPROW rowPointer = row.data();
-        jpeg_write_scanlines(&info, &rowPointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
+    return progressiveJpeg(width, height, scans);
+}
+
+std::string TestPictures::jpegClaiming(int width, int height)
+{
+    // In the frame header: its marker and length (4 bytes), the precision,
+    // then the height and the width.
+    constexpr std::size_t kFrameSizeOffset = 5;
+    auto bytes = jpeg(64, 64);
+    const auto frame = bytes.find("\xFF\xC0") + kFrameSizeOffset;
+    bytes[frame] = static_cast<char>(height >> 8);
+    bytes[frame + 1] = static_cast<char>(height & 0xFF);
+    bytes[frame + 2] = static_cast<char>(width >> 8);
+    bytes[frame + 3] = static_cast<char>(width & 0xFF);
     return bytes;
 }
 

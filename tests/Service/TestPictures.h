@@ -7,6 +7,7 @@
 // and a progressive grey JPEG of one scan per bit of every coefficient.
 
 #include "store/DecodedPicture.h"
+#include "support/ProgressiveJpeg.h"
 
 #include <cstdint>
 #include <string>
@@ -20,8 +21,11 @@ public:
     static std::string jpeg(int width, int height);
     static std::string blankPng(int width, int height);
     // kScanBombScans scans; a decoder walks the whole picture for each.
-    static constexpr int kScanBombScans = 64 * 11;
-    static std::string scanBombJpeg(int width, int height);
+    // Fewer make a progressive picture of that many scans (ProgressiveJpeg).
+    static constexpr int kScanBombScans = kProgressiveJpegMostScans;
+    static std::string scanBombJpeg(int width, int height, int scans = kScanBombScans);
+    // A real JPEG of 64 by 64 pixels whose frame header claims the size.
+    static std::string jpegClaiming(int width, int height);
     // The PNG signature and a well-formed header chunk claiming the size,
     // and nothing after it.
     static std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height);

@@ -1,6 +1,8 @@
 // Task icons from the network in the task hall: an icon full of compressed
-// text chunks is refused, its row keeps the placeholder, and the hall goes
-// on with the other tasks' icons and their opening.
+// text chunks, one whose data carries gigabytes of zeros after its rows and
+// a progressive JPEG of hundreds of scans are refused, their rows keep the
+// placeholder, and the hall goes on with the other tasks' icons and their
+// opening.
 
 #include "Graphics/BitmapContext.h"
 #include "Graphics/Image.h"
@@ -12,7 +14,9 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "support/Application/ScreenTest.h"
+#include "support/PngData.h"
 #include "support/PngTextChunks.h"
+#include "support/ProgressiveJpeg.h"
 #include "support/Wire/QuenmoorReplies.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +28,8 @@ namespace {
 
 constexpr const char* kModule = "QuenmoorUI";
 constexpr const char* kBombAddress = "http://icons.example/bomb.png";
+constexpr const char* kDataBombAddress = "http://icons.example/data-bomb.png";
+constexpr const char* kScanBombAddress = "http://icons.example/scan-bomb.jpg";
 constexpr const char* kIconAddress = "http://icons.example/green.png";
 constexpr kit::Color kBombColour = kit::Color::rgb(255, 0, 0);
 constexpr kit::Color kIconColour = kit::Color::rgb(0, 200, 0);
@@ -31,6 +37,10 @@ constexpr kit::Color kIconColour = kit::Color::rgb(0, 200, 0);
 // ancillary chunk.
 constexpr std::size_t kBombTexts = 100;
 constexpr std::size_t kTextBytes = 7'900'000;
+// A 640 by 640 picture whose one data stream carries 4 GiB of zeros after
+// its rows: 4.2 MB on the wire.
+constexpr PngLayout kDataBombLayout{.width = 640, .height = 640};
+constexpr std::uint64_t kDataBombZeros = std::uint64_t{4} * 1024 * 1024 * 1024;
 
 std::string iconOf(kit::Color colour)
 {
@@ -50,9 +60,17 @@ protected:
     TaskHallIconTest()
     {
         const auto bomb = pngWithTexts(iconOf(kBombColour), PngTextKind::Compressed, kBombTexts, kTextBytes);
-        SDWebCacheCategory::setFetcher([bomb](const std::string& url) -> std::optional<kit::Bytes> {
+        const auto dataBomb = pngWithData(kDataBombLayout, {.trailingZeros = kDataBombZeros});
+        const auto scanBomb = progressiveJpeg(114, 114, kProgressiveJpegMostScans);
+        SDWebCacheCategory::setFetcher([bomb, dataBomb, scanBomb](const std::string& url) -> std::optional<kit::Bytes> {
             if (url == kBombAddress) {
                 return asBytes(bomb);
+            }
+            if (url == kDataBombAddress) {
+                return asBytes(dataBomb);
+            }
+            if (url == kScanBombAddress) {
+                return asBytes(scanBomb);
             }
             if (url == kIconAddress) {
                 return asBytes(iconOf(kIconColour));
@@ -80,21 +98,27 @@ protected:
     TaskHallDriver hall{env, touch, screen};
 };
 
-TEST_F(TaskHallIconTest, AnIconFullOfCompressedTextsKeepsThePlaceholderAndTheHallGoesOn)
+TEST_F(TaskHallIconTest, IconsThatCostFarMoreThanTheirPixelsKeepThePlaceholderAndTheHallGoesOn)
 {
     service.reply(kModule, "SpecalMission", QuenmoorReplies::specialMission({}));
     service.reply(kModule, "GetApps1",
                   QuenmoorReplies::appsPage({.apps = {QuenmoorReplies::appTask({.appId = 1, .icon = kBombAddress}),
-                                                      QuenmoorReplies::appTask({.appId = 2, .icon = kIconAddress})}}));
+                                                      QuenmoorReplies::appTask({.appId = 2, .icon = kIconAddress}),
+                                                      QuenmoorReplies::appTask({.appId = 3, .icon = kDataBombAddress}),
+                                                      QuenmoorReplies::appTask({.appId = 4, .icon = kScanBombAddress})}}));
     ASSERT_TRUE(hall.loadFirstList());
-    ASSERT_NE(headRow("应用1"), nullptr);
-    ASSERT_NE(headRow("应用2"), nullptr);
+    for (const char* title : {"应用1", "应用2", "应用3", "应用4"}) {
+        ASSERT_NE(headRow(title), nullptr) << title;
+    }
     env.runUntilIdle();
 
-    const auto bombRow = headRow("应用1");
-    ASSERT_NE(bombRow, nullptr);
-    EXPECT_EQ(bombRow->appIconImg()->image(),
-              kit::Image::named(TaskAppCell::kPlaceholderImage, kit::Screen::main().scale()));
+    for (const char* bombTitle : {"应用1", "应用3", "应用4"}) {
+        const auto bombRow = headRow(bombTitle);
+        ASSERT_NE(bombRow, nullptr) << bombTitle;
+        EXPECT_EQ(bombRow->appIconImg()->image(),
+                  kit::Image::named(TaskAppCell::kPlaceholderImage, kit::Screen::main().scale()))
+            << bombTitle;
+    }
     const auto iconRow = headRow("应用2");
     ASSERT_NE(iconRow, nullptr);
     EXPECT_EQ(centreOf(*iconRow->appIconImg()), kIconColour);

@@ -1,6 +1,8 @@
 #include "Graphics/Image.h"
 
 #include "Graphics/BitmapContext.h"
+#include "Graphics/JpegCodec.h"
+#include "support/ProgressiveJpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,23 @@ TEST(ImageCodecTest, RefusesPicturesAboveThePixelCap)
     std::copy(std::begin(nearLimit), std::end(nearLimit), forged.begin() + 16);
     std::copy(std::begin(nearLimit), std::end(nearLimit), forged.begin() + 20);
     EXPECT_EQ(Image::decode(forged), nullptr);
+}
+
+TEST(ImageCodecTest, AProgressiveJpegOfMoreScansThanTheCapGivesNothing)
+{
+    const struct {
+        int scans;
+        bool decoded;
+    } cases[] = {
+        {11, true},
+        {JpegCodec::kMostScans, true},
+        {JpegCodec::kMostScans + 1, false},
+        {kProgressiveJpegMostScans, false},
+    };
+    for (const auto& row : cases) {
+        const auto bytes = progressiveJpeg(64, 48, row.scans);
+        EXPECT_EQ(Image::decode(Bytes(bytes.begin(), bytes.end())) != nullptr, row.decoded) << row.scans << " scans";
+    }
 }
 
 TEST(ImageCodecTest, DecodesOnSeveralThreadsAtOnce)

@@ -2,6 +2,7 @@
 
 #include "Graphics/BitmapContext.h"
 #include "Graphics/Image.h"
+#include "support/PngData.h"
 #include "support/PngTextChunks.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ namespace kit {
 namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kGiB = std::uint64_t{1024} * kMiB;
 
 // A picture with transparency: orange on the left, clear on the right.
 std::string picture()
@@ -43,7 +45,7 @@ TEST(PngChunkFilterTest, FilesOfMoreAncillaryChunksThanTheCapGiveNoPicture)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(PngChunkFilter::filter(asBytes(row.bytes)));
+        EXPECT_TRUE(PngChunkFilter::filter(asBytes(row.bytes)).refused());
         EXPECT_EQ(Image::decode(asBytes(row.bytes)), nullptr);
     }
 }
@@ -68,13 +70,14 @@ TEST(PngChunkFilterTest, TextsAreLeftOutUnreadAndThePixelsAreThePictures)
     ASSERT_NE(plain, nullptr);
     // What the picture carries itself beside its texts.
     const auto own = PngChunkFilter::filter(asBytes(kPicture));
-    ASSERT_TRUE(own);
+    ASSERT_FALSE(own.refused());
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         const auto filtered = PngChunkFilter::filter(asBytes(row.bytes));
-        ASSERT_TRUE(filtered);
-        EXPECT_EQ(filtered->ancillaryLeftOut, own->ancillaryLeftOut + row.texts);
-        EXPECT_EQ(filtered->bytes, own->bytes);
+        ASSERT_FALSE(filtered.refused());
+        EXPECT_EQ(filtered.ancillaryLeftOut, own.ancillaryLeftOut + row.texts);
+        EXPECT_EQ(filtered.inflatedBytes, own.inflatedBytes);
+        EXPECT_EQ(filtered.bytes, own.bytes);
         const auto decoded = Image::decode(asBytes(row.bytes));
         ASSERT_NE(decoded, nullptr);
         for (int y = 0; y < 6; ++y) {
@@ -82,6 +85,60 @@ TEST(PngChunkFilterTest, TextsAreLeftOutUnreadAndThePixelsAreThePictures)
                 EXPECT_EQ(decoded->pixelAt(x, y), plain->pixelAt(x, y)) << x << "," << y;
             }
         }
+    }
+}
+
+TEST(PngChunkFilterTest, PicturesOfEveryLayoutHaveTheirDataInflatedOnceWhole)
+{
+    const PngLayout layouts[] = {
+        {.width = 640, .height = 480},
+        {.width = 33, .height = 7, .bitDepth = 1, .colourType = 0},
+        {.width = 50, .height = 21, .bitDepth = 4, .colourType = 3},
+        {.width = 31, .height = 17, .bitDepth = 16, .colourType = 6},
+        {.width = 37, .height = 29, .bitDepth = 8, .colourType = 4, .interlaced = true},
+        {.width = 9, .height = 3, .bitDepth = 2, .colourType = 3, .interlaced = true},
+        {.width = 1, .height = 1, .interlaced = true},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(testing::Message() << layout.width << "x" << layout.height << " depth " << layout.bitDepth << " type "
+                                        << layout.colourType << (layout.interlaced ? " interlaced" : ""));
+        const auto bytes = asBytes(pngWithData(layout));
+        const auto filtered = PngChunkFilter::filter(bytes);
+        ASSERT_FALSE(filtered.refused());
+        EXPECT_EQ(filtered.inflatedBytes, pngRowBytes(layout));
+        const auto decoded = Image::decode(bytes);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->pixelWidth(), static_cast<int>(layout.width));
+    }
+}
+
+TEST(PngChunkFilterTest, DataBeyondTheRowsIsRefusedWithoutInflatingTheRest)
+{
+    const PngLayout square{.width = 640, .height = 640};
+    const PngLayout interlaced{.width = 640, .height = 640, .interlaced = true};
+    const auto slack = PngChunkFilter::kMostDataSlackBytes;
+    const struct {
+        const char* name;
+        PngLayout layout;
+        PngDataShape shape;
+        bool accepted;
+    } cases[] = {
+        {"4 GiB of zeros after the rows", square, {.trailingZeros = 4 * kGiB}, false},
+        {"the same in IDAT chunks of 8 KiB", square, {.trailingZeros = 4 * kGiB, .chunkBytes = 8 * 1024}, false},
+        {"an interlaced picture's rows and 64 MiB", interlaced, {.trailingZeros = 64 * kMiB}, false},
+        {"a byte past the slack", square, {.trailingZeros = slack + 1}, false},
+        {"the rows cut a byte short", square, {.rowBytesMissing = 1}, false},
+        {"a stream without its end", square, {.ended = false}, false},
+        {"zeros within the slack", square, {.trailingZeros = slack}, true},
+        {"the rows alone in IDAT chunks of 1 KiB", square, {.chunkBytes = 1024}, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto bytes = asBytes(pngWithData(row.layout, row.shape));
+        const auto filtered = PngChunkFilter::filter(bytes);
+        EXPECT_EQ(filtered.refused(), !row.accepted);
+        EXPECT_LE(filtered.inflatedBytes, pngRowBytes(row.layout) + slack + 1);
+        EXPECT_EQ(Image::decode(bytes) != nullptr, row.accepted);
     }
 }
 

@@ -47,7 +47,8 @@ void addEcho(service::Handlers& handlers)
 {
     handlers.add("EchoUI", "Echo", service::SessionPolicy::Optional, echo);
     handlers.addUpload("EchoUI", "EchoUpload",
-        [](const service::Request&, service::ServiceContext&, SQLite::Database&) { return std::optional<service::ErrorCode>(); },
+        { [](const service::Request&, service::ServiceContext&, SQLite::Database&) { return std::optional<service::ErrorCode>(); },
+            {} },
         echo);
 }
 

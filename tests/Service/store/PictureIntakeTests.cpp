@@ -1,7 +1,8 @@
-// Every uploaded picture is decoded whole before it is accepted and kept
-// re-encoded: forged pictures are refused, a real one keeps its pixels and
-// what is stored is bounded by its pixels, not by what was sent; the work of
-// decoding is bounded by the request's budget of pixels and scans.
+// Every uploaded picture is judged by its header, then decoded whole before
+// it is accepted and kept re-encoded: forged pictures are refused, a real
+// one keeps its pixels and what is stored is bounded by its pixels, not by
+// what was sent; the work of decoding is bounded by the request's budget of
+// pixels and scans, and what the header decides is refused from the header.
 
 #include "store/PictureIntake.h"
 
@@ -22,20 +23,20 @@ using service::PictureIntake;
 using service::UploadedImage;
 using service_test::TestPictures;
 
+using service::PictureBudget;
+using service::PictureHeader;
+
 constexpr std::size_t kPngSignatureBytes = 8;
-constexpr std::size_t kJpegFrameSizeOffset = 5;
 const std::string kScript = "<script>fetch('/index.php?c=LoginUI&m=Login')</script>";
 
-// A real JPEG whose frame header claims another size.
-std::string jpegClaiming(int width, int height)
+// A picture through both steps, as an upload takes it.
+std::variant<UploadedImage, Refusal> intake(
+    int index, const std::string& bytes, PictureBudget& budget, const service::PictureRule& rule = {})
 {
-    auto bytes = TestPictures::jpeg(64, 64);
-    const auto frame = bytes.find("\xFF\xC0");
-    bytes[frame + kJpegFrameSizeOffset] = static_cast<char>(height >> 8);
-    bytes[frame + kJpegFrameSizeOffset + 1] = static_cast<char>(height & 0xFF);
-    bytes[frame + kJpegFrameSizeOffset + 2] = static_cast<char>(width >> 8);
-    bytes[frame + kJpegFrameSizeOffset + 3] = static_cast<char>(width & 0xFF);
-    return bytes;
+    const auto admitted = PictureIntake::admit(bytes, budget, rule);
+    if (const auto* refusal = std::get_if<Refusal>(&admitted))
+        return *refusal;
+    return PictureIntake::accept(index, bytes, std::get<PictureHeader>(admitted));
 }
 
 TEST(PictureIntake, ForgedPicturesAreRefused)
@@ -54,13 +55,13 @@ TEST(PictureIntake, ForgedPicturesAreRefused)
         { "PNG signature and a script", std::string("\x89PNG\r\n\x1a\n", kPngSignatureBytes) + kScript, Refusal::BadUpload },
         { "JPEG cut short", jpeg.substr(0, jpeg.size() / 2), Refusal::BadUpload },
         { "JPEG signature and a script", std::string("\xFF\xD8\xFF", 3) + kScript, Refusal::BadUpload },
-        { "JPEG claiming huge sides", jpegClaiming(60000, 60000), Refusal::PictureTooLarge },
-        { "JPEG claiming more pixels than a screen", jpegClaiming(2796, 2796), Refusal::PictureTooLarge },
+        { "JPEG claiming huge sides", TestPictures::jpegClaiming(60000, 60000), Refusal::PictureTooLarge },
+        { "JPEG claiming more pixels than a screen", TestPictures::jpegClaiming(2796, 2796), Refusal::PictureTooLarge },
         { "a script alone", kScript, Refusal::BadUpload },
     };
     for (const auto& test : cases) {
-        service::PictureBudget budget;
-        const auto accepted = PictureIntake::accept(0, test.bytes, budget);
+        PictureBudget budget;
+        const auto accepted = intake(0, test.bytes, budget);
         ASSERT_TRUE(std::holds_alternative<Refusal>(accepted)) << test.name;
         EXPECT_EQ(std::get<Refusal>(accepted), test.refusal) << test.name;
     }
@@ -70,8 +71,8 @@ TEST(PictureIntake, APngKeepsEveryPixelAndItsTransparency)
 {
     for (int channels : { 3, 4 }) {
         const auto original = TestPictures::pattern(300, 200, channels);
-        service::PictureBudget budget;
-        const auto accepted = PictureIntake::accept(2, service::PngCodec::encode(original), budget);
+        PictureBudget budget;
+        const auto accepted = intake(2, service::PngCodec::encode(original), budget);
         ASSERT_TRUE(std::holds_alternative<UploadedImage>(accepted)) << channels;
         const auto& image = std::get<UploadedImage>(accepted);
         EXPECT_EQ(image.index, 2);
@@ -89,8 +90,8 @@ TEST(PictureIntake, WhatIsKeptIsBoundedByThePixelsNotByWhatWasSent)
 {
     const std::string appended(512 * 1024, '\x5A');
     for (const auto& sent : { TestPictures::png(320, 480) + appended, TestPictures::jpeg(320, 480) + appended }) {
-        service::PictureBudget budget;
-        const auto accepted = PictureIntake::accept(0, sent, budget);
+        PictureBudget budget;
+        const auto accepted = intake(0, sent, budget);
         ASSERT_TRUE(std::holds_alternative<UploadedImage>(accepted));
         const auto& image = std::get<UploadedImage>(accepted);
         EXPECT_EQ(image.receivedBytes, sent.size());
@@ -112,9 +113,9 @@ TEST(PictureIntake, AProgressivePictureOfTooManyScansIsRefused)
         { "a limit of every scan it has", TestPictures::kScanBombScans, true },
     };
     for (const auto& test : cases) {
-        service::PictureBudget budget;
+        PictureBudget budget;
         budget.mostScans = test.mostScans;
-        const auto accepted = PictureIntake::accept(0, bomb, budget);
+        const auto accepted = intake(0, bomb, budget);
         EXPECT_EQ(std::holds_alternative<UploadedImage>(accepted), test.accepted) << test.name;
         if (!test.accepted) {
             EXPECT_EQ(std::get<Refusal>(accepted), Refusal::BadUpload) << test.name;
@@ -127,14 +128,85 @@ TEST(PictureIntake, ThePicturesOfOneRequestShareItsBudgetOfPixels)
     constexpr int kWidth = 2048;
     constexpr int kHeight = 2732;
     const auto blank = TestPictures::blankPng(kWidth, kHeight);
-    service::PictureBudget budget;
+    PictureBudget budget;
     const auto fitting = budget.pixelsLeft / (static_cast<std::int64_t>(kWidth) * kHeight);
     for (std::int64_t index = 0; index < fitting; ++index)
-        ASSERT_TRUE(std::holds_alternative<UploadedImage>(PictureIntake::accept(0, blank, budget))) << index;
-    const auto beyond = PictureIntake::accept(0, blank, budget);
+        ASSERT_TRUE(std::holds_alternative<UploadedImage>(intake(0, blank, budget))) << index;
+    const auto beyond = intake(0, blank, budget);
     ASSERT_TRUE(std::holds_alternative<Refusal>(beyond));
     EXPECT_EQ(std::get<Refusal>(beyond), Refusal::PictureTooLarge);
     EXPECT_LT(fitting, 9);
+}
+
+TEST(PictureIntake, WhatAHeaderDecidesIsRefusedFromTheHeader)
+{
+    const service::PictureRule noSquares = [](const PictureHeader& header) -> std::optional<Refusal> {
+        if (header.size.width == header.size.height)
+            return Refusal::BadUpload;
+        return std::nullopt;
+    };
+    const service::PictureRule shortSides = [](const PictureHeader& header) -> std::optional<Refusal> {
+        if (header.size.height > 2048)
+            return Refusal::PictureTooLarge;
+        return std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::int64_t pixelsLeft;
+        service::PictureRule rule;
+        Refusal refusal;
+    };
+    // The claiming JPEG's data is that of a smaller picture: decoded, it would be a bad upload.
+    const std::vector<Case> cases {
+        { "a scan past the budget's", TestPictures::scanBombJpeg(256, 256, service::JpegCodec::kDefaultMostScans + 1),
+            PictureBudget::kDefaultPixels, {}, Refusal::BadUpload },
+        { "more pixels than the request has left", TestPictures::png(64, 64), 64 * 63, {}, Refusal::PictureTooLarge },
+        { "a shape the upload does not take", TestPictures::png(100, 100), PictureBudget::kDefaultPixels, noSquares,
+            Refusal::BadUpload },
+        { "a side the upload does not take", TestPictures::jpegClaiming(2048, 2732), PictureBudget::kDefaultPixels, shortSides,
+            Refusal::PictureTooLarge },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        PictureBudget budget;
+        budget.pixelsLeft = row.pixelsLeft;
+        const auto admitted = PictureIntake::admit(row.bytes, budget, row.rule);
+        ASSERT_TRUE(std::holds_alternative<Refusal>(admitted));
+        EXPECT_EQ(std::get<Refusal>(admitted), row.refusal);
+        EXPECT_EQ(budget.pixelsLeft, row.pixelsLeft);
+    }
+}
+
+TEST(PictureIntake, TheRuleIsShownTheHeaderAndTheDecodingKeepsToIt)
+{
+    constexpr int kScans = 11;
+    const auto png = TestPictures::png(30, 20);
+    const auto progressive = TestPictures::scanBombJpeg(64, 48, kScans);
+    std::vector<PictureHeader> shown;
+    const service::PictureRule rule = [&shown](const PictureHeader& header) {
+        shown.push_back(header);
+        return std::optional<Refusal>();
+    };
+    PictureBudget budget;
+    const auto pngHeader = std::get<PictureHeader>(PictureIntake::admit(png, budget, rule));
+    const auto jpegHeader = std::get<PictureHeader>(PictureIntake::admit(progressive, budget, rule));
+
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].format, service::ImageFormat::Png);
+    EXPECT_EQ(shown[0].size.width, 30);
+    EXPECT_EQ(shown[0].size.height, 20);
+    EXPECT_EQ(shown[1].format, service::ImageFormat::Jpeg);
+    EXPECT_EQ(shown[1].size.width, 64);
+    EXPECT_EQ(shown[1].scans, kScans);
+    EXPECT_EQ(budget.pixelsLeft, PictureBudget::kDefaultPixels - 30 * 20 - 64 * 48);
+    EXPECT_TRUE(std::holds_alternative<UploadedImage>(PictureIntake::accept(0, png, pngHeader)));
+    EXPECT_TRUE(std::holds_alternative<UploadedImage>(PictureIntake::accept(1, progressive, jpegHeader)));
+    // Decoding keeps to the header it is given: no more pixels, no more scans.
+    EXPECT_EQ(std::get<Refusal>(PictureIntake::accept(0, png, { service::ImageFormat::Png, { 30, 19 }, 0 })),
+        Refusal::PictureTooLarge);
+    EXPECT_EQ(std::get<Refusal>(PictureIntake::accept(1, progressive, { service::ImageFormat::Jpeg, { 64, 48 }, kScans - 1 })),
+        Refusal::BadUpload);
 }
 
 }

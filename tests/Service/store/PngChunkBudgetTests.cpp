@@ -1,13 +1,16 @@
 // A PNG's chunks are walked before libpng reads them: text chunks, however
 // many megabytes they inflate to, are left out unread and the pixels are
 // the picture's; a picture of more ancillary chunks than the budget, or
-// whose colour profile inflates beyond it, is refused.
+// whose colour profile inflates beyond it, is refused; and its data is
+// inflated no further than its header needs, a stream carrying more being
+// refused there, its rest uninflated.
 
 #include "store/PngChunkBudget.h"
 
 #include "TestPictures.h"
 #include "store/PictureIntake.h"
 #include "store/PngCodec.h"
+#include "support/PngData.h"
 #include "support/PngTextChunks.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +28,10 @@ using service::PngCodec;
 using service_test::TestPictures;
 
 constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::uint64_t kGiB = 1024ULL * kMiB;
 const std::string kPicture = TestPictures::png(64, 48);
+// Its rows: a filter byte and 64 RGB samples each.
+constexpr std::size_t kPictureData = 48 * (1 + 64 * 3);
 
 std::variant<service::DecodedPicture, PictureFault> decoded(const std::string& bytes)
 {
@@ -47,7 +53,7 @@ TEST(PngChunkBudget, PicturesOfMoreAncillaryChunksThanTheBudgetAreRefused)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(PngChunkBudget::scan(row.bytes));
+        EXPECT_TRUE(PngChunkBudget::scan(row.bytes).refused());
         const auto result = decoded(row.bytes);
         ASSERT_TRUE(std::holds_alternative<PictureFault>(result));
         EXPECT_EQ(std::get<PictureFault>(result), PictureFault::Unreadable);
@@ -72,10 +78,10 @@ TEST(PngChunkBudget, TextChunksAreLeftOutUninflatedAndThePixelsAreThePictures)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         const auto scan = PngChunkBudget::scan(row.bytes);
-        ASSERT_TRUE(scan);
-        EXPECT_EQ(scan->leftOut, row.texts);
-        EXPECT_EQ(scan->inflatedBytes, 0u);
-        EXPECT_EQ(scan->decodable, kPicture);
+        ASSERT_FALSE(scan.refused());
+        EXPECT_EQ(scan.leftOut, row.texts);
+        EXPECT_EQ(scan.inflatedBytes, kPictureData);
+        EXPECT_EQ(scan.decodable, kPicture);
         const auto result = decoded(row.bytes);
         ASSERT_TRUE(std::holds_alternative<service::DecodedPicture>(result));
         EXPECT_EQ(std::get<service::DecodedPicture>(result).pixels, plain.pixels);
@@ -86,9 +92,9 @@ TEST(PngChunkBudget, AColourProfileIsInflatedWithinItsBudget)
 {
     const auto profile = pngWithProfile(kPicture, 3000);
     const auto kept = PngChunkBudget::scan(profile);
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->inflatedBytes, 3000u);
-    EXPECT_EQ(kept->decodable, profile);
+    ASSERT_FALSE(kept.refused());
+    EXPECT_EQ(kept.inflatedBytes, 3000u + kPictureData);
+    EXPECT_EQ(kept.decodable, profile);
 
     const std::vector<Case> refused {
         { "a profile beyond the budget", pngWithProfile(kPicture, PngChunkBudget::kMostProfileBytes + 1) },
@@ -98,8 +104,63 @@ TEST(PngChunkBudget, AColourProfileIsInflatedWithinItsBudget)
     for (const auto& row : refused) {
         SCOPED_TRACE(row.name);
         const auto scan = PngChunkBudget::scan(row.bytes);
-        EXPECT_FALSE(scan);
+        EXPECT_TRUE(scan.refused());
+        EXPECT_LE(scan.inflatedBytes, PngChunkBudget::kMostProfileBytes + 1 + kPictureData);
         EXPECT_TRUE(std::holds_alternative<PictureFault>(decoded(row.bytes)));
+    }
+}
+
+TEST(PngChunkBudget, PicturesOfEveryLayoutHaveTheirDataInflatedOnceWhole)
+{
+    const std::vector<PngLayout> layouts {
+        { .width = 640, .height = 480 },
+        { .width = 33, .height = 7, .bitDepth = 1, .colourType = 0 },
+        { .width = 50, .height = 21, .bitDepth = 4, .colourType = 3 },
+        { .width = 31, .height = 17, .bitDepth = 16, .colourType = 6 },
+        { .width = 37, .height = 29, .bitDepth = 8, .colourType = 4, .interlaced = true },
+        { .width = 9, .height = 3, .bitDepth = 2, .colourType = 3, .interlaced = true },
+        { .width = 1, .height = 1, .interlaced = true },
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(testing::Message() << layout.width << "x" << layout.height << " depth " << layout.bitDepth << " type "
+                                        << layout.colourType << (layout.interlaced ? " interlaced" : ""));
+        const auto bytes = pngWithData(layout);
+        const auto scan = PngChunkBudget::scan(bytes);
+        ASSERT_FALSE(scan.refused());
+        EXPECT_EQ(scan.inflatedBytes, pngRowBytes(layout));
+        const auto result = decoded(bytes);
+        ASSERT_TRUE(std::holds_alternative<service::DecodedPicture>(result));
+        EXPECT_EQ(std::get<service::DecodedPicture>(result).size.width, static_cast<int>(layout.width));
+    }
+}
+
+TEST(PngChunkBudget, DataBeyondTheRowsIsRefusedWithoutInflatingTheRest)
+{
+    const PngLayout square { .width = 640, .height = 640 };
+    const PngLayout interlaced { .width = 640, .height = 640, .interlaced = true };
+    const auto slack = PngChunkBudget::kMostDataSlackBytes;
+    const struct {
+        const char* name;
+        PngLayout layout;
+        PngDataShape shape;
+        bool accepted;
+    } cases[] = {
+        { "4 GiB of zeros after the rows", square, { .trailingZeros = 4 * kGiB }, false },
+        { "the same in IDAT chunks of 8 KiB", square, { .trailingZeros = 4 * kGiB, .chunkBytes = 8 * 1024 }, false },
+        { "an interlaced picture's rows and 64 MiB", interlaced, { .trailingZeros = 64 * kMiB }, false },
+        { "a byte past the slack", square, { .trailingZeros = slack + 1 }, false },
+        { "the rows cut a byte short", square, { .rowBytesMissing = 1 }, false },
+        { "a stream without its end", square, { .ended = false }, false },
+        { "zeros within the slack", square, { .trailingZeros = slack }, true },
+        { "the rows alone in IDAT chunks of 1 KiB", square, { .chunkBytes = 1024 }, true },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto bytes = pngWithData(row.layout, row.shape);
+        const auto scan = PngChunkBudget::scan(bytes);
+        EXPECT_EQ(scan.refused(), !row.accepted);
+        EXPECT_LE(scan.inflatedBytes, pngRowBytes(row.layout) + slack + 1);
+        EXPECT_EQ(std::holds_alternative<service::DecodedPicture>(decoded(bytes)), row.accepted);
     }
 }
 
