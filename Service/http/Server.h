@@ -12,8 +12,8 @@
 // (see Connection); handlers run on a separate worker pool, so slow clients
 // never hold a worker, and uploads on a small pool of their own, so pictures
 // never take every worker. Connections beyond one client address's share
-// are accepted and closed at once, and so are those beyond the configured
-// cap unless an address holding more gives up a waiting one (see
+// are accepted and closed at once; at the configured cap, the connection
+// waiting longest on its client makes room for a newcomer (see
 // ConnectionShares). Every refusal a client can see is a failure reply in
 // the envelope, with a fitting HTTP status.
 //

@@ -30,8 +30,8 @@ struct ServerSettings {
     std::chrono::milliseconds requestDeadline = kDefaultRequestDeadline;
     // How long a connection may wait for its next request before it is closed.
     std::chrono::milliseconds idleDeadline = kDefaultIdleDeadline;
-    // Connections beyond this many are accepted and closed at once, unless
-    // another address holds more and gives up one (see ConnectionShares).
+    // At this many connections, a new one takes the place of the one
+    // waiting longest on its client (see ConnectionShares).
     std::size_t maxConnections = kDefaultMaxConnections;
     // One client address's share of them, generous for one phone; beyond
     // it, its new connections are closed at once as well.

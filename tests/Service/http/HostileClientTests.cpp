@@ -4,7 +4,7 @@
 // bodies are refused without the service's memory growing; malformed framing
 // is refused and ends the connection; large bodies beyond the service's
 // budget are refused at once, and one address cannot take every connection,
-// nor can a few addresses keep another out.
+// nor can a few addresses, or many, keep another out.
 // The server runs in real time on its own threads; the waits here are the
 // attacks' own pacing and the deadlines they run into.
 
@@ -246,12 +246,13 @@ TEST(HostileClients, AddressesHoldingTheirSharesLeaveRoomForAnother)
     ASSERT_EQ(replies.size(), 1u) << "the sixth address was turned away";
     EXPECT_EQ(replies[0].json()["message"], static_cast<int>(ErrorCode::SessionInvalid));
 
-    // The holders reopening take no room back from it.
+    // The holders opening again take the places of connections that waited
+    // longer than the newcomer's, which served last.
+    std::vector<std::unique_ptr<RawClient>> again;
     for (const auto& address : holders) {
-        RawClient again(harness.port(), address);
-        auto closed = again.bytesUntilClosed(kPromptAnswer);
-        ASSERT_TRUE(closed) << address << " took a connection back";
-        EXPECT_EQ(*closed, "");
+        again.push_back(std::make_unique<RawClient>(harness.port(), address));
+        again.back()->send(kSceneRequest);
+        again.back()->receiveReply();
     }
     ASSERT_TRUE(newcomer.send(kSceneRequest));
     EXPECT_EQ(repliesIn(newcomer.receiveReply()).at(0).status, 200);
@@ -277,22 +278,32 @@ TEST(HostileClients, KeepAliveConnectionServesRequestsUntilItSitsIdle)
     EXPECT_EQ(*bytes, "");
 }
 
-TEST(HostileClients, ConnectionsBeyondTheCapAreClosedAtOnce)
+TEST(HostileClients, AtTheCapTheConnectionIdleLongestMakesRoom)
 {
     constexpr std::size_t kCap = 4;
     ServiceHarness harness;
     harness.config().maxConnections = kCap;
-    harness.config().connectionsPerAddress = kCap;
     harness.start();
-    auto admitted = connect(harness.port(), kCap);
+    // One connection from each of kCap addresses, each served once, oldest
+    // first, then idle.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (std::size_t index = 0; index < kCap; ++index) {
+        idle.push_back(std::make_unique<RawClient>(harness.port(), "127.0.0." + std::to_string(10 + index)));
+        ASSERT_TRUE(idle.back()->send(kSceneRequest));
+        ASSERT_EQ(repliesIn(idle.back()->receiveReply()).size(), 1u);
+    }
 
-    RawClient turnedAway(harness.port());
-    auto bytes = turnedAway.bytesUntilClosed(kPromptAnswer);
+    RawClient newcomer(harness.port());
+    ASSERT_TRUE(newcomer.send(kSceneRequest));
 
-    ASSERT_TRUE(bytes) << "still open";
-    EXPECT_EQ(*bytes, "");
-    ASSERT_TRUE(admitted.front()->send(kSceneRequest));
-    EXPECT_EQ(repliesIn(admitted.front()->receiveReply()).at(0).status, 200);
+    auto replies = repliesIn(newcomer.receiveReply());
+    ASSERT_EQ(replies.size(), 1u) << "the newcomer was turned away";
+    EXPECT_EQ(replies[0].status, 200);
+    auto closed = idle.front()->bytesUntilClosed(kPromptAnswer);
+    ASSERT_TRUE(closed) << "still open";
+    EXPECT_EQ(*closed, "");
+    ASSERT_TRUE(idle.back()->send(kSceneRequest));
+    EXPECT_EQ(repliesIn(idle.back()->receiveReply()).at(0).status, 200);
 }
 
 TEST(HostileClients, OversizedChunkedBodyIsRefusedWhileItArrives)
