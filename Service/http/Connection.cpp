@@ -168,7 +168,7 @@ void Connection::onHeader(beast::error_code error, std::size_t)
         refuse(refusal->status, refusal->code);
         return;
     }
-    if (!reserveBody()) {
+    if (!claimBody()) {
         refuse(http::status::service_unavailable, ErrorCode::ServiceBusy);
         return;
     }
@@ -185,30 +185,47 @@ void Connection::onHeader(beast::error_code error, std::size_t)
         });
 }
 
-bool Connection::reserveBody()
+bool Connection::claimBody()
 {
-    const auto announced = m_parser->content_length();
-    const std::size_t bytes = announced ? static_cast<std::size_t>(*announced)
-        : m_parser->chunked()           ? m_environment->maxBodyBytes
-                                        : 0;
-    auto reservation = m_environment->bodyBudget->reserve(bytes);
-    if (!reservation)
-        return false;
-    m_bodyReservation = std::move(*reservation);
-    return true;
+    std::optional<std::size_t> announced;
+    if (auto length = m_parser->content_length())
+        announced = static_cast<std::size_t>(*length);
+    m_bodyClaim = m_environment->bodyBudget->claim(m_clientAddress, announced);
+    return m_bodyClaim != nullptr;
 }
 
+// The body is read a piece at a time, each piece taking its room in the
+// budget as it arrives. A deadline that passed while a piece was being
+// taken found no read to cancel, and is answered here.
 void Connection::readBody()
 {
-    http::async_read(m_stream, m_buffer, *m_parser, beast::bind_front_handler(&Connection::onBody, shared_from_this()));
+    if (m_parser->is_done()) {
+        onBodyComplete();
+        return;
+    }
+    if (m_requestLate) {
+        refuse(http::status::request_timeout, ErrorCode::RequestTimeout);
+        return;
+    }
+    http::async_read_some(
+        m_stream, m_buffer, *m_parser, beast::bind_front_handler(&Connection::onBodyBytes, shared_from_this()));
 }
 
-void Connection::onBody(beast::error_code error, std::size_t)
+void Connection::onBodyBytes(beast::error_code error, std::size_t)
 {
     if (error) {
         onReadFailure(error);
         return;
     }
+    if (!m_bodyClaim->growTo(m_parser->get().body().size())) {
+        refuse(http::status::service_unavailable, ErrorCode::ServiceBusy);
+        return;
+    }
+    readBody();
+}
+
+void Connection::onBodyComplete()
+{
     m_requestTimer.cancel();
     handOver();
 }
@@ -280,7 +297,7 @@ void Connection::writeWhatFits(beast::error_code& error)
 void Connection::afterAnswer(beast::error_code error)
 {
     m_phase = Phase::Writing;
-    m_bodyReservation.reset();
+    m_bodyClaim.reset();
     if (error == asio::error::would_block) {
         // A client that does not read its reply is given as long as a request.
         m_stream.expires_after(m_environment->requestDeadline);
@@ -319,7 +336,7 @@ void Connection::refuse(http::status status, ErrorCode code)
     unsigned version = m_parser && m_parser->is_header_done() ? m_parser->get().version() : 11;
     // What arrived of the body is not needed any more.
     m_parser.reset();
-    m_bodyReservation.reset();
+    m_bodyClaim.reset();
     HttpResponse response { status, version };
     response.set(http::field::content_type, kReplyContentType);
     response.body() = Reply::failure(code).text();

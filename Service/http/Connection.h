@@ -15,8 +15,9 @@
 //    request is answered 408;
 //  - a body may not grow past the body limit, whatever its framing
 //    (Content-Length or chunked), and it is never content-decoded;
-//  - a large body must find room in the server's BodyBudget before it is
-//    read; without room the request is refused with 503 at once.
+//  - a body takes room in the server's BodyBudget as its bytes arrive;
+//    one that finds no room, or that announces more than its address's
+//    share, is refused with 503 at once.
 // A request the connection refuses (late, too large, content-coded,
 // malformed framing) gets a failure reply in the service's envelope with a
 // fitting status, and the connection closes after it. The connection lives
@@ -89,9 +90,10 @@ private:
     void onFirstBytes(boost::beast::error_code error, std::size_t count);
     void readHeader();
     void onHeader(boost::beast::error_code error, std::size_t count);
-    bool reserveBody();
+    bool claimBody();
     void readBody();
-    void onBody(boost::beast::error_code error, std::size_t count);
+    void onBodyBytes(boost::beast::error_code error, std::size_t count);
+    void onBodyComplete();
     void onReadFailure(boost::beast::error_code error);
     void armRequestDeadline();
     void onRequestDeadline(std::uint64_t requestNumber);
@@ -108,7 +110,7 @@ private:
     std::shared_ptr<ConnectionEnvironment> m_environment;
     std::unique_ptr<ConnectionShares::Admission> m_admission;
     // The body's room in the budget, held until its request is answered.
-    std::shared_ptr<BodyBudget::Reservation> m_bodyReservation;
+    std::unique_ptr<BodyBudget::Claim> m_bodyClaim;
     boost::beast::tcp_stream m_stream;
     boost::asio::ip::address m_clientAddress;
     boost::beast::flat_buffer m_buffer;

@@ -54,7 +54,7 @@ Server::Server(const ServerSettings& settings, const WebSite& site)
     m_environment->workers = m_workers.get_executor();
     m_environment->shares = std::make_shared<ConnectionShares>(
         settings.maxConnections, settings.connectionsPerAddress);
-    m_environment->bodyBudget = std::make_shared<BodyBudget>(settings.bodyBudgetBytes);
+    m_environment->bodyBudget = std::make_shared<BodyBudget>(settings.bodyBudgetBytes, settings.bodyBytesPerAddress);
     m_environment->pictureWorkers = m_pictureWorkers.get_executor();
     m_environment->carriesPictures
         = [](const HttpRequest& request) { return RequestParser::isUpload(viewOf(request[http::field::content_type])); };

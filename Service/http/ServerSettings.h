@@ -19,6 +19,7 @@ struct ServerSettings {
     static constexpr std::size_t kDefaultMaxConnections = 4096;
     static constexpr std::size_t kDefaultConnectionsPerAddress = 128;
     static constexpr std::size_t kDefaultBodyBudgetBytes = 256 * 1024 * 1024;
+    static constexpr std::size_t kDefaultBodyBytesPerAddress = 32 * 1024 * 1024;
     static constexpr std::size_t kDefaultWorkerThreads = 8;
     static constexpr std::size_t kDefaultPictureThreads = 2;
 
@@ -36,9 +37,11 @@ struct ServerSettings {
     // One client address's share of them, generous for one phone; beyond
     // it, its new connections are closed at once as well.
     std::size_t connectionsPerAddress = kDefaultConnectionsPerAddress;
-    // What the large request bodies in flight may announce between them
-    // (see BodyBudget); a request beyond it is refused with HTTP 503.
+    // What the request bodies in flight may hold between them as their
+    // bytes arrive, and one client address's share of it (see BodyBudget);
+    // a request beyond either is refused with HTTP 503.
     std::size_t bodyBudgetBytes = kDefaultBodyBudgetBytes;
+    std::size_t bodyBytesPerAddress = kDefaultBodyBytesPerAddress;
     // The threads that run the handlers; reading and writing run elsewhere.
     std::size_t workerThreads = kDefaultWorkerThreads;
     // The threads that run uploads (multipart requests), apart from the others.

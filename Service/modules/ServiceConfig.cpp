@@ -71,6 +71,8 @@ ServiceConfig ServiceConfig::fromEnvironment()
         config.connectionsPerAddress = *count;
     if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_BODY_BUDGET_BYTES"))
         config.bodyBudgetBytes = *bytes;
+    if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_BODY_BYTES_PER_ADDRESS"))
+        config.bodyBytesPerAddress = *bytes;
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_WORKER_THREADS"))
         config.workerThreads = *count;
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_NEW_ACCOUNTS_PER_HOUR"))
