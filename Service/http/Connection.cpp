@@ -271,10 +271,8 @@ void Connection::handOver()
 {
     m_phase = Phase::Handling;
     m_admission->serves();
-    auto request = m_parser->release();
-    const bool pictures = m_environment->carriesPictures && m_environment->carriesPictures(request);
-    asio::post(pictures ? m_environment->pictureWorkers : m_environment->workers,
-        [self = shared_from_this(), request = std::move(request)] { self->answer(request); });
+    auto request = std::make_shared<const HttpRequest>(m_parser->release());
+    m_environment->schedule(request, m_clientAddress, [self = shared_from_this(), request] { self->answer(*request); });
 }
 
 // On a worker. The strand has nothing pending until the post at the end, so

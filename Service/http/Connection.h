@@ -1,8 +1,8 @@
 #pragma once
 
 // One client connection of the service's HTTP front. Its steps run on a
-// strand of its own, one at a time, and a complete request is handed to the
-// worker pool, so a slow client holds a strand and never a worker. While
+// strand of its own, one at a time, and a complete request is handed to a
+// worker thread, so a slow client holds a strand and never a worker. While
 // the worker has the request nothing else is pending on the connection, so
 // the worker writes as much of the reply as the socket takes at once
 // (usually all of it) without waiting, and the strand goes on from there:
@@ -30,7 +30,6 @@
 #include "http/ConnectionShares.h"
 #include "http/ErrorCode.h"
 
-#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -60,11 +59,11 @@ struct ConnectionEnvironment {
     std::chrono::milliseconds idleDeadline {};
     // Answers a request from a client address.
     std::function<HttpResponse(const HttpRequest&, const boost::asio::ip::address&)> responder;
-    boost::asio::any_io_executor workers;
-    // Requests that carry pictures run on a pool of their own, so that
-    // decoding pictures never takes every worker.
-    boost::asio::any_io_executor pictureWorkers;
-    std::function<bool(const HttpRequest&)> carriesPictures;
+    // Runs `answer` (which calls the responder) on a worker thread chosen
+    // for the request; the request lives as long as `answer`.
+    std::function<void(std::shared_ptr<const HttpRequest> request, const boost::asio::ip::address& client,
+        std::function<void()> answer)>
+        schedule;
     std::shared_ptr<ConnectionShares> shares;
     std::shared_ptr<BodyBudget> bodyBudget;
 };

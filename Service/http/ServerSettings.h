@@ -7,8 +7,10 @@
 
 #include "http/RequestParser.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <thread>
 
 namespace service {
 
@@ -21,7 +23,14 @@ struct ServerSettings {
     static constexpr std::size_t kDefaultBodyBudgetBytes = 256 * 1024 * 1024;
     static constexpr std::size_t kDefaultBodyBytesPerAddress = 32 * 1024 * 1024;
     static constexpr std::size_t kDefaultWorkerThreads = 8;
-    static constexpr std::size_t kDefaultPictureThreads = 2;
+    static constexpr std::size_t kFewestDefaultPictureThreads = 2;
+
+    // Half the machine's cores, so that pictures never take every core from
+    // the other requests, and at least kFewestDefaultPictureThreads.
+    static std::size_t defaultPictureThreads()
+    {
+        return std::max<std::size_t>(kFewestDefaultPictureThreads, std::thread::hardware_concurrency() / 2);
+    }
 
     // Bodies above this are refused with HTTP 413: at once when the
     // Content-Length announces more, as soon as a chunked body grows past it.
@@ -44,8 +53,9 @@ struct ServerSettings {
     std::size_t bodyBytesPerAddress = kDefaultBodyBytesPerAddress;
     // The threads that run the handlers; reading and writing run elsewhere.
     std::size_t workerThreads = kDefaultWorkerThreads;
-    // The threads that run uploads (multipart requests), apart from the others.
-    std::size_t pictureThreads = kDefaultPictureThreads;
+    // The threads that run uploads (multipart requests), apart from the
+    // others, shared fairly between the uploads' senders.
+    std::size_t pictureThreads = defaultPictureThreads();
     ParseLimits parseLimits;
 };
 
