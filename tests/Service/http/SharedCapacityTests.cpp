@@ -15,7 +15,9 @@
 #include "modules/Handlers.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -199,6 +201,7 @@ public:
 
     IdleAddresses(int port, std::size_t count)
     {
+        allowDescriptors(2 * count + kSpareDescriptors);
         for (std::size_t index = 0; index < count; ++index)
             m_clients.push_back(std::make_unique<RawClient>(port, addressOf(index)));
     }
@@ -210,6 +213,19 @@ public:
     }
 
 private:
+    static constexpr rlim_t kSpareDescriptors = 1024;
+
+    // Both ends of every connection are descriptors of this process: the
+    // soft limit is raised as far as the hard one allows.
+    static void allowDescriptors(rlim_t count)
+    {
+        rlimit limit {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= count)
+            return;
+        limit.rlim_cur = std::min(count, limit.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+
     std::vector<std::unique_ptr<RawClient>> m_clients;
 };
 
