@@ -2,8 +2,9 @@
 
 // The memory that request bodies in flight may take between them, shared by
 // every connection of a server, and each client address's share of it. A
-// body takes room as its bytes arrive, never for what its header announces:
-// a client that announces 16 MiB and stalls holds nothing, so stalled or
+// body takes room as its bytes arrive (the memory it holds for them, at most
+// a quarter more: see ArrivedBody), never for what its header announces: a
+// client that announces 16 MiB and stalls holds nothing, so stalled or
 // announced bodies of one address cannot keep out another address's
 // request. A body that would grow past its address's share, or past the
 // budget, is refused, and its request with it; one announced beyond its

@@ -195,7 +195,7 @@ bool Connection::claimBody()
 }
 
 // The body is read a piece at a time, each piece taking its room in the
-// budget as it arrives. A deadline that passed while a piece was being
+// budget (the memory the body holds for it) as it arrives. A deadline that passed while a piece was being
 // taken found no read to cancel, and is answered here.
 void Connection::readBody()
 {
@@ -217,7 +217,7 @@ void Connection::onBodyBytes(beast::error_code error, std::size_t)
         onReadFailure(error);
         return;
     }
-    if (!m_bodyClaim->growTo(m_parser->get().body().size())) {
+    if (!m_bodyClaim->growTo(m_parser->get().body().capacity())) {
         refuse(http::status::service_unavailable, ErrorCode::ServiceBusy);
         return;
     }

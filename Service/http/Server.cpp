@@ -37,6 +37,11 @@ std::string_view viewOf(beast::string_view text)
     return { text.data(), text.size() };
 }
 
+std::string_view viewOf(const ArrivedBody::value_type& body)
+{
+    return { body.data(), body.size() };
+}
+
 }
 
 Server::Server(const ServerSettings& settings, const WebSite& site, Uploader uploader)
@@ -163,7 +168,7 @@ void Server::schedule(std::shared_ptr<const HttpRequest> request, const asio::ip
 // anything; its turn goes by its address.
 std::string Server::uploaderOf(const HttpRequest& request, const asio::ip::address& client) const
 {
-    auto begun = m_parser.beginUpload(viewOf(request[http::field::content_type]), request.body());
+    auto begun = m_parser.beginUpload(viewOf(request[http::field::content_type]), viewOf(request.body()));
     if (const auto* upload = std::get_if<UploadInProgress>(&begun))
         return m_uploader(upload->params(), client.to_string());
     return client.to_string();
@@ -209,7 +214,7 @@ std::pair<http::status, Reply> Server::replyTo(
     if (target.parameter("d") != kApiVersion || !module || !method)
         return { http::status::ok, Reply::failure(ErrorCode::MalformedRequest) };
     return { http::status::ok,
-        handle({ *module, *method, client.to_string() }, viewOf(request[http::field::content_type]), request.body()) };
+        handle({ *module, *method, client.to_string() }, viewOf(request[http::field::content_type]), viewOf(request.body())) };
 }
 
 Reply Server::handle(const Caller& caller, std::string_view contentType, std::string_view body)

@@ -178,9 +178,11 @@ TEST(HostileClients, BodiesBeyondTheirRoomAreRefusedAtOnceAndOrdinaryRequestsSer
         { "one address past its share", 8 * kMiB, kMiB, { { "127.0.0.2", kAnnouncedBytes, 600 * kKiB } },
             { "127.0.0.2", kAnnouncedBytes, 600 * kKiB } },
         { "a body announced beyond its address's share", 8 * kMiB, kMiB, {}, { "127.0.0.2", kMiB + 1, 0 } },
-        { "large bodies past the budget's room for them", 2 * kMiB, 2 * kMiB,
-            { { "127.0.0.2", kAnnouncedBytes + kAnnouncedBytes / 2, kMiB }, { "127.0.0.3", kAnnouncedBytes, 600 * kKiB } },
-            { "127.0.0.4", kAnnouncedBytes, 300 * kKiB } },
+        // A body may hold up to a quarter more than has arrived of it.
+        { "large bodies past the budget's room for them", 3 * kMiB, 2 * kMiB,
+            { { "127.0.0.2", kAnnouncedBytes + kAnnouncedBytes / 2, kMiB },
+                { "127.0.0.3", kAnnouncedBytes + kAnnouncedBytes / 2, kMiB } },
+            { "127.0.0.4", kAnnouncedBytes, 900 * kKiB } },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
