@@ -1,9 +1,12 @@
 #include "WebService.h"
 
+#include "domain/SessionStore.h"
 #include "domain/UploadNames.h"
 #include "modules/Modules.h"
 
+#include <string>
 #include <utility>
+#include <variant>
 
 namespace service {
 
@@ -14,7 +17,8 @@ WebService::WebService(std::shared_ptr<Database> database, ServiceConfig config)
           [this](const HttpRequest& request, const RequestTarget& target, const std::string& clientAddress) {
               return m_resources.respond(request, target, clientAddress);
           })
-    , m_server(m_context.config, m_site)
+    , m_server(m_context.config, m_site,
+          [this](const Params& params, const std::string& clientAddress) { return uploaderOf(params, clientAddress); })
     , m_handlers(m_server.dispatcher(), m_context)
 {
     Modules::registerAll(m_handlers);
@@ -24,6 +28,16 @@ WebService::WebService(std::shared_ptr<Database> database, ServiceConfig config)
 WebService::~WebService()
 {
     stop();
+}
+
+std::string WebService::uploaderOf(const Params& params, const std::string& clientAddress) const
+{
+    auto resolved = m_context.database->read([&](SQLite::Database& connection) {
+        return SessionStore::resolve(connection, params.textOrEmpty("sid"), m_context.now());
+    });
+    if (const auto* session = std::get_if<Session>(&resolved))
+        return "user " + std::to_string(session->userId);
+    return clientAddress;
 }
 
 void WebService::start(int port, const std::string& host)

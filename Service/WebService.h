@@ -1,7 +1,8 @@
 #pragma once
 
 // The running web service, wired together: the HTTP front (Server) with its
-// web site, the modules' handlers on its dispatcher, the addresses the site
+// web site and the users its uploads come from, the modules' handlers on its
+// dispatcher, the addresses the site
 // answers from the database (StoredResources), and the context every
 // handler works with, whose site address is set once the server listens.
 // Start it once; stop() (or the destructor) ends serving and waits for
@@ -39,6 +40,10 @@ public:
     void stop();
 
 private:
+    // Who sent an upload, for its turn on the picture threads: the user of
+    // the session it names, or else its address.
+    std::string uploaderOf(const Params& params, const std::string& clientAddress) const;
+
     ServiceContext m_context;
     StoredResources m_resources;
     WebSite m_site;

@@ -3,8 +3,12 @@
 // A request body held as text, growing only with the bytes that have arrived.
 // Beast's own text body reserves the whole announced Content-Length up front,
 // so a client announcing 16 MB and sending ten bytes would make the service
-// hold 16 MB for it; this one never reserves more than it has been given.
-// The body limit itself is the parser's (its body_limit), not this type's.
+// hold 16 MB for it; this one holds at most a quarter more than it has been
+// given (and never more than the announced length), so that the memory a
+// body holds, which the connection charges to the server's BodyBudget,
+// follows what has arrived. It is kept as bytes rather than a string, whose
+// every growth at least doubles it. The body limit itself is the parser's
+// (its body_limit), not this type's.
 
 #include <boost/beast/core/buffer_traits.hpp>
 #include <boost/beast/core/buffers_range.hpp>
@@ -15,12 +19,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <vector>
 
 namespace service {
 
 struct ArrivedBody {
-    using value_type = std::string;
+    using value_type = std::vector<char>;
 
     class reader {
     public:
@@ -42,7 +46,8 @@ struct ArrivedBody {
             growFor(boost::beast::buffer_bytes(buffers));
             std::size_t added = 0;
             for (auto buffer : boost::beast::buffers_range_ref(buffers)) {
-                m_body.append(static_cast<const char*>(buffer.data()), buffer.size());
+                const auto* bytes = static_cast<const char*>(buffer.data());
+                m_body.insert(m_body.end(), bytes, bytes + buffer.size());
                 added += buffer.size();
             }
             error = {};
@@ -52,13 +57,15 @@ struct ArrivedBody {
         void finish(boost::beast::error_code& error) { error = {}; }
 
     private:
-        // Doubles as a string would, but stops at the announced length.
+        // Grows by a quarter at a time, which keeps the copies of a large
+        // body to a few times its size, and stops at the announced length.
         void growFor(std::size_t bytes)
         {
+            constexpr std::size_t kGrowthDivisor = 4;
             const auto needed = m_body.size() + bytes;
             if (needed <= m_body.capacity())
                 return;
-            auto grown = std::max(needed, 2 * m_body.capacity());
+            auto grown = std::max(needed, m_body.capacity() + m_body.capacity() / kGrowthDivisor);
             if (m_announced)
                 grown = std::max(needed, std::min<std::size_t>(grown, *m_announced));
             m_body.reserve(grown);

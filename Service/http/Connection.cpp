@@ -168,7 +168,7 @@ void Connection::onHeader(beast::error_code error, std::size_t)
         refuse(refusal->status, refusal->code);
         return;
     }
-    if (!reserveBody()) {
+    if (!claimBody()) {
         refuse(http::status::service_unavailable, ErrorCode::ServiceBusy);
         return;
     }
@@ -185,30 +185,47 @@ void Connection::onHeader(beast::error_code error, std::size_t)
         });
 }
 
-bool Connection::reserveBody()
+bool Connection::claimBody()
 {
-    const auto announced = m_parser->content_length();
-    const std::size_t bytes = announced ? static_cast<std::size_t>(*announced)
-        : m_parser->chunked()           ? m_environment->maxBodyBytes
-                                        : 0;
-    auto reservation = m_environment->bodyBudget->reserve(bytes);
-    if (!reservation)
-        return false;
-    m_bodyReservation = std::move(*reservation);
-    return true;
+    std::optional<std::size_t> announced;
+    if (auto length = m_parser->content_length())
+        announced = static_cast<std::size_t>(*length);
+    m_bodyClaim = m_environment->bodyBudget->claim(m_clientAddress, announced);
+    return m_bodyClaim != nullptr;
 }
 
+// The body is read a piece at a time, each piece taking its room in the
+// budget (the memory the body holds for it) as it arrives. A deadline that passed while a piece was being
+// taken found no read to cancel, and is answered here.
 void Connection::readBody()
 {
-    http::async_read(m_stream, m_buffer, *m_parser, beast::bind_front_handler(&Connection::onBody, shared_from_this()));
+    if (m_parser->is_done()) {
+        onBodyComplete();
+        return;
+    }
+    if (m_requestLate) {
+        refuse(http::status::request_timeout, ErrorCode::RequestTimeout);
+        return;
+    }
+    http::async_read_some(
+        m_stream, m_buffer, *m_parser, beast::bind_front_handler(&Connection::onBodyBytes, shared_from_this()));
 }
 
-void Connection::onBody(beast::error_code error, std::size_t)
+void Connection::onBodyBytes(beast::error_code error, std::size_t)
 {
     if (error) {
         onReadFailure(error);
         return;
     }
+    if (!m_bodyClaim->growTo(m_parser->get().body().capacity())) {
+        refuse(http::status::service_unavailable, ErrorCode::ServiceBusy);
+        return;
+    }
+    readBody();
+}
+
+void Connection::onBodyComplete()
+{
     m_requestTimer.cancel();
     handOver();
 }
@@ -254,10 +271,8 @@ void Connection::handOver()
 {
     m_phase = Phase::Handling;
     m_admission->serves();
-    auto request = m_parser->release();
-    const bool pictures = m_environment->carriesPictures && m_environment->carriesPictures(request);
-    asio::post(pictures ? m_environment->pictureWorkers : m_environment->workers,
-        [self = shared_from_this(), request = std::move(request)] { self->answer(request); });
+    auto request = std::make_shared<const HttpRequest>(m_parser->release());
+    m_environment->schedule(request, m_clientAddress, [self = shared_from_this(), request] { self->answer(*request); });
 }
 
 // On a worker. The strand has nothing pending until the post at the end, so
@@ -280,7 +295,7 @@ void Connection::writeWhatFits(beast::error_code& error)
 void Connection::afterAnswer(beast::error_code error)
 {
     m_phase = Phase::Writing;
-    m_bodyReservation.reset();
+    m_bodyClaim.reset();
     if (error == asio::error::would_block) {
         // A client that does not read its reply is given as long as a request.
         m_stream.expires_after(m_environment->requestDeadline);
@@ -319,7 +334,7 @@ void Connection::refuse(http::status status, ErrorCode code)
     unsigned version = m_parser && m_parser->is_header_done() ? m_parser->get().version() : 11;
     // What arrived of the body is not needed any more.
     m_parser.reset();
-    m_bodyReservation.reset();
+    m_bodyClaim.reset();
     HttpResponse response { status, version };
     response.set(http::field::content_type, kReplyContentType);
     response.body() = Reply::failure(code).text();

@@ -1,8 +1,8 @@
 #pragma once
 
 // One client connection of the service's HTTP front. Its steps run on a
-// strand of its own, one at a time, and a complete request is handed to the
-// worker pool, so a slow client holds a strand and never a worker. While
+// strand of its own, one at a time, and a complete request is handed to a
+// worker thread, so a slow client holds a strand and never a worker. While
 // the worker has the request nothing else is pending on the connection, so
 // the worker writes as much of the reply as the socket takes at once
 // (usually all of it) without waiting, and the strand goes on from there:
@@ -15,8 +15,9 @@
 //    request is answered 408;
 //  - a body may not grow past the body limit, whatever its framing
 //    (Content-Length or chunked), and it is never content-decoded;
-//  - a large body must find room in the server's BodyBudget before it is
-//    read; without room the request is refused with 503 at once.
+//  - a body takes room in the server's BodyBudget as its bytes arrive;
+//    one that finds no room, or that announces more than its address's
+//    share, is refused with 503 at once.
 // A request the connection refuses (late, too large, content-coded,
 // malformed framing) gets a failure reply in the service's envelope with a
 // fitting status, and the connection closes after it. The connection lives
@@ -29,7 +30,6 @@
 #include "http/ConnectionShares.h"
 #include "http/ErrorCode.h"
 
-#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -59,11 +59,11 @@ struct ConnectionEnvironment {
     std::chrono::milliseconds idleDeadline {};
     // Answers a request from a client address.
     std::function<HttpResponse(const HttpRequest&, const boost::asio::ip::address&)> responder;
-    boost::asio::any_io_executor workers;
-    // Requests that carry pictures run on a pool of their own, so that
-    // decoding pictures never takes every worker.
-    boost::asio::any_io_executor pictureWorkers;
-    std::function<bool(const HttpRequest&)> carriesPictures;
+    // Runs `answer` (which calls the responder) on a worker thread chosen
+    // for the request; the request lives as long as `answer`.
+    std::function<void(std::shared_ptr<const HttpRequest> request, const boost::asio::ip::address& client,
+        std::function<void()> answer)>
+        schedule;
     std::shared_ptr<ConnectionShares> shares;
     std::shared_ptr<BodyBudget> bodyBudget;
 };
@@ -89,9 +89,10 @@ private:
     void onFirstBytes(boost::beast::error_code error, std::size_t count);
     void readHeader();
     void onHeader(boost::beast::error_code error, std::size_t count);
-    bool reserveBody();
+    bool claimBody();
     void readBody();
-    void onBody(boost::beast::error_code error, std::size_t count);
+    void onBodyBytes(boost::beast::error_code error, std::size_t count);
+    void onBodyComplete();
     void onReadFailure(boost::beast::error_code error);
     void armRequestDeadline();
     void onRequestDeadline(std::uint64_t requestNumber);
@@ -108,7 +109,7 @@ private:
     std::shared_ptr<ConnectionEnvironment> m_environment;
     std::unique_ptr<ConnectionShares::Admission> m_admission;
     // The body's room in the budget, held until its request is answered.
-    std::shared_ptr<BodyBudget::Reservation> m_bodyReservation;
+    std::unique_ptr<BodyBudget::Claim> m_bodyClaim;
     boost::beast::tcp_stream m_stream;
     boost::asio::ip::address m_clientAddress;
     boost::beast::flat_buffer m_buffer;

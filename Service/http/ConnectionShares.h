@@ -1,16 +1,16 @@
 #pragma once
 
 // The open connections of a server, in all and by client address. A new
-// connection is admitted while its address holds fewer than its share and
-// the server fewer than its cap. At the cap, room is made for it when
-// another address holds at least two connections more than the newcomer's
-// would: the connection of the address holding the most that has waited on
-// its client longest (idle between requests, or still sending one) is
-// closed, so that a few addresses holding their shares never keep another
-// out. An admission is held by its connection and given back when it is
-// destroyed; the connection says when it waits on its client, and is told
-// through its eviction callback when it has been chosen to make room (its
-// place is given to the newcomer at once). Thread-safe.
+// connection is admitted while its address holds fewer than its share. At
+// the cap, room is made for it by closing the connection that has waited on
+// its client longest (idle between requests, or still sending one), whatever
+// its address and however few that address holds: so neither a few
+// addresses holding their shares nor thousands holding one connection each
+// keep a new address out, and a connection serving a request is never the
+// one closed. An admission is held by its connection and given back when it
+// is destroyed; the connection says when it waits on its client, and is
+// told through its eviction callback when it has been chosen to make room
+// (its place is given to the newcomer at once). Thread-safe.
 
 #include <boost/asio/ip/address.hpp>
 
@@ -54,18 +54,11 @@ public:
 
     ConnectionShares(std::size_t cap, std::size_t sharePerAddress);
 
-    // Nothing when the address's share is reached, or the cap with no room
-    // to make.
+    // Nothing when the address's share is reached, or the cap with every
+    // connection serving a request.
     std::unique_ptr<Admission> admit(const boost::asio::ip::address& address);
 
 private:
-    struct Holding {
-        std::size_t open = 0;
-        // Longest waiting first.
-        std::list<Admission*> waiting;
-    };
-
-    Admission* connectionToClose(std::size_t newcomerOpen);
     void evict(Admission& admission);
     void awaitsClient(Admission& admission);
     void serves(Admission& admission);
@@ -76,7 +69,9 @@ private:
     const std::size_t m_sharePerAddress;
     std::mutex m_mutex;
     std::size_t m_open = 0;
-    std::map<boost::asio::ip::address, Holding> m_byAddress;
+    std::map<boost::asio::ip::address, std::size_t> m_openByAddress;
+    // The connections waiting on their clients, longest waiting first.
+    std::list<Admission*> m_waiting;
 };
 
 }

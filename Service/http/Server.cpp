@@ -1,6 +1,7 @@
 #include "http/Server.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/http/field.hpp>
 #include <boost/beast/http/verb.hpp>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 namespace service {
 
@@ -35,11 +37,17 @@ std::string_view viewOf(beast::string_view text)
     return { text.data(), text.size() };
 }
 
+std::string_view viewOf(const ArrivedBody::value_type& body)
+{
+    return { body.data(), body.size() };
 }
 
-Server::Server(const ServerSettings& settings, const WebSite& site)
+}
+
+Server::Server(const ServerSettings& settings, const WebSite& site, Uploader uploader)
     : m_site(site)
     , m_parser(settings.parseLimits)
+    , m_uploader(std::move(uploader))
     , m_workers(settings.workerThreads)
     , m_pictureWorkers(settings.pictureThreads)
     , m_acceptor(asio::make_strand(m_io))
@@ -51,13 +59,11 @@ Server::Server(const ServerSettings& settings, const WebSite& site)
     m_environment->idleDeadline = settings.idleDeadline;
     m_environment->responder
         = [this](const HttpRequest& request, const asio::ip::address& client) { return respond(request, client); };
-    m_environment->workers = m_workers.get_executor();
+    m_environment->schedule = [this](std::shared_ptr<const HttpRequest> request, const asio::ip::address& client,
+                                  std::function<void()> answer) { schedule(std::move(request), client, std::move(answer)); };
     m_environment->shares = std::make_shared<ConnectionShares>(
         settings.maxConnections, settings.connectionsPerAddress);
-    m_environment->bodyBudget = std::make_shared<BodyBudget>(settings.bodyBudgetBytes);
-    m_environment->pictureWorkers = m_pictureWorkers.get_executor();
-    m_environment->carriesPictures
-        = [](const HttpRequest& request) { return RequestParser::isUpload(viewOf(request[http::field::content_type])); };
+    m_environment->bodyBudget = std::make_shared<BodyBudget>(settings.bodyBudgetBytes, settings.bodyBytesPerAddress);
 }
 
 Server::~Server()
@@ -140,11 +146,32 @@ void Server::stop()
     // Handlers already running finish; those still queued are dropped with
     // their connections.
     m_workers.stop();
-    m_pictureWorkers.stop();
     m_workers.join();
-    m_pictureWorkers.join();
+    m_pictureWorkers.stop();
     beast::error_code ignored;
     m_acceptor.close(ignored);
+}
+
+void Server::schedule(std::shared_ptr<const HttpRequest> request, const asio::ip::address& client,
+    std::function<void()> answer)
+{
+    if (!RequestParser::isUpload(viewOf((*request)[http::field::content_type]))) {
+        asio::post(m_workers, std::move(answer));
+        return;
+    }
+    asio::post(m_workers, [this, request = std::move(request), client, answer = std::move(answer)]() mutable {
+        m_pictureWorkers.post(uploaderOf(*request, client), std::move(answer));
+    });
+}
+
+// An upload whose parameters cannot be read is refused without decoding
+// anything; its turn goes by its address.
+std::string Server::uploaderOf(const HttpRequest& request, const asio::ip::address& client) const
+{
+    auto begun = m_parser.beginUpload(viewOf(request[http::field::content_type]), viewOf(request.body()));
+    if (const auto* upload = std::get_if<UploadInProgress>(&begun))
+        return m_uploader(upload->params(), client.to_string());
+    return client.to_string();
 }
 
 HttpResponse Server::respond(const HttpRequest& request, const asio::ip::address& client)
@@ -187,7 +214,7 @@ std::pair<http::status, Reply> Server::replyTo(
     if (target.parameter("d") != kApiVersion || !module || !method)
         return { http::status::ok, Reply::failure(ErrorCode::MalformedRequest) };
     return { http::status::ok,
-        handle({ *module, *method, client.to_string() }, viewOf(request[http::field::content_type]), request.body()) };
+        handle({ *module, *method, client.to_string() }, viewOf(request[http::field::content_type]), viewOf(request.body())) };
 }
 
 Reply Server::handle(const Caller& caller, std::string_view contentType, std::string_view body)

@@ -10,10 +10,15 @@
 // Connections are served by a few I/O threads, each connection on a strand
 // of its own and with deadlines and a body limit that no client can stretch
 // (see Connection); handlers run on a separate worker pool, so slow clients
-// never hold a worker, and uploads on a small pool of their own, so pictures
-// never take every worker. Connections beyond one client address's share
-// are accepted and closed at once, and so are those beyond the configured
-// cap unless an address holding more gives up a waiting one (see
+// never hold a worker, and uploads on a pool of picture threads of their
+// own, so pictures never take every worker. The picture threads are shared
+// fairly between the uploads' senders (see FairPool): one sender's uploads
+// wait behind its own earlier one, so no sender holds more than one picture
+// thread. Who sent an upload is told by the Uploader the server is given,
+// from the upload's parameters; finding it out runs on a worker, as it may
+// read the database. Connections beyond one client address's share are
+// accepted and closed at once; at the configured cap, the connection
+// waiting longest on its client makes room for a newcomer (see
 // ConnectionShares). Every refusal a client can see is a failure reply in
 // the envelope, with a fitting HTTP status.
 //
@@ -25,6 +30,8 @@
 #include "base/SiteAddress.h"
 #include "http/Connection.h"
 #include "http/Dispatcher.h"
+#include "http/FairPool.h"
+#include "http/Params.h"
 #include "http/RequestParser.h"
 #include "http/RequestTarget.h"
 #include "http/ServerSettings.h"
@@ -54,8 +61,13 @@ public:
     // any request is served.
     using Listening = std::function<void(const SiteAddress&)>;
 
+    // Names the sender of an upload from its parameters and the client's
+    // address; uploads of one name take the picture threads one at a time.
+    // Called on worker threads, several at once.
+    using Uploader = std::function<std::string(const Params& params, const std::string& clientAddress)>;
+
     // `site` must outlive the server.
-    Server(const ServerSettings& settings, const WebSite& site);
+    Server(const ServerSettings& settings, const WebSite& site, Uploader uploader);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -73,6 +85,9 @@ private:
     void listen(int port, const std::string& host, const Listening& listening);
     void accept();
     void onAccept(boost::beast::error_code error, boost::asio::ip::tcp::socket socket);
+    void schedule(std::shared_ptr<const HttpRequest> request, const boost::asio::ip::address& client,
+        std::function<void()> answer);
+    std::string uploaderOf(const HttpRequest& request, const boost::asio::ip::address& client) const;
     HttpResponse respond(const HttpRequest& request, const boost::asio::ip::address& client);
     static HttpResponse envelope(const HttpRequest& request, boost::beast::http::status status, Reply reply);
     std::pair<boost::beast::http::status, Reply> replyTo(
@@ -90,10 +105,11 @@ private:
     Dispatcher m_dispatcher;
     const WebSite& m_site;
     RequestParser m_parser;
+    Uploader m_uploader;
     // Declared before what runs on them, so that they outlive it.
     boost::asio::io_context m_io;
     boost::asio::thread_pool m_workers;
-    boost::asio::thread_pool m_pictureWorkers;
+    FairPool m_pictureWorkers;
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_acceptRetryTimer;
     std::shared_ptr<ConnectionEnvironment> m_environment;

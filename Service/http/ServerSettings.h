@@ -7,8 +7,10 @@
 
 #include "http/RequestParser.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <thread>
 
 namespace service {
 
@@ -19,8 +21,16 @@ struct ServerSettings {
     static constexpr std::size_t kDefaultMaxConnections = 4096;
     static constexpr std::size_t kDefaultConnectionsPerAddress = 128;
     static constexpr std::size_t kDefaultBodyBudgetBytes = 256 * 1024 * 1024;
+    static constexpr std::size_t kDefaultBodyBytesPerAddress = 32 * 1024 * 1024;
     static constexpr std::size_t kDefaultWorkerThreads = 8;
-    static constexpr std::size_t kDefaultPictureThreads = 2;
+    static constexpr std::size_t kFewestDefaultPictureThreads = 2;
+
+    // Half the machine's cores, so that pictures never take every core from
+    // the other requests, and at least kFewestDefaultPictureThreads.
+    static std::size_t defaultPictureThreads()
+    {
+        return std::max<std::size_t>(kFewestDefaultPictureThreads, std::thread::hardware_concurrency() / 2);
+    }
 
     // Bodies above this are refused with HTTP 413: at once when the
     // Content-Length announces more, as soon as a chunked body grows past it.
@@ -30,19 +40,22 @@ struct ServerSettings {
     std::chrono::milliseconds requestDeadline = kDefaultRequestDeadline;
     // How long a connection may wait for its next request before it is closed.
     std::chrono::milliseconds idleDeadline = kDefaultIdleDeadline;
-    // Connections beyond this many are accepted and closed at once, unless
-    // another address holds more and gives up one (see ConnectionShares).
+    // At this many connections, a new one takes the place of the one
+    // waiting longest on its client (see ConnectionShares).
     std::size_t maxConnections = kDefaultMaxConnections;
     // One client address's share of them, generous for one phone; beyond
     // it, its new connections are closed at once as well.
     std::size_t connectionsPerAddress = kDefaultConnectionsPerAddress;
-    // What the large request bodies in flight may announce between them
-    // (see BodyBudget); a request beyond it is refused with HTTP 503.
+    // What the request bodies in flight may hold between them as their
+    // bytes arrive, and one client address's share of it (see BodyBudget);
+    // a request beyond either is refused with HTTP 503.
     std::size_t bodyBudgetBytes = kDefaultBodyBudgetBytes;
+    std::size_t bodyBytesPerAddress = kDefaultBodyBytesPerAddress;
     // The threads that run the handlers; reading and writing run elsewhere.
     std::size_t workerThreads = kDefaultWorkerThreads;
-    // The threads that run uploads (multipart requests), apart from the others.
-    std::size_t pictureThreads = kDefaultPictureThreads;
+    // The threads that run uploads (multipart requests), apart from the
+    // others, shared fairly between the uploads' senders.
+    std::size_t pictureThreads = defaultPictureThreads();
     ParseLimits parseLimits;
 };
 

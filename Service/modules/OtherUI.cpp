@@ -17,7 +17,7 @@ Reply baiduPush(const Request& request, ServiceContext& context)
         return Reply::failure(ErrorCode::MissingParameter);
 
     auto now = context.now();
-    if (!context.pushReports->take(request.clientAddress, now, context.config.anonymousWritesPerMinute))
+    if (!context.takeAnonymousWrite(*context.pushReports, request.clientAddress, now))
         return Reply::failure(ErrorCode::TooManyWrites);
     PushOpening opening { std::nullopt, *act, params.integer("Num").value_or(1), params.textOrEmpty("Operate") };
     if (request.session)

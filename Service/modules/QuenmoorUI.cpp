@@ -164,7 +164,7 @@ Reply jfqClick(const Request& request, ServiceContext& context)
             return Reply::failure(ErrorCode::MalformedRequest);
     }
     auto now = context.now();
-    if (!context.wallClicks->take(request.clientAddress, now, context.config.anonymousWritesPerMinute))
+    if (!context.takeAnonymousWrite(*context.wallClicks, request.clientAddress, now))
         return Reply::failure(ErrorCode::TooManyWrites);
     std::optional<std::int64_t> userId;
     if (request.session)

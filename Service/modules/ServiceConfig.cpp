@@ -71,12 +71,16 @@ ServiceConfig ServiceConfig::fromEnvironment()
         config.connectionsPerAddress = *count;
     if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_BODY_BUDGET_BYTES"))
         config.bodyBudgetBytes = *bytes;
+    if (auto bytes = positiveNumber<std::size_t>("ZOMARVIK_BODY_BYTES_PER_ADDRESS"))
+        config.bodyBytesPerAddress = *bytes;
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_WORKER_THREADS"))
         config.workerThreads = *count;
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_NEW_ACCOUNTS_PER_HOUR"))
         config.newAccountsPerHour = *count;
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_ANONYMOUS_WRITES_PER_MINUTE"))
         config.anonymousWritesPerMinute = *count;
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_ANONYMOUS_WRITES_PER_SECOND"))
+        config.anonymousWritesPerSecond = *count;
     if (auto days = positiveNumber<std::int64_t>("ZOMARVIK_REPORT_KEPT_DAYS"))
         config.reportKeptDays = std::min(*days, kLongestReportKeptDays);
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_PICTURE_THREADS"))

@@ -31,6 +31,7 @@ struct ServiceConfig : ServerSettings {
     static constexpr std::int64_t kDefaultSessionLifetimeSeconds = 24 * 60 * 60;
     static constexpr std::size_t kDefaultNewAccountsPerHour = 100;
     static constexpr std::size_t kDefaultAnonymousWritesPerMinute = 60;
+    static constexpr std::size_t kDefaultAnonymousWritesPerSecond = 100;
     static constexpr std::int64_t kDefaultReportKeptDays = 30;
     static constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 
@@ -47,6 +48,8 @@ struct ServiceConfig : ServerSettings {
     // The writes of each kind that need no session (offer-wall clicks,
     // tracking hits, push reports) one client address may send in any minute.
     std::size_t anonymousWritesPerMinute = kDefaultAnonymousWritesPerMinute;
+    // All those writes together, of every kind and address, in any second.
+    std::size_t anonymousWritesPerSecond = kDefaultAnonymousWritesPerSecond;
     // How long the rows of those writes are kept; their counts stay.
     std::int64_t reportKeptDays = kDefaultReportKeptDays;
     // The folders the web site serves: the demo pictures (rendered at build
@@ -66,10 +69,11 @@ struct ServiceConfig : ServerSettings {
     // ZOMARVIK_MAX_BODY_BYTES, ZOMARVIK_MAX_IMAGE_BYTES,
     // ZOMARVIK_REQUEST_SECONDS, ZOMARVIK_IDLE_SECONDS,
     // ZOMARVIK_MAX_CONNECTIONS, ZOMARVIK_CONNECTIONS_PER_ADDRESS,
-    // ZOMARVIK_BODY_BUDGET_BYTES, ZOMARVIK_WORKER_THREADS,
-    // ZOMARVIK_PICTURE_THREADS, ZOMARVIK_NEW_ACCOUNTS_PER_HOUR,
-    // ZOMARVIK_ANONYMOUS_WRITES_PER_MINUTE and ZOMARVIK_REPORT_KEPT_DAYS; unset,
-    // empty or unreadable values keep the defaults.
+    // ZOMARVIK_BODY_BUDGET_BYTES, ZOMARVIK_BODY_BYTES_PER_ADDRESS,
+    // ZOMARVIK_WORKER_THREADS, ZOMARVIK_PICTURE_THREADS,
+    // ZOMARVIK_NEW_ACCOUNTS_PER_HOUR, ZOMARVIK_ANONYMOUS_WRITES_PER_MINUTE,
+    // ZOMARVIK_ANONYMOUS_WRITES_PER_SECOND and ZOMARVIK_REPORT_KEPT_DAYS;
+    // unset, empty or unreadable values keep the defaults.
     static ServiceConfig fromEnvironment();
     static std::int64_t systemClock();
     // The folders the build recorded.

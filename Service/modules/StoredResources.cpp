@@ -113,7 +113,7 @@ std::optional<HttpResponse> StoredResources::trackingHit(
     auto now = m_context.now();
     // HEAD only asks about the page; it is no hit.
     const bool hit = request.method() != http::verb::head;
-    if (hit && !m_context.trackingHits->take(clientAddress, now, m_context.config.anonymousWritesPerMinute))
+    if (hit && !m_context.takeAnonymousWrite(*m_context.trackingHits, clientAddress, now))
         return tooManyHits(request);
     bool known = !hit
         ? m_context.database->read([&](SQLite::Database& connection) { return TrackingLog::isTracked(connection, *taskId); })

@@ -2,9 +2,9 @@
 // trickle their headers, sit idle or stall mid-body must neither hold up a
 // normal client nor outlive their deadlines; oversized and content-coded
 // bodies are refused without the service's memory growing; malformed framing
-// is refused and ends the connection; large bodies beyond the service's
-// budget are refused at once, and one address cannot take every connection,
-// nor can a few addresses keep another out.
+// is refused and ends the connection; bodies beyond their address's share
+// or the service's budget are refused at once, and one address cannot take
+// every connection, nor can a few addresses, or many, keep another out.
 // The server runs in real time on its own threads; the waits here are the
 // attacks' own pacing and the deadlines they run into.
 
@@ -135,10 +135,6 @@ TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemo
     constexpr std::size_t kAnnouncedBytes = 16000000;
     ServiceHarness harness;
     harness.config().requestDeadline = kShortDeadline;
-    // Room for every staller, beside the share kept for small bodies: what
-    // is measured is the memory they take, not the budget that would turn
-    // most of them away.
-    harness.config().bodyBudgetBytes = 2 * kStallers * kAnnouncedBytes;
     harness.start();
     const std::string stalledBody = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
         + std::to_string(kAnnouncedBytes) + "\r\n\r\nPARAM={\"a\"";
@@ -160,40 +156,63 @@ TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemo
     expectRefusedAndClosed(stallers, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
 }
 
-TEST(HostileClients, BodiesBeyondTheBudgetAreRefusedAtOnceAndOrdinaryRequestsServed)
+TEST(HostileClients, BodiesBeyondTheirRoomAreRefusedAtOnceAndOrdinaryRequestsServed)
 {
+    constexpr std::size_t kKiB = 1024;
+    constexpr std::size_t kAnnouncedBytes = kMiB;
+    struct Body {
+        const char* address;
+        std::size_t announced;
+        // What of it is sent before it stalls.
+        std::size_t sent;
+    };
     struct Case {
-        std::size_t announcedBytes;
-        std::size_t admitted;
-        // Room for `admitted` such bodies, beside the share kept for small ones.
+        const char* name;
         std::size_t budgetBytes;
+        std::size_t shareBytes;
+        // Stalled bodies, admitted, that leave no room for the next.
+        std::vector<Body> admitted;
+        Body beyond;
     };
     const Case cases[] {
-        { kMiB, 2, 2 * kMiB + kMiB / 2 },
-        { 100 * 1024, 8, kMiB },
-        { 256 * 1024 - 1, 3, kMiB },
+        { "one address past its share", 8 * kMiB, kMiB, { { "127.0.0.2", kAnnouncedBytes, 600 * kKiB } },
+            { "127.0.0.2", kAnnouncedBytes, 600 * kKiB } },
+        { "a body announced beyond its address's share", 8 * kMiB, kMiB, {}, { "127.0.0.2", kMiB + 1, 0 } },
+        // A body may hold up to a quarter more than has arrived of it.
+        { "large bodies past the budget's room for them", 3 * kMiB, 2 * kMiB,
+            { { "127.0.0.2", kAnnouncedBytes + kAnnouncedBytes / 2, kMiB },
+                { "127.0.0.3", kAnnouncedBytes + kAnnouncedBytes / 2, kMiB } },
+            { "127.0.0.4", kAnnouncedBytes, 900 * kKiB } },
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.announcedBytes);
+        SCOPED_TRACE(row.name);
         ServiceHarness harness;
         harness.config().requestDeadline = kShortDeadline;
         harness.config().bodyBudgetBytes = row.budgetBytes;
+        harness.config().bodyBytesPerAddress = row.shareBytes;
         harness.start();
-        const std::string head = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
-            + std::to_string(row.announcedBytes) + "\r\n\r\nPARAM={";
-
-        auto admitted = connect(harness.port(), row.admitted);
-        for (auto& client : admitted)
-            client->send(head);
+        const auto stall = [&](const Body& body) {
+            auto client = std::make_unique<RawClient>(harness.port(), body.address);
+            client->send("POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+                + std::to_string(body.announced) + "\r\n\r\n" + std::string(body.sent, 'a'));
+            return client;
+        };
+        std::vector<std::unique_ptr<RawClient>> admitted;
+        for (const auto& body : row.admitted)
+            admitted.push_back(stall(body));
         EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
-        auto beyond = connect(harness.port(), 1);
-        beyond.front()->send(head);
+
+        std::vector<std::unique_ptr<RawClient>> beyond;
+        beyond.push_back(stall(row.beyond));
 
         expectRefusedAndClosed(beyond, kPromptAnswer, 503, ErrorCode::ServiceBusy);
+        EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
         expectRefusedAndClosed(admitted, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
         // Their room is given back with their refusal.
-        auto after = connect(harness.port(), 1);
-        after.front()->send(head);
+        if (row.admitted.empty())
+            continue;
+        std::vector<std::unique_ptr<RawClient>> after;
+        after.push_back(stall(row.beyond));
         expectRefusedAndClosed(after, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
     }
 }
@@ -246,12 +265,13 @@ TEST(HostileClients, AddressesHoldingTheirSharesLeaveRoomForAnother)
     ASSERT_EQ(replies.size(), 1u) << "the sixth address was turned away";
     EXPECT_EQ(replies[0].json()["message"], static_cast<int>(ErrorCode::SessionInvalid));
 
-    // The holders reopening take no room back from it.
+    // The holders opening again take the places of connections that waited
+    // longer than the newcomer's, which served last.
+    std::vector<std::unique_ptr<RawClient>> again;
     for (const auto& address : holders) {
-        RawClient again(harness.port(), address);
-        auto closed = again.bytesUntilClosed(kPromptAnswer);
-        ASSERT_TRUE(closed) << address << " took a connection back";
-        EXPECT_EQ(*closed, "");
+        again.push_back(std::make_unique<RawClient>(harness.port(), address));
+        again.back()->send(kSceneRequest);
+        again.back()->receiveReply();
     }
     ASSERT_TRUE(newcomer.send(kSceneRequest));
     EXPECT_EQ(repliesIn(newcomer.receiveReply()).at(0).status, 200);
@@ -277,22 +297,32 @@ TEST(HostileClients, KeepAliveConnectionServesRequestsUntilItSitsIdle)
     EXPECT_EQ(*bytes, "");
 }
 
-TEST(HostileClients, ConnectionsBeyondTheCapAreClosedAtOnce)
+TEST(HostileClients, AtTheCapTheConnectionIdleLongestMakesRoom)
 {
     constexpr std::size_t kCap = 4;
     ServiceHarness harness;
     harness.config().maxConnections = kCap;
-    harness.config().connectionsPerAddress = kCap;
     harness.start();
-    auto admitted = connect(harness.port(), kCap);
+    // One connection from each of kCap addresses, each served once, oldest
+    // first, then idle.
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (std::size_t index = 0; index < kCap; ++index) {
+        idle.push_back(std::make_unique<RawClient>(harness.port(), "127.0.0." + std::to_string(10 + index)));
+        ASSERT_TRUE(idle.back()->send(kSceneRequest));
+        ASSERT_EQ(repliesIn(idle.back()->receiveReply()).size(), 1u);
+    }
 
-    RawClient turnedAway(harness.port());
-    auto bytes = turnedAway.bytesUntilClosed(kPromptAnswer);
+    RawClient newcomer(harness.port());
+    ASSERT_TRUE(newcomer.send(kSceneRequest));
 
-    ASSERT_TRUE(bytes) << "still open";
-    EXPECT_EQ(*bytes, "");
-    ASSERT_TRUE(admitted.front()->send(kSceneRequest));
-    EXPECT_EQ(repliesIn(admitted.front()->receiveReply()).at(0).status, 200);
+    auto replies = repliesIn(newcomer.receiveReply());
+    ASSERT_EQ(replies.size(), 1u) << "the newcomer was turned away";
+    EXPECT_EQ(replies[0].status, 200);
+    auto closed = idle.front()->bytesUntilClosed(kPromptAnswer);
+    ASSERT_TRUE(closed) << "still open";
+    EXPECT_EQ(*closed, "");
+    ASSERT_TRUE(idle.back()->send(kSceneRequest));
+    EXPECT_EQ(repliesIn(idle.back()->receiveReply()).at(0).status, 200);
 }
 
 TEST(HostileClients, OversizedChunkedBodyIsRefusedWhileItArrives)
