@@ -190,9 +190,7 @@ void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController
 
 void addExchangeFormStops(Tour& tour, const std::shared_ptr<AppDelegate>& delegate)
 {
-    // The paid order's toast has ended, so that it stays on the records alone.
     tour.add({.name = "phone-credit-form",
-              .ready = [] { return !StatusBar::sharedView()->isShowing(); },
               .action = [delegate] { push(*delegate, ExchangePViewController::create(1)); }});
     tour.add({.name = "back-from-form", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
     const auto addressForm = PostGoodsController::create();
@@ -295,6 +293,8 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
 {
     Tour tour;
     tour.setPicturesArrived(SDWebCacheCategory::picturesSettled);
+    // No stop shows a toast that a step before it brought up.
+    tour.setNoticesGone([] { return !StatusBar::sharedView()->isShowing(); });
     tour.add({.name = "task-hall",
               .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && showsLoadedIcons(*delegate); },
               .waitSeconds = kLoginWaitSeconds});

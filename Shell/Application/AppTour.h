@@ -44,6 +44,9 @@ class AppDelegate;
 // (FurtherStatesTour, 71 onwards), the show-off board's header pulled
 // (BoardPullTour, 82) and a new user's empty screens (NewUserTour, 83-85).
 //
+// No stop shows a toast: each waits until the toast a step before it brought
+// up has passed.
+//
 // The games pay only a user who may play: `prepareGames`, when given, runs
 // before the games (a test gives the new user chances and beans there).
 // Without it the pictures show what a new user has: a card without chances

@@ -14,6 +14,7 @@
 #include "Journeys/LocalService.h"
 #include "Journeys/ServiceDatabase.h"
 #include "LB_Utilities/MarvikScrollView.h"
+#include "LB_Utilities/StatusBar.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
 #include "PrizeExchange/ExchangePViewController.h"
@@ -498,6 +499,17 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_GT(pixelsWhere(*picture, shot.top, shot.bottom, [&shot](kit::Color c) { return near(c, shot.text); }), 20);
     }
     EXPECT_EQ(shotPath("exchange-records-empty").filename().string().substr(0, 2), "83");
+    // No stop shows a toast: the one a step before it brought up has passed.
+    const int toastRow = int((568 - StatusBar::kBarBottomOffset + StatusBar::kBarHeight / 2) * 2);
+    for (const auto& entry : std::filesystem::directory_iterator(tourDirectory)) {
+        const auto picture = kit::Image::fromFile(entry.path());
+        if (!picture || picture->pixelHeight() != 1136)
+            continue;
+        int toastPixels = 0;
+        for (int x = 0; x < picture->pixelWidth(); ++x)
+            toastPixels += near(picture->pixelAt(x, toastRow), StatusBar::kBarColor) ? 1 : 0;
+        EXPECT_LT(toastPixels, 50) << entry.path().filename() << " shows a toast";
+    }
     // The focused nickname field, its name typed, above the keyboard's area.
     const auto focused = shotNamed("focused-field");
     ASSERT_NE(focused, nullptr);
