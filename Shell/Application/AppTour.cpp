@@ -56,17 +56,6 @@
 
 namespace {
 
-struct TabVisit {
-    const char* screenshot;
-    RVViewController::Tab tab;
-};
-
-constexpr std::array<TabVisit, 3> kOtherTabs{{
-    {"activity-centre", RVViewController::Tab::ActivityCentre},
-    {"prize-exchange", RVViewController::Tab::Prize},
-    {"my-account", RVViewController::Tab::Account},
-}};
-
 kit::IndexPath firstRowOfList(const AppDelegate& delegate, int list)
 {
     return kit::IndexPath::indexPathForRowInSection(0, delegate.wel()->task()->getCurrentSectionWithIndex(list));
@@ -179,6 +168,19 @@ void goBack(const AppDelegate& delegate)
     if (const auto navigation = delegate.rootNavigation())
         navigation->popViewControllerAnimated(true);
 }
+
+// A tab's stop, taken once the tab shows what it loaded.
+struct TabVisit {
+    const char* screenshot;
+    RVViewController::Tab tab;
+    bool (*loaded)(const AppDelegate& delegate);
+};
+
+constexpr std::array<TabVisit, 3> kOtherTabs{{
+    {"activity-centre", RVViewController::Tab::ActivityCentre, ActivityCentreTour::showsDailyPage},
+    {"prize-exchange", RVViewController::Tab::Prize, showsPrizes},
+    {"my-account", RVViewController::Tab::Account, AccountTour::showsLoadedAccount},
+}};
 
 // The exchange forms' stops, pushed on the root navigation as the prize tab
 // and a prize's detail push them.
@@ -312,9 +314,14 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
                   return showsOpenTask(*delegate, TaskViewController::kNotJoinedList) && showsLoadedIcons(*delegate);
               }});
     for (const auto& visit : kOtherTabs) {
-        tour.add({.name = visit.screenshot, .action = [delegate, tab = visit.tab] {
+        tour.add({.name = std::string("open-") + visit.screenshot,
+                  .action = [delegate, tab = visit.tab] {
                       Tour::tap(delegate->wel()->tabButton(tab));
                       TourScreens::closeDisclaimer();
+                  },
+                  .screenshot = false});
+        tour.add({.name = visit.screenshot, .ready = [delegate, loaded = visit.loaded] {
+                      return loaded(*delegate) && TourScreens::atRest(*delegate);
                   }});
     }
     // The prize exchange: the prize tab with its prizes, a prize's detail,

@@ -14,7 +14,8 @@ class AppDelegate;
 // opens the first task not joined yet, then visits the other three tabs by
 // tapping their buttons on the tab bar, taking one screenshot at each stop
 // (01-task-hall.png, 02-featured-task.png, 03-task-hall-open-task.png,
-// 04-activity-centre.png ... 06-my-account.png), then the prize tab with its
+// 04-activity-centre.png ... 06-my-account.png, each tab's once it shows
+// what it loaded), then the prize tab with its
 // prizes, a prize's detail, the confirmation its exchange button asks for
 // (the tour's new user holds the service's welcome beans), the order
 // confirmed, and the exchange records that the paid order opens, listing it

@@ -165,6 +165,11 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     constexpr long long kDemoWelcomeBeans = 5000;
     constexpr long long kFirstPrizePrice = 800;
     EXPECT_EQ(balanceBeforeGames, kDemoWelcomeBeans - kFirstPrizePrice);
+    // The account tab's stop shows what its request loaded, the invitation
+    // row's "HOT" badge among it, not the loading animation over an empty
+    // head row.
+    const auto myAccount = kit::Image::fromFile(tourDirectory / "06-my-account.png");
+    EXPECT_TRUE(near(myAccount->pixelAt(490, 713), kit::Color::rgb(239, 86, 104))) << "the HOT badge";
     const auto prizes = kit::Image::fromFile(tourDirectory / "07-prize-list.png");
     EXPECT_TRUE(near(prizes->pixelAt(20, 40), kit::Color::rgb(255, 170, 25))) << "no disclaimer dims the prize tab";
     // The task icons show the demo's own pictures from the service, not the
