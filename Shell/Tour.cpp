@@ -93,6 +93,7 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
             continue;
         const auto path = directory / screenshotFileName(++ordinal, step.name);
         const auto picture = step.picture ? step.picture() : nullptr;
+        const bool noticesPassed = picture || waitForNoticesToPass();
         const bool picturesIn = picture || waitForPictures();
         if (!writeStop(picture, step, ordinal, path, renderer)) {
             result.failure = "cannot write " + path.string();
@@ -100,6 +101,11 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
         }
         out << path.string() << '\n';
         result.screenshots.push_back(path);
+        if (!noticesPassed) {
+            result.failure = "stop '" + path.stem().string() + "' still showed a passing notice after " +
+                             describeSeconds(noticesWaitSeconds_) + " s";
+            return result;
+        }
         if (!picturesIn) {
             result.failure = "stop '" + path.stem().string() + "' did not have its pictures within " +
                              describeSeconds(picturesWaitSeconds_) + " s";
@@ -126,6 +132,11 @@ bool Tour::waitForPictures() const
             return picturesArrived_();
         },
         picturesWaitSeconds_);
+}
+
+bool Tour::waitForNoticesToPass() const
+{
+    return !noticesGone_ || LoopPump::runUntil(noticesGone_, noticesWaitSeconds_);
 }
 
 std::string Tour::textFaults()

@@ -43,7 +43,10 @@ class View;
 // A stop waits for the pictures it shows to arrive (or fail) and fade in
 // (see setPicturesArrived) before its screenshot, so none is taken half
 // loaded; a stop whose pictures are still under way at the end of that wait
-// ends the tour once its screenshot is written.
+// ends the tour once its screenshot is written. Before that it waits until
+// no notice that passes by itself (a toast) shows (see setNoticesGone), so
+// that no stop shows what the steps before it left passing; a stop whose
+// notice does not pass ends the tour the same way.
 //
 // A screen hook, when set, is called at every stop that shows the screen,
 // once the screen has settled and before its screenshot is taken, with the
@@ -60,6 +63,9 @@ public:
     // How long a stop waits for its pictures before its screenshot, unless
     // setPicturesArrived says otherwise.
     static constexpr double kPicturesWaitSeconds = 10;
+    // How long a stop waits for a passing notice to end before its
+    // screenshot, unless setNoticesGone says otherwise.
+    static constexpr double kNoticesWaitSeconds = 10;
 
     struct Step {
         // The screenshot's name (NN-name.png) and the step's name in reports.
@@ -99,6 +105,14 @@ public:
         picturesArrived_ = std::move(arrived);
         picturesWaitSeconds_ = waitSeconds;
     }
+    // What says that no notice passing by itself (a toast) shows. Before
+    // each screenshot of the screen the tour waits, within `waitSeconds`,
+    // until it holds.
+    void setNoticesGone(std::function<bool()> gone, double waitSeconds = kNoticesWaitSeconds)
+    {
+        noticesGone_ = std::move(gone);
+        noticesWaitSeconds_ = waitSeconds;
+    }
 
     // Creates `directory` when missing and walks the steps.
     Result run(const std::filesystem::path& directory, std::ostream& out) const;
@@ -127,6 +141,8 @@ public:
 private:
     // False when the pictures were still under way at the end of the wait.
     bool waitForPictures() const;
+    // False when a notice still showed at the end of the wait.
+    bool waitForNoticesToPass() const;
     // The labels the screen shows wrongly, described; empty when none is.
     static std::string textFaults();
     // Writes what the `ordinal`-th stop shows (its own picture, when it gave
@@ -138,4 +154,6 @@ private:
     ScreenHook screenHook_;
     std::function<bool()> picturesArrived_;
     double picturesWaitSeconds_ = kPicturesWaitSeconds;
+    std::function<bool()> noticesGone_;
+    double noticesWaitSeconds_ = kNoticesWaitSeconds;
 };

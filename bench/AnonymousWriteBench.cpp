@@ -69,10 +69,15 @@ public:
         service::Modules::registerAll(m_handlers);
     }
 
+    // The request's body is made with its parameters, not filled in
+    // afterwards: GCC's optimiser takes the JSON an assignment would replace
+    // for one read uninitialised, inside nlohmann/json
+    // (-Wmaybe-uninitialized, a false alarm that warnings as errors turn into
+    // a failed build).
     json call(const char* module, const char* method, json params, const std::string& address)
     {
-        service::ApiRequest request { module, method, {}, address };
-        request.body.params = service::Params(std::move(params));
+        service::ApiRequest request { module, method,
+            service::RequestBody { service::Params(std::move(params)), {} }, address };
         return json::parse(m_dispatcher.dispatch(request).text());
     }
 

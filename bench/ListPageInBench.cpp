@@ -176,7 +176,7 @@ std::string messagesReply(int page, int first, int count)
     for (int row = first; row < first + count; ++row) {
         kit::Value entry = kit::Value::dictionary();
         entry.set("Id", 1000000 - row);
-        entry.set("Msg", "#" + std::to_string(row) + " " + texts[static_cast<std::size_t>(row) % texts.size()]);
+        entry.set("Msg", std::string("#").append(std::to_string(row)) + " " + texts[static_cast<std::size_t>(row) % texts.size()]);
         entry.set("Status", "1");
         entry.set("Time", kNow - static_cast<long long>(row) * 5000);
         entry.set("Type", row % 2 == 0 ? 2 : 1);
@@ -198,8 +198,8 @@ std::string userLogReply(int page, int first, int count)
     for (int row = first; row < first + count; ++row) {
         const bool income = row % 2 == 0;
         entries.push_back(UserLogReplies::entry(
-            row + 1, income ? "完成任务「每日签到」获得金豆 #" + std::to_string(row) : "兑换奖品 #" + std::to_string(row),
-            (income ? "+" : "-") + std::to_string(10 + row % 90), kNow - row * 3600LL));
+            row + 1, std::string(income ? "完成任务「每日签到」获得金豆 #" : "兑换奖品 #").append(std::to_string(row)),
+            std::string(income ? "+" : "-").append(std::to_string(10 + row % 90)), kNow - row * 3600LL));
     }
     return UserLogReplies::page(page, kManyPages, kManyPages * kPageRows, entries);
 }
@@ -245,7 +245,7 @@ std::string boardReply(int page, int first, int count)
         kit::Value post = kit::Value::dictionary();
         post.set("ShId", 1000000 - row);
         post.set("UserId", 5000 + row % 300);
-        post.set("Content", "#" + std::to_string(row) + " 收到的蓝牙耳机，音质很好，包装也很仔细，感谢 Marvik！");
+        post.set("Content", std::string("#").append(std::to_string(row)) + " 收到的蓝牙耳机，音质很好，包装也很仔细，感谢 Marvik！");
         post.set("Status", 3);
         post.set("Gold", 20);
         post.set("Time", kNow - row * 900LL);

@@ -100,7 +100,7 @@ struct BusyScreen {
             cell->addSubview(beanView);
             auto go = Button::create({258, 14, 54, 30});
             go->setBackgroundImage(buttonBackground, ControlState::Normal);
-            go->setTitle("+" + std::to_string(50 * (row + 1)), ControlState::Normal);
+            go->setTitle(std::string("+").append(std::to_string(50 * (row + 1))), ControlState::Normal);
             go->titleLabel()->setFont(Font::boldSystemFont(14));
             go->setCornerRadius(4);
             go->setClipsToBounds(true);

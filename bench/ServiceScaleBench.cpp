@@ -122,11 +122,20 @@ public:
         });
     }
 
+    // The read's request with the user's session. Its body is made with the
+    // parameters, not filled in afterwards: GCC's optimiser takes the JSON
+    // an assignment would replace for one read uninitialised, inside
+    // nlohmann/json (-Wmaybe-uninitialized, a false alarm that warnings as
+    // errors turn into a failed build).
+    static service::ApiRequest requestFor(const ReadCase& read, const ScaleUser& user, json params)
+    {
+        params["sid"] = user.sid;
+        return { read.module, read.method, service::RequestBody { service::Params(std::move(params)), {} }, {} };
+    }
+
     json call(const ReadCase& read, const ScaleUser& user, json params)
     {
-        service::ApiRequest request { read.module, read.method, {}, {} };
-        params["sid"] = user.sid;
-        request.body.params = service::Params(std::move(params));
+        auto request = requestFor(read, user, std::move(params));
         return json::parse(m_dispatcher.dispatch(request).text());
     }
 
@@ -143,10 +152,7 @@ public:
                 call(read, user, std::move(before));
             }
             const auto start = Clock::now();
-            auto request = service::ApiRequest { read.module, read.method, {}, {} };
-            auto withSid = params;
-            withSid["sid"] = user.sid;
-            request.body.params = service::Params(std::move(withSid));
+            auto request = requestFor(read, user, params);
             benchmark::DoNotOptimize(m_dispatcher.dispatch(request));
             times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }

@@ -22,13 +22,18 @@ std::shared_ptr<InforViewController> shownProfile(const AppDelegate& delegate)
 
 bool showsBadges(const AppDelegate& delegate)
 {
-    const auto& account = delegate.wel()->user();
-    if (!account || account->isRequesting() || !account->user() || LoadingView::showLoadingView().animationView())
+    if (!AccountTour::showsLoadedAccount(delegate))
         return false;
-    const auto income = account->cellAt(NewUserCenterController::kIncomeRow);
+    const auto income = delegate.wel()->user()->cellAt(NewUserCenterController::kIncomeRow);
     return income && !income->coinLabel()->text().empty();
 }
 
+}
+
+bool AccountTour::showsLoadedAccount(const AppDelegate& delegate)
+{
+    const auto& account = delegate.wel()->user();
+    return account && !account->isRequesting() && account->user() && !LoadingView::showLoadingView().animationView();
 }
 
 void AccountTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)

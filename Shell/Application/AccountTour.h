@@ -16,4 +16,8 @@ class AppDelegate;
 class AccountTour {
 public:
     static void addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate);
+
+    // Whether the account tab shows the user its request loaded: the head
+    // row filled in, no request under way and no loading animation.
+    static bool showsLoadedAccount(const AppDelegate& delegate);
 };

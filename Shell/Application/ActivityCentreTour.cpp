@@ -22,13 +22,6 @@ bool dailyListSettled(const AppDelegate& delegate)
     return centre && centre->takePartTableView() && !centre->takePartTableView()->isRequesting();
 }
 
-// The daily list loaded and its page scrolled fully into view: a tap on a
-// pager still moving would only stop it.
-bool dailyPageAtRest(const AppDelegate& delegate)
-{
-    return dailyListSettled(delegate)
-        && delegate.wel()->active()->takePartTableView()->convertPointToScreen({0, 0}).x == 0;
-}
 
 void choosePage(const char* title)
 {
@@ -58,6 +51,14 @@ bool showsSettledDetail(const AppDelegate& delegate)
 
 }
 
+// A tap on a pager still moving would only stop it: the page stands fully in
+// view.
+bool ActivityCentreTour::showsDailyPage(const AppDelegate& delegate)
+{
+    return dailyListSettled(delegate)
+        && delegate.wel()->active()->takePartTableView()->convertPointToScreen({0, 0}).x == 0;
+}
+
 void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
 {
     // The stops before may leave screens pushed on the root navigation
@@ -77,7 +78,7 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
               },
               .screenshot = false});
     tour.add({.name = "activity-centre-daily",
-              .ready = [delegate] { return dailyPageAtRest(*delegate) && TourScreens::atRest(*delegate); }});
+              .ready = [delegate] { return showsDailyPage(*delegate) && TourScreens::atRest(*delegate); }});
     tour.add({.name = "show-off-page",
               .action = [] { choosePage(ActivityCenterViewController::kShowOffTab); },
               .screenshot = false});
@@ -96,7 +97,7 @@ void ActivityCentreTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
               .action = [] { choosePage(ActivityCenterViewController::kDailyTab); },
               .screenshot = false});
     tour.add({.name = "open-activity-detail",
-              .ready = [delegate] { return dailyPageAtRest(*delegate); },
+              .ready = [delegate] { return showsDailyPage(*delegate); },
               .action = [delegate] { openActivityDetail(*delegate); },
               .screenshot = false});
     tour.add({.name = "activity-detail", .ready = [delegate] { return showsSettledDetail(*delegate); }});

@@ -18,4 +18,8 @@ public:
     static constexpr int kPushedActivityId = 1;
 
     static void addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate);
+
+    // Whether the activity centre shows its daily page, the list's request
+    // answered and the page scrolled fully into view.
+    static bool showsDailyPage(const AppDelegate& delegate);
 };

@@ -56,17 +56,6 @@
 
 namespace {
 
-struct TabVisit {
-    const char* screenshot;
-    RVViewController::Tab tab;
-};
-
-constexpr std::array<TabVisit, 3> kOtherTabs{{
-    {"activity-centre", RVViewController::Tab::ActivityCentre},
-    {"prize-exchange", RVViewController::Tab::Prize},
-    {"my-account", RVViewController::Tab::Account},
-}};
-
 kit::IndexPath firstRowOfList(const AppDelegate& delegate, int list)
 {
     return kit::IndexPath::indexPathForRowInSection(0, delegate.wel()->task()->getCurrentSectionWithIndex(list));
@@ -180,6 +169,19 @@ void goBack(const AppDelegate& delegate)
         navigation->popViewControllerAnimated(true);
 }
 
+// A tab's stop, taken once the tab shows what it loaded.
+struct TabVisit {
+    const char* screenshot;
+    RVViewController::Tab tab;
+    bool (*loaded)(const AppDelegate& delegate);
+};
+
+constexpr std::array<TabVisit, 3> kOtherTabs{{
+    {"activity-centre", RVViewController::Tab::ActivityCentre, ActivityCentreTour::showsDailyPage},
+    {"prize-exchange", RVViewController::Tab::Prize, showsPrizes},
+    {"my-account", RVViewController::Tab::Account, AccountTour::showsLoadedAccount},
+}};
+
 // The exchange forms' stops, pushed on the root navigation as the prize tab
 // and a prize's detail push them.
 void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen)
@@ -190,9 +192,7 @@ void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController
 
 void addExchangeFormStops(Tour& tour, const std::shared_ptr<AppDelegate>& delegate)
 {
-    // The paid order's toast has ended, so that it stays on the records alone.
     tour.add({.name = "phone-credit-form",
-              .ready = [] { return !StatusBar::sharedView()->isShowing(); },
               .action = [delegate] { push(*delegate, ExchangePViewController::create(1)); }});
     tour.add({.name = "back-from-form", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
     const auto addressForm = PostGoodsController::create();
@@ -295,6 +295,8 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
 {
     Tour tour;
     tour.setPicturesArrived(SDWebCacheCategory::picturesSettled);
+    // No stop shows a toast that a step before it brought up.
+    tour.setNoticesGone([] { return !StatusBar::sharedView()->isShowing(); });
     tour.add({.name = "task-hall",
               .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && showsLoadedIcons(*delegate); },
               .waitSeconds = kLoginWaitSeconds});
@@ -312,9 +314,14 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
                   return showsOpenTask(*delegate, TaskViewController::kNotJoinedList) && showsLoadedIcons(*delegate);
               }});
     for (const auto& visit : kOtherTabs) {
-        tour.add({.name = visit.screenshot, .action = [delegate, tab = visit.tab] {
+        tour.add({.name = std::string("open-") + visit.screenshot,
+                  .action = [delegate, tab = visit.tab] {
                       Tour::tap(delegate->wel()->tabButton(tab));
                       TourScreens::closeDisclaimer();
+                  },
+                  .screenshot = false});
+        tour.add({.name = visit.screenshot, .ready = [delegate, loaded = visit.loaded] {
+                      return loaded(*delegate) && TourScreens::atRest(*delegate);
                   }});
     }
     // The prize exchange: the prize tab with its prizes, a prize's detail,

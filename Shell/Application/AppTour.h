@@ -14,7 +14,8 @@ class AppDelegate;
 // opens the first task not joined yet, then visits the other three tabs by
 // tapping their buttons on the tab bar, taking one screenshot at each stop
 // (01-task-hall.png, 02-featured-task.png, 03-task-hall-open-task.png,
-// 04-activity-centre.png ... 06-my-account.png), then the prize tab with its
+// 04-activity-centre.png ... 06-my-account.png, each tab's once it shows
+// what it loaded), then the prize tab with its
 // prizes, a prize's detail, the confirmation its exchange button asks for
 // (the tour's new user holds the service's welcome beans), the order
 // confirmed, and the exchange records that the paid order opens, listing it
@@ -43,6 +44,9 @@ class AppDelegate;
 // alert and the Tenpay form). Then the further states of screens met before
 // (FurtherStatesTour, 71 onwards), the show-off board's header pulled
 // (BoardPullTour, 82) and a new user's empty screens (NewUserTour, 83-85).
+//
+// No stop shows a toast: each waits until the toast a step before it brought
+// up has passed.
 //
 // The games pay only a user who may play: `prepareGames`, when given, runs
 // before the games (a test gives the new user chances and beans there).

@@ -147,13 +147,13 @@ void BoardPullTour::addRefreshing(Tour& tour, std::shared_ptr<AppDelegate> deleg
               .ready = [] { return headerSays(ShowPostsHeadView::kReleaseText) && kit::Animation::inFlightCount() == 0; },
               .action = [visit] { lift(*visit); },
               .screenshot = false});
-    // The header has faded back in over the square's posts; the first page
-    // of the own list is asked for a second later, and held.
+    // The header has faded back in over the square's posts and the list has
+    // eased back to show it whole; the first page of the own list is asked
+    // for a second later, and held.
     tour.add({.name = "show-posts-refreshing", .ready = [] {
                   const auto board = shownBoard();
                   return board && headerSays(ShowPostsHeadView::kLoadingText) &&
-                         board->showPostsHeadView()->showTextLab()->alpha() == 1 &&
-                         kit::Animation::inFlightCount() == 0;
+                         board->showPostsHeadView()->showTextLab()->alpha() == 1 && TourScreens::nothingMoves();
               }});
     tour.add({.name = "refresh-release",
               .action = [visit] {

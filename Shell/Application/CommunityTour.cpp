@@ -1,6 +1,7 @@
 #include "Application/CommunityTour.h"
 
 #include "Application/AppDelegate.h"
+#include "Application/TourScreens.h"
 #include "Community/CommentViewController.h"
 #include "Community/MessageViewController.h"
 #include "Device/Camera.h"
@@ -148,7 +149,7 @@ void CommunityTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
               .screenshot = false});
     tour.add({.name = "common-questions", .ready = [visit] {
                   const auto& pager = visit->centre->pager()->scrollView();
-                  return !visit->centre->questTable()->entries().empty() && !LoadingView::showLoadingView().animationView() &&
-                         pager->contentOffset().x >= pager->bounds().width();
+                  return !visit->centre->questTable()->entries().empty() &&
+                         pager->contentOffset().x >= pager->bounds().width() && TourScreens::atRest(*visit->delegate);
               }});
 }

@@ -11,7 +11,6 @@
 #include "Foundation/Keychain.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MarvikScrollView.h"
-#include "LB_Utilities/StatusBar.h"
 #include "MyAccount/IncomeViewController.h"
 #include "PrizeExchange/RewardListViewController.h"
 #include "UI/ActionSheet.h"
@@ -161,10 +160,8 @@ void NewUserTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
               .screenshot = false});
     for (int message = 1; message <= kMessagesToDelete; ++message)
         addMessageDeletion(tour, visit, "message-delete-" + std::to_string(message));
-    // The last deletion's toast has ended, so that the placeholder shows alone.
     tour.add({.name = "message-centre-empty", .ready = [visit] {
-                  return visit->centre->placeholder() && !StatusBar::sharedView()->isShowing() &&
-                         TourScreens::atRest(*visit->delegate);
+                  return visit->centre->placeholder() && TourScreens::atRest(*visit->delegate);
               }});
 
     tour.add({.name = "income-open",

@@ -26,7 +26,12 @@ bool TourScreens::atRest(const AppDelegate& delegate)
 {
     const auto navigation = delegate.rootNavigation();
     return navigation && !navigation->presentedViewController() && !LoadingView::showLoadingView().animationView() &&
-           kit::Animation::inFlightCount() == 0 && !scrollsByItself();
+           nothingMoves();
+}
+
+bool TourScreens::nothingMoves()
+{
+    return kit::Animation::inFlightCount() == 0 && !scrollsByItself();
 }
 
 void TourScreens::backToTabs(const AppDelegate& delegate)

@@ -8,7 +8,8 @@
 // What the tour's stops ask of the application's screens: the screen on top
 // of the root navigation, and whether the application is at rest (nothing
 // presented, nothing loading, nothing moving: no animation and no scroll
-// view easing or gliding), so that the next tap lands where it is aimed.
+// view easing or gliding), so that the next tap lands where it is aimed and
+// a screenshot shows where things come to rest.
 class TourScreens {
 public:
     template <class Screen>
@@ -19,6 +20,8 @@ public:
     }
 
     static bool atRest(const AppDelegate& delegate);
+    // No animation runs and no scroll view eases or glides by itself.
+    static bool nothingMoves();
     // Back to the tab bar at once, or a screen pushed over what shows.
     static void backToTabs(const AppDelegate& delegate);
     static void push(const AppDelegate& delegate, const std::shared_ptr<kit::ViewController>& screen);

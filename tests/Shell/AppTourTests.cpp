@@ -14,6 +14,7 @@
 #include "Journeys/LocalService.h"
 #include "Journeys/ServiceDatabase.h"
 #include "LB_Utilities/MarvikScrollView.h"
+#include "LB_Utilities/StatusBar.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
 #include "PrizeExchange/ExchangePViewController.h"
@@ -164,6 +165,11 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
     constexpr long long kDemoWelcomeBeans = 5000;
     constexpr long long kFirstPrizePrice = 800;
     EXPECT_EQ(balanceBeforeGames, kDemoWelcomeBeans - kFirstPrizePrice);
+    // The account tab's stop shows what its request loaded, the invitation
+    // row's "HOT" badge among it, not the loading animation over an empty
+    // head row.
+    const auto myAccount = kit::Image::fromFile(tourDirectory / "06-my-account.png");
+    EXPECT_TRUE(near(myAccount->pixelAt(490, 713), kit::Color::rgb(239, 86, 104))) << "the HOT badge";
     const auto prizes = kit::Image::fromFile(tourDirectory / "07-prize-list.png");
     EXPECT_TRUE(near(prizes->pixelAt(20, 40), kit::Color::rgb(255, 170, 25))) << "no disclaimer dims the prize tab";
     // The task icons show the demo's own pictures from the service, not the
@@ -498,6 +504,17 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_GT(pixelsWhere(*picture, shot.top, shot.bottom, [&shot](kit::Color c) { return near(c, shot.text); }), 20);
     }
     EXPECT_EQ(shotPath("exchange-records-empty").filename().string().substr(0, 2), "83");
+    // No stop shows a toast: the one a step before it brought up has passed.
+    const int toastRow = int((568 - StatusBar::kBarBottomOffset + StatusBar::kBarHeight / 2) * 2);
+    for (const auto& entry : std::filesystem::directory_iterator(tourDirectory)) {
+        const auto picture = kit::Image::fromFile(entry.path());
+        if (!picture || picture->pixelHeight() != 1136)
+            continue;
+        int toastPixels = 0;
+        for (int x = 0; x < picture->pixelWidth(); ++x)
+            toastPixels += near(picture->pixelAt(x, toastRow), StatusBar::kBarColor) ? 1 : 0;
+        EXPECT_LT(toastPixels, 50) << entry.path().filename() << " shows a toast";
+    }
     // The focused nickname field, its name typed, above the keyboard's area.
     const auto focused = shotNamed("focused-field");
     ASSERT_NE(focused, nullptr);

@@ -10,6 +10,7 @@
 #include "UI/Label.h"
 #include "UI/Screen.h"
 #include "UI/Toolbar.h"
+#include "UI/View.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,52 @@ TEST_F(TourTest, AStopWhosePicturesDoNotComeEndsTheTourNamingTheStop)
 
     EXPECT_FALSE(result.completed());
     EXPECT_EQ(result.failure, "stop '01-loading' did not have its pictures within 0.05 s");
+    EXPECT_EQ(result.screenshots.size(), 1u) << "the stop's picture is written to look at";
+}
+
+// A notice that passes by itself (a toast) shown by a step before a stop
+// and taken down a moment later by a timer, in real time as the program's
+// tour runs.
+TEST_F(TourTest, AStopWaitsUntilTheNoticeTheStepsBeforeItLeftHasPassed)
+{
+    constexpr kit::Color kNotice = kit::Color::rgb(20, 20, 20);
+    constexpr double kNoticeSeconds = 0.3;
+    kit::Clock::useReal();
+    auto window = env.makeKeyWindow();
+    window->setBackgroundColor(kit::Color::white());
+    const auto notice = kit::View::create({{20, 400}, {280, 30}});
+    notice->setBackgroundColor(kNotice);
+    Tour tour;
+    tour.setNoticesGone([&notice] { return notice->superview() == nullptr; });
+    tour.add({.name = "sent",
+              .action = [&] {
+                  window->addSubview(notice);
+                  kit::RunLoop::main().perform([&notice] { notice->removeFromSuperview(); }, kNoticeSeconds);
+              },
+              .screenshot = false});
+    tour.add({.name = "next"});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory, out);
+
+    ASSERT_TRUE(result.completed()) << result.failure;
+    const auto written = kit::Image::fromFile(directory / "01-next.png");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->pixelAt(320, 830), kit::Color::white());
+}
+
+TEST_F(TourTest, AStopWhoseNoticeDoesNotPassEndsTheTourNamingTheStop)
+{
+    constexpr double kWaitSeconds = 0.05;
+    env.makeKeyWindow();
+    Tour tour;
+    tour.setNoticesGone([] { return false; }, kWaitSeconds);
+    tour.add({.name = "toast"});
+    tour.add({.name = "after"});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory, out);
+
+    EXPECT_FALSE(result.completed());
+    EXPECT_EQ(result.failure, "stop '01-toast' still showed a passing notice after 0.05 s");
     EXPECT_EQ(result.screenshots.size(), 1u) << "the stop's picture is written to look at";
 }
 

@@ -17,8 +17,8 @@ std::vector<kit::Value> UserLogReplies::entries(int firstId, int count, long lon
     std::vector<kit::Value> list;
     for (int id = firstId; id < firstId + count; ++id) {
         const bool income = id % 2 == 1;
-        list.push_back(entry(id, (income ? "签到奖励 #" : "兑换奖品 #") + std::to_string(id),
-                             (income ? "+" : "-") + std::to_string(id * 10), time));
+        list.push_back(entry(id, std::string(income ? "签到奖励 #" : "兑换奖品 #").append(std::to_string(id)),
+                             std::string(income ? "+" : "-").append(std::to_string(id * 10)), time));
     }
     return list;
 }
