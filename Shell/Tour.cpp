@@ -43,13 +43,6 @@ std::shared_ptr<kit::View> findShown(const std::shared_ptr<kit::View>& view,
     return nullptr;
 }
 
-std::string describeSeconds(double seconds)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", seconds);
-    return text;
-}
-
 }
 
 Tour& Tour::add(Step step)
@@ -80,10 +73,12 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
     kit::Renderer renderer(kit::Screen::main());
     int ordinal = 0;
     for (const Step& step : steps_) {
-        if (step.ready && !LoopPump::runUntil(step.ready, step.waitSeconds)) {
-            result.failure = "step '" + step.name + "' did not happen within " +
-                             describeSeconds(step.waitSeconds) + " s";
-            return result;
+        if (step.ready) {
+            if (auto ready = LoopPump::waitFor("step '" + step.name + "'", step.ready, {.idleSeconds = step.idleSeconds});
+                !ready) {
+                result.failure = std::move(ready.failure);
+                return result;
+            }
         }
         if (step.action) {
             step.action();
@@ -93,16 +88,15 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
             continue;
         const auto path = directory / screenshotFileName(++ordinal, step.name);
         const auto picture = step.picture ? step.picture() : nullptr;
-        const bool picturesIn = picture || waitForPictures();
+        const std::string picturesFailure = picture ? std::string() : waitForPictures(path.stem().string());
         if (!writeStop(picture, step, ordinal, path, renderer)) {
             result.failure = "cannot write " + path.string();
             return result;
         }
         out << path.string() << '\n';
         result.screenshots.push_back(path);
-        if (!picturesIn) {
-            result.failure = "stop '" + path.stem().string() + "' did not have its pictures within " +
-                             describeSeconds(picturesWaitSeconds_) + " s";
+        if (!picturesFailure.empty()) {
+            result.failure = picturesFailure;
             return result;
         }
         if (const std::string faults = picture ? std::string() : textFaults(); !faults.empty()) {
@@ -113,19 +107,21 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
     return result;
 }
 
-bool Tour::waitForPictures() const
+std::string Tour::waitForPictures(const std::string& stopName) const
 {
     if (!picturesArrived_)
-        return true;
+        return {};
     // A list makes its rows, and a row asks for its pictures, when the screen
     // is laid out: laid out before each look, a stop's pictures are all asked
     // for before their arrival is judged.
-    return LoopPump::runUntil(
-        [this] {
-            kit::Screen::main().layoutIfNeeded();
-            return picturesArrived_();
-        },
-        picturesWaitSeconds_);
+    return LoopPump::waitFor(
+               "the pictures of stop '" + stopName + "'",
+               [this] {
+                   kit::Screen::main().layoutIfNeeded();
+                   return picturesArrived_();
+               },
+               {.idleSeconds = picturesIdleSeconds_})
+        .failure;
 }
 
 std::string Tour::textFaults()

@@ -296,8 +296,7 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
     Tour tour;
     tour.setPicturesArrived(SDWebCacheCategory::picturesSettled);
     tour.add({.name = "task-hall",
-              .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && showsLoadedIcons(*delegate); },
-              .waitSeconds = kLoginWaitSeconds});
+              .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && showsLoadedIcons(*delegate); }});
     tour.add({.name = "featured-task",
               .action = [delegate] { tapFirstRowOfList(*delegate, TaskViewController::kFeaturedList); }});
     tour.add({.name = "back", .action = [delegate] { goBack(*delegate); }, .screenshot = false});
