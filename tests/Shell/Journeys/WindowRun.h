@@ -71,9 +71,9 @@ public:
     // Turns the loop until `condition` holds; a failure, saying what was
     // under way, once nothing has moved for a long while.
     [[nodiscard]] ::testing::AssertionResult pumpUntil(const std::function<bool()>& condition);
-    // The same, for a wait whose time on the clock the test measures: the
-    // clock stands still while the service answers, as when it answers at
-    // once.
+    // The same, with the clock standing still while a request is under way
+    // even when the service hangs, as when it answers at once: for a wait
+    // whose time on the clock the test measures.
     [[nodiscard]] ::testing::AssertionResult pumpUntilWithRepliesAtOnce(const std::function<bool()>& condition);
     // Lets `seconds` go by on the clock, standing still while the service
     // answers what the application asked meanwhile.
