@@ -22,10 +22,6 @@ public:
     };
     using Milestones = std::vector<Milestone>;
 
-    // How long a launch may take to reach every milestone before the shell
-    // gives up on it.
-    static constexpr double kWaitSeconds = 30;
-
     LaunchReport(Milestones milestones, std::ostream& out);
 
     // After a frame has been shown: reports the milestones it reaches, in

@@ -18,11 +18,6 @@ SteadyClock::time_point realDeadlineIn(double seconds)
            std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
 }
 
-double secondsUntil(SteadyClock::time_point deadline)
-{
-    return std::chrono::duration<double>(deadline - SteadyClock::now()).count();
-}
-
 // Runs due work until none is left or the deadline passed.
 void runDueWorkUntil(SteadyClock::time_point deadline)
 {
@@ -46,22 +41,36 @@ SteadyClock::time_point nextLook(SteadyClock::time_point deadline)
     return std::min(deadline, realDeadlineIn(fireDate - kit::Clock::now()));
 }
 
+// Waits for work until the next look, at most until `deadline`, and runs
+// what is due then. Waiting here rather than inside runMode, which sleeps
+// through a wake-up that brings no work of the loop's own: work held back
+// for a test (a picture read the condition's layout asked for) wakes the
+// loop and runs on this turn.
+void turnUntil(SteadyClock::time_point deadline)
+{
+    kit::RunLoop::main().waitForPost(kit::RunLoopTracking::mode(), nextLook(deadline));
+    runDueWorkUntil(deadline);
+}
+
+}
+
+kit::ProgressWait::Result LoopPump::waitFor(const std::string& waitingFor, const std::function<bool()>& condition,
+                                            kit::ProgressWait::Limits limits)
+{
+    runDueWorkUntil(realDeadlineIn(limits.idleSeconds));
+    return kit::ProgressWait(waitingFor, limits).until(condition, [](double maxWaitSeconds) {
+        turnUntil(realDeadlineIn(maxWaitSeconds));
+    });
 }
 
 bool LoopPump::runUntil(const std::function<bool()>& condition, double realSeconds)
 {
     const auto deadline = realDeadlineIn(realSeconds);
-    auto& loop = kit::RunLoop::main();
-    while (true) {
-        runDueWorkUntil(deadline);
-        if (condition())
-            return true;
-        if (secondsUntil(deadline) <= 0)
+    runDueWorkUntil(deadline);
+    while (!condition()) {
+        if (SteadyClock::now() >= deadline)
             return false;
-        // Waiting here rather than inside runMode, which sleeps through a
-        // wake-up that brings no work of the loop's own: work held back for a
-        // test (a picture read the condition's layout asked for) wakes the
-        // loop and runs on the next turn.
-        loop.waitForPost(kit::RunLoopTracking::mode(), nextLook(deadline));
+        turnUntil(deadline);
     }
+    return true;
 }

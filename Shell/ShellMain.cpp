@@ -4,6 +4,7 @@
 #include "DesktopDevice.h"
 #include "Device/Accelerometer.h"
 #include "Device/Device.h"
+#include "Foundation/ProgressWait.h"
 #include "Graphics/FontPreparation.h"
 #include "ScreenWindow.h"
 #include "SdlAccelerometerSource.h"
@@ -16,7 +17,6 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -93,33 +93,23 @@ int runHeadless(const ShellOptions& options, const ShellMain::Program& program,
 
 enum class AfterReport { Quit, StayOpen };
 
-// Runs the loop until the report is complete, the window closes or the real
-// time allowed for the milestones runs out; a complete report quits the loop
-// unless it is to stay open.
+// Runs the loop until the report is complete, the window closes or nothing
+// has moved for a long while (kit::ProgressWait); a complete report quits the
+// loop unless it is to stay open.
 int runReportingLaunch(ShellLoop& loop, LaunchReport& report, AfterReport afterReport, std::ostream& err)
 {
-    using SteadyClock = std::chrono::steady_clock;
-    const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                                   std::chrono::duration<double>(LaunchReport::kWaitSeconds));
     loop.setFrameObserver([&] {
         if (report.frameShown() && afterReport == AfterReport::Quit)
             loop.quit();
     });
-    bool timedOut = false;
-    while (!loop.isQuitting() && !report.isComplete()) {
-        const double remaining = std::chrono::duration<double>(deadline - SteadyClock::now()).count();
-        if (remaining <= 0) {
-            timedOut = true;
-            break;
-        }
-        loop.runOnce(remaining);
-    }
+    const auto waited = kit::ProgressWait("the launch's milestones")
+                            .until([&] { return loop.isQuitting() || report.isComplete(); },
+                                   [&](double maxWaitSeconds) { loop.runOnce(maxWaitSeconds); });
     loop.setFrameObserver({});
     if (report.isComplete())
         return 0;
     err << ShellMain::kProgramName << ": launch: \"" << report.pendingName() << "\" was not shown "
-        << (timedOut ? "within " + std::to_string(int(LaunchReport::kWaitSeconds)) + " s" : "before the window closed")
-        << '\n';
+        << (waited ? std::string("before the window closed") : "(" + waited.failure + ")") << '\n';
     return 1;
 }
 

@@ -37,12 +37,13 @@ class ApplicationDelegate;
 // With --report-launch the windowed run prints "launch <name>" as the frames
 // it shows first reach each of the program's launch milestones (LaunchReport)
 // and quits after the last (with --stay-open it runs on until the window
-// closes); it fails when they are not all reached within
-// LaunchReport::kWaitSeconds.
+// closes); it fails when they are not all reached before nothing has moved
+// for a long while (kit::ProgressWait).
 //
 // The application is terminated before run() returns. Exit statuses: 0 when
-// all went well, 1 when the window could not open or a tour step did not
-// happen in time or the launch was not reported in time, kUsageExitStatus for a bad command line or push file.
+// all went well, 1 when the window could not open, a tour step did not
+// happen or the launch was not reported before nothing moved, kUsageExitStatus
+// for a bad command line or push file.
 class ShellMain {
 public:
     using DelegateFactory = std::function<std::shared_ptr<kit::ApplicationDelegate>()>;

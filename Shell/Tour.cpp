@@ -43,13 +43,6 @@ std::shared_ptr<kit::View> findShown(const std::shared_ptr<kit::View>& view,
     return nullptr;
 }
 
-std::string describeSeconds(double seconds)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", seconds);
-    return text;
-}
-
 }
 
 Tour& Tour::add(Step step)
@@ -80,10 +73,12 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
     kit::Renderer renderer(kit::Screen::main());
     int ordinal = 0;
     for (const Step& step : steps_) {
-        if (step.ready && !LoopPump::runUntil(step.ready, step.waitSeconds)) {
-            result.failure = "step '" + step.name + "' did not happen within " +
-                             describeSeconds(step.waitSeconds) + " s";
-            return result;
+        if (step.ready) {
+            if (auto ready = LoopPump::waitFor("step '" + step.name + "'", step.ready, {.idleSeconds = step.idleSeconds});
+                !ready) {
+                result.failure = std::move(ready.failure);
+                return result;
+            }
         }
         if (step.action) {
             step.action();
@@ -93,22 +88,16 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
             continue;
         const auto path = directory / screenshotFileName(++ordinal, step.name);
         const auto picture = step.picture ? step.picture() : nullptr;
-        const bool noticesPassed = picture || waitForNoticesToPass();
-        const bool picturesIn = picture || waitForPictures();
+        const std::string noticesFailure = picture ? std::string() : waitForNoticesToPass(path.stem().string());
+        const std::string picturesFailure = picture ? std::string() : waitForPictures(path.stem().string());
         if (!writeStop(picture, step, ordinal, path, renderer)) {
             result.failure = "cannot write " + path.string();
             return result;
         }
         out << path.string() << '\n';
         result.screenshots.push_back(path);
-        if (!noticesPassed) {
-            result.failure = "stop '" + path.stem().string() + "' still showed a passing notice after " +
-                             describeSeconds(noticesWaitSeconds_) + " s";
-            return result;
-        }
-        if (!picturesIn) {
-            result.failure = "stop '" + path.stem().string() + "' did not have its pictures within " +
-                             describeSeconds(picturesWaitSeconds_) + " s";
+        if (!noticesFailure.empty() || !picturesFailure.empty()) {
+            result.failure = noticesFailure.empty() ? picturesFailure : noticesFailure;
             return result;
         }
         if (const std::string faults = picture ? std::string() : textFaults(); !faults.empty()) {
@@ -119,24 +108,30 @@ Tour::Result Tour::run(const std::filesystem::path& directory, std::ostream& out
     return result;
 }
 
-bool Tour::waitForPictures() const
+std::string Tour::waitForPictures(const std::string& stopName) const
 {
     if (!picturesArrived_)
-        return true;
+        return {};
     // A list makes its rows, and a row asks for its pictures, when the screen
     // is laid out: laid out before each look, a stop's pictures are all asked
     // for before their arrival is judged.
-    return LoopPump::runUntil(
-        [this] {
-            kit::Screen::main().layoutIfNeeded();
-            return picturesArrived_();
-        },
-        picturesWaitSeconds_);
+    return LoopPump::waitFor(
+               "the pictures of stop '" + stopName + "'",
+               [this] {
+                   kit::Screen::main().layoutIfNeeded();
+                   return picturesArrived_();
+               },
+               {.idleSeconds = picturesIdleSeconds_})
+        .failure;
 }
 
-bool Tour::waitForNoticesToPass() const
+std::string Tour::waitForNoticesToPass(const std::string& stopName) const
 {
-    return !noticesGone_ || LoopPump::runUntil(noticesGone_, noticesWaitSeconds_);
+    if (!noticesGone_)
+        return {};
+    return LoopPump::waitFor("the passing notice of stop '" + stopName + "' to end", noticesGone_,
+                             {.idleSeconds = noticesIdleSeconds_})
+        .failure;
 }
 
 std::string Tour::textFaults()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/ProgressWait.h"
 #include "Graphics/Geometry.h"
 
 #include <filesystem>
@@ -17,8 +18,7 @@ class View;
 }
 
 // A walk through the application without a window: a list of steps, each of
-// which waits (in real time, within its bound) until the application is
-// ready for it, acts as a person would (a tap, choosing a tab), lets the
+// which waits until the application is ready for it, acts as a person would (a tap, choosing a tab), lets the
 // loop settle, and takes a screenshot of the whole screen into the tour's
 // directory as NN-name.png (NN counting the screenshots from 01).
 //
@@ -27,8 +27,12 @@ class View;
 //   tour.add({.name = "prizes", .action = [&] { tabs->setSelectedIndex(1); }});
 //   Tour::Result result = tour.run(directory, std::cout);
 //
-// A step whose condition does not hold in time ends the tour: run() reports
-// which one and what was written before it, and Result::exitCode() is then
+// The tour's waits follow progress (kit::ProgressWait): a step waits for its
+// condition for as long as something moves (a reply arrives, a request ends,
+// background work is done), so a loaded machine makes the tour slower, never
+// a failure. A step whose condition has not held once nothing moved for its
+// idleSeconds ends the tour: run() reports which one, what was still under
+// way and what was written before it, and Result::exitCode() is then
 // non-zero. Each screenshot's path is printed on `out` as it is written.
 //
 // A stop may show a picture the application made instead of the screen (a
@@ -42,11 +46,11 @@ class View;
 //
 // A stop waits for the pictures it shows to arrive (or fail) and fade in
 // (see setPicturesArrived) before its screenshot, so none is taken half
-// loaded; a stop whose pictures are still under way at the end of that wait
-// ends the tour once its screenshot is written. Before that it waits until
-// no notice that passes by itself (a toast) shows (see setNoticesGone), so
-// that no stop shows what the steps before it left passing; a stop whose
-// notice does not pass ends the tour the same way.
+// loaded; a stop whose pictures are still under way once nothing moved for
+// a while ends the tour once its screenshot is written. Before that it waits
+// until no notice that passes by itself (a toast) shows (see
+// setNoticesGone), so that no stop shows what the steps before it left
+// passing; a stop whose notice does not pass ends the tour the same way.
 //
 // A screen hook, when set, is called at every stop that shows the screen,
 // once the screen has settled and before its screenshot is taken, with the
@@ -56,23 +60,21 @@ class View;
 // while it waits; the application must be launched before run().
 class Tour {
 public:
-    static constexpr double kDefaultWaitSeconds = 10;
+    // How long a step, or a stop's wait for its pictures, may see nothing
+    // move before the tour gives up.
+    static constexpr double kIdleSeconds = kit::ProgressWait::kIdleSeconds;
     // After its action a step lets due work run and animations finish for at
-    // most this long before its screenshot.
+    // most this long of real time before its screenshot; what still moves
+    // then (a spinner waiting for a reply) is photographed as it is.
     static constexpr double kSettleSeconds = 2;
-    // How long a stop waits for its pictures before its screenshot, unless
-    // setPicturesArrived says otherwise.
-    static constexpr double kPicturesWaitSeconds = 10;
-    // How long a stop waits for a passing notice to end before its
-    // screenshot, unless setNoticesGone says otherwise.
-    static constexpr double kNoticesWaitSeconds = 10;
 
     struct Step {
         // The screenshot's name (NN-name.png) and the step's name in reports.
         std::string name{};
         // Waited for before the action; no condition is ready at once.
         std::function<bool()> ready{};
-        double waitSeconds = kDefaultWaitSeconds;
+        // How long the wait for `ready` may see nothing move.
+        double idleSeconds = kIdleSeconds;
         std::function<void()> action{};
         bool screenshot = true;
         // What the stop shows instead of the screen; the screen when empty
@@ -98,20 +100,21 @@ public:
     void setScreenHook(ScreenHook hook) { screenHook_ = std::move(hook); }
     // What says that the pictures a stop asked for have all arrived (or
     // failed) and faded in. Before each screenshot of the screen the tour
-    // waits, within `waitSeconds`, until it holds, laying the screen out
-    // before each look, so that the rows it makes have asked for theirs.
-    void setPicturesArrived(std::function<bool()> arrived, double waitSeconds = kPicturesWaitSeconds)
+    // waits until it holds, or until nothing moved for `idleSeconds`, laying
+    // the screen out before each look, so that the rows it makes have asked
+    // for theirs.
+    void setPicturesArrived(std::function<bool()> arrived, double idleSeconds = kIdleSeconds)
     {
         picturesArrived_ = std::move(arrived);
-        picturesWaitSeconds_ = waitSeconds;
+        picturesIdleSeconds_ = idleSeconds;
     }
     // What says that no notice passing by itself (a toast) shows. Before
-    // each screenshot of the screen the tour waits, within `waitSeconds`,
-    // until it holds.
-    void setNoticesGone(std::function<bool()> gone, double waitSeconds = kNoticesWaitSeconds)
+    // each screenshot of the screen the tour waits until it holds, or until
+    // nothing moved for `idleSeconds`.
+    void setNoticesGone(std::function<bool()> gone, double idleSeconds = kIdleSeconds)
     {
         noticesGone_ = std::move(gone);
-        noticesWaitSeconds_ = waitSeconds;
+        noticesIdleSeconds_ = idleSeconds;
     }
 
     // Creates `directory` when missing and walks the steps.
@@ -139,10 +142,11 @@ public:
     static std::string screenshotFileName(int ordinal, const std::string& name);
 
 private:
-    // False when the pictures were still under way at the end of the wait.
-    bool waitForPictures() const;
-    // False when a notice still showed at the end of the wait.
-    bool waitForNoticesToPass() const;
+    // Why the stop `stopName` gave up on its pictures; empty when they came.
+    std::string waitForPictures(const std::string& stopName) const;
+    // Why the stop `stopName` gave up waiting for a passing notice to end;
+    // empty when none shows.
+    std::string waitForNoticesToPass(const std::string& stopName) const;
     // The labels the screen shows wrongly, described; empty when none is.
     static std::string textFaults();
     // Writes what the `ordinal`-th stop shows (its own picture, when it gave
@@ -153,7 +157,7 @@ private:
     std::vector<Step> steps_;
     ScreenHook screenHook_;
     std::function<bool()> picturesArrived_;
-    double picturesWaitSeconds_ = kPicturesWaitSeconds;
+    double picturesIdleSeconds_ = kIdleSeconds;
     std::function<bool()> noticesGone_;
-    double noticesWaitSeconds_ = kNoticesWaitSeconds;
+    double noticesIdleSeconds_ = kIdleSeconds;
 };

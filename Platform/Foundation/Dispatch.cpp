@@ -1,5 +1,6 @@
 #include "Foundation/Dispatch.h"
 
+#include "Foundation/Progress.h"
 #include "Foundation/RunLoop.h"
 
 #include <condition_variable>
@@ -14,6 +15,13 @@ namespace {
 constexpr std::size_t kWorkerThreads = 4;
 
 using Block = std::function<void()>;
+
+// A background block that ended is a movement of the process (Progress).
+void runCounted(const Block& block)
+{
+    block();
+    Progress::note();
+}
 
 // The threads behind global() and the serial queues. Started on first use;
 // at exit the workers finish the block in hand and the rest is dropped.
@@ -58,7 +66,7 @@ private:
                 block = std::move(blocks_.front());
                 blocks_.pop_front();
             }
-            block();
+            runCounted(block);
         }
     }
 
@@ -128,7 +136,7 @@ struct SerialQueue::State {
                 block = std::move(state->blocks.front());
                 state->blocks.pop_front();
             }
-            block();
+            runCounted(block);
         }
     }
 };
@@ -225,7 +233,7 @@ std::size_t runHeldBackgroundWork()
             block = std::move(held.blocks.front());
             held.blocks.pop_front();
         }
-        block();
+        runCounted(block);
     }
     return ran;
 }

@@ -60,6 +60,7 @@ public:
     {
         if (gathered_.empty())
             return;
+        Progress::note();
         connection_->post(std::move(gathered_));
         gathered_.clear();
         if (ended_)
@@ -110,6 +111,7 @@ void URLConnection::leaveUnderWay()
         return;
     countedUnderWay_ = false;
     --underWayCount;
+    work_.reset();
 }
 
 void URLConnection::setIdleIntervalOverrideForTesting(std::optional<double> seconds)
@@ -140,6 +142,7 @@ void URLConnection::start()
     started_ = true;
     countedUnderWay_ = true;
     ++underWayCount;
+    work_ = std::make_unique<Progress::Work>(request_.httpMethod() + " " + request_.url());
     if (!loop_)
         loop_ = &RunLoop::main();
     deliveryMode_ = servedMode();

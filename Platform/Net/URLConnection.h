@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Foundation/Progress.h"
 #include "Foundation/RunLoop.h"
 #include "Net/URLConnectionDelegate.h"
 #include "Net/URLRequest.h"
@@ -21,6 +22,10 @@
 // reached the delegate, and holds its delegate strongly until the load has
 // ended (finished, failed or cancelled); then it lets the delegate go. Nobody
 // has to hold a connection to keep it going.
+//
+// A connection under way is work under way of the process (Progress), from
+// start() until its last event has reached the delegate or it is cancelled;
+// its events arriving from the network count as movements.
 //
 // The request's time-out interval is an idle interval. Responses larger than
 // the request's maxResponseBytes() fail with URLError::DataLengthExceedsMaximum
@@ -85,6 +90,7 @@ private:
     bool started_ = false;
     bool ended_ = false;
     bool countedUnderWay_ = false;
+    std::unique_ptr<Progress::Work> work_;
     std::optional<std::uint64_t> transferId_;
     std::atomic<bool> completedTransfer_{false};
 };

@@ -1,5 +1,6 @@
 #include "Net/URLReader.h"
 
+#include "Foundation/Progress.h"
 #include "Net/AirplaneMode.h"
 #include "Net/CurlLibrary.h"
 #include "Net/TransferPolicy.h"
@@ -28,6 +29,7 @@ struct Sink {
         if (sink.bytes.size() + length > sink.maxBytes)
             return 0;
         sink.bytes.insert(sink.bytes.end(), data, data + length);
+        Progress::note();
         return length;
     }
 };
@@ -40,6 +42,7 @@ std::optional<Bytes> URLReader::read(const std::string& url, double timeoutSecon
     if (!parsed || !parsed->isHTTP() || timeoutSeconds <= 0 || AirplaneMode::isOn())
         return std::nullopt;
 
+    const Progress::Work reading("GET " + url);
     CurlLibrary::ensureInitialised();
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <iostream>
 #include <stdexcept>
 
 namespace kit {
@@ -79,19 +80,19 @@ void TestEnvironment::fastForwardBy(double seconds, Mode mode)
     runUntilIdle(mode);
 }
 
-bool TestEnvironment::runUntil(const std::function<bool()>& condition, double realSeconds, Mode mode)
+bool TestEnvironment::runUntil(const std::function<bool()>& condition, double idleSeconds, Mode mode)
 {
-    auto bound = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(realSeconds));
-    const auto realDeadline = std::chrono::steady_clock::now() + bound;
-    while (true) {
+    runUntilIdle(mode);
+    const ProgressWait wait("a condition of the test", {.idleSeconds = idleSeconds});
+    const auto result = wait.until(condition, [this, mode](double maxWaitSeconds) {
+        RunLoop::main().waitForPost(mode, std::chrono::steady_clock::now() +
+                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(maxWaitSeconds)));
         runUntilIdle(mode);
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= realDeadline)
-            return false;
-        RunLoop::main().waitForPost(mode, realDeadline);
-    }
+    });
+    if (!result)
+        std::cerr << "TestEnvironment: " << result.failure << '\n';
+    return static_cast<bool>(result);
 }
 
 }

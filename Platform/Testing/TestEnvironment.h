@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Clock.h"
+#include "Foundation/ProgressWait.h"
 #include "Foundation/RunLoopMode.h"
 
 #include <functional>
@@ -15,8 +16,10 @@
 //
 // Work that another thread posts to the main loop (a network event from a
 // real loopback server) is waited for with runUntil(condition), which pumps
-// the loop without moving the virtual clock and gives up after a real-time
-// bound (a failed expectation, never a hang).
+// the loop without moving the virtual clock and gives up only once nothing
+// has moved for a long while (ProgressWait: no reply arrived, no request
+// ended, no background work done), so a loaded machine is never a failure,
+// and a condition that will never hold a failed expectation, never a hang.
 //
 // One environment lives at a time, on the thread that runs the test; the
 // main loop adopts that thread. On destruction it drops whatever work is
@@ -54,9 +57,11 @@ public:
     // clock ends exactly `seconds` later.
     void fastForwardBy(double seconds, Mode mode = Mode::Default);
 
-    // Pumps until `condition` holds or `realSeconds` of real time passed;
-    // returns whether the condition holds.
-    bool runUntil(const std::function<bool()>& condition, double realSeconds = 10.0,
+    // Pumps until `condition` holds, or until nothing has moved for
+    // `idleSeconds` of real time; returns whether the condition holds. A
+    // wait that gives up prints on the standard error what was still under
+    // way.
+    bool runUntil(const std::function<bool()>& condition, double idleSeconds = ProgressWait::kIdleSeconds,
                   Mode mode = Mode::Default);
 };
 

@@ -298,8 +298,7 @@ Tour AppTour::make(std::shared_ptr<AppDelegate> delegate, Operator acts)
     // No stop shows a toast that a step before it brought up.
     tour.setNoticesGone([] { return !StatusBar::sharedView()->isShowing(); });
     tour.add({.name = "task-hall",
-              .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && showsLoadedIcons(*delegate); },
-              .waitSeconds = kLoginWaitSeconds});
+              .ready = [delegate] { return AppMilestones::showsLoadedTaskList(*delegate) && showsLoadedIcons(*delegate); }});
     tour.add({.name = "featured-task",
               .action = [delegate] { tapFirstRowOfList(*delegate, TaskViewController::kFeaturedList); }});
     tour.add({.name = "back", .action = [delegate] { goBack(*delegate); }, .screenshot = false});

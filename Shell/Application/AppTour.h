@@ -55,9 +55,6 @@ class AppDelegate;
 // balance does not allow.
 class AppTour {
 public:
-    // How long the login against the local service may take in real time.
-    static constexpr double kLoginWaitSeconds = 20;
-
     // What the service's operator does for the tour, when it has one.
     struct Operator {
         std::function<void()> prepareGames;

@@ -22,7 +22,6 @@ namespace {
 constexpr double kPullStartBelowTopPoints = 60;
 constexpr double kPullLengthPoints = 200;
 constexpr int kPullMoves = 20;
-constexpr double kSwitchWaitSeconds = 20;
 
 // What the tour keeps between its steps.
 struct Visit {
@@ -95,7 +94,6 @@ void addSwitched(Tour& tour, const std::shared_ptr<Visit>& visit, const std::str
                   return board && !board->board().isRequesting() && !headerSays(ShowPostsHeadView::kLoadingText) &&
                          TourScreens::atRest(*delegate);
               },
-              .waitSeconds = kSwitchWaitSeconds,
               .screenshot = false});
 }
 

@@ -135,8 +135,7 @@ void CommunityTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
               .ready = [visit] {
                   const auto navigation = visit->delegate->rootNavigation();
                   return navigation && !navigation->presentedViewController() && visit->centre->list().entries().size() > 2;
-              },
-              .waitSeconds = 20});
+              }});
 
     addComposerStop(tour, visit, ComposerKind::Comment, "composer-comment", kComment);
     tour.add({.name = "comment-close", .action = [visit] { visit->composer->popViewController(); }, .screenshot = false});

@@ -29,8 +29,6 @@
 
 namespace {
 
-// A new user's login makes the user and credits the welcome beans.
-constexpr double kLoginWaitSeconds = 20;
 // The messages every user is sent (the demo's operator sends two), which a
 // new user deletes to see the message centre empty.
 constexpr int kMessagesToDelete = 2;
@@ -146,7 +144,6 @@ void NewUserTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate)
                   return MyUserDefault::standardUserDefaults().getLogined().boolValue() && userId() != visit->formerUser &&
                          TourScreens::atRest(*visit->delegate);
               },
-              .waitSeconds = kLoginWaitSeconds,
               .action = [visit] { TourScreens::push(*visit->delegate, RewardListViewController::create()); },
               .screenshot = false});
     tour.add({.name = "exchange-records-empty", .ready = [visit] { return recordsEmpty(*visit->delegate); }});

@@ -546,7 +546,6 @@ void addOfferWall(Tour& tour, const std::shared_ptr<Visit>& visit)
                   return AppMilestones::showsLoadedTaskList(*delegate) && atRest(*delegate) &&
                          kit::Animation::inFlightCount() == 0;
               },
-              .waitSeconds = AppTour::kLoginWaitSeconds,
               .action = [delegate] { Tour::tap(firstWallTile(*delegate)); },
               .screenshot = false});
     tour.add({.name = "offer-wall-notice", .ready = [] { return shownNotice() != nullptr; }, .action = [] {}});

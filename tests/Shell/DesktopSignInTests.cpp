@@ -42,7 +42,7 @@ TEST_F(DesktopSignInTest, InstallFromTheStoreSheetThenNextDayOpenStayAndComeBack
     WindowRun& run = launch();
     ASSERT_TRUE(kit::Application::shared().canOpenURL(kTask.scheme + "://")) << "the install was not kept";
     ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
-    ASSERT_TRUE(TaskAppVisit::signInFromInstallRow(run, env, kTask, kSignInTitle, kCountingSeconds));
+    ASSERT_TRUE(TaskAppVisit::signInFromInstallRow(run, kTask, kSignInTitle, kCountingSeconds));
 }
 
 }

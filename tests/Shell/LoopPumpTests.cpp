@@ -2,17 +2,20 @@
 
 #include "Foundation/Clock.h"
 #include "Foundation/Dispatch.h"
+#include "Foundation/Progress.h"
 #include "Foundation/RunLoop.h"
 #include "ShellTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
 // Far longer than any of these waits takes when it ends as it should.
 constexpr double kBoundSeconds = 5;
+constexpr kit::ProgressWait::Limits kLimits{.idleSeconds = kBoundSeconds};
 
 enum class ClockKind { Virtual, Real };
 
@@ -34,7 +37,8 @@ TEST_P(LoopPumpTest, WorkQueuedWhileTheConditionIsCheckedRunsAndEndsTheWait)
 {
     auto answered = std::make_shared<bool>(false);
     bool asked = false;
-    const bool held = LoopPump::runUntil(
+    const auto held = LoopPump::waitFor(
+        "the answer",
         [&] {
             if (!asked) {
                 asked = true;
@@ -42,9 +46,9 @@ TEST_P(LoopPumpTest, WorkQueuedWhileTheConditionIsCheckedRunsAndEndsTheWait)
             }
             return *answered;
         },
-        kBoundSeconds);
+        kLimits);
 
-    EXPECT_TRUE(held);
+    EXPECT_TRUE(held) << held.failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, LoopPumpTest, testing::Values(ClockKind::Virtual, ClockKind::Real),
@@ -62,7 +66,26 @@ TEST_F(LoopPumpRealClockTest, ADelayedBlockRunsWhenDueAndEndsTheWait)
     auto ran = std::make_shared<bool>(false);
     kit::RunLoop::main().perform([ran] { *ran = true; }, kDelaySeconds);
 
-    EXPECT_TRUE(LoopPump::runUntil([ran] { return *ran; }, kBoundSeconds));
+    const auto held = LoopPump::waitFor("the delayed block", [ran] { return *ran; }, kLimits);
+    EXPECT_TRUE(held) << held.failure;
+}
+
+using LoopPumpWaitTest = ShellTest;
+
+// A wait for what never comes, with nothing moving, gives up and says what
+// it waited for and what was under way.
+TEST_F(LoopPumpWaitTest, AWaitWithNothingMovingGivesUpNamingWhatWasUnderWay)
+{
+    constexpr double kIdleSeconds = 0.05;
+    const kit::Progress::Work read("GET http://127.0.0.1/pictures/never.png");
+
+    const auto result = LoopPump::waitFor("the picture", [] { return false; }, {.idleSeconds = kIdleSeconds});
+
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.failure.find("gave up waiting for the picture: nothing moved for 0.05 s"), std::string::npos)
+        << result.failure;
+    EXPECT_NE(result.failure.find("GET http://127.0.0.1/pictures/never.png for 0 s"), std::string::npos)
+        << result.failure;
 }
 
 }

@@ -76,7 +76,7 @@ TEST_F(ShellMainTest, FailedTourStepExitsNonZero)
 {
     auto neverReady = [] {
         Tour tour;
-        tour.add({.name = "missing-screen", .ready = [] { return false; }, .waitSeconds = 0.01});
+        tour.add({.name = "missing-screen", .ready = [] { return false; }, .idleSeconds = 0.01});
         return tour;
     };
     EXPECT_EQ(run({"--headless", "--tour", directory.string()}, neverReady), 1);

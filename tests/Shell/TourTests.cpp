@@ -76,7 +76,7 @@ TEST_F(TourTest, StepThatDoesNotHappenInTimeEndsTheTourWithAFailure)
     bool laterActionRan = false;
     Tour tour;
     tour.add({.name = "before"});
-    tour.add({.name = "never", .ready = [] { return false; }, .waitSeconds = 0.02});
+    tour.add({.name = "never", .ready = [] { return false; }, .idleSeconds = 0.02});
     tour.add({.name = "after", .action = [&] { laterActionRan = true; }});
     std::ostringstream out;
     const Tour::Result result = tour.run(directory, out);
@@ -224,7 +224,8 @@ TEST_F(TourTest, AStopWhosePicturesDoNotComeEndsTheTourNamingTheStop)
     const Tour::Result result = tour.run(directory, out);
 
     EXPECT_FALSE(result.completed());
-    EXPECT_EQ(result.failure, "stop '01-loading' did not have its pictures within 0.05 s");
+    EXPECT_EQ(result.failure, "gave up waiting for the pictures of stop '01-loading': nothing moved for 0.05 s; "
+                              "nothing was under way");
     EXPECT_EQ(result.screenshots.size(), 1u) << "the stop's picture is written to look at";
 }
 
@@ -270,7 +271,8 @@ TEST_F(TourTest, AStopWhoseNoticeDoesNotPassEndsTheTourNamingTheStop)
     const Tour::Result result = tour.run(directory, out);
 
     EXPECT_FALSE(result.completed());
-    EXPECT_EQ(result.failure, "stop '01-toast' still showed a passing notice after 0.05 s");
+    EXPECT_EQ(result.failure, "gave up waiting for the passing notice of stop '01-toast' to end: nothing moved for "
+                              "0.05 s; nothing was under way");
     EXPECT_EQ(result.screenshots.size(), 1u) << "the stop's picture is written to look at";
 }
 

@@ -1,4 +1,6 @@
 #include "Net/URLConnection.h"
+
+#include "Foundation/Progress.h"
 #include "Net/URLError.h"
 #include "Testing/TestEnvironment.h"
 #include "support/RawResponseServer.h"
@@ -6,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -244,6 +247,41 @@ TEST_F(URLConnectionTest, AConnectionIsUnderWayUntilItsLastEventReachedTheDelega
     hold->release();
     waitForEnd();
     EXPECT_EQ(kit::URLConnection::connectionsUnderWay(), before);
+}
+
+// Whether the process's work under way lists a load of `url` by `method`.
+bool listedUnderWay(const std::string& method, const std::string& url)
+{
+    const auto underWay = kit::Progress::underWay();
+    return std::any_of(underWay.begin(), underWay.end(),
+                       [&](const std::string& line) { return line.starts_with(method + " " + url + " for "); });
+}
+
+// A wait that follows progress sees a connection as work under way until
+// its end, and its reply's arrival as a movement.
+TEST_F(URLConnectionTest, AConnectionIsWorkUnderWayAndItsReplyAMovement)
+{
+    auto hold = server.replyHeld("AwardUI", "List", R"({"flag":1})");
+    const std::string listURL = server.urlFor("AwardUI", "List");
+    const std::string goneURL = server.urlFor("AwardUI", "Gone");
+    auto held = load(post(listURL, "PARAM=(null)"));
+    auto cancelled = load(post(goneURL, "PARAM=(null)"));
+    EXPECT_TRUE(listedUnderWay("POST", listURL));
+    cancelled->cancel();
+    EXPECT_FALSE(listedUnderWay("POST", goneURL));
+
+    ASSERT_TRUE(env.runUntil([&] { return server.requestsFor("AwardUI", "List").size() == 1; }));
+    const auto beforeReply = kit::Progress::count();
+    hold->release();
+    // Waiting without running the loop: the reply has arrived, and no event
+    // of it has reached the delegate.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!held->hasCompletedTransfer())
+        ASSERT_TRUE(kit::RunLoop::main().waitForPost(kit::Mode::Default, bound)) << "no reply came";
+    EXPECT_NE(kit::Progress::count(), beforeReply);
+    EXPECT_TRUE(delegate->events.empty());
+    waitForEnd();
+    EXPECT_FALSE(listedUnderWay("POST", listURL));
 }
 
 TEST_F(URLConnectionTest, OnlyHttpAndHttpsMakeAConnection)

@@ -91,7 +91,7 @@ TEST_F(EarnBeansJourneyTest, ASignInOnALaterDayRaisesTheBalanceInThePrizeTabAndS
 
     WindowRun& run = launch();
     ASSERT_TRUE(run.pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run.delegate()); }));
-    ASSERT_TRUE(TaskAppVisit::signInFromInstallRow(run, env, kTask, kSignInTitle, kCountingSeconds));
+    ASSERT_TRUE(TaskAppVisit::signInFromInstallRow(run, kTask, kSignInTitle, kCountingSeconds));
 
     const std::int64_t earned = firstBalance + kInstallBeans + kSignInBeans;
     ASSERT_TRUE(run.clickShowing(kPrizeTab));

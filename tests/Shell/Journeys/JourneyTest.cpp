@@ -4,6 +4,8 @@
 #include "DesktopDevice.h"
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
+#include "Foundation/ProgressWait.h"
+#include "Net/URLConnection.h"
 #include "ShellOptions.h"
 #include "UI/Application.h"
 #include "UI/Screen.h"
@@ -23,12 +25,17 @@ void JourneyTest::SetUp()
     kit::Screen::main().configureForDevice(device);
     serviceURL.set(service.serviceURL());
     dataDirectory.set((directory / "client").string());
+    // Only the application's own time-outs, on the clock, end a request: the
+    // transport's idle time-out runs in real time, which a loaded machine
+    // would spend before a quiet one.
+    kit::URLConnection::setIdleIntervalOverrideForTesting(kit::ProgressWait::kCapSeconds);
 }
 
 void JourneyTest::TearDown()
 {
     run.reset();
     SharedInstances::reset();
+    kit::URLConnection::setIdleIntervalOverrideForTesting(std::nullopt);
     WindowTest::TearDown();
 }
 
@@ -41,6 +48,7 @@ WindowRun& JourneyTest::launch(std::optional<kit::Value> pushPayload)
     }
     DesktopDevice::setUp(ShellOptions{});
     run = std::make_unique<WindowRun>(env, std::move(pushPayload), usableArea);
+    run->setServiceHanging([this] { return service.isPaused(); });
     return *run;
 }
 

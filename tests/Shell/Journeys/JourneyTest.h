@@ -12,7 +12,9 @@
 // its window on the default desktop device, its data in a directory of its
 // own, against the real web service over its demo database. The clock is
 // virtual but starts at the real time, so the application's days are the
-// service's. A journey may end the program and start it again over the same
+// service's; it stands still while the service answers (WindowRun), so a
+// request times out only where the journey makes the service hang
+// (service.pause()) or refuse (service.stop()). A journey may end the program and start it again over the same
 // data (launch() after a launch), as a person closing and reopening it would.
 // Text is measured with pango, as the program measures the text it draws,
 // so that what a journey's screenshot shows is what the window shows.

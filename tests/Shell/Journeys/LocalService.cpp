@@ -1,5 +1,7 @@
 #include "Journeys/LocalService.h"
 
+#include "Foundation/ProgressWait.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -7,8 +9,9 @@
 
 namespace {
 
-constexpr double kStartSeconds = 20;
-constexpr double kCommandSeconds = 20;
+// How long the service, starting, and an operator's command may print
+// nothing before they count as stuck: a loaded machine is slower, not stuck.
+constexpr double kQuietSeconds = kit::ProgressWait::kIdleSeconds;
 constexpr const char* kListeningPrefix = "listening on ";
 
 }
@@ -57,7 +60,7 @@ bool LocalService::start()
                                  database_.string()},
         settings_);
     int port = 0;
-    if (const auto line = process_->readLineStartingWith(kListeningPrefix, kStartSeconds))
+    if (const auto line = process_->readLineStartingWith(kListeningPrefix, kQuietSeconds))
         std::sscanf(line->c_str(), "listening on %*[^:]:%d", &port);
     if (port <= 0) {
         process_.reset();
@@ -79,7 +82,7 @@ std::optional<std::vector<std::string>> LocalService::admin(const std::vector<st
     arguments.insert(arguments.end(), words.begin(), words.end());
     kit::ChildProcess command(arguments);
     std::vector<std::string> printed;
-    while (auto line = command.readLine(kCommandSeconds))
+    while (auto line = command.readLine(kQuietSeconds))
         printed.push_back(std::move(*line));
     if (command.terminate() != 0)
         return std::nullopt;

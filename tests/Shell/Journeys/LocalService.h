@@ -41,6 +41,7 @@ public:
     // paused service resumes it first.
     void pause();
     void resume();
+    bool isPaused() const { return paused_; }
 
     // Runs one operator command (`marvik-service admin --db FILE words...`)
     // and gives what it printed, or nothing when it failed.

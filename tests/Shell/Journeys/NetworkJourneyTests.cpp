@@ -19,9 +19,9 @@
 // service once.
 //
 // Time is virtual: the clock moves a little with each turn of the loop, and
-// stands still while the service answers what "点击刷新" asked, so "at once"
-// and "within two seconds" are facts of the clock, not of the machine's
-// speed.
+// stands still while the service answers, so "at once" and "within two
+// seconds" are facts of the clock, not of the machine's speed; a request
+// times out only where the journey pauses the service.
 
 #include "ActivityCentre/ActivityCenterViewController.h"
 #include "ActivityCentre/ShareList.h"
@@ -419,16 +419,15 @@ bool nothingUnderWay()
 
 class ReloadingTabJourneyTest : public JourneyTest, public testing::WithParamInterface<ReloadingTab> {
 protected:
-    // The clock moves on only once the other tab's requests have ended: one
-    // still under way would time out in the jump, however fast the service
-    // answers, and its alert would cover the tab bar. What the time away
-    // sets off ends too before the service stops, so that only the tab
-    // chosen again meets the stopped service.
+    // The time away goes by on the clock, which stands still while the
+    // service answers the other tab. What the time away sets off ends too
+    // before the service stops, so that only the tab chosen again meets the
+    // stopped service.
     void leaveForAWhile(WindowRun& run)
     {
         JourneySteps::chooseTab(run, GetParam().otherTab);
-        ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, GetParam().otherTab) && nothingUnderWay(); }));
-        env.fastForwardBy(GetParam().awaySeconds);
+        ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTab(run, GetParam().otherTab); }));
+        run.letTimePass(GetParam().awaySeconds);
         ASSERT_TRUE(run.pumpUntil(nothingUnderWay));
         ASSERT_FALSE(showsNetworkAlert()) << "the time away met no service";
     }
@@ -565,6 +564,35 @@ TEST_F(NetworkJourneyTest, WhileTheServiceIsAwayTheHeadRowKeepsItsNumberAndTheDa
     EXPECT_EQ(headRow(again), known) << "started without the service, the head row shows " << headRow(again);
     service.resume();
     EXPECT_TRUE(backWithinTwoSeconds(again, [&] { return showsLoadedAccount(again) && headRow(again) == known; }));
+}
+
+// A service slow to answer, as on a machine busy with other work, times
+// nothing out: the clock stands still while the service works, however many
+// turns of the loop its answer takes. The journey plays the busy machine
+// with a service frozen for a while that, as far as the clock knows, works.
+TEST_F(NetworkJourneyTest, AServiceSlowToAnswerTimesNothingOut)
+{
+    // Far more turns than the clock, moving on with each, would need to
+    // reach a request's time-out.
+    constexpr int kSlowTurns = int(4 * kRequestTimeoutSeconds / WindowRun::kClockStepSeconds);
+    WindowRun& run = launch();
+    ASSERT_TRUE(run.pumpUntil([&] { return showsLoadedTaskHall(run); }));
+    run.setServiceHanging({});
+    const auto reloaded = watchAccount(run);
+    service.pause();
+    JourneySteps::chooseTab(run, RVViewController::Tab::Account);
+    const double chosen = kit::Clock::now();
+    int turns = 0;
+    bool alerted = false;
+
+    ASSERT_TRUE(run.pumpUntil([&] {
+        if (++turns == kSlowTurns)
+            service.resume();
+        alerted = alerted || showsNetworkAlert();
+        return turns > kSlowTurns && reloaded();
+    })) << "the account tab did not load";
+    EXPECT_FALSE(alerted) << "a request timed out while the service worked";
+    EXPECT_LT(kit::Clock::now() - chosen, kRequestTimeoutSeconds);
 }
 
 void openFirstPrize(WindowRun& run)

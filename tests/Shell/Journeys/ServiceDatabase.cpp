@@ -1,5 +1,7 @@
 #include "Journeys/ServiceDatabase.h"
 
+#include "Foundation/ProgressWait.h"
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
@@ -8,8 +10,9 @@
 
 namespace {
 
-// The service may be writing while the test reads.
-constexpr int kBusyTimeoutMilliseconds = 5000;
+// The service may be writing while the test reads, for longer on a loaded
+// machine.
+constexpr int kBusyTimeoutMilliseconds = int(kit::ProgressWait::kIdleSeconds * 1000);
 
 SQLite::Database openReadOnly(const std::filesystem::path& file)
 {

@@ -5,7 +5,6 @@
 #include "TaskHall/InstallButtonStyle.h"
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskViewController.h"
-#include "Testing/UITestEnvironment.h"
 #include "UI/Application.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
@@ -44,9 +43,8 @@
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult TaskAppVisit::signInFromInstallRow(WindowRun& run, kit::UITestEnvironment& env,
-                                                             const Task& task, const std::string& signInTitle,
-                                                             double countingSeconds)
+::testing::AssertionResult TaskAppVisit::signInFromInstallRow(WindowRun& run, const Task& task,
+                                                             const std::string& signInTitle, double countingSeconds)
 {
     const auto signIn = TaskHallRows::openTaskAndFindInstallButton(run, TaskViewController::kJoinedList, task.id);
     if (!signIn)
@@ -57,7 +55,7 @@
     run.click(signIn);
     if (!run.pumpUntil([] { return kit::Application::shared().state() == kit::ApplicationState::Background; }))
         return ::testing::AssertionFailure() << "opening the application did not leave this one";
-    env.fastForwardBy(countingSeconds);
+    run.letTimePass(countingSeconds);
     run.pressKey(SDLK_F1);
     if (!run.pumpUntil([] { return kit::Application::shared().state() == kit::ApplicationState::Active; }))
         return ::testing::AssertionFailure() << "the home key did not bring the application back";

@@ -6,10 +6,6 @@
 
 class WindowRun;
 
-namespace kit {
-class UITestEnvironment;
-}
-
 // A task's application as a person meets it from the task hall, played at
 // the window: installed from the store sheet that the task's install row
 // opens, and, on a later day, opened from that row for the day's sign-in,
@@ -35,7 +31,6 @@ public:
     // opens the task in the joined list, whose button reads `signInTitle`,
     // opens the application, stays `countingSeconds` on the clock and comes
     // back with the home key, until the task's row reads "已签到".
-    static ::testing::AssertionResult signInFromInstallRow(WindowRun& run, kit::UITestEnvironment& env,
-                                                           const Task& task, const std::string& signInTitle,
-                                                           double countingSeconds);
+    static ::testing::AssertionResult signInFromInstallRow(WindowRun& run, const Task& task,
+                                                           const std::string& signInTitle, double countingSeconds);
 };

@@ -1,6 +1,9 @@
 #include "Journeys/WindowRun.h"
 
 #include "Application/AppDelegate.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Progress.h"
+#include "Foundation/ProgressWait.h"
 #include "Foundation/Text.h"
 #include "Net/URLConnection.h"
 #include "Rendering/Renderer.h"
@@ -21,15 +24,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
-constexpr double kRealWaitSeconds = 40;
-// Each turn of the loop lets this much time go by on the clock.
-constexpr double kClockStepSeconds = 0.05;
+// The longest a turn of a wait waits for something to do, in real time.
+constexpr double kTurnWaitSeconds = 0.01;
 constexpr double kSettleSeconds = 1;
 constexpr int kDragSteps = 10;
 
@@ -71,33 +74,89 @@ std::shared_ptr<kit::ViewController> WindowRun::presented() const
     return root ? root->presentedViewController() : nullptr;
 }
 
-bool WindowRun::pumpUntil(const std::function<bool()>& condition)
+::testing::AssertionResult WindowRun::pumpUntil(const std::function<bool()>& condition)
 {
-    return pumpUntil(condition, ClockWhileRequestsRun::MovesOn);
+    return pumpUntil("a condition of the journey", condition, ClockWhileServiceAnswers::MovesOnIfItHangs);
 }
 
-bool WindowRun::pumpUntilWithRepliesAtOnce(const std::function<bool()>& condition)
+::testing::AssertionResult WindowRun::pumpUntilWithRepliesAtOnce(const std::function<bool()>& condition)
 {
-    return pumpUntil(condition, ClockWhileRequestsRun::StandsStill);
+    return pumpUntil("a condition of the journey, the clock held while the service answers", condition,
+                     ClockWhileServiceAnswers::StandsStill);
 }
 
-bool WindowRun::pumpUntil(const std::function<bool()>& condition, ClockWhileRequestsRun clock)
+::testing::AssertionResult WindowRun::pumpUntil(const std::string& waitingFor, const std::function<bool()>& condition,
+                                                ClockWhileServiceAnswers clock)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(kRealWaitSeconds));
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        loop_->runOnce(0.01);
-        if (clock == ClockWhileRequestsRun::MovesOn || kit::URLConnection::connectionsUnderWay() == 0)
+    const auto movements = [this] { return kit::Progress::count() + clockSteps_; };
+    const auto underWay = [this, clock] {
+        auto lines = kit::Progress::underWay();
+        if (const std::string held = heldClock(clock); !held.empty())
+            lines.push_back(held);
+        return lines;
+    };
+    const kit::ProgressWait wait(waitingFor, {}, {.movements = movements, .underWay = underWay});
+    const auto result = wait.until(condition, [this, clock](double maxWaitSeconds) {
+        loop_->runOnce(std::min(kTurnWaitSeconds, maxWaitSeconds));
+        if (const auto seen = kit::Progress::count(); seen != otherMovements_) {
+            otherMovements_ = seen;
+            clockRunAloneSeconds_ = 0;
+        }
+        if (heldClock(clock).empty()) {
             env_.fastForwardBy(kClockStepSeconds);
+            clockRunAloneSeconds_ += kClockStepSeconds;
+            ++clockSteps_;
+        }
+    });
+    if (!result) {
+        std::cerr << "WindowRun: " << result.failure << '\n';
+        return ::testing::AssertionFailure() << result.failure;
     }
-    return true;
+    return ::testing::AssertionSuccess();
+}
+
+bool WindowRun::serviceLetsTheClockMove() const
+{
+    return kit::URLConnection::connectionsUnderWay() == 0 || (serviceHanging_ && serviceHanging_());
+}
+
+std::string WindowRun::heldClock(ClockWhileServiceAnswers clock) const
+{
+    const bool serviceLetsItMove = clock == ClockWhileServiceAnswers::MovesOnIfItHangs
+                                       ? serviceLetsTheClockMove()
+                                       : kit::URLConnection::connectionsUnderWay() == 0;
+    if (!serviceLetsItMove)
+        return "the clock, held while the service answers";
+    if (clockRunAloneSeconds_ >= kClockAloneSeconds)
+        return "the clock, held after running " + std::to_string(int(kClockAloneSeconds)) +
+               " s with nothing else moving";
+    return {};
+}
+
+void WindowRun::moveClockBy(double seconds)
+{
+    const double end = kit::Clock::now() + seconds;
+    while (kit::Clock::now() < end) {
+        const auto answered = pumpUntil("the service's answers, to move the clock on",
+                                        [this] { return serviceLetsTheClockMove(); },
+                                        ClockWhileServiceAnswers::StandsStill);
+        if (!answered) {
+            ADD_FAILURE() << answered.message();
+            return;
+        }
+        env_.fastForwardBy(std::min(kClockStepSeconds, end - kit::Clock::now()));
+    }
+}
+
+void WindowRun::letTimePass(double seconds)
+{
+    moveClockBy(seconds);
+    loop_->runOnce(0);
 }
 
 void WindowRun::settle()
 {
-    env_.fastForwardBy(kSettleSeconds);
-    loop_->runOnce(0);
+    letTimePass(kSettleSeconds);
 }
 
 void WindowRun::click(const std::shared_ptr<kit::View>& view)
@@ -124,13 +183,13 @@ bool WindowRun::doubleClick(const std::shared_ptr<kit::View>& view, double gapSe
     const kit::Point centre = view->convertPointToScreen({bounds.midX(), bounds.midY()});
     sendButton(SDL_MOUSEBUTTONDOWN, centre);
     sendButton(SDL_MOUSEBUTTONUP, centre);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(int(kRealWaitSeconds));
-    while (eventsPending() || !betweenClicks()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        loop_->runOnce(0.01);
-    }
-    env_.fastForwardBy(gapSeconds);
+    const auto between = kit::ProgressWait("what comes between the clicks").until(
+        [&] { return !eventsPending() && betweenClicks(); },
+        [this](double maxWaitSeconds) { loop_->runOnce(std::min(kTurnWaitSeconds, maxWaitSeconds)); });
+    EXPECT_TRUE(static_cast<bool>(between)) << between.failure;
+    if (!between)
+        return false;
+    moveClockBy(gapSeconds);
     pressAndRelease(centre);
     return true;
 }
@@ -188,7 +247,7 @@ void WindowRun::drag(kit::Point from, kit::Point to)
         event.motion.y = position.y;
         push(event);
         pumpEvents();
-        env_.fastForwardBy(kClockStepSeconds);
+        moveClockBy(kClockStepSeconds);
     }
     sendButton(SDL_MOUSEBUTTONUP, to);
     pumpEvents();
@@ -309,8 +368,7 @@ void WindowRun::longPress(const std::shared_ptr<kit::View>& view)
     const kit::Point centre = view->convertPointToScreen({bounds.midX(), bounds.midY()});
     sendButton(SDL_MOUSEBUTTONDOWN, centre);
     pumpEvents();
-    env_.fastForwardBy(kHoldSeconds);
-    loop_->runOnce(0);
+    letTimePass(kHoldSeconds);
     sendButton(SDL_MOUSEBUTTONUP, centre);
     pumpEvents();
 }

@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,9 +30,19 @@ class ViewController;
 // the application launched in it (from a push when given one; F3 delivers
 // the same payload while running). A test plays the person at the window:
 // it clicks, drags, types and presses keys as SDL events, and waits for what
-// shows. The service is real, so waits are bounded in real time, while the
-// clock, virtual, goes forward a little with each turn of the loop so that
-// animations end as they would.
+// shows.
+//
+// The clock is virtual. It goes forward a little with each turn of the loop,
+// so that animations end as they would, and stands still while a request is
+// with the service: what goes by on the clock is what the application itself
+// waits (its timers, its animations), never how long this machine takes to
+// answer, so a time-out fires only where the test makes the service hang
+// (see setServiceHanging). The service is real, so a wait follows progress
+// (kit::ProgressWait): it gives up only once nothing has moved for a long
+// while (no reply arrived, no request ended, no background work was done,
+// and the clock has run kClockAloneSeconds without anything else moving),
+// never because a loaded machine is slower than a quiet one, and its failure
+// says what it waited for and what was under way.
 class WindowRun {
 public:
     // The window opens on `usableArea` when given, else on SDL's display.
@@ -44,13 +57,27 @@ public:
     // What shows modally over the screens, or nullptr.
     std::shared_ptr<kit::ViewController> presented() const;
 
-    // Turns the loop until `condition` holds; false after the real-time bound.
-    [[nodiscard]] bool pumpUntil(const std::function<bool()>& condition);
-    // The same, with the clock standing still while a request is under way,
-    // as when the service answers at once: what goes by on the clock is then
-    // what the application itself waits (its timers, its animations), never
-    // how long this machine takes to answer.
-    [[nodiscard]] bool pumpUntilWithRepliesAtOnce(const std::function<bool()>& condition);
+    // Each turn of a wait lets this much time go by on the clock, when it
+    // may move.
+    static constexpr double kClockStepSeconds = 0.05;
+    // The longest the clock runs on while nothing else moves: longer than
+    // any time-out or timer of the application a journey waits for.
+    static constexpr double kClockAloneSeconds = 120;
+
+    // Whether the test has made the service hang (paused it): then the clock
+    // runs on while requests wait for it, so that their time-outs fire.
+    void setServiceHanging(std::function<bool()> hanging) { serviceHanging_ = std::move(hanging); }
+
+    // Turns the loop until `condition` holds; a failure, saying what was
+    // under way, once nothing has moved for a long while.
+    [[nodiscard]] ::testing::AssertionResult pumpUntil(const std::function<bool()>& condition);
+    // The same, with the clock standing still while a request is under way
+    // even when the service hangs, as when it answers at once: for a wait
+    // whose time on the clock the test measures.
+    [[nodiscard]] ::testing::AssertionResult pumpUntilWithRepliesAtOnce(const std::function<bool()>& condition);
+    // Lets `seconds` go by on the clock, standing still while the service
+    // answers what the application asked meanwhile.
+    void letTimePass(double seconds);
     // Lets a second go by on the clock, so that animations end.
     void settle();
 
@@ -104,9 +131,21 @@ public:
     void longPress(const std::shared_ptr<kit::View>& view);
 
 private:
-    enum class ClockWhileRequestsRun { MovesOn, StandsStill };
+    enum class ClockWhileServiceAnswers { MovesOnIfItHangs, StandsStill };
 
-    [[nodiscard]] bool pumpUntil(const std::function<bool()>& condition, ClockWhileRequestsRun clock);
+    // Turns the loop until `condition` holds, the clock moving on as the
+    // class says when `clock` lets it.
+    [[nodiscard]] ::testing::AssertionResult pumpUntil(const std::string& waitingFor,
+                                                       const std::function<bool()>& condition,
+                                                       ClockWhileServiceAnswers clock);
+    // Whether no request is with the service, or the service hangs.
+    bool serviceLetsTheClockMove() const;
+    // Moves the clock on by `seconds`, in steps, standing still while the
+    // service answers.
+    void moveClockBy(double seconds);
+    // What holds the clock still in a wait of `clock`, or nothing when it
+    // may move.
+    std::string heldClock(ClockWhileServiceAnswers clock) const;
     void push(SDL_Event event);
     void pumpEvents();
     void sendButton(Uint32 type, kit::Point point);
@@ -121,4 +160,10 @@ private:
     std::unique_ptr<ShellInput> input_;
     std::unique_ptr<ShellLoop> loop_;
     std::shared_ptr<AppDelegate> delegate_;
+    std::function<bool()> serviceHanging_;
+    // The clock's steps taken by the waits count as movements until it has
+    // run kClockAloneSeconds since anything else moved.
+    std::uint64_t clockSteps_ = 0;
+    std::uint64_t otherMovements_ = 0;
+    double clockRunAloneSeconds_ = 0;
 };

@@ -96,7 +96,8 @@ protected:
     void signIn(const std::string& sid = kSessionId);
 
     // Pumps the main loop until the service has seen `count` requests of
-    // (module, method); fails after a real-time bound, saying how many came.
+    // (module, method); fails, saying how many came, once nothing has moved
+    // for a long while (kit::TestEnvironment::runUntil).
     [[nodiscard]] ::testing::AssertionResult waitForRequests(const std::string& module, const std::string& method,
                                                std::size_t count = 1);
     // Pumps the main loop until every request the application has sent has
@@ -104,7 +105,8 @@ protected:
     // reply read on a background queue and applied on the main queue). A
     // check that a late reply changed nothing, or that no request went out,
     // means something after it: a held reply must have been released first.
-    // Fails after a real-time bound, saying how many are still under way.
+    // Fails, saying how many are still under way, once nothing has moved for
+    // a long while.
     [[nodiscard]] ::testing::AssertionResult waitForRepliesToArrive();
     // The dictionary the last request of (module, method) carried, or
     // nothing when none came.
