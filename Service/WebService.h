@@ -16,6 +16,7 @@
 #include "modules/StoredResources.h"
 #include "store/Database.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,7 @@ public:
     // service has been started before.
     void start(int port, const std::string& host = Server::kDefaultHost);
     int port() const { return m_server.port(); }
+    std::size_t bodyBytesInFlight() const { return m_server.bodyBytesInFlight(); }
     void stop();
 
 private:

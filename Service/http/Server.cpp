@@ -135,6 +135,11 @@ void Server::onAccept(beast::error_code error, tcp::socket socket)
     accept();
 }
 
+std::size_t Server::bodyBytesInFlight() const
+{
+    return m_environment->bodyBudget->takenBytes();
+}
+
 void Server::stop()
 {
     if (m_stopped || m_ioThreads.empty())

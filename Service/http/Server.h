@@ -42,6 +42,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ public:
     // server has been started before.
     void start(int port, const std::string& host = kDefaultHost, const Listening& listening = {});
     int port() const { return m_port; }
+    // What the request bodies in flight hold of the body budget now.
+    std::size_t bodyBytesInFlight() const;
     void stop();
 
 private:

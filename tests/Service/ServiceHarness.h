@@ -60,6 +60,7 @@ public:
     void stop();
 
     int port() const { return m_server->port(); }
+    std::size_t bodyBytesInFlight() const { return m_server->bodyBytesInFlight(); }
     std::shared_ptr<service::Database> database() const { return m_database; }
     service::AdminCommands admin() const;
     service::ServiceConfig& config() { return m_config; }

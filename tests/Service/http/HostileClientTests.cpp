@@ -58,6 +58,20 @@ std::vector<std::unique_ptr<RawClient>> connect(int port, std::size_t count)
     return clients;
 }
 
+// Whether the bodies in flight come to `bytes` while nothing else is sent,
+// looked at until the deadline of a request.
+bool bodiesArrived(const ServiceHarness& harness, std::size_t bytes)
+{
+    constexpr auto kLookEvery = 10ms;
+    const auto deadline = std::chrono::steady_clock::now() + kShortDeadline;
+    while (harness.bodyBytesInFlight() < bytes) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(kLookEvery);
+    }
+    return true;
+}
+
 // Each client must get one failure reply with `status` and `code`, then the close.
 void expectRefusedAndClosed(std::vector<std::unique_ptr<RawClient>>& clients, std::chrono::milliseconds wait,
     int status, ErrorCode code)
@@ -198,8 +212,14 @@ TEST(HostileClients, BodiesBeyondTheirRoomAreRefusedAtOnceAndOrdinaryRequestsSer
             return client;
         };
         std::vector<std::unique_ptr<RawClient>> admitted;
-        for (const auto& body : row.admitted)
+        std::size_t admittedBytes = 0;
+        for (const auto& body : row.admitted) {
             admitted.push_back(stall(body));
+            admittedBytes += body.sent;
+        }
+        // The service has read them all before the next comes, which would
+        // otherwise race them for the last of the room.
+        ASSERT_TRUE(bodiesArrived(harness, admittedBytes));
         EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
 
         std::vector<std::unique_ptr<RawClient>> beyond;

@@ -389,9 +389,9 @@ void addHeldUpload(Arena& arena, service::Handlers& handlers)
 {
     handlers.addUpload(
         "TestUI", "HeldUpload",
-        [](const service::Request&, service::ServiceContext&, SQLite::Database&) -> std::optional<service::ErrorCode> {
-            return std::nullopt;
-        },
+        { .check = [](const service::Request&, service::ServiceContext&,
+                      SQLite::Database&) -> std::optional<service::ErrorCode> { return std::nullopt; },
+            .pictures = {} },
         [gate = arena.gate](const service::Request&, service::ServiceContext&) {
             gate->hold();
             return service::Reply::success(json::object());

@@ -210,16 +210,22 @@ void WindowRun::pressAndRelease(kit::Point point)
 bool WindowRun::clickShowing(const std::string& text)
 {
     std::shared_ptr<kit::View> shown;
-    const bool found = pumpUntil([&] {
+    const auto find = [&] {
         if (auto label = ShownViews::label(text))
             shown = label;
         else
             shown = ShownViews::button(text);
         return shown != nullptr;
-    });
-    if (found)
-        click(shown);
-    return found;
+    };
+    if (!pumpUntil(find))
+        return false;
+    // Looked for again once the screen is still, and clicked at once: a list
+    // that reloaded meanwhile may show another row in the label found first.
+    settle();
+    if (!pumpUntil(find))
+        return false;
+    clickAtOnce(shown);
+    return true;
 }
 
 bool WindowRun::clickAlertButton(const std::string& title)

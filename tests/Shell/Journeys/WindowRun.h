@@ -97,8 +97,8 @@ public:
     // `betweenClicks` did not hold within the wait.
     [[nodiscard]] bool doubleClick(const std::shared_ptr<kit::View>& view, double gapSeconds,
                                    const std::function<bool()>& betweenClicks);
-    // A click on the front-most label or button showing `text`; false when
-    // none shows it within the wait.
+    // A click on the front-most label or button showing `text` once the
+    // screen is still; false when none shows it within the wait.
     [[nodiscard]] bool clickShowing(const std::string& text);
     // A click on the button of the alert in front; false when none has it.
     [[nodiscard]] bool clickAlertButton(const std::string& title);
