@@ -583,8 +583,10 @@ TEST_F(ActivityCentreRenderTest, TheDailyPageShowsTheLauncherOverTheActivitiesAn
     const auto row = std::dynamic_pointer_cast<TakePartCell>(
         centre->takePartTableView()->cellForRowAtIndexPath(kit::IndexPath::indexPathForRowInSection(0, 0)));
     ASSERT_TRUE(row);
-    env.runUntil([&] { return row->logoImgView()->image() && !row->logoImgView()->fadingImage(); });
+    // The picture arrives; its fade in runs on the clock.
+    ASSERT_TRUE(env.runUntil([&] { return row->logoImgView()->image() != nullptr; }));
     touch.wait(1);
+    ASSERT_FALSE(row->logoImgView()->fadingImage());
     ASSERT_TRUE(renderToPNG(temporary / "activity-centre.png"));
     const auto page = kit::Image::fromFile(temporary / "activity-centre.png");
     ASSERT_NE(page, nullptr);

@@ -6,6 +6,7 @@
 #include "Base/MyUserDefault.h"
 #include "Device/Device.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/Progress.h"
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TimeoutRetry.h"
@@ -99,10 +100,11 @@ protected:
         return screen->isViewLoaded() && screen->viewIfLoaded()->window() == window;
     }
 
-    // Lets a load of the task hall that is under way come to its end.
+    // Lets a load of the task hall that is under way come to its end; a flag
+    // left set by a leave that cut its request off has none to wait for.
     void settleTaskHall()
     {
-        env.runUntil([&] { return !tabBar->task()->isRequesting(); });
+        env.runUntil([&] { return !tabBar->task()->isRequesting() || nothingUnderWay(); });
         env.runUntilIdle();
     }
 
@@ -110,9 +112,14 @@ protected:
     // come to their end.
     void settlePrizeTab()
     {
-        env.runUntil([&] { return !tabBar->reward()->isRequesting() && !tabBar->reward()->isRequestingWithGold(); });
+        env.runUntil([&] {
+            return (!tabBar->reward()->isRequesting() && !tabBar->reward()->isRequestingWithGold()) || nothingUnderWay();
+        });
         env.runUntilIdle();
     }
+
+    // No request is on its way or waiting for its reply to be delivered.
+    static bool nothingUnderWay() { return kit::Progress::underWay().empty(); }
 
     // How often the prize tab loaded its list (its page requests reaching the
     // service). Waits for `expected` loads, then a moment for any more.
