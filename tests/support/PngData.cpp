@@ -20,17 +20,6 @@ void appendBigEndian32(std::string& bytes, std::uint32_t value)
     }
 }
 
-std::string chunk(const std::string& type, const std::string& data)
-{
-    std::string bytes;
-    appendBigEndian32(bytes, static_cast<std::uint32_t>(data.size()));
-    const std::string typed = type + data;
-    bytes += typed;
-    appendBigEndian32(bytes, static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(typed.data()),
-                                                              static_cast<uInt>(typed.size()))));
-    return bytes;
-}
-
 int channelsOf(int colourType)
 {
     switch (colourType) {
@@ -165,7 +154,7 @@ std::string header(const PngLayout& layout)
     appendBigEndian32(data, layout.height);
     data += {static_cast<char>(layout.bitDepth), static_cast<char>(layout.colourType), '\0', '\0',
              static_cast<char>(layout.interlaced ? 1 : 0)};
-    return chunk("IHDR", data);
+    return pngChunk("IHDR", data);
 }
 
 std::string palette()
@@ -174,7 +163,7 @@ std::string palette()
     for (int index = 0; index < 256; ++index) {
         colours += {static_cast<char>(index), static_cast<char>(255 - index), static_cast<char>(index * 7)};
     }
-    return chunk("PLTE", colours);
+    return pngChunk("PLTE", colours);
 }
 
 }
@@ -197,7 +186,37 @@ std::string pngWithData(const PngLayout& layout, const PngDataShape& shape)
     }
     const std::size_t chunkSize = shape.chunkBytes == 0 ? std::max<std::size_t>(data.size(), 1) : shape.chunkBytes;
     for (std::size_t offset = 0; offset < data.size(); offset += chunkSize) {
-        png += chunk("IDAT", data.substr(offset, chunkSize));
+        png += pngChunk("IDAT", data.substr(offset, chunkSize));
     }
-    return png + chunk("IEND", "");
+    return png + pngChunk("IEND", "");
+}
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    std::string bytes;
+    appendBigEndian32(bytes, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    bytes += typed;
+    const auto checksum = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(typed.data()),
+                                static_cast<uInt>(typed.size()));
+    appendBigEndian32(bytes, static_cast<std::uint32_t>(checksum));
+    return bytes;
+}
+
+std::vector<PngDataCase> pngDataCases(std::size_t slackBytes)
+{
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    constexpr std::uint64_t kGiB = 1024 * kMiB;
+    const PngLayout square{.width = 640, .height = 640};
+    const PngLayout interlaced{.width = 640, .height = 640, .interlaced = true};
+    return {
+        {"4 GiB of zeros after the rows", square, {.trailingZeros = 4 * kGiB}, false},
+        {"the same in IDAT chunks of 8 KiB", square, {.trailingZeros = 4 * kGiB, .chunkBytes = 8 * 1024}, false},
+        {"an interlaced picture's rows and 64 MiB", interlaced, {.trailingZeros = 64 * kMiB}, false},
+        {"a byte past the slack", square, {.trailingZeros = slackBytes + 1}, false},
+        {"the rows cut a byte short", square, {.rowBytesMissing = 1}, false},
+        {"a stream without its end", square, {.ended = false}, false},
+        {"zeros within the slack", square, {.trailingZeros = slackBytes}, true},
+        {"the rows alone in IDAT chunks of 1 KiB", square, {.chunkBytes = 1024}, true},
+    };
 }

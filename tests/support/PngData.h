@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // PNG pictures whose data (the zlib stream of their IDAT chunks) is written
 // here with zlib, in any layout the format allows, and then bent: zeros
@@ -38,3 +39,16 @@ struct PngDataShape {
 // counted: a filter byte and the packed samples of each row.
 std::uint64_t pngRowBytes(const PngLayout& layout);
 std::string pngWithData(const PngLayout& layout, const PngDataShape& shape = {});
+// One chunk as the format writes it: length, type, data and checksum.
+std::string pngChunk(const std::string& type, const std::string& data);
+
+// A decoder that inflates a picture's data no further than its rows and
+// `slackBytes` more: the data streams it must refuse (the data bombs, the
+// rows cut short, a stream without its end) and those it must take.
+struct PngDataCase {
+    const char* name;
+    PngLayout layout;
+    PngDataShape shape;
+    bool accepted;
+};
+std::vector<PngDataCase> pngDataCases(std::size_t slackBytes);

@@ -1,5 +1,7 @@
 #include "PngTextChunks.h"
 
+#include "PngData.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -9,25 +11,6 @@ namespace {
 
 // The signature (8 bytes) and the header chunk (25).
 constexpr std::size_t kAfterHeaderChunk = 33;
-
-void appendBigEndian32(std::string& bytes, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
-    }
-}
-
-std::string chunk(const std::string& type, const std::string& data)
-{
-    std::string bytes;
-    appendBigEndian32(bytes, static_cast<std::uint32_t>(data.size()));
-    const std::string typed = type + data;
-    bytes += typed;
-    const auto checksum = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(typed.data()),
-                                static_cast<uInt>(typed.size()));
-    appendBigEndian32(bytes, static_cast<std::uint32_t>(checksum));
-    return bytes;
-}
 
 std::string compressedZeros(std::size_t count)
 {
@@ -47,13 +30,13 @@ std::string textChunk(PngTextKind kind, std::size_t inflatedBytes)
     using namespace std::string_literals;
     switch (kind) {
     case PngTextKind::Plain:
-        return chunk("tEXt", "Comment\0"s + std::string(inflatedBytes, ' '));
+        return pngChunk("tEXt", "Comment\0"s + std::string(inflatedBytes, ' '));
     case PngTextKind::Compressed:
         // Keyword, compression method, the stream.
-        return chunk("zTXt", "Comment\0\0"s + compressedZeros(inflatedBytes));
+        return pngChunk("zTXt", "Comment\0\0"s + compressedZeros(inflatedBytes));
     case PngTextKind::International:
         // Keyword, compressed flag, method, language, translated keyword, the stream.
-        return chunk("iTXt", "Comment\0\1\0\0\0"s + compressedZeros(inflatedBytes));
+        return pngChunk("iTXt", "Comment\0\1\0\0\0"s + compressedZeros(inflatedBytes));
     }
     return {};
 }
@@ -79,5 +62,5 @@ std::string pngWithTexts(const std::string& png, PngTextKind kind, std::size_t c
 std::string pngWithProfile(const std::string& png, std::size_t inflatedBytes)
 {
     using namespace std::string_literals;
-    return inserted(png, chunk("iCCP", "Profile\0\0"s + compressedZeros(inflatedBytes)));
+    return inserted(png, pngChunk("iCCP", "Profile\0\0"s + compressedZeros(inflatedBytes)));
 }

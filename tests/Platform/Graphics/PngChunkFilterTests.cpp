@@ -14,7 +14,6 @@ namespace kit {
 namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
-constexpr std::uint64_t kGiB = std::uint64_t{1024} * kMiB;
 
 // A picture with transparency: orange on the left, clear on the right.
 std::string picture()
@@ -114,25 +113,8 @@ TEST(PngChunkFilterTest, PicturesOfEveryLayoutHaveTheirDataInflatedOnceWhole)
 
 TEST(PngChunkFilterTest, DataBeyondTheRowsIsRefusedWithoutInflatingTheRest)
 {
-    const PngLayout square{.width = 640, .height = 640};
-    const PngLayout interlaced{.width = 640, .height = 640, .interlaced = true};
     const auto slack = PngChunkFilter::kMostDataSlackBytes;
-    const struct {
-        const char* name;
-        PngLayout layout;
-        PngDataShape shape;
-        bool accepted;
-    } cases[] = {
-        {"4 GiB of zeros after the rows", square, {.trailingZeros = 4 * kGiB}, false},
-        {"the same in IDAT chunks of 8 KiB", square, {.trailingZeros = 4 * kGiB, .chunkBytes = 8 * 1024}, false},
-        {"an interlaced picture's rows and 64 MiB", interlaced, {.trailingZeros = 64 * kMiB}, false},
-        {"a byte past the slack", square, {.trailingZeros = slack + 1}, false},
-        {"the rows cut a byte short", square, {.rowBytesMissing = 1}, false},
-        {"a stream without its end", square, {.ended = false}, false},
-        {"zeros within the slack", square, {.trailingZeros = slack}, true},
-        {"the rows alone in IDAT chunks of 1 KiB", square, {.chunkBytes = 1024}, true},
-    };
-    for (const auto& row : cases) {
+    for (const auto& row : pngDataCases(slack)) {
         SCOPED_TRACE(row.name);
         const auto bytes = asBytes(pngWithData(row.layout, row.shape));
         const auto filtered = PngChunkFilter::filter(bytes);

@@ -28,7 +28,6 @@ using service::PngCodec;
 using service_test::TestPictures;
 
 constexpr std::size_t kMiB = 1024 * 1024;
-constexpr std::uint64_t kGiB = 1024ULL * kMiB;
 const std::string kPicture = TestPictures::png(64, 48);
 // Its rows: a filter byte and 64 RGB samples each.
 constexpr std::size_t kPictureData = 48 * (1 + 64 * 3);
@@ -136,25 +135,8 @@ TEST(PngChunkBudget, PicturesOfEveryLayoutHaveTheirDataInflatedOnceWhole)
 
 TEST(PngChunkBudget, DataBeyondTheRowsIsRefusedWithoutInflatingTheRest)
 {
-    const PngLayout square { .width = 640, .height = 640 };
-    const PngLayout interlaced { .width = 640, .height = 640, .interlaced = true };
     const auto slack = PngChunkBudget::kMostDataSlackBytes;
-    const struct {
-        const char* name;
-        PngLayout layout;
-        PngDataShape shape;
-        bool accepted;
-    } cases[] = {
-        { "4 GiB of zeros after the rows", square, { .trailingZeros = 4 * kGiB }, false },
-        { "the same in IDAT chunks of 8 KiB", square, { .trailingZeros = 4 * kGiB, .chunkBytes = 8 * 1024 }, false },
-        { "an interlaced picture's rows and 64 MiB", interlaced, { .trailingZeros = 64 * kMiB }, false },
-        { "a byte past the slack", square, { .trailingZeros = slack + 1 }, false },
-        { "the rows cut a byte short", square, { .rowBytesMissing = 1 }, false },
-        { "a stream without its end", square, { .ended = false }, false },
-        { "zeros within the slack", square, { .trailingZeros = slack }, true },
-        { "the rows alone in IDAT chunks of 1 KiB", square, { .chunkBytes = 1024 }, true },
-    };
-    for (const auto& row : cases) {
+    for (const auto& row : pngDataCases(slack)) {
         SCOPED_TRACE(row.name);
         const auto bytes = pngWithData(row.layout, row.shape);
         const auto scan = PngChunkBudget::scan(bytes);
