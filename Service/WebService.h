@@ -39,6 +39,7 @@ public:
     void start(int port, const std::string& host = Server::kDefaultHost);
     int port() const { return m_server.port(); }
     std::size_t bodyBytesInFlight() const { return m_server.bodyBytesInFlight(); }
+    std::size_t connectionsWaitingOnClients() const { return m_server.connectionsWaitingOnClients(); }
     void stop();
 
 private:

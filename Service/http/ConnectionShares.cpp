@@ -64,6 +64,12 @@ void ConnectionShares::awaitsClient(Admission& admission)
     admission.m_waiting = true;
 }
 
+std::size_t ConnectionShares::waitingCount()
+{
+    std::lock_guard lock(m_mutex);
+    return m_waiting.size();
+}
+
 void ConnectionShares::serves(Admission& admission)
 {
     std::lock_guard lock(m_mutex);

@@ -57,6 +57,8 @@ public:
     // Nothing when the address's share is reached, or the cap with every
     // connection serving a request.
     std::unique_ptr<Admission> admit(const boost::asio::ip::address& address);
+    // How many connections wait on their clients now.
+    std::size_t waitingCount();
 
 private:
     void evict(Admission& admission);

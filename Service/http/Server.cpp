@@ -140,6 +140,11 @@ std::size_t Server::bodyBytesInFlight() const
     return m_environment->bodyBudget->takenBytes();
 }
 
+std::size_t Server::connectionsWaitingOnClients() const
+{
+    return m_environment->shares->waitingCount();
+}
+
 void Server::stop()
 {
     if (m_stopped || m_ioThreads.empty())

@@ -82,6 +82,8 @@ public:
     int port() const { return m_port; }
     // What the request bodies in flight hold of the body budget now.
     std::size_t bodyBytesInFlight() const;
+    // How many connections wait on their clients now (idle, or still sending).
+    std::size_t connectionsWaitingOnClients() const;
     void stop();
 
 private:

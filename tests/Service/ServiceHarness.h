@@ -61,6 +61,7 @@ public:
 
     int port() const { return m_server->port(); }
     std::size_t bodyBytesInFlight() const { return m_server->bodyBytesInFlight(); }
+    std::size_t connectionsWaitingOnClients() const { return m_server->connectionsWaitingOnClients(); }
     std::shared_ptr<service::Database> database() const { return m_database; }
     service::AdminCommands admin() const;
     service::ServiceConfig& config() { return m_config; }

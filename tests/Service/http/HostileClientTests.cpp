@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,13 +59,13 @@ std::vector<std::unique_ptr<RawClient>> connect(int port, std::size_t count)
     return clients;
 }
 
-// Whether the bodies in flight come to `bytes` while nothing else is sent,
-// looked at until the deadline of a request.
-bool bodiesArrived(const ServiceHarness& harness, std::size_t bytes)
+// Whether `reached` holds of the service while nothing else is sent, looked
+// at until the deadline of a request.
+bool serviceReaches(const std::function<bool()>& reached)
 {
     constexpr auto kLookEvery = 10ms;
     const auto deadline = std::chrono::steady_clock::now() + kShortDeadline;
-    while (harness.bodyBytesInFlight() < bytes) {
+    while (!reached()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(kLookEvery);
@@ -219,7 +220,7 @@ TEST(HostileClients, BodiesBeyondTheirRoomAreRefusedAtOnceAndOrdinaryRequestsSer
         }
         // The service has read them all before the next comes, which would
         // otherwise race them for the last of the room.
-        ASSERT_TRUE(bodiesArrived(harness, admittedBytes));
+        ASSERT_TRUE(serviceReaches([&] { return harness.bodyBytesInFlight() >= admittedBytes; }));
         EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
 
         std::vector<std::unique_ptr<RawClient>> beyond;
@@ -330,6 +331,9 @@ TEST(HostileClients, AtTheCapTheConnectionIdleLongestMakesRoom)
         idle.push_back(std::make_unique<RawClient>(harness.port(), "127.0.0." + std::to_string(10 + index)));
         ASSERT_TRUE(idle.back()->send(kSceneRequest));
         ASSERT_EQ(repliesIn(idle.back()->receiveReply()).size(), 1u);
+        // Its reply written, it waits on its client before the next comes:
+        // the reply reaches the client a moment before that.
+        ASSERT_TRUE(serviceReaches([&] { return harness.connectionsWaitingOnClients() == index + 1; }));
     }
 
     RawClient newcomer(harness.port());
