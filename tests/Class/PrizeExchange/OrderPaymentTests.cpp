@@ -82,8 +82,9 @@ TEST_F(OrderPaymentTest, TwoOrdersResumedTogetherAreEachToldAndNothingIsChargedI
 {
     keepPending({{"a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1", 12, 800, "视频会员周卡"},
                  {"b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2", 15, 1500, "超市购物卡"}});
-    service.reply(kModule, kMethod, paid(800, 4200));
-    service.reply(kModule, kMethod, paid(1500, 2700));
+    // Whichever is asked first: each paid at the price it was placed at.
+    service.reply(kModule, kMethod, ServiceReplies::success());
+    service.reply(kModule, kMethod, ServiceReplies::success());
     ASSERT_TRUE(OrderPayment::isInDoubt());
 
     OrderPayment::resumePending();
