@@ -4,6 +4,7 @@
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
+#include "Base/SignedInAvatar.h"
 #include "Base/TMAlertView.h"
 #include "Device/Pasteboard.h"
 #include "Device/PhotoLibrary.h"
@@ -12,7 +13,6 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/QRCodeGenerator.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "Net/URLCache.h"
@@ -441,14 +441,7 @@ std::shared_ptr<kit::View> VisitViewController::makeCardView() const
     avatarBack->setBackgroundColor(kit::Color::white());
     card->addSubview(avatarBack);
     auto avatar = kit::ImageView::create(kCardAvatarFrame);
-    const kit::Bytes stored = userPicture();
-    if (auto image = stored.empty() ? nullptr : kit::Image::decode(stored))
-        avatar->setImage(std::move(image));
-    else
-        SDWebCacheCategory::setImageWithURL(*avatar, MyUserDefault::standardUserDefaults().getUserIconUrl(),
-                                            SDWebCacheCategory::RefreshCache::No,
-                                            SDWebCacheCategory::NeedSetViewContentMode::No,
-                                            SDWebCacheCategory::NeedBgColor::No, picture("touxiang2"));
+    SignedInAvatar::showIn(*avatar, {.placeholder = picture("touxiang2")});
     card->addSubview(avatar);
     return card;
 }

@@ -12,6 +12,7 @@
 #include "UI/Control.h"
 #include "UI/ImageView.h"
 #include "UI/IndexPath.h"
+#include "UI/RowChanges.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
@@ -161,7 +162,10 @@ private:
     void makeParts();
     void observeNotifications();
 
-    void apply(const TaskHallSections::RowChanges& changes);
+    void apply(const kit::RowChanges& changes);
+    // Applies the changes of an opening and brings the opened task's last
+    // row on screen.
+    void applyOpening(const kit::RowChanges& changes);
     void tapTaskRow(const kit::IndexPath& indexPath);
     void tapHeadRow(const kit::IndexPath& indexPath);
     void openPendingTaskLater();
