@@ -46,9 +46,11 @@ struct ServiceConfig : ServerSettings {
     // create in any hour.
     std::size_t newAccountsPerHour = kDefaultNewAccountsPerHour;
     // The writes of each kind that need no session (offer-wall clicks,
-    // tracking hits, push reports) one client address may send in any minute.
+    // tracking hits, push reports) one client address may send in any
+    // minute, or one user when a session comes along.
     std::size_t anonymousWritesPerMinute = kDefaultAnonymousWritesPerMinute;
-    // All those writes together, of every kind and address, in any second.
+    // Those writes sent without a session, of every kind and address, in any
+    // second, shared among the groups of addresses asking (see RateCeiling).
     std::size_t anonymousWritesPerSecond = kDefaultAnonymousWritesPerSecond;
     // How long the rows of those writes are kept; their counts stay.
     std::int64_t reportKeptDays = kDefaultReportKeptDays;
