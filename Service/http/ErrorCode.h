@@ -69,6 +69,10 @@ enum class ErrorCode : int {
     // hits, push reports) it may in the last minute, or the address's group
     // its share of the second; the write is not recorded.
     TooManyWrites = -1053,
+    // The user has written the texts to the community (comments, replies,
+    // questions, show-off posts) it may in the last minute; nothing is
+    // stored, and the same text may be sent again shortly.
+    TooManyComments = -1054,
 
     // The prize exchange's refusals of an order, in the range the client
     // knows and tells the user about.

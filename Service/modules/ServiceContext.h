@@ -2,10 +2,11 @@
 
 // What a request handler works with: the database, the configuration (with
 // its clock), the counts of new accounts by address, of the writes anyone may
-// send without a session by address or user and in all, the marks of the
-// pages each session read, where the square's pages begin, and the service's
-// own address, which the server sets once it listens, before any request
-// arrives. One context lives as long as the server that owns it.
+// send without a session by address or user and in all, of the texts each
+// user wrote to the community, the marks of the pages each session read,
+// where the square's pages begin, and the service's own address, which the
+// server sets once it listens, before any request arrives. One context lives
+// as long as the server that owns it.
 
 #include "base/AddressGroup.h"
 #include "base/SiteAddress.h"
@@ -37,6 +38,8 @@ struct ServiceContext {
     // Those writes sent without a session, of every kind, by each group of
     // addresses in this second and the one before.
     std::shared_ptr<RateCeiling> anonymousWrites = std::make_shared<RateCeiling>();
+    // The texts each user wrote to the community in the last minute.
+    std::shared_ptr<WindowQuota> communityTexts = std::make_shared<WindowQuota>(WindowQuota::kMinuteSeconds);
     // Where each session's last page of a paged list began and ended.
     std::shared_ptr<PageMarks> pageMarks = std::make_shared<PageMarks>();
     // Where the pages of the square found by their number begin.

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -458,6 +459,9 @@ TEST_P(SharedCapacity, AnotherUserIsServedWhileOneClientTakesWhatItCan)
 {
     const auto& test = GetParam();
     Arena arena;
+    // The other user's photo comments come faster than a person types them;
+    // the rate of a user's texts is not what these cases measure.
+    arena.harness.config().communityTextsPerMinute = std::numeric_limits<std::size_t>::max();
     if (test.configure)
         test.configure(arena.harness.config());
     arena.harness.start(service::SeedKind::Demo, [&](service::Handlers& handlers) { addHeldUpload(arena, handlers); });
