@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct OverlapRow {
     const char* first;
     const char* second;
 };
+
+void PrintTo(const OverlapRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 constexpr const char* kMessages = "GetMyMsg";
 constexpr const char* kQuestions = "CommonQuestion";
