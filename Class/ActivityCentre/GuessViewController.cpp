@@ -545,13 +545,14 @@ void GuessViewController::showBetRefused()
 void GuessViewController::betFailed(const std::shared_ptr<LoadingClaim>& loading)
 {
     // The bet may have reached the service: rather than bet again, ask for
-    // the info, whose "Bets" shows the bet if it was taken. The bet's
-    // loading animation goes on until that reply.
+    // the info, whose "Bets" shows the bet if it was taken. The bet's claim
+    // on the loading animation passes to that request and goes with its
+    // reply; a late reply of the bet lets go nothing of it.
     if (tornDown_) {
         loading->letGo();
         return;
     }
-    askForInfo(loading);
+    askForInfo(std::make_shared<LoadingClaim>(std::move(*loading)));
 }
 
 void GuessViewController::onClickBackBtn(kit::Control& sender)

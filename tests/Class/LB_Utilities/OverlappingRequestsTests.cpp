@@ -30,7 +30,7 @@
 
 namespace {
 
-enum class Screen { MessageCentre, MessageCentreTabs, PrizeTab, Invitation, Guess };
+enum class Screen { MessageCentre, MessageCentreTabs, PrizeTab, Invitation, Guess, GuessLateBet };
 
 struct OverlapRow {
     const char* name;
@@ -86,6 +86,8 @@ protected:
             return startWaysAndGuide();
         case Screen::Guess:
             return startInfoAfterAFailedBetAndAnotherBet();
+        case Screen::GuessLateBet:
+            return startInfoAfterAFailedBet();
         }
     }
 
@@ -110,9 +112,10 @@ protected:
             ASSERT_TRUE(env.runUntil([&] { return invitation_->webView() && !invitation_->webView()->isLoading(); }));
             return;
         case Screen::Guess:
-            held_.back()->release();
+        case Screen::GuessLateBet:
+            (screen == Screen::Guess ? secondBetHeld_ : betHeld_)->release();
             ASSERT_TRUE(env.runUntil([&] { return guess_->guess()->guess_betsNum() == kBetDigit; }))
-                << "the second bet was taken";
+                << "the bet was taken";
             return;
         }
     }
@@ -137,9 +140,10 @@ protected:
             held_.at(0)->release();
             ASSERT_TRUE(waitForRepliesToArrive());
             return;
-        case Screen::Guess: {
+        case Screen::Guess:
+        case Screen::GuessLateBet: {
             const auto shown = guess_->guess();
-            held_.at(1)->release();
+            infoHeld_->release();
             ASSERT_TRUE(env.runUntil([&] { return guess_->guess() != shown; })) << "the info came";
             return;
         }
@@ -235,9 +239,9 @@ private:
         ASSERT_TRUE(waitForRequests("page", "detail"));
     }
 
-    // A bet that timed out has the period's info asked for, and the same
-    // bet is placed again before that info comes.
-    void startInfoAfterAFailedBetAndAnotherBet()
+    // A bet that timed out has the period's info asked for; the bet's late
+    // reply comes before that info.
+    void startInfoAfterAFailedBet()
     {
         const auto first = service.replyHeld("ActivityUI", "GetGuessGoldInfo", ActivityReplies::guessInfo({}));
         guess_ = GuessViewController::init();
@@ -248,19 +252,27 @@ private:
         touch.tap(guess_->btnAry().at(kBetDigit));
         env.runUntilIdle();
 
-        held_.push_back(service.replyHeld("ActivityUI", "JoinGuessGold", ActivityReplies::betTaken()));
-        held_.push_back(service.replyHeld("ActivityUI", "GetGuessGoldInfo", ActivityReplies::guessInfo({})));
+        betHeld_ = service.replyHeld("ActivityUI", "JoinGuessGold", ActivityReplies::betTaken());
+        infoHeld_ = service.replyHeld("ActivityUI", "GetGuessGoldInfo", ActivityReplies::guessInfo({}));
         touch.tap(guess_->betsBtn());
         ASSERT_TRUE(waitForRequests("ActivityUI", "JoinGuessGold"));
         env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
         ASSERT_TRUE(waitForRequests("ActivityUI", "GetGuessGoldInfo", 2));
+    }
 
-        held_.push_back(service.replyHeld("ActivityUI", "JoinGuessGold", ActivityReplies::betTaken()));
+    // As above, and the same bet is placed again before that info comes.
+    void startInfoAfterAFailedBetAndAnotherBet()
+    {
+        ASSERT_NO_FATAL_FAILURE(startInfoAfterAFailedBet());
+        secondBetHeld_ = service.replyHeld("ActivityUI", "JoinGuessGold", ActivityReplies::betTaken());
         touch.tap(guess_->betsBtn());
         ASSERT_TRUE(waitForRequests("ActivityUI", "JoinGuessGold", 2));
     }
 
     std::vector<std::shared_ptr<ScriptedServer::Hold>> held_;
+    std::shared_ptr<ScriptedServer::Hold> betHeld_;
+    std::shared_ptr<ScriptedServer::Hold> infoHeld_;
+    std::shared_ptr<ScriptedServer::Hold> secondBetHeld_;
     std::shared_ptr<kit::NavigationController> navigation_;
     std::shared_ptr<MessageViewController> centre_;
     std::shared_ptr<RewardViewController> prizes_;
@@ -298,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapRow{"PrizeTabBalanceAndFirstPage", Screen::PrizeTab, "the balance question", "the first page"},
         OverlapRow{"InvitationGuideAndWays", Screen::Invitation, "the guide page", "the ways to invite"},
         OverlapRow{"GuessSecondBetAndInfoAfterAFailedBet", Screen::Guess, "the second bet",
-                   "the info asked after the failed bet"}),
+                   "the info asked after the failed bet"},
+        OverlapRow{"GuessLateBetReplyAndInfoAfterIt", Screen::GuessLateBet, "the failed bet's late reply",
+                   "the info asked after it"}),
     [](const ::testing::TestParamInfo<OverlapRow>& info) { return std::string(info.param.name); });
 
 }
