@@ -1,15 +1,8 @@
 #include "Presentation/SignedInAvatar.h"
 
-#include "Base/MyUserDefault.h"
 #include "Presentation/SDWebCacheCategory.h"
 
 namespace {
-
-std::shared_ptr<const kit::Image> chosenPicture()
-{
-    const kit::Value chosen = MyUserDefault::standardUserDefaults().getUserPic();
-    return chosen.isData() ? kit::Image::decode(chosen.dataValue()) : nullptr;
-}
 
 void showAtOnce(kit::ImageView& view, std::shared_ptr<const kit::Image> image)
 {
@@ -39,15 +32,10 @@ void SignedInAvatar::showIn(kit::ImageView& view, const Look& look)
 
 bool SignedInAvatar::showChosenPictureIn(kit::ImageView& view)
 {
-    auto picture = chosenPicture();
+    auto picture = OwnAvatar::chosenPicture();
     if (!picture) {
         return false;
     }
     showAtOnce(view, std::move(picture));
     return true;
-}
-
-std::string SignedInAvatar::storedAddress()
-{
-    return MyUserDefault::standardUserDefaults().getUserIconUrl();
 }

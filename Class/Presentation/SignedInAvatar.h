@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/OwnAvatar.h"
 #include "Graphics/Geometry.h"
 #include "Graphics/Image.h"
 #include "UI/ImageView.h"
@@ -8,12 +9,12 @@
 #include <optional>
 #include <string>
 
-// Chooses and shows the signed-in user's own avatar, for every screen that
-// shows it (the account tab's head row, the profile, the user's messages in
-// the message centre, the rows of a comment the user has just written, the
-// invitation card): the picture the user chose on this device when its bytes
-// make a picture, else the avatar address the service gave, else the
-// placeholder. So all of them show the same avatar for the same settings.
+// Shows the signed-in user's own avatar, for every screen that shows it (the
+// account tab's head row, the profile, the user's messages in the message
+// centre, the rows of a comment the user has just written, the invitation
+// card): the picture OwnAvatar chooses (the one chosen on this device, else
+// the avatar address the service gave), else the placeholder. So all of them
+// show the same avatar for the same settings.
 //
 // What shows last wins: a chosen picture or a placeholder ends the load the
 // view was waiting for, so a late remote picture never replaces it. Main
@@ -24,7 +25,7 @@ public:
         std::shared_ptr<const kit::Image> placeholder;
         // The address loaded when no picture was chosen: the one stored from
         // the login, unless the screen holds user information read since.
-        std::string address = storedAddress();
+        std::string address = OwnAvatar::storedAddress();
         // When given, a remote picture is fitted into this size over the
         // loader's grey, as the rows of comments show it; otherwise it shows
         // as it comes, with no background.
@@ -35,6 +36,4 @@ public:
     // Shows the picture chosen on this device, when there is one; false,
     // and the view unchanged, when there is none.
     static bool showChosenPictureIn(kit::ImageView& view);
-    // The avatar address stored from the service; empty when none is.
-    static std::string storedAddress();
 };

@@ -1,6 +1,6 @@
 #include "Presentation/TMAlertView.h"
 
-#include "Base/MyUserDefault.h"
+#include "Base/OwnAvatar.h"
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/IsEmply.h"
 #include "Presentation/DashLine.h"
@@ -220,7 +220,7 @@ void TMAlertView::buildCodePanel(const std::string& title, const kit::Bytes& use
     codeImgView_->addSubview(avatarBackground);
 
     auto picture = userPic.empty() ? nullptr : kit::Image::decode(userPic);
-    const std::string address = picture ? std::string() : MyUserDefault::standardUserDefaults().getUserIconUrl();
+    const std::string address = picture ? std::string() : OwnAvatar::storedAddress();
     codeImgView_->addSubview(loadImageViewWithFrame(kAvatarFrame, std::move(picture), address));
 
     oneContent_ = loadLabelWithFrame(kIntroductionFrame, introduce, kit::Font::systemFont(kTipFontSize));

@@ -89,10 +89,10 @@ public:
                                                const std::string& jifenName);
 
     // The QR panel. `userPic` is the user's picture as PNG or JPEG bytes;
-    // when it is empty or not a picture, the picture at
-    // MyUserDefault's user icon address is loaded instead. The buttons are
-    // made only when both titles are non-empty; without them the panel
-    // cannot be closed by a tap.
+    // when it is empty or not a picture, the picture at the own avatar's
+    // stored address (OwnAvatar::storedAddress()) is loaded instead. The
+    // buttons are made only when both titles are non-empty; without them the
+    // panel cannot be closed by a tap.
     static std::shared_ptr<TMAlertView> create(const std::string& title, const kit::Bytes& userPic,
                                                std::shared_ptr<const kit::Image> produceImg,
                                                const std::string& introduce, const std::string& okBtnTitle,
