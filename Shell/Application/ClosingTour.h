@@ -14,9 +14,9 @@ class AppDelegate;
 // login reply would, declines it with "取消" and then puts back the offer and
 // the declined version it found); the prize tab's disclaimer "免责声明" that
 // its top bar's left button shows again (64); the low-balance alert
-// "金豆余额不足" of the dearest prize's detail, pulling the prize list for its
-// next page first when none loaded costs more than the balance, closed with
-// "赚金豆", which returns to the task hall (65); the message centre's sheet
+// "金豆余额不足" over the detail of the dearest prize on sale, the prize list
+// pulled for its next page until it has every page, closed with "赚金豆",
+// which returns to the task hall (65); the message centre's sheet
 // "删除" that a long press on a message brings up, as the account tab's
 // messages row opens it, cancelled (66); the alert of the featured card
 // "每日签到", whose "立即签到" shows "温馨提示" (67); and the Tenpay form
