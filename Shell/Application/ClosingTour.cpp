@@ -35,8 +35,10 @@
 #include "UI/Touch.h"
 #include "Wire/BeanBalance.h"
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -100,6 +102,17 @@ kit::Value ClosingTour::optionalOffer()
     offer.set("Ver", kit::Value(kOfferedVersion));
     offer.set("Delay", kit::Value(0));
     return offer;
+}
+
+int ClosingTour::prizeBeyondBalance(const std::vector<std::shared_ptr<GoodsModel>>& prizes, long long balance)
+{
+    const auto rank = [](const GoodsModel& prize) { return std::pair(prize.stock() != 0, prize.needBean()); };
+    int chosen = -1;
+    for (int index = 0; index < static_cast<int>(prizes.size()); ++index) {
+        if (prizes[index]->needBean() > balance && (chosen < 0 || rank(*prizes[index]) > rank(*prizes[chosen])))
+            chosen = index;
+    }
+    return chosen;
 }
 
 namespace {
@@ -174,20 +187,9 @@ long long balance()
     return BeanBalance::beans().value_or(0);
 }
 
-// The place in the prize list of the prize whose detail the low-balance
-// alert is shown over, of those loaded that cost more than the balance: the
-// dearest on sale (a sold-out prize only when none on sale costs that
-// much); -1 when none costs more.
-int prizeBeyondBalance(const RewardViewController& prizes)
+int loadedPrizeBeyondBalance(const RewardViewController& prizes)
 {
-    const auto& shown = prizes.goodsList().temporaryAllGoodsAry();
-    const auto rank = [](const GoodsModel& prize) { return std::pair(prize.stock() != 0, prize.needBean()); };
-    int chosen = -1;
-    for (int index = 0; index < static_cast<int>(shown.size()); ++index) {
-        if (shown[index]->needBean() > balance() && (chosen < 0 || rank(*shown[index]) > rank(*shown[chosen])))
-            chosen = index;
-    }
-    return chosen;
+    return ClosingTour::prizeBeyondBalance(prizes.goodsList().temporaryAllGoodsAry(), balance());
 }
 
 bool prizeListAtRest(const AppDelegate& delegate)
@@ -214,7 +216,7 @@ void pullForMorePrizes(const AppDelegate& delegate)
 void openPrizeBeyondBalance(const AppDelegate& delegate)
 {
     const auto& prizes = delegate.wel()->reward();
-    const int index = prizeBeyondBalance(*prizes);
+    const int index = loadedPrizeBeyondBalance(*prizes);
     const auto path = kit::IndexPath::indexPathForRowInSection(index / RewardGoodsList::kPrizesPerRow, 0);
     prizes->goodsContent()->scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Middle, kit::Animated::No);
     kit::Screen::main().layoutIfNeeded();
@@ -234,7 +236,7 @@ void addLowBalanceAlert(Tour& tour, const std::shared_ptr<Visit>& visit)
     }
     tour.add({.name = "low-balance-prize",
               .ready = [delegate] {
-                  return prizeListAtRest(*delegate) && prizeBeyondBalance(*delegate->wel()->reward()) >= 0;
+                  return prizeListAtRest(*delegate) && loadedPrizeBeyondBalance(*delegate->wel()->reward()) >= 0;
               },
               .action = [delegate] { openPrizeBeyondBalance(*delegate); },
               .screenshot = false});

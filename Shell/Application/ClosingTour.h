@@ -4,8 +4,10 @@
 #include "Tour.h"
 
 #include <memory>
+#include <vector>
 
 class AppDelegate;
+class GoodsModel;
 
 // The tour's closing stops, after the offer wall: the prompts and panels a
 // person meets that no stop before photographs. The update prompt "又有新版本啦"
@@ -30,4 +32,10 @@ public:
     // The optional update offer the tour stores as a login reply carrying
     // one would: a version after this build's, what it brings, its address.
     static kit::Value optionalOffer();
+
+    // The place among `prizes` of the prize whose detail the low-balance
+    // alert is shown over: of those that cost more than `balance`, the
+    // dearest on sale (a sold-out prize only when none on sale costs that
+    // much); -1 when none costs more.
+    static int prizeBeyondBalance(const std::vector<std::shared_ptr<GoodsModel>>& prizes, long long balance);
 };
