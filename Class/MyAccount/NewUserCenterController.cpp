@@ -260,7 +260,7 @@ void NewUserCenterController::requestToGetUserInfor()
         return;
     }
     if (isFrist_) {
-        requests_.startWaiting();
+        infoLoading_ = requests_.claimLoading();
         isFrist_ = false;
     }
     const auto me = self();
@@ -279,7 +279,7 @@ void NewUserCenterController::requestToGetUserInfor()
 
 void NewUserCenterController::stopRequesting()
 {
-    requests_.stopWaiting();
+    infoLoading_.letGo();
     isRequesting_ = false;
 }
 
@@ -320,7 +320,7 @@ void NewUserCenterController::userInfoReplied(const Reply& reply)
     // later request may have told a newer one.
     if (const auto beans = BeanBalance::beans())
         user_->setUserBean(static_cast<int>(*beans));
-    requests_.stopWaiting();
+    infoLoading_.letGo();
     showUser();
     showBadges(info);
     isRequesting_ = false;

@@ -190,7 +190,7 @@ void TaskViewController::requestToApp()
 void TaskViewController::startLoadingAnimationWhenEmpty()
 {
     if (feed_->isRequesting() && (jifenAry_.size() == 0 || !sections_.hasFiledTasks())) {
-        requests_->startWaiting();
+        hallLoading_ = requests_->claimLoading();
     }
 }
 
@@ -214,7 +214,7 @@ void TaskViewController::hallFeedAppsReplied()
 
 void TaskViewController::hallFeedPageDropped()
 {
-    requests_->stopWaiting();
+    hallLoading_.letGo();
 }
 
 void TaskViewController::hallFeedPageArrived(std::vector<std::shared_ptr<GameGroup>> groups, int page)
@@ -226,12 +226,12 @@ void TaskViewController::hallFeedPageArrived(std::vector<std::shared_ptr<GameGro
         sections_.filePage(std::move(groups), page == 1 ? TaskHallSections::Page::First : TaskHallSections::Page::Later);
     placePullDownHint();
     apply(changes);
-    requests_->stopWaiting();
+    hallLoading_.letGo();
 }
 
 void TaskViewController::hallFeedGaveUp()
 {
-    requests_->stopWaiting();
+    hallLoading_.letGo();
 }
 
 void TaskViewController::placePullDownHint()

@@ -3,6 +3,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Value.h"
 #include "Graphics/Geometry.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TMAlertViewDelegate.h"
 #include "TaskHall/AppTaskInstallFlowDelegate.h"
@@ -175,6 +176,9 @@ private:
 
     TaskHallSections sections_;
     std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
+    // Shows the loading animation while the hall's load fills empty lists,
+    // until a page is filed, dropped or given up.
+    LoadingClaim hallLoading_;
     std::shared_ptr<TaskHallFeed> feed_;
     std::shared_ptr<TaskHallCells> cells_;
     std::shared_ptr<AppTaskInstallFlow> installFlow_;
