@@ -35,13 +35,6 @@ struct Kept {
     std::string reply;
 };
 
-bool succeeded(const Reply& reply)
-{
-    constexpr int kSuccessFlag = 1;
-    const auto document = nlohmann::json::parse(reply.text(), nullptr, false);
-    return document.is_object() && document.value("flag", 0) == kSuccessFlag;
-}
-
 std::string contentDigest(const Request& request)
 {
     auto content = request.params().hasDictionary() ? request.params().dictionary() : nlohmann::json::object();
@@ -161,7 +154,7 @@ Reply RequestTokens::write(const Request& request, ServiceContext& context, cons
                 return Reply::failure(ErrorCode::RequestTokenReused);
         }
         auto reply = write(connection);
-        if (token->kind == TokenKind::Chosen || succeeded(reply))
+        if (token->kind == TokenKind::Chosen || reply.succeeded())
             keep(connection, userId, method, *token, Kept { content, reply.text() }, now);
         return reply;
     });
