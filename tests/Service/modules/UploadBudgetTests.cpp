@@ -22,6 +22,7 @@
 #include "store/ImageStore.h"
 #include "support/PngData.h"
 #include "support/PngTextChunks.h"
+#include "support/ProgressiveJpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -345,15 +346,18 @@ TEST_F(UploadBudgetTest, LoopsOfPicturesTheirHeaderRefusesLeaveAnotherUsersPhoto
 
 TEST_F(UploadBudgetTest, LoopsOfPicturesRefusedAfterDecodingLeaveAnotherAddresssPhotoServed)
 {
-    // Each about 1.2 KB, and a fifth of a second of a picture thread or
-    // more before the decoder meets its stray bytes.
+    // Each about 1.2 KB: the first decodes whole and is encoded again, the
+    // second ends in stray bytes, met after a fifth of a second of decoding
+    // or more; so each request is refused after decoding both.
+    const auto whole = progressiveJpeg(
+        2048, 2048, service::JpegCodec::kDefaultMostScans, JpegSamples::Grey, JpegEntropyCoding::Arithmetic);
     const auto strayEnded = TestPictures::strayEndedJpeg(2048, 2048);
     const json params { { "AId", kActivityId }, { "Content", "好活动" } };
     std::vector<std::chrono::steady_clock::duration> took;
     loopWhile(
         loggedInUsers(kLoops), 1,
         [&](const std::string& loopSid) {
-            return uploadFrom(kLoopingAddress, "ActivityUI", "PostCommit", params, { { 0, strayEnded }, { 1, strayEnded } }, loopSid);
+            return uploadFrom(kLoopingAddress, "ActivityUI", "PostCommit", params, { { 0, whole }, { 1, strayEnded } }, loopSid);
         },
         [](const json& reply) {
             const auto message = reply.value("message", 0);
