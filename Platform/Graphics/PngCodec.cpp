@@ -9,6 +9,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -29,6 +30,9 @@ std::uint32_t readBigEndian32(std::span<const std::uint8_t> bytes, std::size_t o
     return (std::uint32_t{bytes[offset]} << 24) | (std::uint32_t{bytes[offset + 1]} << 16) |
            (std::uint32_t{bytes[offset + 2]} << 8) | std::uint32_t{bytes[offset + 3]};
 }
+
+// The surface owns its pixels under this key, and frees them with itself.
+const cairo_user_data_key_t kPixelsKey{};
 
 // What the reader's callbacks fill, owned by the caller of the function
 // that jumps (see decodeInto).
@@ -79,7 +83,9 @@ void toCairoPixels(png_structp, png_row_infop row, png_bytep data)
         std::uint8_t* pixel = data + offset;
         const std::uint8_t alpha = pixel[3];
         std::uint32_t word = 0;
-        if (alpha != 0) {
+        if (alpha == 0xff) {
+            word = std::uint32_t{alpha} << 24 | std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+        } else if (alpha != 0) {
             word = std::uint32_t{alpha} << 24 | std::uint32_t{multiplyAlpha(alpha, pixel[0])} << 16 |
                    std::uint32_t{multiplyAlpha(alpha, pixel[1])} << 8 | multiplyAlpha(alpha, pixel[2]);
         }
@@ -118,13 +124,21 @@ void onInfo(png_structp png, png_infop info)
     png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_set_read_user_transform_fn(png, toCairoPixels);
     png_read_update_info(png, info);
-    reading.surface = adoptSurface(cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(png_get_image_width(png, info)), static_cast<int>(png_get_image_height(png, info))));
-    if (cairo_surface_status(reading.surface.get()) != CAIRO_STATUS_SUCCESS) {
+    const int width = static_cast<int>(png_get_image_width(png, info));
+    const int height = static_cast<int>(png_get_image_height(png, info));
+    reading.stride = static_cast<std::size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width));
+    // Every pixel is written by the rows, so the memory is not cleared first
+    // (as cairo's own reader does not clear it).
+    reading.pixels = static_cast<unsigned char*>(std::malloc(reading.stride * static_cast<std::size_t>(height)));
+    if (!reading.pixels) {
         png_error(png, "no memory for the picture");
     }
-    reading.pixels = cairo_image_surface_get_data(reading.surface.get());
-    reading.stride = static_cast<std::size_t>(cairo_image_surface_get_stride(reading.surface.get()));
+    reading.surface = adoptSurface(cairo_image_surface_create_for_data(
+        reading.pixels, CAIRO_FORMAT_ARGB32, width, height, static_cast<int>(reading.stride)));
+    if (cairo_surface_set_user_data(reading.surface.get(), &kPixelsKey, reading.pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+        std::free(reading.pixels);
+        png_error(png, "no memory for the picture");
+    }
     reading.rowsBegun = true;
 }
 
