@@ -1,7 +1,7 @@
 #pragma once
 
-// A pool of threads whose jobs each belong to a member (a user, or a client
-// address) of a group (the address group the job came from), shared fairly:
+// A pool of threads whose jobs each belong to a member (a user) of a group
+// (the address group the job came from), shared fairly:
 // first between the groups, then between the members of each group. A
 // member's jobs run one at a time, each behind that member's own earlier
 // one; the groups with a job that may start take the free threads in turn,

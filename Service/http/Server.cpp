@@ -177,19 +177,23 @@ void Server::schedule(std::shared_ptr<const HttpRequest> request, const asio::ip
         return;
     }
     asio::post(m_workers, [this, request = std::move(request), client, answer = std::move(answer)] {
-        m_pictureWorkers.post({ AddressGroup::of(client).name(), uploaderOf(*request, client) },
-            [answer] { answer(Answering::ByResponder); }, [answer] { answer(Answering::RefusedAsBusy); });
+        const auto uploader = uploaderOf(*request);
+        if (!uploader) {
+            answer(Answering::ByResponder);
+            return;
+        }
+        m_pictureWorkers.post({ AddressGroup::of(client).name(), *uploader }, [answer] { answer(Answering::ByResponder); },
+            [answer] { answer(Answering::RefusedAsBusy); });
     });
 }
 
-// An upload whose parameters cannot be read is refused without decoding
-// anything; its turn goes by its address.
-std::string Server::uploaderOf(const HttpRequest& request, const asio::ip::address& client) const
+// An upload whose parameters cannot be read names no sender.
+std::optional<std::string> Server::uploaderOf(const HttpRequest& request) const
 {
     auto begun = m_parser.beginUpload(viewOf(request[http::field::content_type]), viewOf(request.body()));
     if (const auto* upload = std::get_if<UploadInProgress>(&begun))
-        return m_uploader(upload->params(), client.to_string());
-    return client.to_string();
+        return m_uploader(upload->params());
+    return std::nullopt;
 }
 
 HttpResponse Server::respond(const HttpRequest& request, const asio::ip::address& client)

@@ -22,7 +22,9 @@
 // closes, so waiting uploads never fill the open connections. Who sent an
 // upload is told by the Uploader the server is given, from the upload's
 // parameters; finding it out runs on a worker, as it may read the
-// database. Connections beyond one client address's share are
+// database. An upload that names no sender (no valid session) is refused
+// without any of its pictures decoded, so it is answered there on the
+// worker and takes no picture thread. Connections beyond one client address's share are
 // accepted and closed at once; at the configured cap, the connection
 // waiting longest on its client makes room for a newcomer (see
 // ConnectionShares). Every refusal a client can see is a failure reply in
@@ -51,6 +53,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -68,11 +71,11 @@ public:
     // any request is served.
     using Listening = std::function<void(const SiteAddress&)>;
 
-    // Names the sender of an upload from its parameters and the client's
-    // address; uploads of one name take the picture threads one at a time,
-    // and wait in one sender's bounds. Called on worker threads, several at
-    // once.
-    using Uploader = std::function<std::string(const Params& params, const std::string& clientAddress)>;
+    // Names the sender of an upload from its parameters, if they name one
+    // (a user with a valid session); uploads of one name take the picture
+    // threads one at a time, and wait in one sender's bounds. Called on
+    // worker threads, several at once.
+    using Uploader = std::function<std::optional<std::string>(const Params& params)>;
 
     // `site` must outlive the server.
     Server(const ServerSettings& settings, const WebSite& site, Uploader uploader);
@@ -99,7 +102,7 @@ private:
     void onAccept(boost::beast::error_code error, boost::asio::ip::tcp::socket socket);
     void schedule(std::shared_ptr<const HttpRequest> request, const boost::asio::ip::address& client,
         std::function<void(Answering)> answer);
-    std::string uploaderOf(const HttpRequest& request, const boost::asio::ip::address& client) const;
+    std::optional<std::string> uploaderOf(const HttpRequest& request) const;
     HttpResponse respond(const HttpRequest& request, const boost::asio::ip::address& client);
     static HttpResponse envelope(const HttpRequest& request, boost::beast::http::status status, Reply reply);
     std::pair<boost::beast::http::status, Reply> replyTo(
