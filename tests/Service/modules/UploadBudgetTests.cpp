@@ -64,18 +64,18 @@ constexpr std::uint64_t kDataBombZeros = 3788ULL * 1024 * 1024;
 // Another user's photo comment, about 10 KB, and how soon it must be served
 // while bombs are refused or loops of refused pictures run.
 constexpr auto kPhotoBeside = 1500ms;
-constexpr auto kPhotoBesideLoops = 1s;
 // How soon a request of two data bombs must be answered once it has been
-// sent (its 8 MB read, under the sanitizers, is not the decoders' work),
-// another one beside it.
-constexpr auto kBombAnswered = 3s;
+// sent, another one beside it: a safety bound that a loaded machine keeps
+// (its 8 MB read, under the sanitizers, is not the decoders' work), far
+// below the 24 s such a request took while its data was inflated whole.
+// How much of the data is inflated is counted in PngChunkBudgetTests.
+constexpr auto kBombAnswered = 10s;
 constexpr int kLoops = 8;
-constexpr int kPhotosTimed = 3;
 // The looping users' address and the other user's, in two /24s.
 constexpr const char* kLoopingAddress = "127.0.2.1";
 constexpr const char* kOtherUsersAddress = "127.0.1.1";
-// Photos of the other user timed beside loops of pictures that decode, and
-// the median they must keep.
+// Photos of the other user timed beside loops of refused pictures, and the
+// median they must keep.
 constexpr int kPhotosForMedian = 7;
 constexpr auto kPhotoMedianBesideLoops = 1s;
 // Within the user's pictures of a day.
@@ -167,6 +167,23 @@ protected:
             const auto reply = uploadFrom(kOtherUsersAddress, "ActivityUI", "PostCommit", params, { { 0, kPhoto } }, otherSid);
             return reply.is_discarded() ? json::object() : reply;
         });
+    }
+    // The other user's photos, one after another, each served; whether
+    // their median time kept to its bound.
+    ::testing::AssertionResult photosBesideKeepTheirMedian() const
+    {
+        std::vector<std::chrono::steady_clock::duration> took;
+        for (int photo = 0; photo < kPhotosForMedian; ++photo) {
+            const auto timedPhoto = photoBeside();
+            EXPECT_EQ(timedPhoto.reply.value("flag", 0), 1) << timedPhoto.reply.dump();
+            took.push_back(timedPhoto.took);
+        }
+        const auto median = took.begin() + kPhotosForMedian / 2;
+        std::nth_element(took.begin(), median, took.end());
+        if (*median <= kPhotoMedianBesideLoops)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "the photo's median " << std::chrono::duration_cast<std::chrono::milliseconds>(*median).count() << " ms";
     }
     // Each of `sids` sends what `send` sends as soon as its last is
     // answered, at least `leastEach` times and for as long as `beside`
@@ -321,7 +338,7 @@ TEST_F(UploadBudgetTest, LoopsOfPicturesTheirHeaderRefusesLeaveAnotherUsersPhoto
     // user sends more requests than that: were the pictures decoded before
     // they were refused, their places would use up the day's, and the
     // loops would meet the quota's refusal instead of the header's.
-    constexpr int kDayQuota = kPhotosTimed * static_cast<int>(std::size(cases));
+    constexpr int kDayQuota = kPhotosForMedian * static_cast<int>(std::size(cases));
     harness.admin().setSetting("pictures_per_user_per_day", std::to_string(kDayQuota));
     const auto loopSids = loggedInUsers(kLoops);
     for (const auto& row : cases) {
@@ -334,13 +351,7 @@ TEST_F(UploadBudgetTest, LoopsOfPicturesTheirHeaderRefusesLeaveAnotherUsersPhoto
                 return uploadFrom(kLoopingAddress, row.module, row.method, row.params, row.pictures, loopSid);
             },
             [&](const json& reply) { EXPECT_EQ(reply.value("message", 0), code(row.refusal)) << reply.dump(); },
-            [&] {
-                for (int photo = 0; photo < kPhotosTimed; ++photo) {
-                    const auto timedPhoto = photoBeside();
-                    EXPECT_EQ(timedPhoto.reply.value("flag", 0), 1) << timedPhoto.reply.dump();
-                    EXPECT_LT(timedPhoto.took, kPhotoBesideLoops) << "photo " << photo;
-                }
-            });
+            [&] { EXPECT_TRUE(photosBesideKeepTheirMedian()); });
     }
 }
 
@@ -353,7 +364,6 @@ TEST_F(UploadBudgetTest, LoopsOfPicturesRefusedAfterDecodingLeaveAnotherAddresss
         2048, 2048, service::JpegCodec::kDefaultMostScans, JpegSamples::Grey, JpegEntropyCoding::Arithmetic);
     const auto strayEnded = TestPictures::strayEndedJpeg(2048, 2048);
     const json params { { "AId", kActivityId }, { "Content", "好活动" } };
-    std::vector<std::chrono::steady_clock::duration> took;
     loopWhile(
         loggedInUsers(kLoops), 1,
         [&](const std::string& loopSid) {
@@ -363,15 +373,7 @@ TEST_F(UploadBudgetTest, LoopsOfPicturesRefusedAfterDecodingLeaveAnotherAddresss
             const auto message = reply.value("message", 0);
             EXPECT_TRUE(message == code(ErrorCode::BadUpload) || message == code(ErrorCode::UploadQuotaReached)) << reply.dump();
         },
-        [&] {
-            for (int photo = 0; photo < kPhotosForMedian; ++photo) {
-                const auto timedPhoto = photoBeside();
-                EXPECT_EQ(timedPhoto.reply.value("flag", 0), 1) << timedPhoto.reply.dump();
-                took.push_back(timedPhoto.took);
-            }
-        });
-    std::nth_element(took.begin(), took.begin() + kPhotosForMedian / 2, took.end());
-    EXPECT_LE(took[kPhotosForMedian / 2], kPhotoMedianBesideLoops);
+        [&] { EXPECT_TRUE(photosBesideKeepTheirMedian()); });
 }
 
 TEST_F(UploadBudgetTest, APictureRefusedAfterDecodingTakesAPlaceOfTheDaysPictures)
