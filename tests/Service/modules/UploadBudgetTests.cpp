@@ -63,8 +63,10 @@ const std::string kActivityId = "12";
 // under 4 MiB, a picture's most bytes.
 constexpr std::uint64_t kDataBombZeros = 3788ULL * 1024 * 1024;
 // Another user's photo comment, about 10 KB, and how soon it must be served
-// while bombs are refused or loops of refused pictures run.
-constexpr auto kPhotoBeside = 1500ms;
+// while data bombs are refused: a safety bound that a loaded machine keeps
+// under the sanitizers, far below the 12 s a bomb held its picture thread
+// while its data was inflated whole.
+constexpr auto kPhotoBeside = 5s;
 // How soon a request of two data bombs must be answered once it has been
 // sent, another one beside it: a safety bound that a loaded machine keeps
 // (its 8 MB read, under the sanitizers, is not the decoders' work), far
