@@ -175,7 +175,10 @@ TEST(FairPool, AGroupRunningAJobLeavesTheLastThreadToAGroupRunningNone)
     Poster(pool, other).post("bE");
 
     ASSERT_TRUE(other.waitForStarts(1));
-    EXPECT_EQ(busy.started(), words("aA1 aB1"));
+    // The two threads start their jobs at once, in either order.
+    auto startedBusy = busy.started();
+    std::sort(startedBusy.begin(), startedBusy.end());
+    EXPECT_EQ(startedBusy, words("aA1 aB1"));
     busy.open();
     EXPECT_TRUE(busy.waitForStarts(4));
 }
