@@ -5,8 +5,8 @@
 // service's memory stays within a stated bound. The server runs in real time
 // on its own threads; the attacks run on threads of the test.
 
+#include "LoggedInTest.h"
 #include "RawClient.h"
-#include "ServiceHarness.h"
 #include "TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using service::ErrorCode;
-using service_test::ServiceHarness;
+using service_test::LoggedInTest;
 using service_test::TestPictures;
 
 constexpr auto kPromptAnswer = 1s;
@@ -35,7 +35,8 @@ constexpr std::size_t kAttackers = service::ServiceConfig::kDefaultWorkerThreads
 // sanitizers' quarantine of freed memory included).
 constexpr std::size_t kResidentGrowthBound = 384 * kMiB;
 // How long a signed-in client waits for the refusal of a picture bomb, the
-// other attackers' bombs queued before it on the service's picture threads.
+// other attackers' bombs queued before it on the service's picture threads
+// (those beyond the user's places there are refused at once as busy).
 constexpr auto kBombRefusal = 20s;
 
 std::size_t residentBytes()
@@ -49,12 +50,11 @@ std::size_t residentBytes()
     return 0;
 }
 
-class CostlyRequests : public ::testing::Test {
+class CostlyRequests : public LoggedInTest {
 protected:
     void SetUp() override
     {
-        harness.start();
-        sid = harness.login(service_test::Device {})["sid"].get<std::string>();
+        startLoggedIn();
     }
 
     // A normal client's first page of tasks, timed.
@@ -69,9 +69,7 @@ protected:
 
     json uploadQuestion(const std::string& asSid, const std::vector<std::pair<int, std::string>>& pictures) const
     {
-        json params { { "sid", asSid }, { "Opinion", "a question" }, { "Token_time", 1 } };
-        const auto body = service_test::clientUploadBody(params.dump(), params.dump(), pictures);
-        return harness.post("MyCenterUI", "SubmitQuestion", body, service_test::kClientUploadType).json();
+        return upload("MyCenterUI", "SubmitQuestion", { { "Opinion", "a question" }, { "Token_time", 1 } }, pictures, asSid);
     }
 
     // Runs `attack` on kAttackers threads; while they run, the task list is
@@ -90,9 +88,6 @@ protected:
         EXPECT_LT(residentBytes(), residentBefore + kResidentGrowthBound);
         EXPECT_LT(timeOfTheTaskList(), kPromptAnswer);
     }
-
-    ServiceHarness harness;
-    std::string sid;
 };
 
 TEST_F(CostlyRequests, UploadHeadersOfMegabytesAreRefusedUnread)
@@ -157,7 +152,9 @@ TEST_F(CostlyRequests, PictureBombsFromASignedInClientAreRefusedWithinTheirBudge
             const auto started = std::chrono::steady_clock::now();
             const auto reply = uploadQuestion(sid, bomb.pictures);
             EXPECT_LT(std::chrono::steady_clock::now() - started, kBombRefusal) << bomb.name;
-            EXPECT_EQ(reply.value("message", 0), static_cast<int>(bomb.refusal)) << bomb.name << reply.dump();
+            const auto message = reply.value("message", 0);
+            EXPECT_TRUE(message == static_cast<int>(bomb.refusal) || message == static_cast<int>(ErrorCode::ServiceBusy))
+                << bomb.name << reply.dump();
         });
     }
     EXPECT_EQ(harness.countRows("images"), 0);
