@@ -117,6 +117,17 @@ protected:
         return bar->isShowing() ? bar->stringLabel()->text() : "";
     }
 
+    // The toast's text as the screen draws it: white glyphs on the toast's
+    // dark bar, in front of the screen.
+    static bool toastTextDrawn()
+    {
+        constexpr std::size_t kFewPixels = 20;
+        const ScreenPixels pixels;
+        const kit::Label& text = *StatusBar::sharedView()->stringLabel();
+        return pixels.count(text, StatusBar::kBarColor) > kFewPixels &&
+               pixels.count(text, kit::Color::white()) > kFewPixels;
+    }
+
     std::shared_ptr<Opener> opener = std::make_shared<Opener>();
     std::shared_ptr<kit::NavigationController> navigation = show(opener);
 };
@@ -252,8 +263,6 @@ TEST_F(CommentViewControllerTest, AnUploadBeyondTheUsersRateOfTextsIsToldAndKept
         {ComposerKind::ShowOffPost, "ActivityUI", "PostShowOrder", "Content",
          R"({"flag":1,"message":"ok","body":{"id":"601"}})"},
     };
-    // White glyphs on the toast's dark bar: far fewer than its text draws.
-    constexpr std::size_t kGlyphPixels = 20;
     const std::string typed = "今天的奖品到了真开心";
     kit::PhotoLibrary::shared().savedPhotosAlbum()->addAsset(
         kit::PhotoAsset::withImage(photo(200, 150, kit::Color::red()), "PNG", 1));
@@ -269,7 +278,7 @@ TEST_F(CommentViewControllerTest, AnUploadBeyondTheUsersRateOfTextsIsToldAndKept
         ASSERT_TRUE(waitUntilAnswered(composer));
         touch.wait(1);
         EXPECT_TRUE(toastShows(CommentRateNotice::kTooManyText));
-        EXPECT_GT(ScreenPixels().count(*StatusBar::sharedView()->stringLabel(), kit::Color::white()), kGlyphPixels)
+        EXPECT_TRUE(toastTextDrawn())
             << "the toast's text is drawn in front of the composer";
         EXPECT_FALSE(LoadingView::showLoadingView().animationView());
         EXPECT_TRUE(isOpen(composer));

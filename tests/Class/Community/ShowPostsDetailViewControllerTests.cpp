@@ -98,6 +98,17 @@ protected:
         return bar->isShowing() ? bar->stringLabel()->text() + bar->coinLabel()->text() : "";
     }
 
+    // The toast's text as the screen draws it: white glyphs on the toast's
+    // dark bar, in front of the screen.
+    static bool toastTextDrawn()
+    {
+        constexpr std::size_t kFewPixels = 20;
+        const ScreenPixels pixels;
+        const kit::Label& text = *StatusBar::sharedView()->stringLabel();
+        return pixels.count(text, StatusBar::kBarColor) > kFewPixels &&
+               pixels.count(text, kit::Color::white()) > kFewPixels;
+    }
+
     std::shared_ptr<kit::NavigationController> navigation;
 };
 
@@ -486,8 +497,6 @@ TEST_F(ShowPostsDetailViewControllerTest, ARefusedReplyKeepsTheTextAndFreesTheBu
 // shown among the replies, and goes when sent again later.
 TEST_F(ShowPostsDetailViewControllerTest, AReplyBeyondTheUsersRateOfTextsIsToldAndStaysInTheBox)
 {
-    // White glyphs on the toast's dark bar: far fewer than its text draws.
-    constexpr std::size_t kGlyphPixels = 20;
     const std::string stored = R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":0}}})";
     service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}));
     const auto screen = open(3);
@@ -510,7 +519,7 @@ TEST_F(ShowPostsDetailViewControllerTest, AReplyBeyondTheUsersRateOfTextsIsToldA
     EXPECT_TRUE(toastShows("发送成功")) << "the toast of the reply before still shows";
     env.fastForwardBy(StatusBar::kShowSeconds);
     EXPECT_TRUE(toastShows(CommentRateNotice::kTooManyText));
-    EXPECT_GT(ScreenPixels().count(*StatusBar::sharedView()->stringLabel(), kit::Color::white()), kGlyphPixels)
+    EXPECT_TRUE(toastTextDrawn())
         << "the toast's text is drawn";
     EXPECT_EQ(screen->replyBox()->textView()->text(), "板凳");
     EXPECT_TRUE(screen->replyBox()->sendBtn()->isEnabled());
