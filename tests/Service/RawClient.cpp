@@ -7,9 +7,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <thread>
 
 namespace service_test {
 
@@ -83,6 +85,26 @@ bool RawClient::send(std::string_view bytes)
         if (count <= 0)
             return false;
         sent += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+bool RawClient::sendAtRate(std::string_view bytes, std::size_t bytesPerSecond)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr std::size_t kPiecesPerSecond = 20;
+    constexpr std::chrono::microseconds::rep kMicrosecondsPerSecond = 1'000'000;
+    const auto pieceBytes = std::max<std::size_t>(1, bytesPerSecond / kPiecesPerSecond);
+    const auto started = Clock::now();
+    for (std::size_t sent = 0; sent < bytes.size(); sent += pieceBytes) {
+        // Each piece leaves when the rate allows it, whenever the one
+        // before left, so a sender held up a moment catches up.
+        std::this_thread::sleep_until(started
+            + std::chrono::microseconds(static_cast<std::chrono::microseconds::rep>(sent) * kMicrosecondsPerSecond
+                / static_cast<std::chrono::microseconds::rep>(bytesPerSecond)));
+        pollfd answered { m_descriptor, POLLIN, 0 };
+        if (::poll(&answered, 1, 0) > 0 || !send(bytes.substr(sent, pieceBytes)))
+            return false;
     }
     return true;
 }
