@@ -36,26 +36,26 @@ bool expectsContinue(const HttpRequest& request)
 
 }
 
-void Connection::serve(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
-    std::unique_ptr<ConnectionShares::Admission> admission)
+void Connection::serve(asio::ip::tcp::socket socket, const asio::ip::address& client,
+    std::shared_ptr<ConnectionEnvironment> environment, std::unique_ptr<ConnectionShares::Admission> admission)
 {
-    std::make_shared<Connection>(std::move(socket), std::move(environment), std::move(admission))->begin();
+    std::make_shared<Connection>(std::move(socket), client, std::move(environment), std::move(admission))->begin();
 }
 
-Connection::Connection(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
-    std::unique_ptr<ConnectionShares::Admission> admission)
+Connection::Connection(asio::ip::tcp::socket socket, const asio::ip::address& client,
+    std::shared_ptr<ConnectionEnvironment> environment, std::unique_ptr<ConnectionShares::Admission> admission)
     : m_environment(std::move(environment))
     , m_admission(std::move(admission))
     , m_stream(std::move(socket))
+    , m_clientAddress(client)
     , m_intake(m_environment->maxBodyBytes)
     , m_requestTimer(m_stream.get_executor())
 {
     beast::error_code ignored;
-    m_clientAddress = m_stream.socket().remote_endpoint(ignored).address();
-    m_stream.socket().set_option(asio::ip::tcp::no_delay(true));
+    m_stream.socket().set_option(asio::ip::tcp::no_delay(true), ignored);
     // A write from a worker must never wait on the client; what does not fit
     // at once is left to an asynchronous write on the strand.
-    m_stream.socket().non_blocking(true);
+    m_stream.socket().non_blocking(true, ignored);
 }
 
 void Connection::begin()

@@ -77,11 +77,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Serves `socket` (whose executor should be a strand) until the client
     // leaves or a deadline passes.
-    static void serve(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
-        std::unique_ptr<ConnectionShares::Admission> admission);
+    static void serve(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& client,
+        std::shared_ptr<ConnectionEnvironment> environment, std::unique_ptr<ConnectionShares::Admission> admission);
 
-    Connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
-        std::unique_ptr<ConnectionShares::Admission> admission);
+    Connection(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& client,
+        std::shared_ptr<ConnectionEnvironment> environment, std::unique_ptr<ConnectionShares::Admission> admission);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 

@@ -82,6 +82,8 @@ asio::mutable_buffer RequestIntake::nextRead()
 {
     m_readingIntoBody = false;
     if (m_inBody && m_buffer.size() == 0 && m_announced) {
+        // The read buffer is not needed while the body is read where it is kept.
+        m_buffer.shrink_to_fit();
         auto& body = m_parser->get().body();
         // What the body has taken of its announced length.
         const auto remaining = *m_announced - body.size();

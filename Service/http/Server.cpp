@@ -28,6 +28,10 @@ constexpr const char* kApiVersion = "api2";
 // Reading and writing only wait on sockets; two threads keep one stuck
 // callback from stopping every connection.
 constexpr std::size_t kIoThreads = 2;
+// The connections the kernel may queue before they are accepted: as many as
+// it allows (net.core.somaxconn caps it), so that a burst of connections
+// waits in the kernel instead of being dropped and retried a second later.
+constexpr int kListenBacklog = 65535;
 // The connections taken from the kernel's queue at one wake, before the
 // accepting thread looks at its other work (a retry's timer, a stop).
 constexpr std::size_t kMostAcceptsAtOnce = 256;
@@ -100,10 +104,8 @@ void Server::listen(int port, const std::string& host, const Listening& listenin
         m_acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error)
         m_acceptor.bind(endpoint, error);
-    // The system's own backlog, so that a burst of connections waits in the
-    // kernel instead of being refused.
     if (!error)
-        m_acceptor.listen(asio::socket_base::max_listen_connections, error);
+        m_acceptor.listen(kListenBacklog, error);
     // Accepting drains the queue until it would wait.
     if (!error)
         m_acceptor.non_blocking(true, error);
@@ -129,9 +131,11 @@ void Server::onAcceptable(beast::error_code error)
     if (error == asio::error::operation_aborted)
         return;
     for (std::size_t taken = 0; !error && taken < kMostAcceptsAtOnce; ++taken) {
-        auto socket = m_acceptor.accept(asio::make_strand(m_io), error);
+        tcp::socket socket(asio::make_strand(m_io));
+        tcp::endpoint client;
+        m_acceptor.accept(socket, client, error);
         if (!error)
-            admit(std::move(socket));
+            admit(std::move(socket), client.address());
     }
     if (error && error != asio::error::would_block && error != asio::error::try_again) {
         // Out of descriptors, say: the next try waits a moment instead of
@@ -146,17 +150,15 @@ void Server::onAcceptable(beast::error_code error)
     accept();
 }
 
-void Server::admit(tcp::socket socket)
+void Server::admit(tcp::socket socket, const asio::ip::address& client)
 {
-    beast::error_code addressError;
-    const auto remote = socket.remote_endpoint(addressError);
-    auto admission = addressError ? nullptr : m_environment->shares->admit(remote.address());
+    auto admission = m_environment->shares->admit(client);
     if (!admission) {
         beast::error_code ignored;
         socket.close(ignored);
         return;
     }
-    Connection::serve(std::move(socket), m_environment, std::move(admission));
+    Connection::serve(std::move(socket), client, m_environment, std::move(admission));
 }
 
 std::size_t Server::bodyBytesInFlight() const

@@ -93,7 +93,7 @@ private:
     void listen(int port, const std::string& host, const Listening& listening);
     void accept();
     void onAcceptable(boost::beast::error_code error);
-    void admit(boost::asio::ip::tcp::socket socket);
+    void admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& client);
     void schedule(std::shared_ptr<const HttpRequest> request, const boost::asio::ip::address& client,
         std::function<void()> answer);
     std::string uploaderOf(const HttpRequest& request, const boost::asio::ip::address& client) const;

@@ -44,13 +44,18 @@ std::optional<std::size_t> wholeReplyLength(const std::string& bytes)
     return length;
 }
 
+// The port is left to the connect, which picks one free for the service's
+// address and port: the ports a test's many connections from one address
+// leave waiting out their close are then no obstacle to the next test's.
 bool boundTo(int descriptor, const std::string& sourceAddress)
 {
     if (sourceAddress.empty())
         return true;
     sockaddr_in source {};
     source.sin_family = AF_INET;
+    const int portAtConnect = 1;
     return ::inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr) == 1
+        && ::setsockopt(descriptor, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &portAtConnect, sizeof portAtConnect) == 0
         && ::bind(descriptor, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0;
 }
 
