@@ -540,6 +540,10 @@ constexpr auto kReadBound = 3s;
 constexpr std::size_t kSlowLinkBytesPerSecond = 20'000;
 constexpr auto kSlowPhotoBound = 13s + kSafetyTimeout;
 constexpr std::size_t kSmallCap = 16;
+// A new connection during a storm at the cap is accepted, and its short
+// request answered, within a second: no SYN waits in a full listen queue
+// to be tried again.
+constexpr auto kAcceptBound = 1s;
 // Eight addresses of one group, each stalling two bodies of the largest
 // size, all but their last byte sent: together what eight addresses' shares
 // once held.
@@ -608,6 +612,8 @@ std::vector<Case> cases()
             [](Arena& arena) { return taskListServed(arena, kReadBound); }, 20, 20, kReadBound },
         { "APhotoOnASlowLink", {}, 0, noAttack, slowPhoto, 1, 1, kSlowPhotoBound },
         { "APhotoOnASlowLinkWhileAnotherAddressChurnsAtTheCap", smallCap, 0, churn, slowPhoto, 1, 1, kSlowPhotoBound },
+        { "NewConnectionsWhileAnotherAddressChurnsAtTheCap", smallCap, 0, churn,
+            [](Arena& arena) { return taskListServed(arena, kAcceptBound); }, 40, 38, kAcceptBound },
         { "EightAddressesOfOneGroupStallingTheLargestBodies", {}, 0, stallingGroup, largePhoto, 20, 19, kUploadBound },
     };
 }
