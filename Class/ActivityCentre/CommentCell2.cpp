@@ -109,7 +109,8 @@ void CommentCell2::prepareForReuse()
 void CommentCell2::showAvatar(const Comment& comment)
 {
     if (!comment.hasOwnAvatar()) {
-        SignedInAvatar::showIn(*author_.avatar, namedImage(kAvatarPlaceholder), kAvatarSize);
+        SignedInAvatar::showIn(*author_.avatar,
+                               {.placeholder = namedImage(kAvatarPlaceholder), .fittedTo = kAvatarSize});
         return;
     }
     SDWebCacheCategory::setImageWithURL(*author_.avatar, ServiceReply::text(comment.comment_userLogo()),

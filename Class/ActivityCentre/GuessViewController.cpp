@@ -17,6 +17,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -260,37 +261,36 @@ void GuessViewController::addTipView()
     ms_->addSubview(tipView_);
 }
 
-void GuessViewController::stopLoading()
-{
-    requests_.stopWaiting();
-}
-
 void GuessViewController::requestToGetGuessMessage()
 {
-    if (isFrist_) {
-        requests_.startWaiting();
-        isFrist_ = false;
-    }
+    LoadingClaim loading;
+    if (std::exchange(isFrist_, false))
+        loading = requests_.claimLoading();
+    askForInfo(std::make_shared<LoadingClaim>(std::move(loading)));
+}
+
+void GuessViewController::askForInfo(const std::shared_ptr<LoadingClaim>& loading)
+{
     auto screen = self();
     ActivityUI::getGuessGoldInfo().sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readGuessGoldInfo(reply); },
-        requests_.guard([screen](const std::optional<ActivityUI::GuessInfo>& info) {
+        requests_.guard([screen, loading](const std::optional<ActivityUI::GuessInfo>& info) {
             screen->infoTimeouts_.reset();
-            screen->stopLoading();
+            loading->letGo();
             if (info && !screen->tornDown_)
                 screen->showInfo(*info);
         }),
-        requests_.guard([screen](const kit::Error& error) { screen->infoFailed(error); }));
+        requests_.guard([screen, loading](const kit::Error& error) { screen->infoFailed(error, loading); }));
 }
 
-void GuessViewController::infoFailed(const kit::Error& error)
+void GuessViewController::infoFailed(const kit::Error& error, const std::shared_ptr<LoadingClaim>& loading)
 {
     const bool timedOut = AsynURLConnection::isTimeout(error);
     if (!tornDown_ && timedOut && infoTimeouts_.shouldRetryAfterTimeout()) {
-        requestToGetGuessMessage();
+        askForInfo(loading);
         return;
     }
-    stopLoading();
+    loading->letGo();
 }
 
 void GuessViewController::showInfo(const ActivityUI::GuessInfo& info)
@@ -487,7 +487,7 @@ void GuessViewController::betsAction()
 
 void GuessViewController::requestToBets(int digit)
 {
-    requests_.startWaiting();
+    const auto loading = std::make_shared<LoadingClaim>(requests_.claimLoading());
     betInFlight_ = digit;
     const int generation = ++betGeneration_;
     auto screen = self();
@@ -495,9 +495,9 @@ void GuessViewController::requestToBets(int digit)
         bet_.request(kit::Value(digit), [digit] { return ActivityUI::joinGuessGold(digit); });
     request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinGuessGold(reply); },
-        requests_.guard([screen, digit, generation, token = bet_.token()](const ActionAnswer<>& answer) {
+        requests_.guard([screen, digit, generation, loading, token = bet_.token()](const ActionAnswer<>& answer) {
             screen->bet_.heard(token, answer.outcome);
-            screen->stopLoading();
+            loading->letGo();
             if (generation == screen->betGeneration_)
                 screen->betInFlight_.reset();
             if (screen->tornDown_)
@@ -515,11 +515,11 @@ void GuessViewController::requestToBets(int digit)
                 return;
             }
         }),
-        requests_.guard([screen, generation](const kit::Error&) {
+        requests_.guard([screen, generation, loading](const kit::Error&) {
             if (generation != screen->betGeneration_ || !screen->betInFlight_)
                 return;
             screen->betInFlight_.reset();
-            screen->betFailed();
+            screen->betFailed(loading);
         }));
 }
 
@@ -542,16 +542,17 @@ void GuessViewController::showBetRefused()
     showToast(kBetFailedToast);
 }
 
-void GuessViewController::betFailed()
+void GuessViewController::betFailed(const std::shared_ptr<LoadingClaim>& loading)
 {
     // The bet may have reached the service: rather than bet again, ask for
-    // the info, whose "Bets" shows the bet if it was taken. Its reply stops
-    // the loading animation.
+    // the info, whose "Bets" shows the bet if it was taken. The bet's claim
+    // on the loading animation passes to that request and goes with its
+    // reply; a late reply of the bet lets go nothing of it.
     if (tornDown_) {
-        stopLoading();
+        loading->letGo();
         return;
     }
-    requestToGetGuessMessage();
+    askForInfo(std::make_shared<LoadingClaim>(std::move(*loading)));
 }
 
 void GuessViewController::onClickBackBtn(kit::Control& sender)

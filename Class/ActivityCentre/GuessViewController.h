@@ -5,6 +5,7 @@
 #include "Foundation/Error.h"
 #include "Graphics/Color.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/ScreenRequests.h"
@@ -38,8 +39,10 @@
 // "投注失败" shows only when the service refused the bet; a reply that
 // could not be read tells the user its outcome is not known, and the same
 // digit bet again is the same bet under the same token. The info request is
-// sent again after a time-out as TimeoutRetry allows. The
-// loading animation stops on every outcome.
+// sent again after a time-out as TimeoutRetry allows. The first info
+// request and each bet show the loading animation until their own outcome
+// (a failed bet's goes on until the info asked for after it), each under a
+// claim of its own.
 //
 // Made anew by its opener and pushed on the root navigation controller; it
 // tears its views down when it disappears, and its requests end when it
@@ -115,15 +118,17 @@ private:
     void addBetsButton();
     void addTipView();
     void showInfo(const ActivityUI::GuessInfo& info);
-    void infoFailed(const kit::Error& error);
+    // Asks for the info; `loading` (the first ask's claim, or a failed bet's)
+    // shows the animation until the reply or the last failure.
+    void askForInfo(const std::shared_ptr<LoadingClaim>& loading);
+    void infoFailed(const kit::Error& error, const std::shared_ptr<LoadingClaim>& loading);
     void placeLastDrawButton();
     void updateContentSize();
     void closeBetting();
     void showBetAccepted(int digit);
     void showBetRefused();
-    void betFailed();
+    void betFailed(const std::shared_ptr<LoadingClaim>& loading);
     void markOwnNumber(const std::string& title);
-    void stopLoading();
 
     std::shared_ptr<HeadToolBar> headView_;
     std::shared_ptr<MScrollVIew> ms_;

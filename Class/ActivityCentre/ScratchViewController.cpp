@@ -153,26 +153,21 @@ void ScratchViewController::addTipView()
     ms_->addSubview(tipView_);
 }
 
-void ScratchViewController::stopLoading()
-{
-    requests_.stopWaiting();
-}
-
 void ScratchViewController::requestToGetScratch()
 {
     if (isFrist_) {
-        requests_.startWaiting();
+        infoLoading_ = requests_.claimLoading();
         isFrist_ = false;
     }
     auto screen = self();
     ActivityUI::getScratchInfo().sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readScratchInfo(reply); },
         requests_.guard([screen](const std::optional<ActivityUI::ScratchInfo>& info) {
-            screen->stopLoading();
+            screen->infoLoading_.letGo();
             if (info && !screen->tornDown_)
                 screen->showInfo(*info);
         }),
-        requests_.guard([screen](const kit::Error&) { screen->stopLoading(); }));
+        requests_.guard([screen](const kit::Error&) { screen->infoLoading_.letGo(); }));
 }
 
 void ScratchViewController::showInfo(const ActivityUI::ScratchInfo& info)
@@ -234,7 +229,6 @@ void ScratchViewController::requestToCommitScratchResult()
         [](const ServiceReply& reply) { return ActivityUI::readJoinScratch(reply); },
         requests_.guard([screen, token = claim_.token()](const ActivityUI::ClaimAnswer& answer) {
             screen->claim_.heard(token, answer.outcome);
-            screen->stopLoading();
             if (screen->tornDown_)
                 return;
             if (answer.result)
@@ -247,7 +241,6 @@ void ScratchViewController::requestToCommitScratchResult()
             screen->isUploadScratching_ = false;
         }),
         requests_.guard([screen](const kit::Error&) {
-            screen->stopLoading();
             screen->isUploadScratching_ = false;
         }));
 }

@@ -6,6 +6,7 @@
 #include "ActivityCentre/ScratchPrize.h"
 #include "Graphics/Color.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/ScreenRequests.h"
@@ -27,7 +28,8 @@
 // A claim carries the live card's own token ("random"), chosen once per card:
 // a claim that failed or timed out may be sent again for the same card, and
 // the service pays a card once whatever number of claims reach it. The
-// loading animation stops on every outcome.
+// first info request shows the loading animation until its reply or
+// failure; a claim shows none, and its end stops none.
 //
 // Made anew by its opener and pushed on the root navigation controller; it
 // tears its views down when it disappears, and its requests end when it
@@ -82,7 +84,6 @@ private:
     void styleButtonForScratching();
     void updateContentSize();
     void newClaimToken();
-    void stopLoading();
 
     std::shared_ptr<HeadToolBar> headView_;
     std::shared_ptr<MScrollVIew> ms_;
@@ -100,6 +101,7 @@ private:
     bool tornDown_ = false;
     int claimToken_ = 0;
     ScreenRequests requests_;
+    LoadingClaim infoLoading_;
     // The claim of the card shown, sent again as it was until answered.
     ActionRequest claim_;
 };

@@ -133,20 +133,15 @@ void ShakeViewController::addScrollContent()
     backgroundView2_->addSubview(tipView_);
 }
 
-void ShakeViewController::stopLoading()
-{
-    requests_.stopWaiting();
-}
-
 void ShakeViewController::requestToUserYaoYiYao()
 {
-    requests_.startWaiting();
+    infoLoading_ = requests_.claimLoading();
     auto screen = self();
     ActivityUI::getYaoInfo().sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readYaoInfo(reply); },
         requests_.guard([screen](const std::optional<ActivityUI::YaoInfo>& info) {
             screen->infoTimeouts_.reset();
-            screen->stopLoading();
+            screen->infoLoading_.letGo();
             if (info && !screen->tornDown_)
                 screen->showInfo(*info);
         }),
@@ -156,18 +151,18 @@ void ShakeViewController::requestToUserYaoYiYao()
 void ShakeViewController::infoFailed(const kit::Error& error)
 {
     if (tornDown_) {
-        stopLoading();
+        infoLoading_.letGo();
         return;
     }
     if (!AsynURLConnection::isTimeout(error)) {
-        stopLoading();
+        infoLoading_.letGo();
         return;
     }
     if (infoTimeouts_.shouldRetryAfterTimeout()) {
         requestToUserYaoYiYao();
         return;
     }
-    stopLoading();
+    infoLoading_.letGo();
     StatusBar::showTipMessageWithStatus(kNetworkToast, picture("laba.png"), StatusBar::TipPosition::Bottom);
 }
 
@@ -245,7 +240,6 @@ void ShakeViewController::requestToYaoYiYao()
     request.sendReadInBackground(
         [](const ServiceReply& reply) { return ActivityUI::readJoinYaoyao(reply); },
         requests_.guard([screen, generation, token = draw_.token()](const ActivityUI::DrawAnswer& answer) {
-            screen->stopLoading();
             if (screen->tornDown_ || generation != screen->drawGeneration_ || !screen->drawInFlight_)
                 return;
             screen->draw_.heard(token, answer.outcome);
@@ -255,7 +249,6 @@ void ShakeViewController::requestToYaoYiYao()
                 screen->showDraw(answer.result);
         }),
         requests_.guard([screen, generation](const kit::Error& error) {
-            screen->stopLoading();
             if (screen->tornDown_ || generation != screen->drawGeneration_ || !screen->drawInFlight_)
                 return;
             screen->drawFailed(error);

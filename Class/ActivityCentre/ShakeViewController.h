@@ -5,6 +5,7 @@
 #include "Foundation/Timer.h"
 #include "Graphics/Color.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MarvikLabel.h"
 #include "LB_Utilities/ScreenRequests.h"
@@ -34,8 +35,9 @@
 // and the next shake sends the same token, so the service pays that draw
 // once. The info request is sent again after up to kMostInfoRepeats
 // time-outs in a row (TimeoutRetry), then the toast gives up. A memory
-// warning leaves the watch running. The loading animation stops on every
-// outcome.
+// warning leaves the watch running. The info request shows the loading
+// animation until its reply, its failure or its last time-out; a draw shows
+// the shaking hand instead, and its end stops no animation.
 //
 // Made anew by its opener and pushed on the root navigation controller; it
 // tears its views down when it disappears, and its requests end when it
@@ -99,7 +101,6 @@ private:
     void movePanels(const std::vector<std::shared_ptr<kit::View>>& panels, double dy);
     void armAfterReveal();
     void updateContentSize();
-    void stopLoading();
 
     std::shared_ptr<HeadToolBar> headView_;
     std::shared_ptr<MScrollVIew> ms_;
@@ -126,4 +127,5 @@ private:
     int drawGeneration_ = 0;
     bool drawInFlight_ = false;
     ScreenRequests requests_;
+    LoadingClaim infoLoading_;
 };

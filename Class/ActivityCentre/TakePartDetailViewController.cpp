@@ -69,7 +69,7 @@ void TakePartDetailViewController::viewDidLoad()
     tableView_->setTableFooterView(footer_);
 
     if (!shownRows().hasDetail())
-        requests_->startWaiting();
+        pages_->showLoading();
     if (!isPush_)
         requestToGetTakePartDetail(takePartId_);
     // A reply that came before the view was loaded already shows.
@@ -87,7 +87,7 @@ void TakePartDetailViewController::initWithTableFrame(const kit::Rect& frame)
 
 void TakePartDetailViewController::viewWillDisappear(bool)
 {
-    requests_->stopWaiting();
+    requests_->letGoLoading();
 }
 
 void TakePartDetailViewController::willMoveToParentViewController(const std::shared_ptr<kit::ViewController>& parent)
@@ -152,7 +152,6 @@ void TakePartDetailViewController::stopLoading()
 {
     if (footer_)
         footer_->setHidden(true);
-    requests_->stopWaiting();
 }
 
 void TakePartDetailViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)

@@ -4,6 +4,7 @@
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
+#include "Base/SignedInAvatar.h"
 #include "Base/TMAlertView.h"
 #include "Device/Pasteboard.h"
 #include "Device/PhotoLibrary.h"
@@ -12,7 +13,6 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/QRCodeGenerator.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "Net/URLCache.h"
@@ -197,7 +197,7 @@ void VisitViewController::buildViews()
 
 void VisitViewController::requestToGetVisitMethod()
 {
-    requests_.startWaiting();
+    inviteLoading_ = requests_.claimLoading();
     const auto screen = self();
     MyCenterUI::getInviteInfo().sendReadInBackground(
         [](const ServiceReply& reply) { return MyCenterUI::readGetInviteInfo(reply); },
@@ -209,7 +209,7 @@ void VisitViewController::requestToGetVisitMethod()
 void VisitViewController::visitMethodReplied(const std::optional<MyCenterUI::InviteInfo>& info)
 {
     timeOuts_.reset();
-    requests_.stopWaiting();
+    inviteLoading_.letGo();
     if (vm_)
         vm_->showInfo(info);
 }
@@ -222,7 +222,7 @@ void VisitViewController::visitMethodFailed(const kit::Error& error)
         requestToGetVisitMethod();
         return;
     }
-    requests_.stopWaiting();
+    inviteLoading_.letGo();
     NetPrompt::showUnlessShowing(std::static_pointer_cast<kit::AlertViewDelegate>(self()),
                                  NetPrompt::kScreenRequestTag);
 }
@@ -361,7 +361,6 @@ void VisitViewController::showCodePanel()
 
 void VisitViewController::startReloadWeb()
 {
-    requests_.stopWaiting();
     const double width = ScreenMetrics::screenWidth();
     webView_ = kit::WebView::create({0, 0, width, 0});
     webView_->setUserInteractionEnabled(false);
@@ -386,12 +385,12 @@ void VisitViewController::reloadGuideOrGiveUp()
         loadGuide();
         return;
     }
-    requests_.stopWaiting();
+    guideLoading_.letGo();
 }
 
 void VisitViewController::webViewDidStartLoad(kit::WebView& /*webView*/)
 {
-    requests_.startWaiting();
+    guideLoading_ = requests_.claimLoading();
 }
 
 void VisitViewController::webViewDidFailLoadWithError(kit::WebView& /*webView*/, const kit::Error& /*error*/)
@@ -408,7 +407,7 @@ void VisitViewController::webViewDidFinishLoad(kit::WebView& webView)
     if (scrollView_)
         scrollView_->setContentSize({ScreenMetrics::screenWidth(), fitted.height});
     if (fitted.height > 1)
-        requests_.stopWaiting();
+        guideLoading_.letGo();
     else
         reloadGuideOrGiveUp();
     turnWebCachingOff();
@@ -441,14 +440,7 @@ std::shared_ptr<kit::View> VisitViewController::makeCardView() const
     avatarBack->setBackgroundColor(kit::Color::white());
     card->addSubview(avatarBack);
     auto avatar = kit::ImageView::create(kCardAvatarFrame);
-    const kit::Bytes stored = userPicture();
-    if (auto image = stored.empty() ? nullptr : kit::Image::decode(stored))
-        avatar->setImage(std::move(image));
-    else
-        SDWebCacheCategory::setImageWithURL(*avatar, MyUserDefault::standardUserDefaults().getUserIconUrl(),
-                                            SDWebCacheCategory::RefreshCache::No,
-                                            SDWebCacheCategory::NeedSetViewContentMode::No,
-                                            SDWebCacheCategory::NeedBgColor::No, picture("touxiang2"));
+    SignedInAvatar::showIn(*avatar, {.placeholder = picture("touxiang2")});
     card->addSubview(avatar);
     return card;
 }

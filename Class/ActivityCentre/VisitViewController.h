@@ -4,6 +4,7 @@
 #include "Graphics/Color.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/MarvikScrollView.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TMAlertViewDelegate.h"
@@ -36,7 +37,9 @@
 // The guide page is loaded again after a failure or a load that shows no
 // height, three times at most in all; then the loading animation stops.
 // The loading animation runs from a sending (or a load of the guide) until
-// its reply (or its last time-out or failed load), and the screen's requests
+// its reply (or its last time-out or failed load); the ways and the guide
+// each hold a claim of their own on it, so the end of one leaves the
+// animation running while the other still waits. The screen's requests
 // end when its views are released: a reply that comes later changes nothing
 // and shows no alert, and the animation stops with the views.
 // The screen stores the invitee count its opener handed over (the account
@@ -156,4 +159,6 @@ private:
     bool viewsBuilt_ = false;
     TimeoutRetry timeOuts_;
     ScreenRequests requests_;
+    LoadingClaim inviteLoading_;
+    LoadingClaim guideLoading_;
 };

@@ -3,24 +3,51 @@
 #include "Base/MyUserDefault.h"
 #include "LB_Utilities/SDWebCacheCategory.h"
 
-#include <string>
+namespace {
 
-void SignedInAvatar::showIn(kit::ImageView& view, std::shared_ptr<const kit::Image> placeholder, kit::Size size)
+std::shared_ptr<const kit::Image> chosenPicture()
 {
-    const MyUserDefault& settings = MyUserDefault::standardUserDefaults();
-    if (const kit::Value chosen = settings.getUserPic(); chosen.isData()) {
-        if (const auto picture = kit::Image::decode(chosen.dataValue())) {
-            SDWebCacheCategory::cancelCurrentImageLoad(view);
-            view.setImage(picture);
-            return;
-        }
-    }
-    const std::string address = settings.getUserIconUrl();
-    if (address.empty()) {
-        SDWebCacheCategory::cancelCurrentImageLoad(view);
-        view.setImage(std::move(placeholder));
+    const kit::Value chosen = MyUserDefault::standardUserDefaults().getUserPic();
+    return chosen.isData() ? kit::Image::decode(chosen.dataValue()) : nullptr;
+}
+
+void showAtOnce(kit::ImageView& view, std::shared_ptr<const kit::Image> image)
+{
+    SDWebCacheCategory::cancelCurrentImageLoad(view);
+    view.setImage(std::move(image));
+}
+
+}
+
+void SignedInAvatar::showIn(kit::ImageView& view, const Look& look)
+{
+    if (showChosenPictureIn(view)) {
         return;
     }
-    SDWebCacheCategory::setImageWithURL(view, address, SDWebCacheCategory::RefreshCache::No, std::move(placeholder),
-                                        size);
+    if (look.address.empty()) {
+        showAtOnce(view, look.placeholder);
+        return;
+    }
+    using Loader = SDWebCacheCategory;
+    if (look.fittedTo) {
+        Loader::setImageWithURL(view, look.address, Loader::RefreshCache::No, look.placeholder, *look.fittedTo);
+        return;
+    }
+    Loader::setImageWithURL(view, look.address, Loader::RefreshCache::No, Loader::NeedSetViewContentMode::No,
+                            Loader::NeedBgColor::No, look.placeholder);
+}
+
+bool SignedInAvatar::showChosenPictureIn(kit::ImageView& view)
+{
+    auto picture = chosenPicture();
+    if (!picture) {
+        return false;
+    }
+    showAtOnce(view, std::move(picture));
+    return true;
+}
+
+std::string SignedInAvatar::storedAddress()
+{
+    return MyUserDefault::standardUserDefaults().getUserIconUrl();
 }

@@ -412,7 +412,7 @@ void CommentViewController::requestCreatShow()
                                                 : ActivityUI::postShowOrder(typed, token, photos);
     });
     sending_ = true;
-    requests_.startWaiting();
+    uploadLoading_ = requests_.claimLoading();
     const auto screen = self();
     const auto connection = request.sendReadInBackground(
         &ComposerUpload::read,
@@ -421,12 +421,12 @@ void CommentViewController::requestCreatShow()
         }),
         requests_.guard([screen](const kit::Error&) {
             screen->sending_ = false;
-            screen->requests_.stopWaiting();
+            screen->uploadLoading_.letGo();
             screen->toast(kSendFailed, "icon_no.png");
         }));
     if (!connection) {
         sending_ = false;
-        requests_.stopWaiting();
+        uploadLoading_.letGo();
         toast(kSendFailed, "icon_no.png");
     }
 }
@@ -435,7 +435,7 @@ void CommentViewController::finishUpload(const ComposerUpload::Reply& reply, con
                                          const std::string& token)
 {
     sending_ = false;
-    requests_.stopWaiting();
+    uploadLoading_.letGo();
     if (reply.outcome != ComposerUpload::Outcome::Unreadable)
         upload_.answered(token);
     switch (reply.outcome) {

@@ -6,6 +6,7 @@
 #include "Foundation/Value.h"
 #include "Graphics/Geometry.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/MScrollVIew.h"
 #include "LB_Utilities/MScrollVIewDelegate.h"
 #include "LB_Utilities/PhotoSourceSheet.h"
@@ -182,6 +183,8 @@ private:
     int sheetSlot_ = 0;
     std::optional<kit::Rect> keyboardEndFrame_;
     bool sending_ = false;
+    // Shows the loading animation while the upload is on its way.
+    LoadingClaim uploadLoading_;
     // The upload of the text and photos being sent: kept, with its
     // "Token_time" and request token, over a send whose answer never came, so
     // that the service stores the same text once when the user sends it

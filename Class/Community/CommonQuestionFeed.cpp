@@ -17,7 +17,7 @@ CommonQuestionFeed::CommonQuestionFeed(ArrivedBlock questionsArrived) : question
 void CommonQuestionFeed::request()
 {
     if (isFirst_) {
-        requests_.startWaiting();
+        loading_ = requests_.claimLoading();
         isFirst_ = false;
     }
     send();
@@ -44,20 +44,20 @@ void CommonQuestionFeed::takeReply(const std::optional<kit::Value>& questions)
         if (questionsArrived_)
             questionsArrived_();
     }
-    requests_.stopWaiting();
+    loading_.letGo();
 }
 
 void CommonQuestionFeed::handleFailure(const kit::Error& error)
 {
     if (!AsynURLConnection::isTimeout(error)) {
-        requests_.stopWaiting();
+        loading_.letGo();
         return;
     }
     if (timeouts_.shouldRetryAfterTimeout()) {
         send();
         return;
     }
-    requests_.stopWaiting();
+    loading_.letGo();
     NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kScreenRequestTag);
 }
 
@@ -66,6 +66,6 @@ void CommonQuestionFeed::alertViewClickedButtonAtIndex(kit::AlertView& alert, in
     if (alert.tag() != NetPrompt::kScreenRequestTag || !requests_.isOpen())
         return;
     NetPrompt::resetNetAlertNil();
-    requests_.startWaiting();
+    loading_ = requests_.claimLoading();
     send();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Value.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "UI/AlertView.h"
@@ -53,4 +54,7 @@ private:
     bool isFirst_ = true;
     TimeoutRetry timeouts_;
     ScreenRequests requests_;
+    // Shows the loading animation from the first request (or the network
+    // alert's ask again) until a reply or the last time-out.
+    LoadingClaim loading_;
 };

@@ -1,6 +1,6 @@
 #include "Community/MessageCell.h"
 
-#include "Base/MyUserDefault.h"
+#include "Base/SignedInAvatar.h"
 #include "Graphics/Image.h"
 #include "Graphics/TextFitting.h"
 #include "LB_Utilities/ColorChangeTo.h"
@@ -158,21 +158,15 @@ void MessageCell::layOutAvatar(double top)
 {
     const bool fromUser = msg_.isFromUser();
     avatarView_->setFrame({fromUser ? kUserAvatarX : kOperatorAvatarX, top, kAvatarPoints, kAvatarPoints});
-    // Every picture goes through the loader, so that a reused cell never
-    // shows the late picture of the row it showed before.
-    std::string address;
-    std::shared_ptr<const kit::Image> shown = namedImage("touxiang3");
     if (fromUser) {
-        if (const kit::Value chosen = MyUserDefault::standardUserDefaults().getUserPic(); chosen.isData()) {
-            shown = kit::Image::decode(chosen.dataValue());
-        } else {
-            address = MyUserDefault::standardUserDefaults().getUserIconUrl();
-            shown = namedImage("touxiang2");
-        }
+        SignedInAvatar::showIn(*avatarView_, {.placeholder = namedImage("touxiang2")});
+        return;
     }
-    SDWebCacheCategory::setImageWithURL(*avatarView_, address, SDWebCacheCategory::RefreshCache::No,
+    // Through the loader, so that a reused cell never shows the late picture
+    // of the row it showed before.
+    SDWebCacheCategory::setImageWithURL(*avatarView_, "", SDWebCacheCategory::RefreshCache::No,
                                         SDWebCacheCategory::NeedSetViewContentMode::No,
-                                        SDWebCacheCategory::NeedBgColor::No, shown);
+                                        SDWebCacheCategory::NeedBgColor::No, namedImage("touxiang3"));
 }
 
 void MessageCell::layOutTextAndBubble(const Measure& measured)

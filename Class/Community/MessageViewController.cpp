@@ -133,7 +133,7 @@ void MessageViewController::willMoveToParentViewController(const std::shared_ptr
 
 void MessageViewController::viewWillDisappear(bool)
 {
-    requests_->stopWaiting();
+    requests_->letGoLoading();
 }
 
 void MessageViewController::onClickBackBtn()
@@ -161,7 +161,7 @@ MessageViewController::Pages::Owner MessageViewController::pagesOwner()
 void MessageViewController::requestToGetMyMessage()
 {
     if (isFirstRequest_) {
-        requests_->startWaiting();
+        listLoading_ = requests_->claimLoading();
         isFirstRequest_ = false;
     }
     feed_->send(messages().requestPage());
@@ -175,7 +175,7 @@ void MessageViewController::pageRequestEnded(Pages::Ending)
 
 void MessageViewController::askAgainAfterAlert()
 {
-    requests_->startWaiting();
+    listLoading_ = requests_->claimLoading();
     requestToGetMyMessage();
 }
 
@@ -196,7 +196,7 @@ void MessageViewController::showChangedRows(const kit::RowChanges& changes)
 void MessageViewController::stopLoading()
 {
     footer_->setHidden(true);
-    requests_->stopWaiting();
+    listLoading_.letGo();
 }
 
 void MessageViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollView)
@@ -314,22 +314,28 @@ void MessageViewController::actionSheetClickedButtonAtIndex(kit::ActionSheet& sh
 
 void MessageViewController::onClickDeleteBtn(int messageId)
 {
-    requests_->startWaiting();
-    requestToDeleteMyMessage(messageId);
+    requestToDeleteMyMessage(messageId, std::make_shared<LoadingClaim>(requests_->claimLoading()));
 }
 
-void MessageViewController::requestToDeleteMyMessage(int messageId)
+// Each delete shows the loading animation until its own answer or its last
+// time-out, its resends under the same claim, so that neither the list nor
+// another delete ending meanwhile stops it.
+void MessageViewController::requestToDeleteMyMessage(int messageId, const std::shared_ptr<LoadingClaim>& loading)
 {
     const auto screen = self();
     MyCenterUI::deleteMyMsg(messageId).sendReadInBackground(
         &MyCenterUI::readDeleteConfirmed,
-        requests_->guard([screen, messageId](bool confirmed) { screen->deleteAnswered(messageId, confirmed); }),
-        requests_->guard([screen, messageId](const kit::Error& error) { screen->deleteFailed(messageId, error); }));
+        requests_->guard([screen, messageId, loading](bool confirmed) {
+            loading->letGo();
+            screen->deleteAnswered(messageId, confirmed);
+        }),
+        requests_->guard([screen, messageId, loading](const kit::Error& error) {
+            screen->deleteFailed(messageId, error, loading);
+        }));
 }
 
 void MessageViewController::deleteAnswered(int messageId, bool confirmed)
 {
-    requests_->stopWaiting();
     if (!confirmed)
         return;
     const auto changes = messages().removeMessage(messageId);
@@ -341,13 +347,14 @@ void MessageViewController::deleteAnswered(int messageId, bool confirmed)
         showPlaceholder();
 }
 
-void MessageViewController::deleteFailed(int messageId, const kit::Error& error)
+void MessageViewController::deleteFailed(int messageId, const kit::Error& error,
+                                         const std::shared_ptr<LoadingClaim>& loading)
 {
     if (!AsynURLConnection::isTimeout(error))
         return;
     if (messages().deleteTimedOut() == MessageList::AfterTimeout::SendAgain) {
-        requestToDeleteMyMessage(messageId);
+        requestToDeleteMyMessage(messageId, loading);
         return;
     }
-    requests_->stopWaiting();
+    loading->letGo();
 }

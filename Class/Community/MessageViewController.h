@@ -7,6 +7,7 @@
 #include "Community/QuestTable.h"
 #include "Foundation/Error.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/MarvikScrollView.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
@@ -113,15 +114,18 @@ private:
     void showChangedRows(const kit::RowChanges& changes);
     void pageRequestEnded(Pages::Ending ending);
     void askAgainAfterAlert();
-    void requestToDeleteMyMessage(int messageId);
+    void requestToDeleteMyMessage(int messageId, const std::shared_ptr<LoadingClaim>& loading);
     void deleteAnswered(int messageId, bool confirmed);
-    void deleteFailed(int messageId, const kit::Error& error);
+    void deleteFailed(int messageId, const kit::Error& error, const std::shared_ptr<LoadingClaim>& loading);
     void insertStoredQuestion();
     void showPlaceholder();
     void hidePlaceholder();
     void stopLoading();
 
     bool isFirstRequest_ = true;
+    // Shows the loading animation from the first page request (or the
+    // network alert's ask again) until the list requests nothing.
+    LoadingClaim listLoading_;
     std::optional<int> pendingDeleteId_;
 
     std::shared_ptr<HeadToolBar> headBar_;

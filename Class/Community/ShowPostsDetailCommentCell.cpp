@@ -119,7 +119,8 @@ void ShowPostsDetailCommentCell::showComment(const Comment& comment)
 void ShowPostsDetailCommentCell::showAvatar(const Comment& comment)
 {
     if (!comment.hasOwnAvatar()) {
-        SignedInAvatar::showIn(*author_.avatar, namedImage(kAvatarPlaceholder), kAvatarSize);
+        SignedInAvatar::showIn(*author_.avatar,
+                               {.placeholder = namedImage(kAvatarPlaceholder), .fittedTo = kAvatarSize});
         return;
     }
     SDWebCacheCategory::setImageWithURL(*author_.avatar, comment.comment_userLogo().description(),

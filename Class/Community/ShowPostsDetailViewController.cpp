@@ -165,7 +165,7 @@ void ShowPostsDetailViewController::willMoveToParentViewController(const std::sh
 
 void ShowPostsDetailViewController::viewWillDisappear(bool)
 {
-    requests_->stopWaiting();
+    requests_->letGoLoading();
 }
 
 // --- The post and its replies ------------------------------------------------
@@ -173,7 +173,7 @@ void ShowPostsDetailViewController::viewWillDisappear(bool)
 void ShowPostsDetailViewController::requestToGetShowPostsDetail(int postId)
 {
     if (isFrist_) {
-        requests_->startWaiting();
+        feed_->showLoading();
         isFrist_ = false;
     }
     feed_->send(shownPages().requestPage(postId));
@@ -204,7 +204,7 @@ ShowPostsDetailViewController::Pages::Owner ShowPostsDetailViewController::pages
                 if (!screen)
                     return;
                 if (!screen->pages().detail())
-                    screen->requests_->startWaiting();
+                    screen->feed_->showLoading();
                 screen->requestToGetShowPostsDetail(screen->showId());
             },
         .onTransportError = Pages::OnTransportError::AwaitTimeOut,
@@ -216,13 +216,11 @@ void ShowPostsDetailViewController::showChangedRows(const kit::RowChanges& chang
 {
     if (tableView_)
         tableView_->setHidden(false);
-    requests_->stopWaiting();
     apply(changes, kit::TableViewRowAnimation::Fade);
 }
 
 void ShowPostsDetailViewController::stopLoading()
 {
-    requests_->stopWaiting();
     if (footer_)
         footer_->setHidden(true);
 }
@@ -419,7 +417,7 @@ void ShowPostsDetailViewController::requestToSendComment(const std::string& text
     const auto attempt = replySend_.start();
     if (containView_)
         containView_->showTextState(isSending());
-    requests_->startWaiting();
+    replyLoading_ = requests_->claimLoading();
     sendReply(text, postId(), attempt);
 }
 
@@ -455,7 +453,6 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
         using After = ShowPostsReplySend::AfterFailure;
         if (replySend_.failed(attempt, ShowPostsReplySend::Failure::Other) == After::GiveUp) {
             ActionNotice::tellUnknown();
-            requests_->stopWaiting();
             endSending();
         }
         return;
@@ -466,7 +463,6 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
         return;
     const auto& receipt = answer.result;
     if (!receipt) {
-        requests_->stopWaiting();
         endSending();
         return;
     }
@@ -479,7 +475,6 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
     if (containView_)
         containView_->textView()->setText("");
     toastSent(receipt->beans);
-    requests_->stopWaiting();
     endSending();
 }
 
@@ -499,7 +494,6 @@ void ShowPostsDetailViewController::failReply(const std::string& text, int postI
         return;
     case ShowPostsReplySend::AfterFailure::GiveUp:
         // The text stays in the box for another try.
-        requests_->stopWaiting();
         endSending();
         return;
     }
@@ -507,6 +501,7 @@ void ShowPostsDetailViewController::failReply(const std::string& text, int postI
 
 void ShowPostsDetailViewController::endSending()
 {
+    replyLoading_.letGo();
     if (containView_)
         containView_->showTextState(isSending());
 }

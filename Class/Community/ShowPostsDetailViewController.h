@@ -8,6 +8,7 @@
 #include "Foundation/Value.h"
 #include "Graphics/Geometry.h"
 #include "LB_Utilities/HeadToolBar.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
 #include "ScreenWire/PagedFeed.h"
@@ -48,10 +49,13 @@
 // The unsent text is kept per post (ShowPostsReplyDrafts) when the user
 // leaves with the back button.
 //
-// A reply being sent holds the screen until its answer, a page request only
-// the screen's feed; once the screen has left the navigation controller a
-// reply or time-out changes nothing, shows no toast and stops no loading
-// animation but its own. Main thread only.
+// A reply being sent shows the loading animation until its answer, and the
+// first page request (or one asked again for a detail still missing) until
+// that request ends; each holds its own claim on the animation, so a page
+// that ends while a reply is on its way leaves the reply's animation
+// showing. Once the screen has left the navigation controller a reply or
+// time-out changes nothing, shows no toast and stops no loading animation
+// but its own. Main thread only.
 class ShowPostsDetailViewController : public kit::ViewController,
                                       public kit::TableViewDataSource,
                                       public kit::TableViewDelegate,
@@ -149,6 +153,8 @@ private:
     ShowPostsReplySend replySend_;
     // The reply being sent, sent again as it was until the service answers.
     ActionRequest reply_;
+    // Shows the loading animation while the reply is on its way.
+    LoadingClaim replyLoading_;
     kit::Size kbSize_;
     double normalKeyboardHeight_ = 0;
     std::shared_ptr<const void> keyboardObserver_;

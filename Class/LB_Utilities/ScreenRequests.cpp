@@ -9,6 +9,11 @@ ScreenRequests::ScreenRequests() : round_(std::make_shared<Round>()) {}
 void ScreenRequests::end()
 {
     round_->isOpen = false;
+    letGoLoading();
+}
+
+void ScreenRequests::letGoLoading()
+{
     for (const auto& claim : std::exchange(claims_, {}))
         LoadingClaim::letGo(claim);
 }
@@ -27,14 +32,4 @@ LoadingClaim ScreenRequests::claimLoading()
     auto claim = LoadingView::showLoadingView().claim();
     claims_.push_back(claim.hold());
     return claim;
-}
-
-void ScreenRequests::startWaiting()
-{
-    waiting_ = claimLoading();
-}
-
-void ScreenRequests::stopWaiting()
-{
-    waiting_.letGo();
 }

@@ -14,11 +14,12 @@
 // requests of the ended round stay ended.
 //
 // The screen's claims on the shared loading animation go through the same
-// object: each request or list that waits on its own takes its claim with
-// claimLoading(), and a screen whose requests wait together holds its one
-// claim through startWaiting() and stopWaiting(). Either way the screen lets
-// go only what it claimed, never another owner's wait, and end() lets go
-// every claim the screen still holds, so none outlives its screen.
+// object: each request, or each list or feed that waits for its pages, takes
+// a claim of its own with claimLoading() and lets go only that one when it
+// ends, so the end of one request never stops the animation another request
+// of the same screen still waits behind. letGoLoading() lets go every claim
+// the screen still holds (a screen out of sight shows no animation), and
+// end() does so too, so none outlives its screen.
 //
 // The screen owns the object; the guarded blocks share only the round they
 // belong to, never the screen. Main thread only.
@@ -40,6 +41,8 @@ public:
     // The screen left: guarded blocks of this round run nothing from now on,
     // and every claim this screen made is let go.
     void end();
+    // Lets go every claim this screen made; its requests go on.
+    void letGoLoading();
     // The screen is back: blocks guarded from now on run again.
     void open();
 
@@ -47,19 +50,12 @@ public:
     // lists; one that holds nothing once the screen has ended.
     LoadingClaim claimLoading();
 
-    // The screen's own claim: held from startWaiting() (nothing once ended)
-    // until stopWaiting().
-    void startWaiting();
-    void stopWaiting();
-    bool isWaiting() const { return waiting_.isHeld(); }
-
 private:
     struct Round {
         bool isOpen = true;
     };
 
     std::shared_ptr<Round> round_;
-    LoadingClaim waiting_;
     // Every claim this screen made that may still be held.
     std::vector<std::weak_ptr<LoadingClaim::Hold>> claims_;
 };

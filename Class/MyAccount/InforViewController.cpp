@@ -1,12 +1,12 @@
 #include "MyAccount/InforViewController.h"
 
 #include "Base/MyUserDefault.h"
+#include "Base/SignedInAvatar.h"
 #include "Device/PhotoLibrary.h"
 #include "Graphics/Font.h"
 #include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/MScrollVIew.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "LB_Utilities/StatusBar.h"
 #include "LB_Utilities/UniversalTip.h"
@@ -78,15 +78,6 @@ void toastWithBeans(const std::string& text, const char* icon, int beans)
                                         namedImage("tipBean.png"), StatusBar::TipPosition::Bottom);
 }
 
-std::shared_ptr<const kit::Image> storedPicture()
-{
-    const kit::Value picture = settings().getUserPic();
-    if (!picture.isData())
-        return nullptr;
-    const kit::Bytes bytes = picture.dataValue();
-    return kit::Image::decode(bytes);
-}
-
 }
 
 std::shared_ptr<InforViewController> InforViewController::create()
@@ -155,16 +146,10 @@ void InforViewController::loadAvatar()
     // circle so its corners do not stick out of the frame.
     headImage_->setCornerRadius(kAvatarFrame.width() / 2);
     headImage_->setClipsToBounds(true);
-    if (const auto picture = storedPicture()) {
-        headImage_->setImage(picture);
-    } else {
-        // No content mode of the loader's own: a picture chosen later fills
-        // the avatar's frame whatever its size.
-        SDWebCacheCategory::setImageWithURL(*headImage_, user_->userIcon().value_or(""),
-                                            SDWebCacheCategory::RefreshCache::No,
-                                            SDWebCacheCategory::NeedSetViewContentMode::No,
-                                            SDWebCacheCategory::NeedBgColor::No, namedImage("touxiang.png"));
-    }
+    // No content mode of the loader's own: a picture chosen later fills the
+    // avatar's frame whatever its size.
+    SignedInAvatar::showIn(*headImage_,
+                           {.placeholder = namedImage("touxiang.png"), .address = user_->userIcon().value_or("")});
     ms_->addSubview(headImage_);
 
     changeImageButton_ = kit::Button::create(kFrameFrame);
@@ -351,7 +336,7 @@ void InforViewController::avatarReplied(const std::shared_ptr<const kit::Image>&
         toast(kAvatarFailed, "icon_no.png");
         return;
     }
-    headImage_->setImage(picture);
+    SignedInAvatar::showChosenPictureIn(*headImage_);
     toastWithBeans(kAvatarChanged, "icon_yes.png", *beans);
 }
 

@@ -5,13 +5,13 @@
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
 #include "Base/NetPrompt.h"
+#include "Base/SignedInAvatar.h"
 #include "Community/MessageViewController.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/CoveringNavigation.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/IsEmply.h"
 #include "LB_Utilities/MScrollVIew.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
 #include "LB_Utilities/ScreenMetrics.h"
 #include "MyAccount/AccountBadges.h"
 #include "MyAccount/IncomeViewController.h"
@@ -70,15 +70,6 @@ bool hasSession()
 {
     const kit::Value sid = settings().getSid();
     return !IsEmply::isEmply(sid);
-}
-
-std::shared_ptr<const kit::Image> storedPicture()
-{
-    const kit::Value picture = settings().getUserPic();
-    if (!picture.isData())
-        return nullptr;
-    const kit::Bytes bytes = picture.dataValue();
-    return kit::Image::decode(bytes);
 }
 
 }
@@ -269,7 +260,7 @@ void NewUserCenterController::requestToGetUserInfor()
         return;
     }
     if (isFrist_) {
-        requests_.startWaiting();
+        infoLoading_ = requests_.claimLoading();
         isFrist_ = false;
     }
     const auto me = self();
@@ -288,7 +279,7 @@ void NewUserCenterController::requestToGetUserInfor()
 
 void NewUserCenterController::stopRequesting()
 {
-    requests_.stopWaiting();
+    infoLoading_.letGo();
     isRequesting_ = false;
 }
 
@@ -329,7 +320,7 @@ void NewUserCenterController::userInfoReplied(const Reply& reply)
     // later request may have told a newer one.
     if (const auto beans = BeanBalance::beans())
         user_->setUserBean(static_cast<int>(*beans));
-    requests_.stopWaiting();
+    infoLoading_.letGo();
     showUser();
     showBadges(info);
     isRequesting_ = false;
@@ -345,13 +336,7 @@ void NewUserCenterController::showUser()
         head->erinnernLab()->setTextColor(kNameColor);
     }
     const std::string icon = user_->userIcon().value_or("");
-    if (const auto picture = storedPicture()) {
-        head->userIcon()->setImage(picture);
-    } else {
-        SDWebCacheCategory::setImageWithURL(*head->userIcon(), icon, SDWebCacheCategory::RefreshCache::No,
-                                            SDWebCacheCategory::NeedSetViewContentMode::No,
-                                            SDWebCacheCategory::NeedBgColor::No, namedImage("touxiang.png"));
-    }
+    SignedInAvatar::showIn(*head->userIcon(), {.placeholder = namedImage("touxiang.png"), .address = icon});
     if (!icon.empty())
         settings().setUserIconUrlStr(kit::Value(icon));
     head->showUserNumber(settings().getUserInvcode());
@@ -448,8 +433,7 @@ void NewUserCenterController::showStoredPicture()
     const auto head = cellAt(kHeadRow);
     if (!head)
         return;
-    if (const auto picture = storedPicture()) {
-        head->userIcon()->setImage(picture);
+    if (SignedInAvatar::showChosenPictureIn(*head->userIcon())) {
         if (user_)
             user_->setUserIcon(std::string(User::kLocalPictureMark));
     }

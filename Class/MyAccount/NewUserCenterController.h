@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/Error.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/MScrollVIewDelegate.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
@@ -141,6 +142,9 @@ private:
     std::optional<int> lastInvite_;
     TimeoutRetry timeOutCount_;
     ScreenRequests requests_;
+    // Shows the loading animation from the first profile request until it
+    // is answered or given up.
+    LoadingClaim infoLoading_;
     std::shared_ptr<User> user_;
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<MScrollVIew> ms_;

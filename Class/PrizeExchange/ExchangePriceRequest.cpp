@@ -16,7 +16,7 @@ void ExchangePriceRequest::send()
 {
     if (isFrist_) {
         isFrist_ = false;
-        requests_.startWaiting();
+        loading_ = requests_.claimLoading();
     }
     underWay_ = true;
     const auto me = shared_from_this();
@@ -34,7 +34,7 @@ void ExchangePriceRequest::send()
 void ExchangePriceRequest::replied(const std::optional<AwardUI::Prices>& prices)
 {
     underWay_ = false;
-    requests_.stopWaiting();
+    loading_.letGo();
     retry_.reset();
     if (!prices) {
         return;
@@ -51,7 +51,7 @@ void ExchangePriceRequest::timedOut()
         return;
     }
     underWay_ = false;
-    requests_.stopWaiting();
+    loading_.letGo();
     NetPrompt::showUnlessShowing(weak_from_this(), NetPrompt::kScreenRequestTag);
 }
 
@@ -70,7 +70,7 @@ void ExchangePriceRequest::sendWaiting()
     if (!requests_.isOpen()) {
         return;
     }
-    requests_.startWaiting();
+    loading_ = requests_.claimLoading();
     send();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/AsynURLConnection.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "UI/AlertView.h"
@@ -55,4 +56,7 @@ private:
     bool isFrist_ = true;
     bool underWay_ = false;
     ScreenRequests requests_;
+    // Shows the loading animation from the first sending (or a sending with
+    // it) until a reply or the last time-out.
+    LoadingClaim loading_;
 };

@@ -219,7 +219,7 @@ void GoodsDetailsController::initViewContent(const std::shared_ptr<GoodsModel>& 
 
 void GoodsDetailsController::requestToGoodsDetailedInfo(int awardId)
 {
-    requests_.startWaiting();
+    detailLoading_ = requests_.claimLoading();
     const auto me = self();
     AwardUI::getAwardFullInfoById(awardId).sendReadInBackground(
         [](const ServiceReply& reply) { return AwardUI::readGetAwardFullInfoById(reply); },
@@ -231,14 +231,14 @@ void GoodsDetailsController::requestToGoodsDetailedInfo(int awardId)
                 me->requestToGoodsDetailedInfo(awardId);
                 return;
             }
-            me->requests_.stopWaiting();
+            me->detailLoading_.letGo();
         }));
 }
 
 void GoodsDetailsController::detailReplied(int /*awardId*/, const std::optional<kit::Value>& body)
 {
     detailTimeouts_.reset();
-    requests_.stopWaiting();
+    detailLoading_.letGo();
     if (!body)
         return;
     goodsModel_ = GoodsModel::initGoodsModelByDictionary(*body);
@@ -255,7 +255,7 @@ void GoodsDetailsController::onClickExchangeBtn(kit::Control& sender)
     if (settleEarlierOrder())
         return;
     limitCheckUnderWay_ = true;
-    requests_.startWaiting();
+    limitLoading_ = requests_.claimLoading();
     sender.setUserInteractionEnabled(false);
     const auto me = self();
     AwardUI::getLimit(goodsModel_->orderType(), goodsModel_->awardId())
@@ -278,7 +278,7 @@ bool GoodsDetailsController::settleEarlierOrder()
     });
     if (!settlingEarlierOrder_)
         return false;
-    requests_.startWaiting();
+    settleLoading_ = requests_.claimLoading();
     if (exchangeButton_)
         exchangeButton_->setUserInteractionEnabled(false);
     return true;
@@ -287,7 +287,7 @@ bool GoodsDetailsController::settleEarlierOrder()
 void GoodsDetailsController::earlierOrderSettled()
 {
     settlingEarlierOrder_ = false;
-    requests_.stopWaiting();
+    settleLoading_.letGo();
     if (exchangeButton_)
         exchangeButton_->setUserInteractionEnabled(true);
 }
@@ -297,7 +297,7 @@ void GoodsDetailsController::limitTimedOut()
     if (!limitCheckUnderWay_)
         return;
     limitCheckUnderWay_ = false;
-    requests_.stopWaiting();
+    limitLoading_.letGo();
     // The button takes touches again, so the user can ask once more.
     if (exchangeButton_) {
         exchangeButton_->setUserInteractionEnabled(true);
@@ -309,7 +309,7 @@ void GoodsDetailsController::limitAnswered(const AwardUI::LimitAnswer& answer)
     if (!limitCheckUnderWay_)
         return;
     limitCheckUnderWay_ = false;
-    requests_.stopWaiting();
+    limitLoading_.letGo();
     if (exchangeButton_) {
         exchangeButton_->setUserInteractionEnabled(true);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
 #include "UI/AlertView.h"
@@ -117,6 +118,11 @@ private:
     bool limitCheckUnderWay_ = false;
     bool settlingEarlierOrder_ = false;
     ScreenRequests requests_;
+    // Each shows the loading animation while its own request waits: the
+    // prize loaded by id, the limit check, the earlier order's settling.
+    LoadingClaim detailLoading_;
+    LoadingClaim limitLoading_;
+    LoadingClaim settleLoading_;
     std::shared_ptr<HeadToolBar> headBar_;
     std::shared_ptr<MScrollVIew> ms_;
     std::shared_ptr<CButton> exchangeButton_;

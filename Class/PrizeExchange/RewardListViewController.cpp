@@ -179,7 +179,7 @@ std::optional<AwardUI::RecordPage> RewardListViewController::readPage(const Serv
 void RewardListViewController::requestToGetRewardList()
 {
     if (isFrist_) {
-        requests_->startWaiting();
+        listLoading_ = requests_->claimLoading();
         isFrist_ = false;
     }
     feed_->send(records().requestPage());
@@ -199,19 +199,18 @@ void RewardListViewController::showChangedRows(const kit::RowChanges& changes)
 void RewardListViewController::pageRequestEnded(Pages::Ending /*ending*/)
 {
     if (!records().isRequesting())
-        stopWaiting();
+        stopLoading();
 }
 
-void RewardListViewController::stopWaiting()
+void RewardListViewController::stopLoading()
 {
     if (footer_)
         footer_->setHidden(true);
-    requests_->stopWaiting();
+    listLoading_.letGo();
 }
 
 void RewardListViewController::askAgainAfterAlert()
 {
-    requests_->stopWaiting();
     if (tableView0_)
         requestToGetRewardList();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Base/NetPrompt.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "PrizeExchange/RewardRecordList.h"
 #include "ScreenWire/PagedFeed.h"
@@ -117,7 +118,7 @@ private:
     void showChangedRows(const kit::RowChanges& changes);
     void pageRequestEnded(Pages::Ending ending);
     void askAgainAfterAlert();
-    void stopWaiting();
+    void stopLoading();
     void hideTipView();
     // The bottom of what `scrollView` shows, in its content.
     static double shownBottom(const kit::ScrollView& scrollView);
@@ -131,6 +132,9 @@ private:
     std::shared_ptr<ViewTip> tipView_;
 
     bool isFrist_ = true;
+    // Shows the loading animation from the first page request until the
+    // list requests nothing.
+    LoadingClaim listLoading_;
     bool isRootPush_ = false;
     // A drag began and the list has not come to rest since: the drag's own
     // rule decides about the next page.

@@ -161,7 +161,7 @@ void RewardViewController::comeBack()
         return;
     requests_->open();
     if (goodsList().isRequesting() && goodsList().isEmpty())
-        requests_->startWaiting();
+        listLoading_ = requests_->claimLoading();
     feed_->resume();
 }
 
@@ -207,7 +207,7 @@ void RewardViewController::initWithObjects()
 void RewardViewController::requestToGoodsAry()
 {
     if (isFrist_ && goodsList().isEmpty()) {
-        requests_->startWaiting();
+        listLoading_ = requests_->claimLoading();
         isFrist_ = false;
     }
     feed_->send(prizes().requestPage());
@@ -230,12 +230,12 @@ void RewardViewController::pageRequestEnded(Pages::Ending /*ending*/)
     if (footer_) {
         footer_->setHidden(true);
     }
-    requests_->stopWaiting();
+    listLoading_.letGo();
 }
 
 void RewardViewController::askAgainAfterAlert()
 {
-    requests_->startWaiting();
+    listLoading_ = requests_->claimLoading();
     requestToGoodsAry();
 }
 
@@ -265,17 +265,10 @@ void RewardViewController::requestForUserBeans()
 {
     isRequestingWithGold_ = true;
     const std::weak_ptr<RewardViewController> weak = self();
-    BeanBalance::shared().refresh([weak](BeanBalance::Ending ending) {
+    BeanBalance::shared().refresh([weak](BeanBalance::Ending) {
         if (const auto strong = weak.lock())
-            strong->beansAsked(ending);
+            strong->isRequestingWithGold_ = false;
     });
-}
-
-void RewardViewController::beansAsked(BeanBalance::Ending ending)
-{
-    isRequestingWithGold_ = false;
-    if (ending == BeanBalance::Ending::GaveUp)
-        requests_->stopWaiting();
 }
 
 void RewardViewController::showStoredBalance()

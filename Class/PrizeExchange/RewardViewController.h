@@ -2,6 +2,7 @@
 
 #include "Base/NetPrompt.h"
 #include "Foundation/Value.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "PrizeExchange/RewardGoodsList.h"
 #include "ScreenWire/PagedFeed.h"
@@ -54,7 +55,9 @@ class TablePullToLoadingView;
 // whenever money moved (MoneyMoved, the one word of a paid order, which the
 // page reply's "Bean" passes through too); the tab reads none itself. The
 // balance request asks the owner, joining a question under way; any reply or
-// the owner giving up ends it, so the tab bar asks again on later visits. A
+// the owner giving up ends it, so the tab bar asks again on later visits. It
+// shows no loading animation, and its end stops none: the list's animation
+// is the list's until its page comes. A
 // change of the orders (a paid order, a delivery) reads the prizes again
 // from page 1, so that their stock is the service's: at once while the tab
 // shows, else when it shows again, before the page the leave cut off.
@@ -138,12 +141,13 @@ private:
     void showChangedRows(const kit::RowChanges& changes);
     void pageRequestEnded(Pages::Ending ending);
     void askAgainAfterAlert();
-    void beansAsked(BeanBalance::Ending ending);
     void showStoredBalance();
 
     bool isRequestingWithGold_ = false;
     // A page request on an empty list shows the loading animation.
     bool isFrist_ = false;
+    // Shows the loading animation until the list requests nothing.
+    LoadingClaim listLoading_;
     // initWithObjects() was called before: later calls load.
     bool prepared_ = false;
     std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();

@@ -140,7 +140,6 @@ void TaskHallFeed::specialMissionFailed(const kit::Error& error)
     }
     specialMissionUnderWay_ = false;
     markedRequesting_ = false;
-    requests().stopWaiting();
     if (const auto owner = delegate())
         owner->hallFeedGaveUp();
     showTimeoutAlertView(kSpecialMissionAlertTag);
@@ -176,7 +175,6 @@ void TaskHallFeed::pageTaken(const TaskHallPages::Taken& taken)
 {
     markedRequesting_ = false;
     settings().setDaTingRefreshTime(nowTime::getNowTime());
-    requests().stopWaiting();
     if (const auto owner = delegate())
         owner->hallFeedPageArrived(taken.groups, taken.page);
 }
@@ -191,7 +189,6 @@ void TaskHallFeed::appsEnded(Pages::Ending ending)
         return;
     case Pages::Ending::WithoutPage:
         pageDropped_ = true;
-        requests().stopWaiting();
         if (owner)
             owner->hallFeedPageDropped();
         return;

@@ -51,7 +51,7 @@ bool TaskHallSections::judgeIsNeedToShowGarnishedView(const kit::Value& body)
     return !garnishedAry_.empty();
 }
 
-TaskHallSections::RowChanges TaskHallSections::takeSpecialMission(const kit::Value& body,
+kit::RowChanges TaskHallSections::takeSpecialMission(const kit::Value& body,
                                                                   const std::optional<kit::Value>& walls)
 {
     const std::size_t featuredBefore = garnishedAry_.size();
@@ -62,9 +62,7 @@ TaskHallSections::RowChanges TaskHallSections::takeSpecialMission(const kit::Val
     }
     // The table counts its rows only when it loads; rows that changed under
     // it are loaded again before any row update relies on the counts.
-    RowChanges changes;
-    changes.reloadsTable = garnishedAry_.size() != featuredBefore || wallRowCount() != wallRowsBefore;
-    return changes;
+    return {.reloadsTable = garnishedAry_.size() != featuredBefore || wallRowCount() != wallRowsBefore};
 }
 
 std::shared_ptr<Guise> TaskHallSections::featuredCard(int row) const
@@ -89,9 +87,9 @@ bool TaskHallSections::hasFiledTasks() const
                        [](const ProgressList& list) { return !list.tasks.empty(); });
 }
 
-TaskHallSections::RowChanges TaskHallSections::closeForFirstPage()
+kit::RowChanges TaskHallSections::closeForFirstPage()
 {
-    RowChanges changes;
+    kit::RowChanges changes;
     if (!insertRowsAry_.empty() && oldIndexPath_) {
         eraseRowsAfter(progressList(oldList_).rows, *oldIndexPath_, insertRowsAry_.size());
         changes.deletions = std::move(insertRowsAry_);
@@ -107,7 +105,7 @@ TaskHallSections::RowChanges TaskHallSections::closeForFirstPage()
     return changes;
 }
 
-TaskHallSections::RowChanges TaskHallSections::filePage(std::vector<std::shared_ptr<GameGroup>> groups, Page page)
+kit::RowChanges TaskHallSections::filePage(std::vector<std::shared_ptr<GameGroup>> groups, Page page)
 {
     std::array<bool, kNoList> shownBefore{};
     for (int index = kFeaturedList; index < kNoList; ++index) {
@@ -122,7 +120,6 @@ TaskHallSections::RowChanges TaskHallSections::filePage(std::vector<std::shared_
         appAry_.push_back(std::move(group));
     }
 
-    RowChanges changes;
     if (page == Page::First) {
         for (auto& list : progressLists_) {
             list.rows = headRowsOf(list.tasks);
@@ -130,10 +127,10 @@ TaskHallSections::RowChanges TaskHallSections::filePage(std::vector<std::shared_
         open_ = false;
         ++openingGeneration_;
         openingPending_ = false;
-        changes.reloadsTable = true;
-        return changes;
+        return kit::RowChanges::reload();
     }
 
+    kit::RowChanges changes;
     bool reachesNewSection = false;
     for (const int index : {kNotJoinedList, kJoinedList, kFinishedList}) {
         auto& list = progressList(index);
@@ -255,9 +252,9 @@ bool TaskHallSections::followsHeadRow(const kit::IndexPath& indexPath) const
 
 // --- The open task ------------------------------------------------------------------------
 
-TaskHallSections::RowChanges TaskHallSections::removeOpenRows(const kit::IndexPath& head, int list)
+kit::RowChanges TaskHallSections::removeOpenRows(const kit::IndexPath& head, int list)
 {
-    RowChanges changes;
+    kit::RowChanges changes;
     eraseRowsAfter(progressList(list).rows, head, insertRowsAry_.size());
     if (!insertRowsAry_.empty()) {
         changes.deletions = std::move(insertRowsAry_);
@@ -267,7 +264,7 @@ TaskHallSections::RowChanges TaskHallSections::removeOpenRows(const kit::IndexPa
     return changes;
 }
 
-TaskHallSections::RowChanges TaskHallSections::closeOpenTask()
+kit::RowChanges TaskHallSections::closeOpenTask()
 {
     if (!oldIndexPath_) {
         return {};
@@ -275,7 +272,7 @@ TaskHallSections::RowChanges TaskHallSections::closeOpenTask()
     return removeOpenRows(*oldIndexPath_, oldList_);
 }
 
-TaskHallSections::RowChanges TaskHallSections::tapHeadRow(const kit::IndexPath& indexPath)
+kit::RowChanges TaskHallSections::tapHeadRow(const kit::IndexPath& indexPath)
 {
     const TaskHallRow* row = rowAt(indexPath);
     if (!row || row->kind() != TaskHallRow::Kind::Group || openingPending_) {
@@ -290,7 +287,7 @@ TaskHallSections::RowChanges TaskHallSections::tapHeadRow(const kit::IndexPath& 
     }
 
     kit::IndexPath head = indexPath;
-    RowChanges changes;
+    kit::RowChanges changes;
     const bool firstOpening = !oldIndexPath_;
     if (oldIndexPath_) {
         isHadFinishTask_ = false;
@@ -309,9 +306,7 @@ TaskHallSections::RowChanges TaskHallSections::tapHeadRow(const kit::IndexPath& 
         openingPending_ = true;
         return changes;
     }
-    RowChanges opened = insertOpenedRows();
-    changes.insertions = std::move(opened.insertions);
-    changes.reveal = opened.reveal;
+    changes.add(insertOpenedRows());
     return changes;
 }
 
@@ -327,7 +322,7 @@ void TaskHallSections::openTask(const std::shared_ptr<GameGroup>& group, const k
     openGroup_ = group;
 }
 
-TaskHallSections::RowChanges TaskHallSections::insertPendingOpening(int generation)
+kit::RowChanges TaskHallSections::insertPendingOpening(int generation)
 {
     if (generation != openingGeneration_ || !openingPending_) {
         return {};
@@ -336,7 +331,7 @@ TaskHallSections::RowChanges TaskHallSections::insertPendingOpening(int generati
     return insertOpenedRows();
 }
 
-TaskHallSections::RowChanges TaskHallSections::insertOpenedRows()
+kit::RowChanges TaskHallSections::insertOpenedRows()
 {
     if (!oldIndexPath_ || !openGroup_) {
         return {};
@@ -357,12 +352,11 @@ TaskHallSections::RowChanges TaskHallSections::insertOpenedRows()
     rows.push_back(TaskHallRow::install());
     shown.insert(shown.begin() + head.row() + 1, rows.begin(), rows.end());
 
-    RowChanges changes;
+    kit::RowChanges changes;
     for (int offset = 1; offset <= int(rows.size()); ++offset) {
         changes.insertions.push_back(kit::IndexPath::indexPathForRowInSection(head.row() + offset, head.section()));
     }
     insertRowsAry_ = changes.insertions;
-    changes.reveal = changes.insertions.back();
     return changes;
 }
 
@@ -381,7 +375,7 @@ void TaskHallSections::followOpenTaskSection()
     }
 }
 
-TaskHallSections::RowChanges TaskHallSections::replaceStep(const kit::IndexPath& indexPath, const kit::Value& before,
+kit::RowChanges TaskHallSections::replaceStep(const kit::IndexPath& indexPath, const kit::Value& before,
                                                            const kit::Value& reviewed)
 {
     const int list = getDataIndexWithSection(indexPath.section());
@@ -390,7 +384,5 @@ TaskHallSections::RowChanges TaskHallSections::replaceStep(const kit::IndexPath&
         return {};
     }
     progressList(list).rows[std::size_t(indexPath.row())] = TaskHallRow::step(reviewed);
-    RowChanges changes;
-    changes.reloads.push_back(indexPath);
-    return changes;
+    return {.reloads = {indexPath}};
 }

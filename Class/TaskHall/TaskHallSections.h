@@ -3,6 +3,7 @@
 #include "Foundation/Value.h"
 #include "TaskHall/TaskHallRow.h"
 #include "UI/IndexPath.h"
+#include "UI/RowChanges.h"
 
 #include <array>
 #include <memory>
@@ -34,8 +35,11 @@ class Guise;
 // insertPendingOpening()); while it waits, taps on tasks wait too. When
 // sections before the open task appear or go, its index paths follow.
 //
-// Every change returns the row updates the table must make, in the order
-// they are listed; nothing here touches a table. Main thread only.
+// Every change returns the row changes the table must make, which
+// TableView::apply() makes in one batch; nothing here touches a table. The
+// changes of an opening insert the opened task's rows and nothing else, so
+// their last insertion is the row the caller brings on screen. Main thread
+// only.
 class TaskHallSections {
 public:
     // The lists, by their index, which also names their section flag
@@ -53,18 +57,6 @@ public:
 
     enum class Page { First, Later };
 
-    // The updates that make the table show what the lists hold now:
-    // deletions (index paths as before), then insertions (as after), then
-    // reloads; or, instead of all three, a reload of the whole table.
-    struct RowChanges {
-        std::vector<kit::IndexPath> deletions;
-        std::vector<kit::IndexPath> insertions;
-        std::vector<kit::IndexPath> reloads;
-        bool reloadsTable = false;
-        // The last row of a task just opened, to bring on screen.
-        std::optional<kit::IndexPath> reveal;
-    };
-
     static bool isProgressList(int index) { return index >= kNotJoinedList && index <= kFinishedList; }
     // The list a task of this mission state is filed into; 0 for none.
     static int listForMissionState(int missionState);
@@ -74,7 +66,7 @@ public:
     bool judgeIsNeedToShowGarnishedView(const kit::Value& body);
     // A SpecalMission reply: its body's featured flags, and its walls when
     // it had a list of them (otherwise the walls stay).
-    RowChanges takeSpecialMission(const kit::Value& body, const std::optional<kit::Value>& walls);
+    kit::RowChanges takeSpecialMission(const kit::Value& body, const std::optional<kit::Value>& walls);
     const std::vector<std::shared_ptr<Guise>>& garnishedAry() const { return garnishedAry_; }
     bool hasFeaturedCards() const { return !garnishedAry_.empty(); }
     // The card of featured row `row`; nullptr outside the list.
@@ -91,11 +83,11 @@ public:
     bool hasFiledTasks() const;
     // Page 1 was taken: the open task closes and the task lists empty; the
     // rows shown stay until the page is filed.
-    RowChanges closeForFirstPage();
+    kit::RowChanges closeForFirstPage();
     // Files a page's tasks. Page 1 replaces the rows of every list, forgets
     // the open task's state and cancels a waiting opening; a later page adds
     // rows at the end of their lists.
-    RowChanges filePage(std::vector<std::shared_ptr<GameGroup>> groups, Page page);
+    kit::RowChanges filePage(std::vector<std::shared_ptr<GameGroup>> groups, Page page);
 
     // --- Sections ------------------------------------------------------------------
     // The table loads: the section flags follow the lists; the number of sections.
@@ -114,17 +106,17 @@ public:
     // --- The open task ---------------------------------------------------------------
     // The head row at `indexPath` was tapped. When the opening has to wait,
     // isOpeningPending() is true afterwards.
-    RowChanges tapHeadRow(const kit::IndexPath& indexPath);
+    kit::RowChanges tapHeadRow(const kit::IndexPath& indexPath);
     bool isOpeningPending() const { return openingPending_; }
     // Changes on every page 1, which cancels a waiting opening.
     int openingGeneration() const { return openingGeneration_; }
     // The waiting opening of `generation` is due: its rows come in.
-    RowChanges insertPendingOpening(int generation);
+    kit::RowChanges insertPendingOpening(int generation);
     // A row of the open task other than its head row closes it.
-    RowChanges closeOpenTask();
+    kit::RowChanges closeOpenTask();
     // The step `before` became `reviewed`: the row at `indexPath` shows it
     // when it still shows `before`.
-    RowChanges replaceStep(const kit::IndexPath& indexPath, const kit::Value& before, const kit::Value& reviewed);
+    kit::RowChanges replaceStep(const kit::IndexPath& indexPath, const kit::Value& before, const kit::Value& reviewed);
 
     // The head row of the task tapped last, while the table still shows it there.
     const std::optional<kit::IndexPath>& oldIndexPath() const { return oldIndexPath_; }
@@ -151,9 +143,9 @@ private:
 
     // Takes the open task's rows after `head` out of `list`; the deletions
     // when its rows were recorded.
-    RowChanges removeOpenRows(const kit::IndexPath& head, int list);
+    kit::RowChanges removeOpenRows(const kit::IndexPath& head, int list);
     void openTask(const std::shared_ptr<GameGroup>& group, const kit::IndexPath& head, int list);
-    RowChanges insertOpenedRows();
+    kit::RowChanges insertOpenedRows();
     // Keeps the open task's index paths on its list when sections before it
     // appear or go.
     void followOpenTaskSection();

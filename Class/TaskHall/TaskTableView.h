@@ -11,8 +11,8 @@
 // place at once, with their cells available as soon as the insertion
 // returns, and deleted rows fade out.
 //
-// The two row updates hide the platform table's own: they take effect only
-// when called through a TaskTableView. Main thread only.
+// The two row updates override the platform table's own, so they hold for
+// every caller, TableView::apply() included. Main thread only.
 class TaskTableView : public kit::TableView {
 public:
     static std::shared_ptr<TaskTableView> create(const kit::Rect& frame);
@@ -20,7 +20,9 @@ public:
     TaskTableView(Token token, const kit::Rect& frame);
 
     // `animation` is not used: the rows come in without any animation.
-    void insertRowsAtIndexPaths(const std::vector<kit::IndexPath>& indexPaths, kit::TableViewRowAnimation animation);
+    void insertRowsAtIndexPaths(const std::vector<kit::IndexPath>& indexPaths,
+                                kit::TableViewRowAnimation animation) override;
     // `animation` is not used: the rows fade out.
-    void deleteRowsAtIndexPaths(const std::vector<kit::IndexPath>& indexPaths, kit::TableViewRowAnimation animation);
+    void deleteRowsAtIndexPaths(const std::vector<kit::IndexPath>& indexPaths,
+                                kit::TableViewRowAnimation animation) override;
 };

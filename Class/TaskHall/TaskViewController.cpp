@@ -190,7 +190,7 @@ void TaskViewController::requestToApp()
 void TaskViewController::startLoadingAnimationWhenEmpty()
 {
     if (feed_->isRequesting() && (jifenAry_.size() == 0 || !sections_.hasFiledTasks())) {
-        requests_->startWaiting();
+        hallLoading_ = requests_->claimLoading();
     }
 }
 
@@ -214,7 +214,7 @@ void TaskViewController::hallFeedAppsReplied()
 
 void TaskViewController::hallFeedPageDropped()
 {
-    requests_->stopWaiting();
+    hallLoading_.letGo();
 }
 
 void TaskViewController::hallFeedPageArrived(std::vector<std::shared_ptr<GameGroup>> groups, int page)
@@ -226,12 +226,12 @@ void TaskViewController::hallFeedPageArrived(std::vector<std::shared_ptr<GameGro
         sections_.filePage(std::move(groups), page == 1 ? TaskHallSections::Page::First : TaskHallSections::Page::Later);
     placePullDownHint();
     apply(changes);
-    requests_->stopWaiting();
+    hallLoading_.letGo();
 }
 
 void TaskViewController::hallFeedGaveUp()
 {
-    requests_->stopWaiting();
+    hallLoading_.letGo();
 }
 
 void TaskViewController::placePullDownHint()
@@ -273,39 +273,26 @@ void TaskViewController::scrollViewDidEndDecelerating(kit::ScrollView& scrollVie
 
 // --- Row changes ----------------------------------------------------------------------
 
-void TaskViewController::apply(const TaskHallSections::RowChanges& changes)
+void TaskViewController::apply(const kit::RowChanges& changes)
 {
-    if (!tableView_) {
+    if (tableView_) {
+        tableView_->apply(changes);
+    }
+}
+
+void TaskViewController::applyOpening(const kit::RowChanges& changes)
+{
+    apply(changes);
+    if (!tableView_ || changes.insertions.empty()) {
         return;
     }
-    if (changes.reloadsTable) {
-        tableView_->reloadData();
-        return;
-    }
-    // The model has already made both changes: the table takes them as one
-    // batch, its deletions as the rows were before and its insertions as
-    // they are after.
-    const bool batch = !changes.deletions.empty() && !changes.insertions.empty();
-    if (batch) {
-        tableView_->beginUpdates();
-    }
-    tableView_->deleteRowsAtIndexPaths(changes.deletions, kit::TableViewRowAnimation::Fade);
-    tableView_->insertRowsAtIndexPaths(changes.insertions, kit::TableViewRowAnimation::Bottom);
-    if (batch) {
-        tableView_->endUpdates();
-    }
-    if (!changes.reloads.empty()) {
-        tableView_->reloadRowsAtIndexPaths(changes.reloads, kit::TableViewRowAnimation::None);
-    }
-    if (const auto reveal = changes.reveal) {
-        const auto table = tableView_;
-        kit::Animation::animate(
-            kRevealSeconds, 0, kit::AnimationOptions::None,
-            [table, last = *reveal] {
-                table->scrollToRowAtIndexPath(last, kit::TableViewScrollPosition::None, kit::Animated::No);
-            },
-            nullptr);
-    }
+    const auto table = tableView_;
+    kit::Animation::animate(
+        kRevealSeconds, 0, kit::AnimationOptions::None,
+        [table, last = changes.insertions.back()] {
+            table->scrollToRowAtIndexPath(last, kit::TableViewScrollPosition::None, kit::Animated::No);
+        },
+        nullptr);
 }
 
 // --- The table -----------------------------------------------------------------------------
@@ -424,7 +411,7 @@ void TaskViewController::tapTaskRow(const kit::IndexPath& indexPath)
 void TaskViewController::tapHeadRow(const kit::IndexPath& indexPath)
 {
     installFlow_->setInstallGroup(sections_.rowAt(indexPath)->gameGroup());
-    apply(sections_.tapHeadRow(indexPath));
+    applyOpening(sections_.tapHeadRow(indexPath));
     if (sections_.isOpeningPending()) {
         openPendingTaskLater();
     }
@@ -434,8 +421,9 @@ void TaskViewController::openPendingTaskLater()
 {
     const auto me = self();
     const int generation = sections_.openingGeneration();
-    kit::RunLoop::main().perform([me, generation] { me->apply(me->sections_.insertPendingOpening(generation)); },
-                                 TaskHallSections::kFirstOpeningDelaySeconds);
+    kit::RunLoop::main().perform(
+        [me, generation] { me->applyOpening(me->sections_.insertPendingOpening(generation)); },
+        TaskHallSections::kFirstOpeningDelaySeconds);
 }
 
 void TaskViewController::tapFeaturedCard(int row)

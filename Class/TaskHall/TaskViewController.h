@@ -3,6 +3,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Value.h"
 #include "Graphics/Geometry.h"
+#include "LB_Utilities/LoadingClaim.h"
 #include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TMAlertViewDelegate.h"
 #include "TaskHall/AppTaskInstallFlowDelegate.h"
@@ -12,6 +13,7 @@
 #include "UI/Control.h"
 #include "UI/ImageView.h"
 #include "UI/IndexPath.h"
+#include "UI/RowChanges.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
@@ -161,7 +163,10 @@ private:
     void makeParts();
     void observeNotifications();
 
-    void apply(const TaskHallSections::RowChanges& changes);
+    void apply(const kit::RowChanges& changes);
+    // Applies the changes of an opening and brings the opened task's last
+    // row on screen.
+    void applyOpening(const kit::RowChanges& changes);
     void tapTaskRow(const kit::IndexPath& indexPath);
     void tapHeadRow(const kit::IndexPath& indexPath);
     void openPendingTaskLater();
@@ -171,6 +176,9 @@ private:
 
     TaskHallSections sections_;
     std::shared_ptr<ScreenRequests> requests_ = std::make_shared<ScreenRequests>();
+    // Shows the loading animation while the hall's load fills empty lists,
+    // until a page is filed, dropped or given up.
+    LoadingClaim hallLoading_;
     std::shared_ptr<TaskHallFeed> feed_;
     std::shared_ptr<TaskHallCells> cells_;
     std::shared_ptr<AppTaskInstallFlow> installFlow_;

@@ -6,20 +6,12 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <optional>
 #include <string>
 
 namespace service {
 
 namespace {
-
-std::int64_t countOf(SQLite::Database& connection, const char* sql, std::optional<std::int64_t> activityId = {})
-{
-    PreparedStatement query(connection, sql);
-    if (activityId)
-        query->bind(1, *activityId);
-    query->executeStep();
-    return query->getColumn(0).getInt64();
-}
 
 nlohmann::json picturesOf(SQLite::Database& connection, std::int64_t activityId, const SiteAddress& site)
 {
@@ -33,30 +25,39 @@ nlohmann::json picturesOf(SQLite::Database& connection, std::int64_t activityId,
     return pictures;
 }
 
-nlohmann::json activityOf(SQLite::Database& connection, std::int64_t activityId, const SiteAddress& site)
+// An activity as its detail needs it: its text, and the place of its last comment.
+struct Activity {
+    std::string content;
+    std::int64_t commentPlaces = 0;
+};
+
+std::optional<Activity> activityNumbered(SQLite::Database& connection, std::int64_t activityId)
 {
-    PreparedStatement row(connection, "SELECT content FROM activities WHERE id = ?");
+    PreparedStatement row(connection, "SELECT content, comment_places FROM activities WHERE id = ?");
     row->bind(1, activityId);
-    row->executeStep();
-    return {
-        { "Aid", activityId },
-        { "Content", row->getColumn(0).getString() },
-        { "Pic", picturesOf(connection, activityId, site) },
-    };
+    if (!row->executeStep())
+        return std::nullopt;
+    return Activity { row->getColumn(0).getString(), row->getColumn(1).getInt64() };
 }
 
-nlohmann::json commentsOf(SQLite::Database& connection, std::int64_t activityId, std::int64_t page,
-    const SiteAddress& site)
+// A page of the comments, newest first: those whose places the page's
+// number names, counted back from the last place, found in the index of the
+// places at the cost of the page however deep it lies.
+nlohmann::json commentsOf(SQLite::Database& connection, std::int64_t activityId, std::int64_t lastPlace,
+    std::int64_t page, const SiteAddress& site)
 {
+    auto comments = nlohmann::json::array();
+    const auto highest = lastPlace - Paging::offsetOf(page, DailyActivities::kCommentsPerPage);
+    if (highest <= 0)
+        return comments;
     PreparedStatement rows(connection,
         "SELECT posts.id, posts.content, posts.user_id, users.nickname, users.icon_url, posts.created_at "
-        "FROM posts JOIN users ON users.id = posts.user_id "
-        "WHERE posts.kind = 'comment' AND posts.activity_id = ? AND posts.hidden = 0 "
-        "ORDER BY posts.id DESC LIMIT ? OFFSET ?");
+        "FROM posts INDEXED BY comments_in_place JOIN users ON users.id = posts.user_id "
+        "WHERE posts.activity_id = ? AND posts.kind = 'comment' AND posts.place > ? AND posts.place <= ? "
+        "AND posts.hidden = 0 ORDER BY posts.place DESC");
     rows->bind(1, activityId);
-    rows->bind(2, DailyActivities::kCommentsPerPage);
-    rows->bind(3, Paging::offsetOf(page, DailyActivities::kCommentsPerPage));
-    auto comments = nlohmann::json::array();
+    rows->bind(2, highest - DailyActivities::kCommentsPerPage);
+    rows->bind(3, highest);
     while (rows->executeStep()) {
         const auto commentId = rows->getColumn(0).getInt64();
         comments.push_back({
@@ -72,18 +73,12 @@ nlohmann::json commentsOf(SQLite::Database& connection, std::int64_t activityId,
     return comments;
 }
 
-constexpr const char* kCommentCount
-    = "SELECT COUNT(*) FROM posts INDEXED BY posts_by_activity WHERE kind = 'comment' AND activity_id = ? AND hidden = 0";
-
 }
 
 nlohmann::json DailyActivities::page(SQLite::Database& connection, std::int64_t page, const SiteAddress& site)
 {
     PreparedStatement rows(connection,
-        std::string("SELECT activities.id, activities.title, activities.cover_url, (")
-            + "SELECT COUNT(*) FROM posts INDEXED BY posts_by_activity "
-              "WHERE kind = 'comment' AND activity_id = activities.id AND hidden = 0"
-            + ") FROM activities ORDER BY sort_order, id LIMIT ? OFFSET ?");
+        "SELECT id, title, cover_url, comment_count FROM activities ORDER BY sort_order, id LIMIT ? OFFSET ?");
     rows->bind(1, kActivitiesPerPage);
     rows->bind(2, Paging::offsetOf(page, kActivitiesPerPage));
     auto activities = nlohmann::json::array();
@@ -95,9 +90,11 @@ nlohmann::json DailyActivities::page(SQLite::Database& connection, std::int64_t 
             { "AtyReply", rows->getColumn(3).getInt64() },
         });
     }
+    PreparedStatement count(connection, "SELECT COUNT(*) FROM activities");
+    count->executeStep();
     return {
         { "CurPage", page },
-        { "MaxPage", Paging::pageCount(countOf(connection, "SELECT COUNT(*) FROM activities"), kActivitiesPerPage) },
+        { "MaxPage", Paging::pageCount(count->getColumn(0).getInt64(), kActivitiesPerPage) },
         { "Atys", std::move(activities) },
     };
 }
@@ -105,15 +102,21 @@ nlohmann::json DailyActivities::page(SQLite::Database& connection, std::int64_t 
 std::optional<nlohmann::json> DailyActivities::detail(SQLite::Database& connection, std::int64_t activityId,
     std::int64_t page, const SiteAddress& site)
 {
-    if (!exists(connection, activityId))
+    const auto activity = activityNumbered(connection, activityId);
+    if (!activity)
         return std::nullopt;
     nlohmann::json body = {
         { "CurPage", page },
-        { "MaxPage", Paging::pageCount(countOf(connection, kCommentCount, activityId), kCommentsPerPage) },
-        { "Comment", commentsOf(connection, activityId, page, site) },
+        { "MaxPage", Paging::pageCount(activity->commentPlaces, kCommentsPerPage) },
+        { "Comment", commentsOf(connection, activityId, activity->commentPlaces, page, site) },
     };
-    if (page == 1)
-        body["Aty"] = activityOf(connection, activityId, site);
+    if (page == 1) {
+        body["Aty"] = {
+            { "Aid", activityId },
+            { "Content", activity->content },
+            { "Pic", picturesOf(connection, activityId, site) },
+        };
+    }
     return body;
 }
 

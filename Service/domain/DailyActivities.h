@@ -6,8 +6,12 @@
 // activity's detail gives, on its first page, the activity's text and
 // pictures (by address, with the size read from the picture when it was
 // added), and on every page kCommentsPerPage of its comments, newest
-// first, each with its photos (see PostPictures). Runs on a connection the
-// caller holds.
+// first, each with its photos (see PostPictures). The comments are numbered
+// by their place among the activity's comments as they are written, and a
+// page holds the places its number names counted back from the last one: it
+// is found in the index of the places, at the cost of the page however deep
+// it lies, and the counts are kept with the writes, so no read goes over
+// the comments. Runs on a connection the caller holds.
 
 #include "base/SiteAddress.h"
 

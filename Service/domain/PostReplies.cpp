@@ -14,21 +14,6 @@ namespace service {
 
 namespace {
 
-std::optional<StoredReply> repeatOf(SQLite::Database& connection, std::int64_t userId, std::int64_t postId,
-    const std::string& text, std::int64_t now)
-{
-    PreparedStatement query(connection,
-        "SELECT id, created_at, beans FROM replies WHERE post_id = ? AND user_id = ? AND content = ? AND created_at >= ? "
-        "ORDER BY id DESC LIMIT 1");
-    query->bind(1, postId);
-    query->bind(2, userId);
-    query->bind(3, text);
-    query->bind(4, now - PostReplies::kRepeatWindowSeconds);
-    if (!query->executeStep())
-        return std::nullopt;
-    return StoredReply { query->getColumn(0).getInt64(), query->getColumn(1).getInt64(), query->getColumn(2).getInt64() };
-}
-
 bool hasReplied(SQLite::Database& connection, std::int64_t userId, std::int64_t postId)
 {
     PreparedStatement query(connection, "SELECT 1 FROM replies WHERE post_id = ? AND user_id = ? LIMIT 1");
@@ -51,6 +36,21 @@ StoredReply insertReply(SQLite::Database& connection, std::int64_t userId, std::
     return StoredReply { connection.getLastInsertRowid(), now, beans };
 }
 
+}
+
+std::optional<StoredReply> PostReplies::repeatOf(SQLite::Database& connection, std::int64_t userId,
+    std::int64_t postId, const std::string& text, std::int64_t now)
+{
+    PreparedStatement query(connection,
+        "SELECT id, created_at, beans FROM replies WHERE post_id = ? AND user_id = ? AND content = ? AND created_at >= ? "
+        "ORDER BY id DESC LIMIT 1");
+    query->bind(1, postId);
+    query->bind(2, userId);
+    query->bind(3, text);
+    query->bind(4, now - kRepeatWindowSeconds);
+    if (!query->executeStep())
+        return std::nullopt;
+    return StoredReply { query->getColumn(0).getInt64(), query->getColumn(1).getInt64(), query->getColumn(2).getInt64() };
 }
 
 std::variant<StoredReply, Refusal> PostReplies::add(SQLite::Database& connection, std::int64_t userId,

@@ -14,6 +14,7 @@
 #include <SQLiteCpp/Database.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -34,6 +35,9 @@ public:
     // UnknownPost when the post is not on the square.
     static std::variant<StoredReply, Refusal> add(SQLite::Database& connection, std::int64_t userId,
         std::int64_t postId, const std::string& text, std::int64_t now);
+    // The reply that `add` would answer this one with as the same reply sent again, if any.
+    static std::optional<StoredReply> repeatOf(SQLite::Database& connection, std::int64_t userId, std::int64_t postId,
+        const std::string& text, std::int64_t now);
 };
 
 }

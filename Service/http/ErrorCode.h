@@ -64,10 +64,15 @@ enum class ErrorCode : int {
     // The client's address has created the new accounts it may in the last
     // hour; known devices still log in.
     TooManyNewAccounts = -1051,
-    // The client's address has sent the writes of this kind that need no
-    // session (offer-wall clicks, tracking hits, push reports) it may in the
-    // last minute; the write is not recorded.
+    // The client's address (or the user, with a session) has sent the
+    // writes of this kind that need no session (offer-wall clicks, tracking
+    // hits, push reports) it may in the last minute, or the address's group
+    // its share of the second; the write is not recorded.
     TooManyWrites = -1053,
+    // The user has written the texts to the community (comments, replies,
+    // questions, show-off posts) it may in the last minute; nothing is
+    // stored, and the same text may be sent again shortly.
+    TooManyComments = -1054,
 
     // The prize exchange's refusals of an order, in the range the client
     // knows and tells the user about.

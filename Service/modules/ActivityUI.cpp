@@ -255,14 +255,22 @@ Reply postOrderReplay(const Request& request, ServiceContext& context)
         return Reply::failure(*refusal);
     const auto userId = request.session->userId;
     const auto now = context.now();
-    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
-        const auto stored = PostReplies::add(connection, userId, *postId, std::get<std::string>(text), now);
-        if (const auto* refusal = std::get_if<Refusal>(&stored))
-            return RefusalCodes::reply(*refusal);
-        const auto& reply = std::get<StoredReply>(stored);
-        return Reply::success({ { "time", reply.time }, { "message", { { "message", reply.beans } } } },
-            { { "message", CommunityUpload::kAcceptedMessage } });
-    });
+    return RequestTokens::write(
+        request, context,
+        [&](SQLite::Database& connection) {
+            const auto stored = PostReplies::add(connection, userId, *postId, std::get<std::string>(text), now);
+            if (const auto* refusal = std::get_if<Refusal>(&stored))
+                return RefusalCodes::reply(*refusal);
+            const auto& reply = std::get<StoredReply>(stored);
+            return Reply::success({ { "time", reply.time }, { "message", { { "message", reply.beans } } } },
+                { { "message", CommunityUpload::kAcceptedMessage } });
+        },
+        [&](SQLite::Database& connection) -> std::optional<ErrorCode> {
+            // The same reply sent again is answered as the first: it is no new text.
+            if (PostReplies::repeatOf(connection, userId, *postId, std::get<std::string>(text), now))
+                return std::nullopt;
+            return CommunityUpload::takeTextTurn(request, context);
+        });
 }
 
 // "GetActList": a page of the daily activities.

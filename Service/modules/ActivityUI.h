@@ -43,7 +43,9 @@
 //   may not see.
 // - "PostOrderReplay": the reply "Content" to post "At" on the square;
 //   answers {"time", "message":{"message": the beans it earned}} with
-//   "message" "ok", the same for the same reply sent again.
+//   "message" "ok", the same for the same reply sent again. It takes one of
+//   the user's texts of the minute, as the uploads above do
+//   (CommunityUpload; TooManyComments beyond).
 // - "GetActList": page "PageNum" of the activities ("Atys").
 // - "GetActDetail": activity "AtyId" ("Aty", first page only) with page
 //   "PageNum" of its comments ("Comment"); UnknownActivity for no such

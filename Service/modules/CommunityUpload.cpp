@@ -1,6 +1,7 @@
 #include "modules/CommunityUpload.h"
 
 #include "domain/CommunityPhotos.h"
+#include "domain/WindowQuota.h"
 #include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
 #include "modules/UploadChecks.h"
@@ -26,6 +27,11 @@ bool isBlank(const std::string& text)
     return true;
 }
 
+std::string writerOf(const Request& request)
+{
+    return WindowQuota::holderOf(request.session->userId);
+}
+
 Reply accepted(nlohmann::json body)
 {
     return Reply::success(std::move(body), { { "message", CommunityUpload::kAcceptedMessage } });
@@ -49,6 +55,8 @@ std::optional<ErrorCode> CommunityUpload::checkBeforeDecoding(const Request& req
     const auto text = checkedText(request, textKey);
     if (const auto* refusal = std::get_if<ErrorCode>(&text))
         return *refusal;
+    if (!context.communityTexts->allows(writerOf(request), context.now(), context.config.communityTextsPerMinute))
+        return ErrorCode::TooManyComments;
     if (const auto refusal = CommunityPhotos::checkArrived(UploadChecks::arrivedPhotos(request)))
         return RefusalCodes::codeOf(*refusal);
     if (own) {
@@ -66,12 +74,22 @@ Reply CommunityUpload::handle(const Request& request, ServiceContext& context, c
         return Reply::failure(*refusal);
     if (const auto refusal = CommunityPhotos::check(request.images))
         return RefusalCodes::reply(*refusal);
-    return RequestTokens::write(request, context, [&](SQLite::Database& connection) {
-        auto outcome = store(connection, std::get<std::string>(text));
-        if (const auto* refusal = std::get_if<ErrorCode>(&outcome))
-            return Reply::failure(*refusal);
-        return accepted(std::get<nlohmann::json>(std::move(outcome)));
-    });
+    return RequestTokens::write(
+        request, context,
+        [&](SQLite::Database& connection) {
+            auto outcome = store(connection, std::get<std::string>(text));
+            if (const auto* refusal = std::get_if<ErrorCode>(&outcome))
+                return Reply::failure(*refusal);
+            return accepted(std::get<nlohmann::json>(std::move(outcome)));
+        },
+        [&](SQLite::Database&) { return takeTextTurn(request, context); });
+}
+
+std::optional<ErrorCode> CommunityUpload::takeTextTurn(const Request& request, ServiceContext& context)
+{
+    if (context.communityTexts->take(writerOf(request), context.now(), context.config.communityTextsPerMinute))
+        return std::nullopt;
+    return ErrorCode::TooManyComments;
 }
 
 }

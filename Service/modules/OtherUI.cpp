@@ -16,12 +16,12 @@ Reply baiduPush(const Request& request, ServiceContext& context)
     if (!act || act->empty())
         return Reply::failure(ErrorCode::MissingParameter);
 
-    auto now = context.now();
-    if (!context.takeAnonymousWrite(*context.pushReports, request.clientAddress, now))
-        return Reply::failure(ErrorCode::TooManyWrites);
     PushOpening opening { std::nullopt, *act, params.integer("Num").value_or(1), params.textOrEmpty("Operate") };
     if (request.session)
         opening.userId = request.session->userId;
+    auto now = context.now();
+    if (!context.takeAnonymousWrite(*context.pushReports, request.clientAddress, opening.userId, now))
+        return Reply::failure(ErrorCode::TooManyWrites);
     context.database->write([&](SQLite::Database& connection) {
         AnonymousReports::recordPushOpening(connection, opening, now, context.config.reportsKeptSince(now));
     });

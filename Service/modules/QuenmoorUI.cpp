@@ -163,12 +163,12 @@ Reply jfqClick(const Request& request, ServiceContext& context)
         if (name.size() > kMostStatisticsNameBytes)
             return Reply::failure(ErrorCode::MalformedRequest);
     }
-    auto now = context.now();
-    if (!context.takeAnonymousWrite(*context.wallClicks, request.clientAddress, now))
-        return Reply::failure(ErrorCode::TooManyWrites);
     std::optional<std::int64_t> userId;
     if (request.session)
         userId = request.session->userId;
+    auto now = context.now();
+    if (!context.takeAnonymousWrite(*context.wallClicks, request.clientAddress, userId, now))
+        return Reply::failure(ErrorCode::TooManyWrites);
     return context.database->write([&](SQLite::Database& connection) {
         auto clicks = AnonymousReports::recordWallClick(connection, userId, name, now, context.config.reportsKeptSince(now));
         return Reply::success({ { "Clicks", clicks } });

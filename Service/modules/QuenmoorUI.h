@@ -21,7 +21,10 @@
 // - "jfqClick": a tap on an offer wall, counted by its statistics name
 //   "name". It comes with or without a session, and also without any
 //   dictionary (a wall that opens nothing), which counts under "". A client
-//   address sends at most its quota of them a minute (TooManyWrites beyond).
+//   address without a session, or a user with one, sends at most its quota
+//   of them a minute, and the clicks without a session take their address
+//   group's share of the ceiling (TooManyWrites beyond; see
+//   ServiceContext::takeAnonymousWrite).
 // - "JoinScreenShotMission": the pictures of screenshot step "Listorder" of
 //   task "Tid", as an upload; the step goes under review.
 //

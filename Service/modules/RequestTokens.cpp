@@ -136,14 +136,20 @@ bool RequestTokens::answered(SQLite::Database& connection, const Request& reques
     return kept(connection, request.session->userId, method, **carried, now).has_value();
 }
 
-Reply RequestTokens::write(const Request& request, ServiceContext& context, const Write& write)
+Reply RequestTokens::write(const Request& request, ServiceContext& context, const Write& write, const Admit& admit)
 {
     auto parsed = tokenOf(request.params());
     if (const auto* malformed = std::get_if<ErrorCode>(&parsed))
         return Reply::failure(*malformed);
+    const auto refusal = [&admit](SQLite::Database& connection) { return admit ? admit(connection) : std::nullopt; };
     auto token = std::get<std::optional<Token>>(std::move(parsed));
-    if (!token)
-        return context.database->write(write);
+    if (!token) {
+        return context.database->write([&](SQLite::Database& connection) {
+            if (const auto refused = refusal(connection))
+                return Reply::failure(*refused);
+            return write(connection);
+        });
+    }
 
     const auto userId = request.session->userId;
     const auto method = request.module + "/" + request.method;
@@ -160,6 +166,8 @@ Reply RequestTokens::write(const Request& request, ServiceContext& context, cons
             if (token->kind == TokenKind::Chosen)
                 return Reply::failure(ErrorCode::RequestTokenReused);
         }
+        if (const auto refused = refusal(connection))
+            return Reply::failure(*refused);
         auto reply = write(connection);
         if (token->kind == TokenKind::Chosen || succeeded(reply))
             keep(connection, userId, method, *token, Kept { content, reply.text() }, now);

@@ -10,7 +10,11 @@
 // outcome byte for byte and does nothing again; the same token with other
 // content is refused with RequestTokenReused. The check, the write and the
 // keeping run in one write transaction, so copies arriving at once are done
-// once; a write that throws keeps nothing.
+// once; a write that throws keeps nothing. What must hold for the write to
+// be done now (a rate, say) is asked after the repeat check, so that a
+// repeat is answered whatever holds now; its refusal is answered and never
+// kept, since it holds only for now: the same action sent again later is
+// done.
 //
 // A request without a token keeps the older rule of the uploads: one whose
 // "Token_time" and content match an accepted upload of the same user and
@@ -32,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace service {
 
@@ -43,10 +48,13 @@ public:
     static constexpr std::int64_t kTimeTokenSeconds = 10 * 60;
 
     using Write = std::function<Reply(SQLite::Database& connection)>;
+    // What must hold for the write to be done now, asked in its
+    // transaction: the code to refuse it with, if any.
+    using Admit = std::function<std::optional<ErrorCode>(SQLite::Database& connection)>;
 
-    // Runs `write` in a write transaction under the rule above; the request
-    // must carry a session.
-    static Reply write(const Request& request, ServiceContext& context, const Write& write);
+    // Runs `write` in a write transaction under the rule above, once `admit`
+    // (when given) let it; the request must carry a session.
+    static Reply write(const Request& request, ServiceContext& context, const Write& write, const Admit& admit = {});
 
     // Whether the request's token has an outcome kept for its user and
     // method: a repeat is answered from it (or refused as a reuse) whatever

@@ -89,6 +89,8 @@ ServiceConfig ServiceConfig::fromEnvironment()
         config.anonymousWritesPerMinute = *count;
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_ANONYMOUS_WRITES_PER_SECOND"))
         config.anonymousWritesPerSecond = *count;
+    if (auto count = positiveNumber<std::size_t>("ZOMARVIK_COMMENTS_PER_MINUTE"))
+        config.communityTextsPerMinute = *count;
     if (auto days = positiveNumber<std::int64_t>("ZOMARVIK_REPORT_KEPT_DAYS"))
         config.reportKeptDays = std::min(*days, kLongestReportKeptDays);
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_PICTURE_THREADS"))

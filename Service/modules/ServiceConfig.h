@@ -32,6 +32,7 @@ struct ServiceConfig : ServerSettings {
     static constexpr std::size_t kDefaultNewAccountsPerHour = 100;
     static constexpr std::size_t kDefaultAnonymousWritesPerMinute = 60;
     static constexpr std::size_t kDefaultAnonymousWritesPerSecond = 100;
+    static constexpr std::size_t kDefaultCommunityTextsPerMinute = 5;
     static constexpr std::int64_t kDefaultReportKeptDays = 30;
     static constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 
@@ -46,10 +47,16 @@ struct ServiceConfig : ServerSettings {
     // create in any hour.
     std::size_t newAccountsPerHour = kDefaultNewAccountsPerHour;
     // The writes of each kind that need no session (offer-wall clicks,
-    // tracking hits, push reports) one client address may send in any minute.
+    // tracking hits, push reports) one client address may send in any
+    // minute, or one user when a session comes along.
     std::size_t anonymousWritesPerMinute = kDefaultAnonymousWritesPerMinute;
-    // All those writes together, of every kind and address, in any second.
+    // Those writes sent without a session, of every kind and address, in any
+    // second, shared among the groups of addresses asking (see RateCeiling).
     std::size_t anonymousWritesPerSecond = kDefaultAnonymousWritesPerSecond;
+    // The texts one user may write to the community (activity comments,
+    // replies to show-off posts, questions, show-off posts) in any minute:
+    // more than a person types, and a burst of that many at once.
+    std::size_t communityTextsPerMinute = kDefaultCommunityTextsPerMinute;
     // How long the rows of those writes are kept; their counts stay.
     std::int64_t reportKeptDays = kDefaultReportKeptDays;
     // The folders the web site serves: the demo pictures (rendered at build
@@ -74,7 +81,8 @@ struct ServiceConfig : ServerSettings {
     // ZOMARVIK_BODY_BYTES_PER_GROUP, ZOMARVIK_BODY_BYTES_PER_ADDRESS,
     // ZOMARVIK_WORKER_THREADS, ZOMARVIK_PICTURE_THREADS,
     // ZOMARVIK_NEW_ACCOUNTS_PER_HOUR, ZOMARVIK_ANONYMOUS_WRITES_PER_MINUTE,
-    // ZOMARVIK_ANONYMOUS_WRITES_PER_SECOND and ZOMARVIK_REPORT_KEPT_DAYS;
+    // ZOMARVIK_ANONYMOUS_WRITES_PER_SECOND, ZOMARVIK_COMMENTS_PER_MINUTE and
+    // ZOMARVIK_REPORT_KEPT_DAYS;
     // unset, empty or unreadable values keep the defaults.
     static ServiceConfig fromEnvironment();
     static std::int64_t systemClock();

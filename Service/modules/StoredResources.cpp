@@ -14,6 +14,7 @@
 #include <boost/beast/http/status.hpp>
 #include <boost/beast/http/verb.hpp>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -113,7 +114,7 @@ std::optional<HttpResponse> StoredResources::trackingHit(
     auto now = m_context.now();
     // HEAD only asks about the page; it is no hit.
     const bool hit = request.method() != http::verb::head;
-    if (hit && !m_context.takeAnonymousWrite(*m_context.trackingHits, clientAddress, now))
+    if (hit && !m_context.takeAnonymousWrite(*m_context.trackingHits, clientAddress, std::nullopt, now))
         return tooManyHits(request);
     bool known = !hit
         ? m_context.database->read([&](SQLite::Database& connection) { return TrackingLog::isTracked(connection, *taskId); })

@@ -10,7 +10,8 @@
 //   /track/jump/<task>        the tracking addresses of the demo's tasks; a hit
 //   /track/verify/<task>      (GET or POST, as the client posts to them) is
 //                             recorded and answered with a short page; a
-//                             client address past its hits of the minute
+//                             client address past its hits of the minute,
+//                             or past its group's share of the second,
 //                             gets 429 and its hit is not recorded
 //   /store/lookup?id=<item>   the store's catalogue for the desktop's store
 //                             sheet: the task application with that store id,

@@ -978,9 +978,45 @@ CREATE TRIGGER board_changes_on_update AFTER UPDATE OF id, kind, hidden, shown_a
 END;
 )sql";
 
+// Version 19: an activity's comments are numbered as they are written
+// ("place", from 1, hidden ones too, so that hiding one moves no other), and
+// the activity keeps the number of its last comment and the count of its
+// shown ones, by triggers, so that a page of its comments is found by its
+// number in an index, without stepping over the pages before it, and no
+// read counts the comments. A comment stays with the activity it was written
+// to.
+constexpr const char* kVersion19 = R"sql(
+ALTER TABLE activities ADD COLUMN comment_places INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE activities ADD COLUMN comment_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE posts ADD COLUMN place INTEGER NOT NULL DEFAULT 0;
+UPDATE posts SET place = numbered.place
+    FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY activity_id ORDER BY id) AS place
+        FROM posts WHERE kind = 'comment') AS numbered
+    WHERE numbered.id = posts.id;
+UPDATE activities SET
+    comment_places = (SELECT COUNT(*) FROM posts WHERE kind = 'comment' AND activity_id = activities.id),
+    comment_count = (SELECT COUNT(*) FROM posts WHERE kind = 'comment' AND activity_id = activities.id AND hidden = 0);
+DROP INDEX posts_by_activity;
+CREATE INDEX comments_in_place ON posts (activity_id, place) WHERE kind = 'comment';
+
+CREATE TRIGGER activity_comments_grow AFTER INSERT ON posts WHEN NEW.kind = 'comment' BEGIN
+    UPDATE activities SET comment_places = comment_places + 1, comment_count = comment_count + (NEW.hidden = 0)
+        WHERE id = NEW.activity_id;
+    UPDATE posts SET place = COALESCE((SELECT comment_places FROM activities WHERE id = NEW.activity_id), 0)
+        WHERE id = NEW.id;
+END;
+CREATE TRIGGER activity_comments_shrink AFTER DELETE ON posts WHEN OLD.kind = 'comment' BEGIN
+    UPDATE activities SET comment_count = comment_count - (OLD.hidden = 0) WHERE id = OLD.activity_id;
+END;
+CREATE TRIGGER activity_comments_shown AFTER UPDATE OF hidden ON posts WHEN NEW.kind = 'comment' BEGIN
+    UPDATE activities SET comment_count = comment_count + (NEW.hidden = 0) - (OLD.hidden = 0)
+        WHERE id = NEW.activity_id;
+END;
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
     kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14, kVersion15,
-    kVersion16, kVersion17, kVersion18 };
+    kVersion16, kVersion17, kVersion18, kVersion19 };
 
 }
 

@@ -2,6 +2,8 @@
 
 #include "Foundation/Clock.h"
 #include "Foundation/Dispatch.h"
+#include "Foundation/Progress.h"
+#include "Foundation/ProgressWait.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/BitmapContext.h"
 #include "Graphics/Image.h"
@@ -87,6 +89,91 @@ TEST_F(TourTest, StepThatDoesNotHappenInTimeEndsTheTourWithAFailure)
     EXPECT_EQ(result.screenshots.size(), 1u);
     EXPECT_FALSE(laterActionRan);
     EXPECT_FALSE(std::filesystem::exists(directory / "02-after.png"));
+}
+
+// Work of the application that moves (a movement every kBeatSeconds of real
+// time, as a reply's bytes arriving would be) until `movingSeconds` have
+// passed, and then either is done or stalls, still under way.
+class BeatingWork : public std::enable_shared_from_this<BeatingWork> {
+public:
+    static constexpr double kBeatSeconds = 0.05;
+    enum class Then { Done, Stalls };
+
+    static std::shared_ptr<BeatingWork> start(double movingSeconds, Then then)
+    {
+        auto work = std::make_shared<BeatingWork>(kit::ProgressWait::realSeconds() + movingSeconds, then);
+        work->beat();
+        return work;
+    }
+
+    BeatingWork(double endsAt, Then then) : endsAt_(endsAt), then_(then) {}
+
+    bool isDone() const { return done_; }
+
+private:
+    void beat()
+    {
+        kit::Progress::note();
+        if (kit::ProgressWait::realSeconds() >= endsAt_) {
+            done_ = then_ == Then::Done;
+            return;
+        }
+        kit::RunLoop::main().perform([work = shared_from_this()] { work->beat(); }, kBeatSeconds);
+    }
+
+    const double endsAt_;
+    const Then then_;
+    bool done_ = false;
+    const kit::Progress::Work underWay_{"GET http://127.0.0.1/index.php?c=AwardUI&m=GetAwardList"};
+};
+
+// A step waits for as long as its work moves, well past its own idle time
+// and past any fixed limit shorter than the work: a loaded machine makes the
+// tour slower, never a failure.
+TEST_F(TourTest, AStepWhoseWorkKeepsMovingIsWaitedForPastItsIdleTime)
+{
+    constexpr double kStepIdleSeconds = 1;
+    constexpr double kMovingSeconds = 3;
+    kit::Clock::useReal();
+    env.makeKeyWindow();
+    std::shared_ptr<BeatingWork> work;
+    Tour tour;
+    tour.add({.name = "asks", .action = [&] { work = BeatingWork::start(kMovingSeconds, BeatingWork::Then::Done); },
+              .screenshot = false});
+    tour.add({.name = "slow", .ready = [&] { return work->isDone(); }, .idleSeconds = kStepIdleSeconds});
+    std::ostringstream out;
+    const double began = kit::ProgressWait::realSeconds();
+    const Tour::Result result = tour.run(directory, out);
+
+    ASSERT_TRUE(result.completed()) << result.failure;
+    EXPECT_GE(kit::ProgressWait::realSeconds() - began, kMovingSeconds);
+    EXPECT_EQ(result.screenshots.size(), 1u);
+}
+
+// Work that moved for a while and then stalls ends the tour once nothing
+// has moved for the step's idle time, naming the step and what was under way.
+TEST_F(TourTest, AStepWhoseWorkStallsEndsTheTourNamingWhatWasStillUnderWay)
+{
+    constexpr double kStepIdleSeconds = 0.3;
+    kit::Clock::useReal();
+    env.makeKeyWindow();
+    std::shared_ptr<BeatingWork> work;
+    bool laterActionRan = false;
+    Tour tour;
+    tour.add({.name = "asks",
+              .action = [&] { work = BeatingWork::start(4 * BeatingWork::kBeatSeconds, BeatingWork::Then::Stalls); },
+              .screenshot = false});
+    tour.add({.name = "stalled", .ready = [&] { return work->isDone(); }, .idleSeconds = kStepIdleSeconds});
+    tour.add({.name = "after", .action = [&] { laterActionRan = true; }});
+    std::ostringstream out;
+    const Tour::Result result = tour.run(directory, out);
+
+    EXPECT_FALSE(result.completed());
+    EXPECT_NE(result.failure.find("'stalled'"), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.find("nothing moved for 0.3 s"), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.find("GET http://127.0.0.1/index.php?c=AwardUI&m=GetAwardList"), std::string::npos)
+        << result.failure;
+    EXPECT_FALSE(laterActionRan);
 }
 
 TEST_F(TourTest, AStopShowingALabelLowerThanItsTextEndsTheTourNamingTheStopAndTheLabel)

@@ -768,8 +768,9 @@ TEST_F(ShareOnCentreTest, APraiseWhoseOutcomeIsUnknownIsTriedAgainByTheSameTapUn
 }
 
 // What comes to an end while a praise waits for its reply: another list of
-// the centre, or a page of the share list itself.
-enum class OtherEnd { BoardPageTaken, DailyListGivesUp, BoardGivesUp, NextSharePageTaken };
+// the centre, a page of the share list itself, or another praise, whose own
+// claim on the animation is held meanwhile and let go as it ends.
+enum class OtherEnd { BoardPageTaken, DailyListGivesUp, BoardGivesUp, NextSharePageTaken, AnotherPraiseAnswered };
 
 struct PraiseWhileRow {
     const char* name;
@@ -780,16 +781,11 @@ class PraiseAnimationTest : public ShareOnCentreTest, public ::testing::WithPara
 protected:
     static constexpr const char* kDaily = "GetActList";
     static constexpr const char* kBoard = "GetShowOrderList";
-    // The loading pictures are strokes of the accent orange.
-    static constexpr kit::Color kOrange = kit::Color::rgb(255, 170, 25);
-
-    // The orange pixels drawn where the loading animation stands, in the
-    // middle of the screen.
-    static std::size_t orangeInTheMiddle()
-    {
-        const kit::Rect screen = kit::Screen::main().bounds();
-        return ScreenPixels().count(kit::Rect{screen.midX() - 20, screen.midY() - 20, 40, 40}, kOrange);
-    }
+    // The row of the other praise, and of the praise the test follows.
+    static constexpr int kOtherPraisedRow = 3;
+    static constexpr int kPraisedRow = 4;
+    // Far fewer of the animation's pixels than a render shows of it.
+    static constexpr std::size_t kDrawnPixels = 20;
 
     // The replies of the lists, before the centre opens.
     void script(OtherEnd end)
@@ -804,6 +800,7 @@ protected:
                 held_.push_back(service.replyHeld(kModule, end == OtherEnd::BoardGivesUp ? kBoard : kDaily, "{}"));
             break;
         case OtherEnd::NextSharePageTaken:
+        case OtherEnd::AnotherPraiseAnswered:
             break;
         }
         service.reply(kModule, kPage, pageReply(end == OtherEnd::NextSharePageTaken ? 2 : 1, entries(15, 5)));
@@ -811,9 +808,9 @@ protected:
             held_.push_back(service.replyHeld(kModule, kPage, pageReply(2, entries(20, 2))));
     }
 
-    // Brings the other list's end up to the moment before it comes: its
-    // request under way, at most a few seconds from its last time-out.
-    void bringNear(OtherEnd end)
+    // Brings the other end up to the moment before it comes: its request
+    // under way, at most a few seconds from its last time-out.
+    void bringNear(OtherEnd end, const std::shared_ptr<ShareTableView>& list)
     {
         switch (end) {
         case OtherEnd::BoardPageTaken:
@@ -828,6 +825,11 @@ protected:
             return;
         case OtherEnd::NextSharePageTaken:
             ASSERT_TRUE(waitForRequests(kModule, kPage, 2));
+            return;
+        case OtherEnd::AnotherPraiseAnswered:
+            held_.push_back(service.replyHeld(kModule, kPraise, R"({"flag":1,"body":{"Status":1,"Gold":0}})"));
+            touch.tap(cell(list, kOtherPraisedRow)->praiseBtn());
+            ASSERT_TRUE(waitForRequests(kModule, kPraise));
             return;
         }
     }
@@ -853,6 +855,10 @@ protected:
             held_.back()->release();
             ASSERT_TRUE(env.runUntil([&] { return list->numberOfRowsInSection(0) == 7; }));
             return;
+        case OtherEnd::AnotherPraiseAnswered:
+            held_.back()->release();
+            ASSERT_TRUE(env.runUntil([&] { return list->allShares()[kOtherPraisedRow]["IsPra"] == kit::Value("1"); }));
+            return;
         }
     }
 
@@ -870,25 +876,25 @@ TEST_P(PraiseAnimationTest, APraisesAnimationStaysDrawnUntilItsReplyWhateverEnds
     // The list comes to rest at its end, where the praised row shows.
     list->setContentOffset({0, bottomOf(*list)});
     list->scrollViewDidEndDecelerating(*list);
-    bringNear(end);
+    bringNear(end, list);
     settle();
-    const std::size_t withoutAnimation = orangeInTheMiddle();
 
     const auto praised = service.replyHeld(kModule, kPraise, R"({"flag":1,"body":{"Status":1,"Gold":0}})");
-    touch.tap(cell(list, 4)->praiseBtn());
-    ASSERT_TRUE(waitForRequests(kModule, kPraise));
+    const auto praisesBefore = service.requestsFor(kModule, kPraise).size();
+    touch.tap(cell(list, kPraisedRow)->praiseBtn());
+    ASSERT_TRUE(waitForRequests(kModule, kPraise, praisesBefore + 1));
     settle();
-    EXPECT_GT(orangeInTheMiddle(), withoutAnimation + 20) << "the praise is on its way";
+    EXPECT_GT(ScreenPixels::loadingAnimationInk(), kDrawnPixels) << "the praise is on its way";
 
     letItEnd(end, list);
     settle();
-    EXPECT_GT(orangeInTheMiddle(), withoutAnimation + 20) << "the praise is still on its way";
+    EXPECT_GT(ScreenPixels::loadingAnimationInk(), kDrawnPixels) << "the praise is still on its way";
 
     praised->release();
-    ASSERT_TRUE(env.runUntil([&] { return list->allShares()[4]["IsPra"] == kit::Value("1"); }));
+    ASSERT_TRUE(env.runUntil([&] { return list->allShares()[kPraisedRow]["IsPra"] == kit::Value("1"); }));
     settle();
     EXPECT_FALSE(loading()) << "the praise's reply ends its animation";
-    EXPECT_EQ(orangeInTheMiddle(), withoutAnimation);
+    EXPECT_EQ(ScreenPixels::loadingAnimationInk(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -896,7 +902,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PraiseWhileRow{"TheBoardsPageIsTaken", OtherEnd::BoardPageTaken},
                       PraiseWhileRow{"TheDailyListGivesUp", OtherEnd::DailyListGivesUp},
                       PraiseWhileRow{"TheBoardGivesUp", OtherEnd::BoardGivesUp},
-                      PraiseWhileRow{"TheShareListsNextPageIsTaken", OtherEnd::NextSharePageTaken}),
+                      PraiseWhileRow{"TheShareListsNextPageIsTaken", OtherEnd::NextSharePageTaken},
+                      PraiseWhileRow{"AnotherPraiseIsAnswered", OtherEnd::AnotherPraiseAnswered}),
     [](const ::testing::TestParamInfo<PraiseWhileRow>& info) { return std::string(info.param.name); });
 
 }

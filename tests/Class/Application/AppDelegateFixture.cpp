@@ -10,9 +10,14 @@
 #include "UI/Application.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 
 AppDelegateFixture::AppDelegateFixture()
-    : random_(kit::Random::setSourceForTesting([] { return kRandomValue; }))
+    : random_(kit::Random::setSourceForTesting([calls = std::make_shared<std::atomic<std::uint32_t>>(0)] {
+          return kRandomValue + calls->fetch_add(1) * kRandomStep;
+      }))
 {
     kit::Keychain::shared().setPassword(kSharedIdentifier, SharedDeviceIdentifier::kKeychainService,
                                         SharedDeviceIdentifier::kKeychainAccount);

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-// The application delegate on a fixed device, with a fixed random source and
-// the shared device identifier in the keychain, over the screen-test base
+// The application delegate on a fixed device, with a random source that
+// gives the same sequence in every run and the shared device identifier in
+// the keychain, over the screen-test base
 // (Beijing time, fresh settings and keychain, the web service played by a
 // scripted server). The network is a fake the test sets up at launch (or not
 // at all, for a delegate driven by hand).
@@ -31,8 +32,14 @@ public:
     static constexpr const char* kModel = "iPhone5,2";
     static constexpr const char* kBuildVersion = "1.2.0";
     static constexpr const char* kHardwareAddressText = "001B638445E6";
+    // The random source's first value; each later one differs from every
+    // value before it, kRandomStep on (an odd step, so none comes again
+    // before 2^32 values), so that two actions never share a token and a
+    // token made anew where one should be kept shows.
     static constexpr std::uint32_t kRandomValue = 1234567890;
-    // The token a first login makes at the test's start time in Beijing.
+    static constexpr std::uint32_t kRandomStep = 0x9e3779b9;
+    // The token a first login makes at the test's start time in Beijing,
+    // from the source's first value.
     static constexpr const char* kFirstToken = "2023-11-15 06:13:20 +00004567890";
     static constexpr const char* kSignKey = "zomarvik@2014";
 

@@ -1,5 +1,7 @@
 #include "Base/MultipartBody.h"
 
+#include "support/Upload.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,16 +66,9 @@ TEST(MultipartBodyTest, UserTextCannotBreakThePartOrAddKeys)
 
     const std::string body = text(MultipartBody::build(parameters, R"({"content":"%@","Tid":"%@"})", {hostile, "12"}, {}));
 
-    const std::string paramsPrefix = "Content-Disposition:form-data;name='PARAM';value='";
-    const auto paramsStart = body.find(paramsPrefix) + paramsPrefix.size();
-    const auto paramsEnd = body.find("'\n\n", paramsStart);
-    auto params = kit::Value::parseJson(body.substr(paramsStart, paramsEnd - paramsStart));
-    ASSERT_TRUE(params);
-    EXPECT_EQ((*params)["content"].stringValue(), hostile);
-
-    const auto contentStart = paramsEnd + 3;
-    const auto contentEnd = body.find("\n--0xKhTmLbOuNdArY\n", contentStart);
-    auto content = kit::Value::parseJson(body.substr(contentStart, contentEnd - contentStart));
+    const Upload upload = readUpload(body);
+    EXPECT_EQ(upload.parameters["content"].stringValue(), hostile);
+    auto content = kit::Value::parseJson(upload.content);
     ASSERT_TRUE(content);
     EXPECT_EQ((*content)["content"].stringValue(), hostile);
     EXPECT_EQ((*content)["Tid"].stringValue(), "12");

@@ -14,6 +14,7 @@
 #include "UI/Screen.h"
 #include "Wire/RequestToken.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Upload.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* kBoundaryLine = "\n--0xKhTmLbOuNdArY";
 
 // The screen that opened the composer, as the activity detail or the board.
 class Opener : public kit::ViewController, public ReloadViewDelegate {
@@ -37,29 +36,6 @@ std::shared_ptr<const kit::Image> photo(double width, double height, kit::Color 
     kit::BitmapContext context({width, height}, 1);
     context.fillRect({0, 0, width, height}, color);
     return context.makeImage();
-}
-
-// What an upload carried: its content line and the names of its photo parts.
-struct Upload {
-    kit::Value parameters;
-    std::string content;
-    std::vector<std::string> photoNames;
-};
-
-Upload readUpload(const std::string& body)
-{
-    Upload upload;
-    const std::string valueStart = "name='PARAM';value='";
-    const auto value = body.find(valueStart) + valueStart.size();
-    const auto valueEnd = body.find("'\n\n", value);
-    upload.parameters = kit::Value::parseJson(body.substr(value, valueEnd - value)).value_or(kit::Value());
-    upload.content = body.substr(valueEnd + 3, body.find(kBoundaryLine, valueEnd) - valueEnd - 3);
-    const std::string nameStart = "form-data;name='userfile";
-    for (auto part = body.find(nameStart); part != std::string::npos; part = body.find(nameStart, part + 1)) {
-        const auto name = part + std::string("form-data;name='").size();
-        upload.photoNames.push_back(body.substr(name, body.find('\'', name) - name));
-    }
-    return upload;
 }
 
 class CommentViewControllerTest : public ScreenTest {
@@ -174,7 +150,7 @@ TEST_F(CommentViewControllerTest, AQuestionWithTwoPhotosIsSentAndStoredForTheMes
     const int token = sent.parameters["Token_time"].intValue();
     EXPECT_EQ(sent.content, "{\"sid\":\"sid-9\",\"Opinion\":\"话费\\n多久到账\\\"?\\\"\",\"Token_time\":\"" +
                                 std::to_string(token) + "\"}");
-    EXPECT_EQ(sent.photoNames, (std::vector<std::string>{"userfile_0", "userfile_2"}));
+    EXPECT_EQ(sent.fileNames(), (std::vector<std::string>{"userfile_0", "userfile_2"}));
 
     EXPECT_EQ(toast(), "提问成功");
     const kit::Value entry = MyUserDefault::standardUserDefaults().getuserAskStr();

@@ -12,6 +12,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "Wire/ServiceRequest.h"
+#include "support/Application/ScreenPixels.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +355,60 @@ TEST_F(ShowPostsDetailViewControllerTest, AReplySentShowsOnTopWithItsRewardAndGo
     EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(1)->comment_content()), "真好看");
     EXPECT_EQ(screen->replyBox()->textView()->text(), "");
     EXPECT_FALSE(kit::Keyboard::shared().isVisible());
+}
+
+// A page request that ends while a reply is on its way leaves the reply's
+// loading animation drawn until the reply's own answer: the first page,
+// asked for as the screen opens, or a further page, asked for by a flick to
+// the end.
+TEST_F(ShowPostsDetailViewControllerTest, APageEndingWhileAReplyIsSentLeavesTheRepliesAnimationDrawnUntilItsAnswer)
+{
+    constexpr const char* kDetail = "GetShowOrderDetail";
+    // Far fewer of the animation's pixels than a render shows of it.
+    constexpr std::size_t kDrawnPixels = 20;
+    enum class Page { First, Further };
+    for (const Page page : {Page::First, Page::Further}) {
+        SCOPED_TRACE(page == Page::First ? "the first page" : "a further page");
+        const std::size_t pagesBefore = service.requestsFor("ActivityUI", kDetail).size();
+        const std::size_t repliesBefore = service.requestsFor("ActivityUI", "PostOrderReplay").size();
+        std::shared_ptr<ScriptedServer::Hold> pageHeld;
+        if (page == Page::First)
+            pageHeld = service.replyHeld("ActivityUI", kDetail, detailReply({1, 2}));
+        else
+            service.reply("ActivityUI", kDetail, detailReply({1, 2, 3, 4, 5, 6, 7, 8}, 3, 2));
+        const auto screen = open(3);
+        ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, pagesBefore + 1));
+        if (page == Page::Further) {
+            ASSERT_TRUE(env.runUntil([&] { return screen->pages().replyCount() == 8; }));
+            touch.wait(1);
+            pageHeld = service.replyHeld("ActivityUI", kDetail, detailReply({9, 10}, 3, 2));
+            flickToTheEnd(screen, pagesBefore + 2);
+            ASSERT_TRUE(waitForRequests("ActivityUI", kDetail, pagesBefore + 2));
+        }
+        const auto answer = service.replyHeld(
+            "ActivityUI", "PostOrderReplay",
+            R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":5}}})");
+        typeReply(screen, "真好看");
+        touch.tap(screen->replyBox()->sendBtn());
+        ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", repliesBefore + 1));
+        touch.wait(1);
+        EXPECT_GT(ScreenPixels::loadingAnimationInk(), kDrawnPixels) << "the reply is on its way";
+
+        const int repliesShownBefore = screen->pages().replyCount();
+        pageHeld->release();
+        ASSERT_TRUE(env.runUntil([&] { return screen->pages().replyCount() > repliesShownBefore; }));
+        touch.wait(1);
+        EXPECT_FALSE(screen->tableView()->isHidden());
+        EXPECT_TRUE(screen->isSending());
+        EXPECT_GT(ScreenPixels::loadingAnimationInk(), kDrawnPixels) << "the page ended, the reply is still on its way";
+
+        answer->release();
+        ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+        touch.wait(1);
+        EXPECT_FALSE(LoadingView::showLoadingView().animationView()) << "the reply's answer ends its animation";
+        EXPECT_EQ(ScreenPixels::loadingAnimationInk(), 0u);
+        env.fastForwardBy(StatusBar::kShowSeconds);
+    }
 }
 
 TEST_F(ShowPostsDetailViewControllerTest, ATimedOutReplyIsSentAgainAsTheSameRequestAndShownOnce)

@@ -35,30 +35,35 @@ TEST_F(ScreenRequestsTest, BlocksGuardedBeforeTheEndRunNothingAfterIt)
     EXPECT_EQ(ran, (std::vector<std::string>{"early 1", "late"}));
 }
 
-TEST_F(ScreenRequestsTest, TheScreensOwnClaimGoesWithItsStopOrItsEndAndNeverStopsAnotherScreens)
+TEST_F(ScreenRequestsTest, AScreenLetsGoOnlyTheClaimsItMadeAndClaimsNothingOnceEnded)
 {
     ScreenRequests leaving;
     ScreenRequests staying;
-    leaving.startWaiting();
-    staying.startWaiting();
-    EXPECT_TRUE(leaving.isWaiting());
-    EXPECT_TRUE(staying.isWaiting());
+    LoadingClaim page = leaving.claimLoading();
+    LoadingClaim reply = leaving.claimLoading();
+    LoadingClaim other = staying.claimLoading();
 
+    page.letGo();
+    EXPECT_TRUE(reply.isHeld()) << "one request's end leaves the other's claim";
+    leaving.letGoLoading();
+    EXPECT_FALSE(reply.isHeld());
+    EXPECT_TRUE(other.isHeld()) << "another screen's claim stays";
+    EXPECT_TRUE(leaving.isOpen()) << "a screen out of sight goes on with its requests";
+    EXPECT_TRUE(loadingShows());
+
+    reply = leaving.claimLoading();
+    EXPECT_TRUE(reply.isHeld());
     leaving.end();
-    EXPECT_FALSE(leaving.isWaiting());
+    EXPECT_FALSE(reply.isHeld());
+    EXPECT_FALSE(leaving.claimLoading().isHeld()) << "an ended screen claims nothing";
     EXPECT_TRUE(loadingShows());
-    leaving.startWaiting();
-    EXPECT_FALSE(leaving.isWaiting()) << "an ended screen claims nothing";
-    leaving.stopWaiting();
-    EXPECT_TRUE(loadingShows());
-
-    staying.stopWaiting();
-    staying.stopWaiting();
+    other.letGo();
     EXPECT_FALSE(loadingShows());
+
     leaving.open();
-    leaving.startWaiting();
+    reply = leaving.claimLoading();
     EXPECT_TRUE(loadingShows()) << "a screen back claims again";
-    leaving.stopWaiting();
+    reply.letGo();
     EXPECT_FALSE(loadingShows());
 }
 

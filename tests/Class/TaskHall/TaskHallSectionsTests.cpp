@@ -1,6 +1,7 @@
 #include "TaskHall/TaskHallSections.h"
 
 #include "TaskHall/GameGroup.h"
+#include "UI/RowChanges.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ std::string describe(const std::vector<TaskHallRow>& shown)
 // which loads its sections whenever the model asks for a reload.
 class TaskHallSectionsTest : public testing::Test {
 protected:
-    TaskHallSections::RowChanges loadPage(std::vector<std::shared_ptr<GameGroup>> groups, Page page)
+    kit::RowChanges loadPage(std::vector<std::shared_ptr<GameGroup>> groups, Page page)
     {
         if (page == Page::First) {
             sections.closeForFirstPage();
@@ -106,7 +107,7 @@ protected:
     }
 
     // Taps a head row and lets a waiting opening come in.
-    TaskHallSections::RowChanges open(const IndexPath& head)
+    kit::RowChanges open(const IndexPath& head)
     {
         auto changes = sections.tapHeadRow(head);
         if (sections.isOpeningPending()) {
@@ -173,7 +174,6 @@ TEST_F(TaskHallSectionsTest, HeadRowTapsOpenCloseAndMoveTheOpenTask)
     EXPECT_EQ(describe(sections.shownRows(TaskHallSections::kNotJoinedList)), "H1 H2 H3");
     const auto due = sections.insertPendingOpening(sections.openingGeneration());
     EXPECT_EQ(due.insertions, rows(1, 4, 0));
-    EXPECT_EQ(due.reveal, at(4, 0));
     EXPECT_EQ(describe(sections.shownRows(TaskHallSections::kNotJoinedList)), "H1 S1 S2 D I H2 H3");
 
     struct Case {

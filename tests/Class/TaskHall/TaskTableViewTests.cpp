@@ -1,6 +1,7 @@
 #include "TaskHall/TaskTableView.h"
 
 #include "Testing/UITestEnvironment.h"
+#include "UI/RowChanges.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,24 @@ TEST_F(TaskTableViewTest, DeletedRowsFadeWhateverAnimationIsAsked)
         EXPECT_EQ(table->lastUpdates()[0].animation, TableViewRowAnimation::Fade);
         EXPECT_EQ(table->numberOfRowsInSection(0), rows->count);
     }
+}
+
+TEST_F(TaskTableViewTest, ChangesMadeByThePlatformTablesApplyLookTheSame)
+{
+    rows->count = 6;
+    table->reloadData();
+    kit::TableView& platformTable = *table;
+
+    rows->count = 7;
+    platformTable.apply({.deletions = paths(0, 1), .insertions = paths(1, 3)}, TableViewRowAnimation::Bottom);
+
+    ASSERT_EQ(table->lastUpdates().size(), 2u);
+    EXPECT_EQ(table->lastUpdates()[0].kind, Kind::Delete);
+    EXPECT_EQ(table->lastUpdates()[0].animation, TableViewRowAnimation::Fade);
+    EXPECT_EQ(table->lastUpdates()[1].kind, Kind::Insert);
+    EXPECT_EQ(table->lastUpdates()[1].animation, TableViewRowAnimation::None);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath::indexPathForRowInSection(3, 0))->frame().origin.x, 0);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 7);
 }
 
 TEST_F(TaskTableViewTest, RowsBelowTheVisiblePartAreInsertedWithoutCells)

@@ -443,6 +443,23 @@ TEST_F(TaskHallTest, TappingAHeadRowOpensTheTaskAndTappingItAgainClosesIt)
     EXPECT_EQ(table().numberOfRowsInSection(0), 4);
 }
 
+TEST_F(TaskHallTest, OpeningATaskAtTheBottomBringsItsLastRowOnScreen)
+{
+    std::vector<kit::Value> apps = tasks(1, 7, 0);
+    apps.push_back(appTask(8, 0, {step(1, 1, "下载并安装"), step(2, 1, "打开试玩三分钟")}, "每天都能签到"));
+    loadFirstPage(specialReply(0), appsReply(apps, 1, 1));
+    const auto shown = [&](const IndexPath& row) {
+        const kit::Rect place = table().rectForRowAtIndexPath(row);
+        const double top = table().contentOffset().y;
+        return place.minY() >= top && place.maxY() <= top + table().frame().size.height;
+    };
+
+    ASSERT_TRUE(hall.openTask("应用8"));
+
+    ASSERT_EQ(table().numberOfRowsInSection(0), 12);
+    EXPECT_TRUE(shown(rowOf(11, 0)));
+}
+
 TEST_F(TaskHallTest, PageOneClosesTheOpenTaskAndReplacesTheLists)
 {
     loadFirstPage(specialReply(0), appsReply({appTask(1, 1, {step(1, 1, "安装")})}, 1, 1));

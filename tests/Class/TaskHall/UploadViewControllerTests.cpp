@@ -14,6 +14,7 @@
 #include "UI/Screen.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
+#include "support/Upload.h"
 #include "support/Wire/QuenmoorReplies.h"
 #include "support/Wire/ServiceReplies.h"
 
@@ -30,7 +31,6 @@ using screenshots::Phone;
 
 constexpr const char* kModule = "QuenmoorUI";
 constexpr const char* kMethod = "JoinScreenShotMission";
-constexpr const char* kBoundaryLine = "\n--0xKhTmLbOuNdArY";
 constexpr kit::Color kRed = kit::Color::rgb(255, 0, 0);
 constexpr kit::Color kGreen = kit::Color::rgb(0, 255, 0);
 
@@ -45,35 +45,6 @@ std::shared_ptr<TaskPhoto> taskPhoto(int imgCount, kit::Value samples = kit::Val
 {
     return TaskPhoto::initWithMissionDes("截图任务：打开应用并截图", 77, "http://apps.example/item/77", 30,
                                          std::move(samples), 3, isPl, imgCount, kit::Value("截取首页"));
-}
-
-// What an upload carried: its parameters and its image parts by name.
-struct Upload {
-    kit::Value parameters;
-    std::string content;
-    std::vector<std::pair<std::string, kit::Bytes>> images;
-};
-
-Upload readUpload(const std::string& body)
-{
-    Upload upload;
-    const std::string valueStart = "name='PARAM';value='";
-    const auto value = body.find(valueStart) + valueStart.size();
-    const auto valueEnd = body.find("'\n\n", value);
-    upload.parameters = kit::Value::parseJson(body.substr(value, valueEnd - value)).value_or(kit::Value());
-    upload.content = body.substr(valueEnd + 3, body.find(kBoundaryLine, valueEnd) - valueEnd - 3);
-    const std::string nameStart = "form-data;name='";
-    const std::string dataStart = "Content-Type:image/jpg\n\n";
-    for (auto part = body.find(nameStart + "userfile"); part != std::string::npos;
-         part = body.find(nameStart + "userfile", part + 1)) {
-        const auto name = part + nameStart.size();
-        const auto data = body.find(dataStart, part) + dataStart.size();
-        const auto end = body.find(std::string(kBoundaryLine) + "--\n", data);
-        upload.images.emplace_back(body.substr(name, body.find('\'', name) - name),
-                                   kit::Bytes(body.begin() + static_cast<std::ptrdiff_t>(data),
-                                              body.begin() + static_cast<std::ptrdiff_t>(end)));
-    }
-    return upload;
 }
 
 // The task hall on a phone of the first profile, signed in, with no
@@ -196,9 +167,9 @@ TEST_F(UploadViewControllerTest, PickedScreenshotIsUploadedAndTheTaskHallHearsOf
     EXPECT_EQ(sent.parameters["Tid"], kit::Value("77"));
     EXPECT_EQ(sent.parameters["Listorder"], kit::Value("3"));
     EXPECT_EQ(sent.content, R"({"sid":"sid-42","Tid":"77","Listorder":"3"})");
-    ASSERT_EQ(sent.images.size(), 1u);
-    EXPECT_EQ(sent.images[0].first, "userfile_0");
-    const auto picture = kit::Image::decode(sent.images[0].second);
+    ASSERT_EQ(sent.files.size(), 1u);
+    EXPECT_EQ(sent.files[0].name, "userfile_0");
+    const auto picture = kit::Image::decode(sent.files[0].bytes);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), (kit::Size{640, 1136}));
     EXPECT_EQ(picture->pixelAt(100, 100), kRed);
@@ -230,11 +201,11 @@ TEST_F(UploadViewControllerTest, ATwoScreenshotTaskSendsBothInSlotOrder)
     ASSERT_TRUE(waitUntilAnswered(upload));
 
     const Upload sent = readUpload(uploads()[0].body);
-    ASSERT_EQ(sent.images.size(), 2u);
-    EXPECT_EQ(sent.images[0].first, "userfile_0");
-    EXPECT_EQ(kit::Image::decode(sent.images[0].second)->pixelAt(1, 1), kRed);
-    EXPECT_EQ(sent.images[1].first, "userfile_1");
-    EXPECT_EQ(kit::Image::decode(sent.images[1].second)->pixelAt(1, 1), kGreen);
+    ASSERT_EQ(sent.files.size(), 2u);
+    EXPECT_EQ(sent.files[0].name, "userfile_0");
+    EXPECT_EQ(kit::Image::decode(sent.files[0].bytes)->pixelAt(1, 1), kRed);
+    EXPECT_EQ(sent.files[1].name, "userfile_1");
+    EXPECT_EQ(kit::Image::decode(sent.files[1].bytes)->pixelAt(1, 1), kGreen);
     EXPECT_EQ(hall->successes, 1);
 }
 
@@ -344,7 +315,7 @@ TEST_F(UploadViewControllerTest, AFailedUploadKeepsThePicturesForAnotherTry)
         tapUpload(upload);
         ASSERT_TRUE(waitForUploads(before + 2));
         ASSERT_TRUE(waitUntilAnswered(upload));
-        EXPECT_EQ(readUpload(uploads().back().body).images.size(), 1u);
+        EXPECT_EQ(readUpload(uploads().back().body).files.size(), 1u);
         const kit::Value firstToken = readUpload(uploads()[before].body).parameters["RequestToken"];
         const kit::Value resentToken = readUpload(uploads().back().body).parameters["RequestToken"];
         EXPECT_FALSE(firstToken.stringValue().empty());

@@ -31,6 +31,7 @@
 #include <deque>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -237,7 +238,7 @@ private:
 };
 
 // Writes that need no session, each kind in turn, each from an address of
-// its own, as fast as they are answered.
+// its own (250 addresses a group), as fast as they are answered.
 class AnonymousFlood : public Attack {
 public:
     static constexpr std::size_t kWrites = 600;
@@ -259,8 +260,12 @@ public:
             return arena.harness.countRows("wall_clicks") + arena.harness.countRows("push_opens")
                 + arena.harness.countRows("tracking_hits");
         };
-        // The service's clock stands still: all the writes came in one second.
-        EXPECT_EQ(stored(), static_cast<std::int64_t>(service::ServiceConfig::kDefaultAnonymousWritesPerSecond));
+        // The service's clock stands still: all the writes came in one second,
+        // from three groups of addresses one after the other, each taking
+        // its share of the second as it came: the first alone the whole
+        // ceiling, the second half of it, the third a third.
+        constexpr auto kCeiling = static_cast<std::int64_t>(service::ServiceConfig::kDefaultAnonymousWritesPerSecond);
+        EXPECT_EQ(stored(), kCeiling + (kCeiling + 1) / 2 + (kCeiling + 2) / 3);
         arena.harness.advanceClock(1);
         EXPECT_TRUE(succeeded(replyWithin(arena.harness.port(), "127.2.255.1", write(0), kSafetyTimeout)))
             << "the next second";
@@ -629,6 +634,9 @@ TEST_P(SharedCapacity, AnotherUserIsServedWhileOneClientTakesWhatItCan)
 {
     const auto& test = GetParam();
     Arena arena;
+    // The other user's photo comments come faster than a person types them;
+    // the rate of a user's texts is not what these cases measure.
+    arena.harness.config().communityTextsPerMinute = std::numeric_limits<std::size_t>::max();
     if (test.configure)
         test.configure(arena.harness.config());
     arena.harness.start(service::SeedKind::Demo, [&](service::Handlers& handlers) { addHeldUpload(arena, handlers); });

@@ -1,7 +1,9 @@
 // The writes anyone may send without a session (offer-wall clicks, tracking
 // hits, push reports) cost the same however many rows came before, each
-// client address sends at most its quota of each kind a minute, and old rows
-// go while the counts the replies give stay.
+// client address sends at most its quota of each kind a minute, a client
+// rotating through the addresses of two groups leaves a signed-in user and
+// every other group their writes, and old rows go while the counts the
+// replies give stay.
 
 #include "RawClient.h"
 #include "ServiceHarness.h"
@@ -13,17 +15,29 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using namespace std::chrono_literals;
 using nlohmann::json;
 using service::ErrorCode;
+using service_test::Device;
 using service_test::RawClient;
 using service_test::ServiceHarness;
 using service_test::repliesIn;
+using Clock = std::chrono::steady_clock;
 
 constexpr const char* kWallName = "youmi_1";
 constexpr const char* kPushAct = "42";
@@ -53,13 +67,20 @@ const std::vector<AnonymousWrite>& anonymousWrites()
 }
 
 // Sends the write from `address` and gives the service's reply.
-service_test::HttpReply send(const ServiceHarness& harness, const AnonymousWrite& write, const std::string& address)
+// Posts `body` to `target` from `address` and gives the service's reply.
+service_test::HttpReply send(
+    const ServiceHarness& harness, const std::string& target, const std::string& body, const std::string& address)
 {
     RawClient client(harness.port(), address);
-    client.send("POST " + write.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
-        + std::to_string(write.body.size()) + "\r\n\r\n" + write.body);
+    client.send("POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size())
+        + "\r\n\r\n" + body);
     auto replies = repliesIn(client.receiveReply());
     return replies.empty() ? service_test::HttpReply {} : replies.front();
+}
+
+service_test::HttpReply send(const ServiceHarness& harness, const AnonymousWrite& write, const std::string& address)
+{
+    return send(harness, write.target, write.body, address);
 }
 
 bool refusedAsTooMany(const service_test::HttpReply& reply, const AnonymousWrite& write)
@@ -68,6 +89,73 @@ bool refusedAsTooMany(const service_test::HttpReply& reply, const AnonymousWrite
     return reply.status == write.refusedStatus && document.is_object()
         && document.value("message", 0) == static_cast<int>(ErrorCode::TooManyWrites);
 }
+
+bool accepted(const service_test::HttpReply& reply)
+{
+    const auto document = reply.json();
+    return reply.status == 200 && (!document.is_object() || document.value("flag", 0) == 1);
+}
+
+// Anonymous writes of every kind from 400 addresses of two groups,
+// 127.0.1.1-200 and 127.0.2.1-200, each thread taking the next address in
+// turn, one group and then the other, as fast as they are answered, from
+// its construction until its destruction. It counts
+// the refusals it met, so that a test can wait until the second it moved to
+// has refused the flood.
+class RotatingFlood {
+public:
+    static constexpr std::size_t kThreads = 4;
+    static constexpr std::size_t kAddresses = 400;
+
+    explicit RotatingFlood(const ServiceHarness& harness)
+    {
+        for (std::size_t thread = 0; thread < kThreads; ++thread)
+            m_threads.emplace_back([this, &harness, thread] { flood(harness, thread); });
+    }
+    ~RotatingFlood()
+    {
+        m_running = false;
+        for (auto& thread : m_threads)
+            thread.join();
+    }
+
+    std::size_t refusals()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_refusals;
+    }
+    // Waits until more than `count` refusals were met; false after the safety bound.
+    bool waitForRefusalsPast(std::size_t count)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_refused.wait_for(lock, RawClient::kSafetyTimeout, [&] { return m_refusals > count; });
+    }
+
+private:
+    static std::string addressOf(std::size_t index)
+    {
+        constexpr std::size_t kGroups = 2;
+        return "127.0." + std::to_string(1 + index % kGroups) + "." + std::to_string(1 + index / kGroups);
+    }
+    void flood(const ServiceHarness& harness, std::size_t first)
+    {
+        const auto& writes = anonymousWrites();
+        for (std::size_t sent = first; m_running; sent += kThreads) {
+            const auto& write = writes[sent % writes.size()];
+            if (!refusedAsTooMany(send(harness, write, addressOf(sent % kAddresses)), write))
+                continue;
+            std::lock_guard lock(m_mutex);
+            ++m_refusals;
+            m_refused.notify_all();
+        }
+    }
+
+    std::atomic<bool> m_running { true };
+    std::mutex m_mutex;
+    std::condition_variable m_refused;
+    std::size_t m_refusals = 0;
+    std::vector<std::thread> m_threads;
+};
 
 // Inserts `count` rows into `table`, each of `values` (an SQL select list).
 void seed(const ServiceHarness& harness, const std::string& table, const std::string& columns, const std::string& values,
@@ -127,6 +215,55 @@ TEST(AnonymousWrites, EachAddressSendsItsQuotaOfEachKindAMinute)
     harness.advanceClock(60);
     for (const auto& write : anonymousWrites())
         EXPECT_FALSE(refusedAsTooMany(send(harness, write, "127.0.0.1"), write)) << write.name << " a minute later";
+}
+
+TEST(AnonymousWrites, RotatingAddressesOfTwoGroupsLeaveASignedInUserAndAnotherGroupTheirWrites)
+{
+    constexpr int kRounds = 20;
+    constexpr int kLeastAccepted = kRounds * 9 / 10;
+    // A generous bound for each answer on a loaded machine.
+    constexpr auto kAnswerBound = 3s;
+    ServiceHarness harness;
+    harness.start(service::SeedKind::Demo);
+    const auto sid = harness.login(Device {})["sid"].get<std::string>();
+    const auto signedInClick = [&] {
+        return harness.postParams("QuenmoorUI", "jfqClick", { { "sid", sid }, { "name", kWallName } });
+    };
+    // The signed-in user's clicks, from its own address and from one of a
+    // flooding group, and the other group's anonymous writes, each from an
+    // address of its own in 127.0.0.x.
+    const auto& writes = anonymousWrites();
+    const std::vector<std::pair<std::string, std::function<service_test::HttpReply()>>> others {
+        { "a signed-in user's wall click", signedInClick },
+        { "a signed-in user's wall click from an address of a flooding group",
+            [&] {
+                const json click { { "sid", sid }, { "name", kWallName } };
+                return send(harness, writes[0].target, "PARAM=" + click.dump(), "127.0.1.201");
+            } },
+        { "another group's push report", [&] { return send(harness, writes[1], "127.0.0.3"); } },
+        { "another group's tracking hit", [&] { return send(harness, writes[2], "127.0.0.4"); } },
+    };
+
+    std::map<std::string, int> served;
+    {
+        RotatingFlood flood(harness);
+        for (int round = 0; round < kRounds; ++round) {
+            // A new minute and second for every quota; the flood fills the
+            // second first. Up to one refusal a thread may come from a write
+            // judged before the clock moved.
+            harness.advanceClock(60);
+            ASSERT_TRUE(flood.waitForRefusalsPast(flood.refusals() + RotatingFlood::kThreads));
+            for (const auto& [name, write] : others) {
+                const auto started = Clock::now();
+                const auto reply = write();
+                if (accepted(reply) && Clock::now() - started < kAnswerBound)
+                    ++served[name];
+            }
+        }
+    }
+
+    for (const auto& [name, write] : others)
+        EXPECT_GE(served[name], kLeastAccepted) << name << " of " << kRounds;
 }
 
 TEST(AnonymousWrites, OldRowsArePrunedAndTheCountsStay)

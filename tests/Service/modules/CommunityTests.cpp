@@ -7,11 +7,14 @@
 #include "TestPictures.h"
 #include "domain/CommunityPhotos.h"
 #include "domain/UploadNames.h"
+#include "domain/WindowQuota.h"
 #include "http/ErrorCode.h"
+#include "modules/ServiceConfig.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
@@ -393,8 +396,13 @@ TEST_F(CommunityTest, AnEmptyListHasANullMessageListAndPagesAreChecked)
     EXPECT_TRUE(empty["body"]["Msg"].is_null());
     EXPECT_EQ(empty["body"]["MaxPage"], 1);
     EXPECT_EQ(messages(0)["message"], static_cast<int>(ErrorCode::PageOutOfRange));
-    for (int token = 1; token <= 12; ++token)
+    // One question every twelve seconds, at the pace the service takes texts.
+    constexpr std::int64_t kSecondsBetweenQuestions
+        = service::WindowQuota::kMinuteSeconds / service::ServiceConfig::kDefaultCommunityTextsPerMinute;
+    for (int token = 1; token <= 12; ++token) {
         ask("问题" + std::to_string(token), token);
+        harness.advanceClock(kSecondsBetweenQuestions);
+    }
     const auto second = messages(2);
     EXPECT_EQ(second["body"]["MaxPage"], 2);
     EXPECT_EQ(second["body"]["Msg"].size(), 2u);

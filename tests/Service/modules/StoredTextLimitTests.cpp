@@ -4,7 +4,7 @@
 
 #include "ServiceHarness.h"
 
-#include "domain/AddressQuota.h"
+#include "domain/WindowQuota.h"
 #include "http/ErrorCode.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST(NewAccountQuota, AnAddressCreatesItsQuotaOfAccountsInAnHourAndKnownDevicesS
     EXPECT_EQ(harness.countRows("users"), usersBefore);
     harness.login(deviceNumbered(0));
 
-    harness.advanceClock(service::AddressQuota::kHourSeconds);
+    harness.advanceClock(service::WindowQuota::kHourSeconds);
     harness.login(deviceNumbered(kQuota));
     EXPECT_EQ(harness.countRows("users"), usersBefore + 1);
 }

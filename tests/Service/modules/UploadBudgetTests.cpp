@@ -27,6 +27,7 @@
 #include <functional>
 #include <future>
 #include <latch>
+#include <limits>
 #include <string>
 #include <thread>
 #include <utility>
@@ -103,6 +104,9 @@ class UploadBudgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // These cases measure what pictures cost; the rate of a user's texts
+        // would refuse their loops of comments before any picture is looked at.
+        harness.config().communityTextsPerMinute = std::numeric_limits<std::size_t>::max();
         harness.start(service::SeedKind::Demo);
         sid = harness.login(Device {})["sid"].get<std::string>();
         Device other;

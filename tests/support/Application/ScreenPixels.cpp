@@ -1,5 +1,6 @@
 #include "support/Application/ScreenPixels.h"
 
+#include "LB_Utilities/LoadingView.h"
 #include "Rendering/Renderer.h"
 #include "UI/Screen.h"
 #include "UI/View.h"
@@ -44,4 +45,17 @@ kit::Rect ScreenPixels::screenFrame(const kit::View& view)
     const kit::Point topLeft = view.convertPointToScreen(bounds.origin);
     const kit::Point bottomRight = view.convertPointToScreen({bounds.maxX(), bounds.maxY()});
     return kit::Rect{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y}.standardized();
+}
+
+std::size_t ScreenPixels::loadingAnimationInk()
+{
+    const auto& animation = LoadingView::showLoadingView().animationView();
+    if (!animation)
+        return 0;
+    const kit::Rect where = screenFrame(*animation);
+    const std::size_t shown = ScreenPixels().count(where, kLoadingOrange);
+    animation->setHidden(true);
+    const std::size_t without = ScreenPixels().count(where, kLoadingOrange);
+    animation->setHidden(false);
+    return shown > without ? shown - without : 0;
 }

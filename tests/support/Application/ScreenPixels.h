@@ -32,6 +32,14 @@ public:
     // Where the view lies on the screen, in points.
     static kit::Rect screenFrame(const kit::View& view);
 
+    // The loading pictures are strokes of the accent orange.
+    static constexpr kit::Color kLoadingOrange = kit::Color::rgb(255, 170, 25);
+    // How many of the shared loading animation's orange pixels a render of
+    // the screen shows where the animation stands, beyond those the same
+    // render shows there without it: none when no animation is on the
+    // screen, or when what lies in front of it covers it.
+    static std::size_t loadingAnimationInk();
+
     const kit::Image& image() const { return *image_; }
 
 private:
