@@ -13,9 +13,6 @@ namespace {
 // much, then fell to no more than kQuietBytes.
 constexpr std::size_t kBurstBytes = 16 * 1024 * 1024;
 constexpr std::size_t kQuietBytes = 1024 * 1024;
-// The memory of bodies refused to make room that may still be held while
-// their room is taken again: one in this many bytes of the budget.
-constexpr std::size_t kReleasingShare = 16;
 
 }
 
@@ -80,10 +77,6 @@ bool BodyBudget::grow(Claim& claim, std::size_t toBytes)
     auto& byAddress = group.bytesByAddress[claim.m_address];
     bool fits = byAddress + added <= m_shares.bytesPerAddress && group.bytes + added <= m_shares.bytesPerGroup;
     const auto room = roomFor(toBytes);
-    // Making room frees nothing at once: the memory of the bodies refused
-    // goes a moment later, and may only so much beyond the room meanwhile.
-    if (m_taken + added > room && m_taken + m_releasing + added > room + m_shares.budgetBytes / kReleasingShare)
-        fits = false;
     while (fits && (m_taken > room || added > room - m_taken)) {
         auto* preempted = preemptedFor(group, added);
         if (preempted)
@@ -121,7 +114,6 @@ void BodyBudget::release(Claim& claim)
     {
         std::lock_guard lock(m_mutex);
         giveBack(claim, claim.m_bytes);
-        m_releasing -= claim.m_releasing;
         // The allocator keeps what the bodies of a burst took; once they are
         // mostly gone it is given back, once a burst.
         if (m_taken <= kQuietBytes && m_peak >= kBurstBytes) {
@@ -149,8 +141,6 @@ BodyBudget::Claim* BodyBudget::preemptedFor(const GroupTake& group, std::size_t 
 
 void BodyBudget::preempt(Claim& claim)
 {
-    claim.m_releasing = claim.m_bytes;
-    m_releasing += claim.m_releasing;
     giveBack(claim, claim.m_bytes);
     claim.m_preempted = true;
     if (claim.m_preempt)

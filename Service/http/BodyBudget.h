@@ -18,11 +18,10 @@
 // When a body finds the budget full, room is made for it from the group
 // holding the most, as long as that group holds more than the newcomer's
 // group would with it: the largest body still arriving there is refused
-// (its claim is told through its callback, and its room is given at once,
-// while the memory of bodies so refused and not freed yet stays within a
-// sixteenth of the budget). So however many groups fill the budget, each
-// newcomer group gets an even share of it; a body that has arrived whole is
-// never refused to make room. A body gives its room back once its request has been answered
+// (its claim is told through its callback, and its room counts as free at
+// once). So however many groups fill the budget, each newcomer group gets
+// an even share of it; a body that has arrived whole is never refused to
+// make room. A body gives its room back once its request has been answered
 // or refused; when the bodies in flight fall back after a burst, the memory
 // the allocator keeps from it is returned to the system. Thread-safe.
 
@@ -83,9 +82,6 @@ public:
         std::function<void()> m_preempt;
         // Guarded by the budget's mutex.
         std::size_t m_bytes = 0;
-        // The room it held when it was refused to make room, while its
-        // memory is not freed yet.
-        std::size_t m_releasing = 0;
         bool m_complete = false;
         bool m_preempted = false;
     };
@@ -122,9 +118,6 @@ private:
     const Shares m_shares;
     mutable std::mutex m_mutex;
     std::size_t m_taken = 0;
-    // The room of bodies refused to make room, given to others while their
-    // memory is still held.
-    std::size_t m_releasing = 0;
     std::map<AddressGroup, GroupTake> m_groups;
     // The most taken at once since memory was last returned.
     std::size_t m_peak = 0;
