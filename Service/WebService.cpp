@@ -18,7 +18,7 @@ WebService::WebService(std::shared_ptr<Database> database, ServiceConfig config)
               return m_resources.respond(request, target, clientAddress);
           })
     , m_server(m_context.config, m_site,
-          [this](const Params& params, const std::string& clientAddress) { return uploaderOf(params, clientAddress); })
+          [this](const Params& params) { return uploaderOf(params); })
     , m_handlers(m_server.dispatcher(), m_context)
 {
     Modules::registerAll(m_handlers);
@@ -30,14 +30,14 @@ WebService::~WebService()
     stop();
 }
 
-std::string WebService::uploaderOf(const Params& params, const std::string& clientAddress) const
+std::optional<std::string> WebService::uploaderOf(const Params& params) const
 {
     auto resolved = m_context.database->read([&](SQLite::Database& connection) {
         return SessionStore::resolve(connection, params.textOrEmpty("sid"), m_context.now());
     });
     if (const auto* session = std::get_if<Session>(&resolved))
         return "user " + std::to_string(session->userId);
-    return clientAddress;
+    return std::nullopt;
 }
 
 void WebService::start(int port, const std::string& host)

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace service {
@@ -44,8 +45,8 @@ public:
 
 private:
     // Who sent an upload, for its turn on the picture threads: the user of
-    // the session it names, or else its address.
-    std::string uploaderOf(const Params& params, const std::string& clientAddress) const;
+    // the session it names, if it is valid.
+    std::optional<std::string> uploaderOf(const Params& params) const;
 
     ServiceContext m_context;
     StoredResources m_resources;

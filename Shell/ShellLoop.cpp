@@ -4,6 +4,7 @@
 #include "Foundation/Dispatch.h"
 #include "Foundation/RunLoop.h"
 #include "ScreenWindow.h"
+#include "UI/Application.h"
 #include "UI/RunLoopTracking.h"
 #include "UI/Screen.h"
 
@@ -89,6 +90,7 @@ void ShellLoop::handle(const SDL_Event& event)
         return;
     }
     if (event.type == SDL_QUIT) {
+        kit::Application::requestTermination();
         quit();
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloseSignals.h"
+
 #include <SDL.h>
 
 #include <functional>
@@ -20,8 +22,12 @@ class ScreenWindow;
 // sleeps and draws nothing.
 //
 // A window uncovered or resized is drawn again at once. The window's quit
-// event (its close button) ends run(). Events the loop does
-// not handle itself go to the handler given at construction.
+// event (its close button, or SIGTERM and SIGINT, which SDL turns into it)
+// ends run(), and notes first that the application has been asked to end
+// (kit::Application::requestTermination); those signals note it the moment
+// they arrive (CloseSignals), in case the loop finishes a pass before it sees
+// the event. Events the loop does not handle itself go to the handler given
+// at construction.
 //
 // One at a time, on the main thread; it sets and, when destroyed, clears the
 // main run loop's wake hook.
@@ -61,5 +67,6 @@ private:
     EventHandler handler_;
     std::function<void()> frameObserver_;
     std::shared_ptr<Wake> wake_;
+    CloseSignals closeSignals_;
     bool quitting_ = false;
 };

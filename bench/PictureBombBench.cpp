@@ -23,7 +23,16 @@
 // picture taken by an upload without that rule: a blank 2340 × 2340 PNG
 // (0, 1 as a screenshot) and a 2048 × 2732 progressive JPEG of 64 scans
 // (2, 3 as a photo comment).
+//
+// serviceBoundedDecode, clientBoundedDecode: what the bounds cost a normal
+// picture, the 640 × 1136 screenshot: decoded by the bounded decoder, its
+// chunks walked and its data inflated once, a row at a time, and by its
+// floor, a plain libpng decode of the same file to the same pixels
+// (libpng's simplified reader to RGB in the service, cairo's own reader in
+// the client), in turn in the same loop; the counters give the CPU time of
+// each a decode ("bounded_ms", "floor_ms") and their "ratio".
 #include "Graphics/Image.h"
+#include "Graphics/PngCodec.h"
 #include "domain/CommunityPhotos.h"
 #include "domain/TaskProgress.h"
 #include "store/PictureIntake.h"
@@ -34,7 +43,11 @@
 #include "support/ProgressiveJpeg.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <png.h>
 
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <variant>
 #include <vector>
@@ -189,8 +202,104 @@ void serviceHeaderRefusal(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(upload.bytes.size());
 }
 
+// libpng's simplified reader, unbounded: what the service decoded with
+// before its decoder bounded anything.
+bool plainServiceDecode(const std::string& bytes)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    const bool decoded = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    benchmark::DoNotOptimize(pixels.data());
+    return decoded;
 }
 
+struct PlainRead {
+    const std::string* bytes = nullptr;
+    std::size_t offset = 0;
+};
+
+cairo_status_t readPlain(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* read = static_cast<PlainRead*>(closure);
+    if (read->bytes->size() - read->offset < length) {
+        return CAIRO_STATUS_READ_ERROR;
+    }
+    std::memcpy(data, read->bytes->data() + read->offset, length);
+    read->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo's own reader, unbounded: what the client decoded with before.
+bool plainClientDecode(const std::string& bytes)
+{
+    PlainRead read{&bytes};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPlain, &read);
+    const bool decoded = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return decoded;
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Decodes with `bounded` and with `floor` in turn, each iteration both, the
+// one first and then the other, and counts the CPU time of this thread each
+// takes: taken side by side, the load of the machine falls on both alike.
+template<typename Bounded, typename Floor>
+void againstFloor(benchmark::State& state, const Bounded& bounded, const Floor& floor)
+{
+    double boundedSeconds = 0;
+    double floorSeconds = 0;
+    bool decoded = true;
+    bool boundedFirst = true;
+    for (auto _ : state) {
+        for (const bool measuringBounded : {boundedFirst, !boundedFirst}) {
+            const double started = threadCpuSeconds();
+            decoded = (measuringBounded ? bounded() : floor()) && decoded;
+            (measuringBounded ? boundedSeconds : floorSeconds) += threadCpuSeconds() - started;
+        }
+        boundedFirst = !boundedFirst;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["bounded_ms"] = boundedSeconds * 1e3 / iterations;
+    state.counters["floor_ms"] = floorSeconds * 1e3 / iterations;
+    state.counters["ratio"] = boundedSeconds / floorSeconds;
+    state.counters["decoded"] = decoded ? 1 : 0;
+}
+
+void serviceBoundedDecode(benchmark::State& state)
+{
+    const auto& bytes = picture(0);
+    againstFloor(
+        state,
+        [&] {
+            return std::holds_alternative<service::DecodedPicture>(
+                service::PngCodec::decode(bytes, service::PictureIntake::kBounds));
+        },
+        [&] { return plainServiceDecode(bytes); });
+}
+
+void clientBoundedDecode(benchmark::State& state)
+{
+    const auto& text = picture(0);
+    const kit::Bytes bytes(text.begin(), text.end());
+    againstFloor(
+        state, [&] { return kit::PngCodec::decode(bytes, kit::Image::kMaxDecodedPixels) != nullptr; },
+        [&] { return plainClientDecode(text); });
+}
+}
+
+BENCHMARK(serviceBoundedDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(clientBoundedDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(serviceDecode)->Apply(nameCases);
 BENCHMARK(clientDecode)->Apply(nameCases);
 BENCHMARK(serviceDataBomb)->Apply(namePairs);

@@ -2,6 +2,7 @@
 
 #include "Foundation/RunLoop.h"
 #include "LB_Utilities/StatusBar.h"
+#include "UI/Application.h"
 
 #include <utility>
 
@@ -83,7 +84,7 @@ void ToastQueue::tellShownLater(Shown shown) const
 {
     kit::RunLoop::main().perform(
         [generation = generation_, shown = std::move(shown)] {
-            if (shared().generation_ == generation)
+            if (shared().generation_ == generation && !kit::Application::isTerminationRequested())
                 shown();
         },
         StatusBar::kShowSeconds);

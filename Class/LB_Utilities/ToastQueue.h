@@ -16,7 +16,11 @@
 // the main run loop's default mode; it holds nothing once they have shown.
 // Whoever must know that the user saw a toast gives `shown`, which runs once
 // the toast has been on the screen for its whole kShowSeconds (in the
-// default mode, as the toast's own end). Main thread only.
+// default mode, as the toast's own end), and only when the program was not
+// asked to end before that time was over (kit::Application::
+// requestTermination): a close cuts the toast off, whatever the program
+// still does before it ends, so a toast cut short never counts as seen.
+// Main thread only.
 class ToastQueue {
 public:
     static constexpr double kPollSeconds = 0.1;

@@ -238,13 +238,37 @@ void DidRewardView::orderProgressed(const OrderPayment::Progress& progress)
     using State = OrderPayment::State;
     if (ended_)
         return;
-    if (progress.state == State::Sending)
+    switch (progress.state) {
+    case State::Sending:
         return;
-    if (progress.state == State::Unsure) {
+    case State::Unsure:
         showUnsureNote();
         return;
+    case State::StillPending:
+        waitInTheOpen();
+        return;
+    case State::Paid:
+    case State::Refused:
+        end();
+        return;
     }
-    end();
+}
+
+void DidRewardView::waitInTheOpen()
+{
+    waitingInTheOpen_ = true;
+    setUserInteractionEnabled(false);
+    showUnsureNote();
+}
+
+void DidRewardView::didMoveToWindow()
+{
+    if (!waitingInTheOpen_ || ended_)
+        return;
+    if (!window())
+        loading_.letGo();
+    else if (!loading_.isHeld())
+        loading_ = LoadingView::showLoadingView().claim();
 }
 
 void DidRewardView::showUnsureNote()

@@ -29,10 +29,14 @@ class GoodsModel;
 // From "确定" until the outcome the loading animation shows, and while the
 // payment cannot tell whether the order went through the view says so
 // (kUnsureText) over the screen it still covers, so that the screen takes
-// no second order meanwhile. The outcome is the payment's to tell (the beans
-// the service charged, a refusal's reason, or that the order is still being
-// checked), with "popview" after a paid order while its screen is in front;
-// the view then goes. While an earlier order is in doubt, "确定" places
+// no second order meanwhile. When the payment's first round ends with the
+// order still pending, the screen is the user's again (its back button,
+// another try, which asks about the order): the view lets every touch
+// through but keeps the note and, while its screen is in front, the loading
+// animation, until the outcome is known. The outcome is the payment's to
+// tell (the beans the service charged, a refusal's reason, or that the
+// order is still being checked), with "popview" after a paid order while
+// its screen is in front; the view then goes. While an earlier order is in doubt, "确定" places
 // nothing: it asks about that order (OrderPayment::settlePending), which is
 // named to the user as the earlier one unless it was confirmed on this same
 // screen, and the view goes once the user has been told, so that a new order
@@ -111,6 +115,9 @@ public:
     std::string orderName() const;
 
     void alertViewClickedButtonAtIndex(kit::AlertView& alert, int buttonIndex) override;
+    // While the order waits in the open, the loading animation shows only
+    // as long as its screen is in front.
+    void didMoveToWindow() override;
 
 private:
     // Makes message_ and showCoin_ for the kind; false when the kind has none.
@@ -118,6 +125,7 @@ private:
     void requestToSendInfo();
     void orderProgressed(const OrderPayment::Progress& progress);
     void showUnsureNote();
+    void waitInTheOpen();
     void end();
 
     bool isAdress_ = false;
@@ -147,6 +155,8 @@ private:
     std::shared_ptr<kit::View> unsureNote_;
     // The loading animation, from "确定" until the view goes.
     LoadingClaim loading_;
+    // The first round ended with the order still pending.
+    bool waitingInTheOpen_ = false;
     bool answered_ = false;
     bool ended_ = false;
 };

@@ -18,13 +18,22 @@ std::string earlierOrder(const std::string& name)
     return "您之前兑换的“" + name + "”";
 }
 
+// The second line, on the prize the user chose meanwhile; none without one.
+std::string chosenPrizeLine(EarlierOrderAlert::ChosenPrize chosen, const char* line)
+{
+    if (chosen == EarlierOrderAlert::ChosenPrize::None)
+        return {};
+    return std::string("\n") + line;
+}
+
 }
 
 std::shared_ptr<EarlierOrderAlert> EarlierOrderAlert::show(const OrderPayment::Progress& progress,
-                                                           const std::string& name, std::function<void()> answered)
+                                                           const std::string& name, ChosenPrize chosen,
+                                                           std::function<void()> answered)
 {
     auto notice = std::make_shared<EarlierOrderAlert>(Token(), std::move(answered));
-    const auto alert = kit::AlertView::create(titleOf(progress), messageOf(progress, name),
+    const auto alert = kit::AlertView::create(titleOf(progress), messageOf(progress, name, chosen),
                                               std::weak_ptr<kit::AlertViewDelegate>(notice), std::nullopt,
                                               {kButtonTitle});
     alert->show();
@@ -49,21 +58,22 @@ std::string EarlierOrderAlert::titleOf(const OrderPayment::Progress& progress)
     return kStillPendingTitle;
 }
 
-std::string EarlierOrderAlert::messageOf(const OrderPayment::Progress& progress, const std::string& name)
+std::string EarlierOrderAlert::messageOf(const OrderPayment::Progress& progress, const std::string& name,
+                                         ChosenPrize chosen)
 {
     using State = OrderPayment::State;
     switch (progress.state) {
     case State::Paid:
-        return earlierOrder(name) + "已兑换成功，扣除" + std::to_string(progress.spent) + "金豆。\n" +
-               kNewOrderNotPlaced;
+        return earlierOrder(name) + "已兑换成功，扣除" + std::to_string(progress.spent) + "金豆。" +
+               chosenPrizeLine(chosen, kNewOrderNotPlaced);
     case State::Refused:
-        return earlierOrder(name) + "未能兑换，没有扣除金豆。\n" + kNewOrderNotPlaced;
+        return earlierOrder(name) + "未能兑换，没有扣除金豆。" + chosenPrizeLine(chosen, kNewOrderNotPlaced);
     case State::Sending:
     case State::Unsure:
     case State::StillPending:
         break;
     }
-    return earlierOrder(name) + "还在确认结果。\n" + kNewOrderWaits;
+    return earlierOrder(name) + "还在确认结果。" + chosenPrizeLine(chosen, kNewOrderWaits);
 }
 
 void EarlierOrderAlert::alertViewClickedButtonAtIndex(kit::AlertView& /*alert*/, int /*buttonIndex*/)

@@ -7,13 +7,15 @@
 #include <memory>
 #include <string>
 
-// What a user who asked for a new order is told of an earlier one: while an
-// order is in doubt, a tap on "立即兑换" or "确定" for another prize asks
-// about that order instead of placing the new one, and its outcome comes to
-// a user who is thinking of the prize just chosen. One alert says both: its
-// title is the outcome as the order's own toast says it ("恭喜您兑换成功",
-// a refusal's reason, or that it is still being checked), its message names
-// the earlier order, what it cost, and that the new one was not placed.
+// How an order is told to a user who is not looking at the screen it was
+// confirmed on: a tap on "立即兑换" or "确定" for another prize while the
+// order was in doubt asked about it, or its outcome came while the user was
+// elsewhere, or at a later launch. Whatever the user sees then is not that
+// order, so one alert says it all: its title is the outcome as the order's
+// own toast says it ("恭喜您兑换成功", a refusal's reason, or that it is
+// still being checked), its message names the earlier order and what it
+// cost, and, when the user had chosen another prize meanwhile, whether that
+// one was placed (it never is while an order is in doubt).
 //
 // Whoever shows the alert holds what show() returns until `answered` has
 // run (the alert holds its delegate weakly). Main thread only.
@@ -23,13 +25,17 @@ public:
     // The title of a refusal whose code has no text of its own.
     static constexpr const char* kRefusedTitle = "报告金主,兑换未成功";
 
+    // Whether the user chose another prize while the order was in doubt.
+    enum class ChosenPrize { None, NotPlaced };
+
     // Shows the alert of `progress` for the order the user knows as
     // `name`; `answered` runs once the user has answered it.
     static std::shared_ptr<EarlierOrderAlert> show(const OrderPayment::Progress& progress, const std::string& name,
-                                                   std::function<void()> answered);
+                                                   ChosenPrize chosen, std::function<void()> answered);
 
     static std::string titleOf(const OrderPayment::Progress& progress);
-    static std::string messageOf(const OrderPayment::Progress& progress, const std::string& name);
+    static std::string messageOf(const OrderPayment::Progress& progress, const std::string& name,
+                                 ChosenPrize chosen);
 
     struct Token {
         explicit Token() = default;

@@ -178,8 +178,11 @@ std::shared_ptr<OrderPayment> OrderPayment::start(Placing placing, Report report
 
     auto payment = under(pending);
     payment->confirmedOn_ = placing.screen;
-    payment->beginRound(
-        {.telling = Telling::All, .report = std::move(report), .ended = nullptr, .screen = std::move(placing.screen)});
+    payment->beginRound({.telling = Telling::All,
+                         .following = Following::UntilOutcome,
+                         .report = std::move(report),
+                         .ended = nullptr,
+                         .screen = std::move(placing.screen)});
     return payment;
 }
 
@@ -210,8 +213,11 @@ void OrderPayment::resumePending()
     for (std::size_t index = 0; index < fresh.size(); ++index) {
         const kit::Value& pending = fresh[index];
         if (!outcomeKnown(pending)) {
-            under(pending)->beginRound(
-                {.telling = Telling::AllButStillPending, .report = nullptr, .ended = nullptr, .screen = {}});
+            under(pending)->beginRound({.telling = Telling::AllButStillPending,
+                                        .following = Following::UntilRoundEnds,
+                                        .report = nullptr,
+                                        .ended = nullptr,
+                                        .screen = {}});
         } else if (!underWay().contains(tokenOf(pending))) {
             under(pending)->tellKept(keptProgress(pending[kOutcomeKey]));
         }
@@ -229,7 +235,11 @@ bool OrderPayment::settlePending(const std::weak_ptr<kit::View>& screen, std::fu
             done();
     };
     for (std::size_t index = 0; index < inDoubt.size(); ++index)
-        under(inDoubt[index])->beginRound({.telling = Telling::All, .report = nullptr, .ended = ended, .screen = screen});
+        under(inDoubt[index])->beginRound({.telling = Telling::All,
+                                           .following = Following::UntilRoundEnds,
+                                           .report = nullptr,
+                                           .ended = ended,
+                                           .screen = screen});
     return true;
 }
 
@@ -246,6 +256,7 @@ void OrderPayment::resetShared()
     for (const auto& entry : underWay()) {
         entry.second->ended_ = true;
         entry.second->rounds_.clear();
+        entry.second->awaitingOutcome_.clear();
         entry.second->stopObservingTheService();
     }
     underWay().clear();
@@ -275,8 +286,12 @@ std::optional<std::string> OrderPayment::refusalText(int code)
 
 void OrderPayment::tell(const Progress& progress, const Askers& askers, std::function<void()> shown)
 {
-    if (askers.anotherScreen) {
-        alert_ = EarlierOrderAlert::show(progress, pending_[kNameKey].stringValue(), std::move(shown));
+    // The bare toast is for the order confirmed on the screen in front;
+    // anywhere else the user would take it for whatever shows there.
+    if (askers.anotherScreen || !isInFront(confirmedOn_)) {
+        const auto chosen = askers.anotherScreen || askedElsewhere_ ? EarlierOrderAlert::ChosenPrize::NotPlaced
+                                                                    : EarlierOrderAlert::ChosenPrize::None;
+        alert_ = EarlierOrderAlert::show(progress, pending_[kNameKey].stringValue(), chosen, std::move(shown));
         return;
     }
     switch (progress.state) {
@@ -325,6 +340,8 @@ void OrderPayment::beginRound(Round round)
     }
     if (rounds_.empty())
         roundFailures_ = 0;
+    if (const auto asking = round.screen.lock(); asking && asking != confirmedOn_.lock())
+        askedElsewhere_ = true;
     rounds_.push_back(std::move(round));
     watching_ = true;
     awaitingService_ = false;
@@ -460,6 +477,8 @@ void OrderPayment::settle(const Progress& progress)
     if (progress.state == State::Paid && asked.confirmingScreen && isInFront(confirmedOn_))
         kit::NotificationCenter::defaultCenter().post(kPopViewNotification);
     endRounds(progress);
+    for (const Report& report : std::exchange(awaitingOutcome_, {}))
+        report(progress);
 }
 
 void OrderPayment::tellKept(const Progress& progress)
@@ -506,6 +525,8 @@ void OrderPayment::endRounds(const Progress& progress)
     for (const Round& round : ending) {
         if (round.report)
             round.report(progress);
+        if (stillPending && round.report && round.following == Following::UntilOutcome)
+            awaitingOutcome_.push_back(round.report);
         if (round.ended)
             round.ended();
     }

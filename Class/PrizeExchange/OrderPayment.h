@@ -42,16 +42,25 @@
 // service keeps a token's outcome for longer, and a resend after that could
 // place the order anew.
 //
-// Each outcome is told once, whoever waits for it: a paid order's toast names
-// the beans the service charged ("NeedBean"), a refusal's its reason; the
-// toasts wait their turn (ToastQueue), so the outcomes of several orders each
-// reach the user. An order asked about from another screen than the one it
-// was confirmed on (a tap for another prize) is told in one alert
-// (EarlierOrderAlert) that names it and says that the new one was not
-// placed. The outcome is kept with the pending order as soon as it is known,
-// and the order leaves the pending list only once the user has seen it: its
-// toast has had its whole time on the screen, or its alert was answered. An
-// order whose telling a close cut off is told after the next launch's login.
+// Each outcome is told once, whoever waits for it. While the screen the
+// order was confirmed on is in front and nobody asked about it from another
+// screen, its toast tells it there: a paid order's names the beans the
+// service charged ("NeedBean"), a refusal's its reason; the toasts wait
+// their turn (ToastQueue), so the outcomes of several orders each reach the
+// user. Everywhere else the user is looking at something that is not that
+// order (another prize asked about it, the user left its screen before the
+// outcome came, or the outcome is told at a later launch), so one alert
+// (EarlierOrderAlert) names it with the beans charged and, when the user
+// chose another prize while it was in doubt, says that the new one was not
+// placed. The outcome is kept with the pending order as soon as it is
+// known, and the order leaves the pending list only once the user has seen
+// it: its toast has had its whole time on the screen before any close was
+// asked for, or its alert was answered. An order whose telling a close cut
+// off is told after the next launch's login.
+//
+// The confirmation an order was placed from hears how it goes (the Report
+// given to start()) until its outcome is known, also after its first round
+// ended with the order still pending, so that its screen keeps saying so.
 //
 // A paid order says that money moved (MoneyMoved: the balance's owner asks
 // the service for it once, the prize tab and the records read the orders
@@ -95,7 +104,8 @@ public:
     };
 
     // A new order under a new token. The caller makes sure first that no
-    // order is in doubt.
+    // order is in doubt. `report` hears each step of the first round and,
+    // when that round ends with the order still pending, its outcome too.
     static std::shared_ptr<OrderPayment> start(Placing placing, Report report);
 
     // Whether any order's outcome is unknown.
@@ -137,8 +147,11 @@ public:
 
 private:
     enum class Telling { AllButStillPending, All };
+    // Whether a round's report hears of the order after the round ends.
+    enum class Following { UntilRoundEnds, UntilOutcome };
     struct Round {
         Telling telling = Telling::All;
+        Following following = Following::UntilRoundEnds;
         Report report;
         std::function<void()> ended;
         // The view of the screen the user asked on; none for a login's round.
@@ -184,6 +197,11 @@ private:
     // The screen the order was confirmed on; unknown after a restart.
     std::weak_ptr<kit::View> confirmedOn_;
     std::vector<Round> rounds_;
+    // The reports of rounds that ended before the outcome and follow it.
+    std::vector<Report> awaitingOutcome_;
+    // Whether the user asked about the order from another screen than the
+    // one it was confirmed on: a prize chosen there was not placed.
+    bool askedElsewhere_ = false;
     // The alert telling the outcome, while it waits for the user.
     std::shared_ptr<EarlierOrderAlert> alert_;
     int sends_ = 0;

@@ -6,12 +6,15 @@
 #include <span>
 #include <vector>
 
-// PNG through cairo's reader and writer, from and to memory. Decoding reads
-// the declared size first and refuses an image of more than maxPixels
-// pixels before anything is allocated; bytes that are not a whole PNG give
-// nothing. The chunks pass PngChunkFilter first: cairo reads only those its
-// pixels depend on, and a file beyond the filter's caps (a data stream that
-// holds more than the header's rows among them) gives nothing.
+// PNG from and to memory: decoding through libpng, to the pixels cairo's
+// own reader gives, and encoding through cairo's writer. Decoding reads the
+// declared size first and refuses an image of more than maxPixels pixels
+// before anything is allocated; bytes that are not a whole PNG give
+// nothing. The chunks pass PngChunkFilter first, so the decoder reads only
+// those the pixels depend on; and the picture's data is inflated once, as
+// it is decoded, a row at a time: a stream that holds anything past its
+// rows (one byte, or gigabytes of zeros) gives nothing as soon as the first
+// of it comes out, at most a row's worth, its rest never inflated.
 // Decoded surfaces are ARGB32.
 namespace kit {
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,9 +47,16 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, const Environment
     int pipeEnds[2];
     if (arguments.empty() || pipe2(pipeEnds, O_CLOEXEC) != 0)
         return;
+    int inputEnds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputEnds) != 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, inputEnds[1], STDIN_FILENO);
     auto environment = environmentWith(extraEnvironment);
     auto argv = pointersTo(arguments);
     auto envp = pointersTo(environment);
@@ -56,7 +64,9 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, const Environment
         pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
+    close(inputEnds[1]);
     output_ = pipeEnds[0];
+    input_ = inputEnds[0];
 }
 
 ChildProcess::~ChildProcess()
@@ -64,6 +74,8 @@ ChildProcess::~ChildProcess()
     terminate();
     if (output_ >= 0)
         close(output_);
+    if (input_ >= 0)
+        close(input_);
 }
 
 std::optional<std::string> ChildProcess::readLine(double timeoutSeconds)
@@ -101,6 +113,21 @@ std::optional<std::string> ChildProcess::readLineStartingWith(const std::string&
             return line;
     }
     return std::nullopt;
+}
+
+bool ChildProcess::writeLine(const std::string& line)
+{
+    if (pid_ <= 0 || input_ < 0)
+        return false;
+    const std::string text = line + '\n';
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = send(input_, text.data() + written, text.size() - written, MSG_NOSIGNAL);
+        if (count <= 0)
+            return false;
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
 }
 
 int ChildProcess::terminate()

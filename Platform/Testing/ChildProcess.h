@@ -10,8 +10,10 @@
 // A program run as a child process for tests and benchmarks that need the
 // real thing (the web service, the desktop shell): started with an argument
 // vector (no shell) and extra environment variables, its standard output
-// read line by line through a pipe, its standard error left as it is.
-// Destroying it ends the child (SIGTERM) and waits for it.
+// read line by line through a pipe, its standard input written line by line
+// (a socket, so that writing to a child that has ended fails instead of
+// raising SIGPIPE), its standard error left as it is. Destroying it ends the
+// child (SIGTERM) and waits for it.
 //
 // One thread at a time.
 namespace kit {
@@ -38,6 +40,9 @@ public:
     // The first line that starts with `prefix`, skipping the others, or
     // nothing as above.
     std::optional<std::string> readLineStartingWith(const std::string& prefix, double timeoutSeconds);
+    // Writes `line` and an end of line to the child's input; false when the
+    // child has gone or never ran.
+    bool writeLine(const std::string& line);
 
     // Sends SIGTERM and waits; returns the exit status, or -1 when the child
     // did not exit normally or never ran.
@@ -46,6 +51,7 @@ public:
 private:
     pid_t pid_ = -1;
     int output_ = -1;
+    int input_ = -1;
     std::string buffered_;
 };
 

@@ -14,6 +14,14 @@
 
 namespace kit {
 
+namespace {
+
+// Lock-free, so that a signal handler may set it.
+std::atomic<bool> terminationRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+}
+
 struct Application::Data {
     std::shared_ptr<ApplicationDelegate> delegate;
     bool launched = false;
@@ -45,6 +53,7 @@ void Application::resetShared()
     Application& application = shared();
     application.data_ = std::make_shared<Data>();
     application.state_ = ApplicationState::Inactive;
+    terminationRequested = false;
 }
 
 Application::Application()
@@ -139,10 +148,21 @@ void Application::enterForeground()
     becomeActive();
 }
 
+void Application::requestTermination() noexcept
+{
+    terminationRequested = true;
+}
+
+bool Application::isTerminationRequested() noexcept
+{
+    return terminationRequested;
+}
+
 void Application::terminate()
 {
     if (!isRunning())
         return;
+    requestTermination();
     resignActive();
     auto data = data_;
     if (auto delegate = data->delegate)

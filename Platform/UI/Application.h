@@ -39,6 +39,12 @@
 //                end and the settings store is written. The caller (the
 //                shell) then ends the process.
 //
+// A close is asked for (requestTermination) before the application is
+// terminated: the moment the window's close button is pressed or the
+// program is sent SIGTERM, while the work of that moment may still run.
+// From then on isTerminationRequested() is true, so that nothing the user
+// could have seen only after the close counts as seen.
+//
 // A push or a URL from outside brings the application forward: it comes to
 // the Inactive state (with willEnterForeground when it was in the background,
 // willResignActive when it was active), the delegate gets the push or the URL,
@@ -117,6 +123,13 @@ public:
     void enterBackground();
     void enterForeground();
     void terminate();
+
+    // Notes that the program has been asked to end (terminate() notes it
+    // too). Safe from any thread and from a signal handler.
+    static void requestTermination() noexcept;
+    // Whether the program has been asked to end since the launch (or the
+    // last resetShared()). Safe from any thread.
+    static bool isTerminationRequested() noexcept;
 
     // --- Windows and status bar (kept by the main screen) ---------------
     std::vector<std::shared_ptr<Window>> windows() const;

@@ -34,6 +34,17 @@ bool expectsContinue(const HttpRequest& request)
     return beast::iequals(request[http::field::expect], "100-continue");
 }
 
+// A refusal in the service's envelope, after which the connection closes.
+HttpResponse failureResponse(http::status status, ErrorCode code, unsigned version)
+{
+    HttpResponse response { status, version };
+    response.set(http::field::content_type, kReplyContentType);
+    response.body() = Reply::failure(code).text();
+    response.keep_alive(false);
+    response.prepare_payload();
+    return response;
+}
+
 }
 
 void Connection::serve(asio::ip::tcp::socket socket, const asio::ip::address& client,
@@ -281,14 +292,17 @@ void Connection::handOver()
     m_phase = Phase::Handling;
     m_admission->serves();
     auto request = std::make_shared<const HttpRequest>(m_intake.release());
-    m_environment->schedule(request, m_clientAddress, [self = shared_from_this(), request] { self->answer(*request); });
+    m_environment->schedule(request, m_clientAddress,
+        [self = shared_from_this(), request](Answering answering) { self->answer(*request, answering); });
 }
 
-// On a worker. The strand has nothing pending until the post at the end, so
-// the stream is this thread's alone.
-void Connection::answer(const HttpRequest& request)
+// Off the strand. The strand has nothing pending until the post at the end,
+// so the stream is this thread's alone.
+void Connection::answer(const HttpRequest& request, Answering answering)
 {
-    m_response = m_environment->responder(request, m_clientAddress);
+    m_response = answering == Answering::ByResponder
+        ? m_environment->responder(request, m_clientAddress)
+        : failureResponse(http::status::service_unavailable, ErrorCode::ServiceBusy, request.version());
     m_serializer.emplace(*m_response);
     beast::error_code error;
     writeWhatFits(error);
@@ -342,15 +356,11 @@ void Connection::refuse(Refusal refusal)
 {
     m_requestTimer.cancel();
     m_interruption.reset();
-    HttpResponse response { refusal.status, m_intake.version() };
+    const unsigned version = m_intake.version();
     // What arrived of the request is not needed any more.
     m_intake.abandon();
     m_bodyClaim.reset();
-    response.set(http::field::content_type, kReplyContentType);
-    response.body() = Reply::failure(refusal.code).text();
-    response.keep_alive(false);
-    response.prepare_payload();
-    send(std::move(response));
+    send(failureResponse(refusal.status, refusal.code, version));
 }
 
 void Connection::closeGracefully()

@@ -54,6 +54,12 @@ namespace service {
 
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
+// How a request handed over to be scheduled is answered: with what the
+// responder replies, or refused at once (503, ServiceBusy) because the
+// server has no room to run it now, the responder never called; after a
+// refusal the connection closes.
+enum class Answering { ByResponder, RefusedAsBusy };
+
 // What every connection of one server shares. The responder runs on a
 // worker thread and must be safe to call from several at once.
 struct ConnectionEnvironment {
@@ -64,10 +70,11 @@ struct ConnectionEnvironment {
     std::chrono::milliseconds bodyRateWindow {};
     // Answers a request from a client address.
     std::function<HttpResponse(const HttpRequest&, const boost::asio::ip::address&)> responder;
-    // Runs `answer` (which calls the responder) on a worker thread chosen
-    // for the request; the request lives as long as `answer`.
+    // Calls `answer` once, on a thread that is not the connection's strand:
+    // on a worker thread chosen for the request to run the responder, or
+    // wherever the scheduler refuses it. The request lives as long as `answer`.
     std::function<void(std::shared_ptr<const HttpRequest> request, const boost::asio::ip::address& client,
-        std::function<void()> answer)>
+        std::function<void(Answering)> answer)>
         schedule;
     std::shared_ptr<ConnectionShares> shares;
     std::shared_ptr<BodyBudget> bodyBudget;
@@ -111,7 +118,7 @@ private:
     // the read or write now pending.
     void interrupt(Refusal refusal);
     void handOver();
-    void answer(const HttpRequest& request);
+    void answer(const HttpRequest& request, Answering answering);
     void writeWhatFits(boost::beast::error_code& error);
     void afterAnswer(boost::beast::error_code error);
     void send(HttpResponse response);

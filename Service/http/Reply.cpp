@@ -19,8 +19,9 @@ thread_local std::size_t lastWrittenBytes = kLeastReplyBytes;
 
 }
 
-Reply::Reply(std::string text)
+Reply::Reply(std::string text, bool succeeded)
     : m_text(std::move(text))
+    , m_succeeded(succeeded)
 {
 }
 
@@ -28,7 +29,8 @@ Reply Reply::of(const nlohmann::json& document)
 {
     // Invalid UTF-8 that reached the database (for instance through an upload
     // form field) is replaced rather than thrown on, so a reply always goes out.
-    return Reply(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return Reply(document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+        document.value("flag", 0) == kSuccessFlag);
 }
 
 Reply Reply::success(nlohmann::json body)
@@ -55,7 +57,7 @@ Reply Reply::written(const std::function<void(JsonWriter&)>& writeBody)
     writeBody(writer);
     writer.key("flag").integer(kSuccessFlag).endObject();
     lastWrittenBytes = text.size();
-    return Reply(std::move(text));
+    return Reply(std::move(text), true);
 }
 
 Reply Reply::failure(ErrorCode code)
@@ -65,7 +67,9 @@ Reply Reply::failure(ErrorCode code)
 
 Reply Reply::again(std::string text)
 {
-    return Reply(std::move(text));
+    const auto document = nlohmann::json::parse(text, nullptr, false);
+    const bool succeeded = document.is_object() && document.value("flag", 0) == kSuccessFlag;
+    return Reply(std::move(text), succeeded);
 }
 
 }

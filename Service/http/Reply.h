@@ -31,12 +31,15 @@ public:
 
     const std::string& text() const& { return m_text; }
     std::string text() && { return std::move(m_text); }
+    // Whether the reply says the request succeeded (its flag is 1).
+    bool succeeded() const { return m_succeeded; }
 
 private:
-    explicit Reply(std::string text);
+    Reply(std::string text, bool succeeded);
     static Reply of(const nlohmann::json& document);
 
     std::string m_text;
+    bool m_succeeded;
 };
 
 }

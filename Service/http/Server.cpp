@@ -1,5 +1,7 @@
 #include "http/Server.h"
 
+#include "base/AddressGroup.h"
+
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
@@ -55,7 +57,10 @@ Server::Server(const ServerSettings& settings, const WebSite& site, Uploader upl
     , m_uploader(std::move(uploader))
     , m_ioWork(boost::asio::make_work_guard(m_io))
     , m_workers(settings.workerThreads)
-    , m_pictureWorkers(settings.pictureThreads)
+    , m_pictureWorkers({ .threads = settings.pictureThreads,
+          .mostWaitingPerMember = settings.picturesWaitingPerUser,
+          .mostWaitingPerGroup = settings.picturesWaitingPerGroup,
+          .mostWait = settings.pictureWait })
     , m_acceptor(m_acceptIo)
     , m_acceptRetryTimer(m_acceptor.get_executor())
     , m_environment(std::make_shared<ConnectionEnvironment>())
@@ -68,7 +73,9 @@ Server::Server(const ServerSettings& settings, const WebSite& site, Uploader upl
     m_environment->responder
         = [this](const HttpRequest& request, const asio::ip::address& client) { return respond(request, client); };
     m_environment->schedule = [this](std::shared_ptr<const HttpRequest> request, const asio::ip::address& client,
-                                  std::function<void()> answer) { schedule(std::move(request), client, std::move(answer)); };
+                                  std::function<void(Answering)> answer) {
+        schedule(std::move(request), client, std::move(answer));
+    };
     m_environment->shares = std::make_shared<ConnectionShares>(ConnectionShares::Shares {
         settings.maxConnections, settings.connectionsPerGroup, settings.connectionsPerAddress });
     m_environment->bodyBudget = std::make_shared<BodyBudget>(
@@ -191,25 +198,30 @@ void Server::stop()
 }
 
 void Server::schedule(std::shared_ptr<const HttpRequest> request, const asio::ip::address& client,
-    std::function<void()> answer)
+    std::function<void(Answering)> answer)
 {
     if (!RequestParser::isUpload(viewOf((*request)[http::field::content_type]))) {
-        asio::post(m_workers, std::move(answer));
+        asio::post(m_workers, [answer = std::move(answer)] { answer(Answering::ByResponder); });
         return;
     }
-    asio::post(m_workers, [this, request = std::move(request), client, answer = std::move(answer)]() mutable {
-        m_pictureWorkers.post(uploaderOf(*request, client), std::move(answer));
+    asio::post(m_workers, [this, request = std::move(request), client, answer = std::move(answer)] {
+        const auto uploader = uploaderOf(*request);
+        if (!uploader) {
+            answer(Answering::ByResponder);
+            return;
+        }
+        m_pictureWorkers.post({ AddressGroup::of(client).name(), *uploader }, [answer] { answer(Answering::ByResponder); },
+            [answer] { answer(Answering::RefusedAsBusy); });
     });
 }
 
-// An upload whose parameters cannot be read is refused without decoding
-// anything; its turn goes by its address.
-std::string Server::uploaderOf(const HttpRequest& request, const asio::ip::address& client) const
+// An upload whose parameters cannot be read names no sender.
+std::optional<std::string> Server::uploaderOf(const HttpRequest& request) const
 {
     auto begun = m_parser.beginUpload(viewOf(request[http::field::content_type]), viewOf(request.body()));
     if (const auto* upload = std::get_if<UploadInProgress>(&begun))
-        return m_uploader(upload->params(), client.to_string());
-    return client.to_string();
+        return m_uploader(upload->params());
+    return std::nullopt;
 }
 
 HttpResponse Server::respond(const HttpRequest& request, const asio::ip::address& client)

@@ -12,17 +12,25 @@
 // (see Connection); handlers run on a separate worker pool, so slow clients
 // never hold a worker, and uploads on a pool of picture threads of their
 // own, so pictures never take every worker. The picture threads are shared
-// fairly between the uploads' senders (see FairPool): one sender's uploads
-// wait behind its own earlier one, so no sender holds more than one picture
-// thread. Who sent an upload is told by the Uploader the server is given,
-// from the upload's parameters; finding it out runs on a worker, as it may
-// read the database. A thread of its own accepts connections, taking all
-// the kernel has ready at each wake. Connections beyond one address
-// group's or one client address's share are accepted and closed at once;
-// at the configured cap, a connection waiting on its client in the group
-// holding the most makes room for a newcomer (see ConnectionShares). Every
-// refusal a client can see is a failure reply in the envelope, with a
-// fitting HTTP status.
+// fairly (see FairPool), first between the address groups the uploads come
+// from (AddressGroup), then between the senders within a group: one
+// sender's uploads wait behind its own earlier one, so no sender holds more
+// than one picture thread, and many senders of one group take one group's
+// turn. An upload finds a place to wait only within its sender's and its
+// group's bounds, and waits at most the configured time; one beyond them
+// is answered 503 (ServiceBusy) at once, never run, and its connection
+// closes, so waiting uploads never fill the open connections. Who sent an
+// upload is told by the Uploader the server is given, from the upload's
+// parameters; finding it out runs on a worker, as it may read the
+// database. An upload that names no sender (no valid session) is refused
+// without any of its pictures decoded, so it is answered there on the
+// worker and takes no picture thread. A thread of its own accepts
+// connections, taking all the kernel has ready at each wake. Connections
+// beyond one address group's or one client address's share are accepted
+// and closed at once; at the configured cap, a connection waiting on its
+// client in the group holding the most makes room for a newcomer (see
+// ConnectionShares). Every refusal a client can see is a failure reply in
+// the envelope, with a fitting HTTP status.
 //
 // The routes of the web service are added to its dispatcher from outside,
 // before start(). start() binds and begins serving; port 0 takes a free
@@ -48,6 +56,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -65,10 +74,11 @@ public:
     // any request is served.
     using Listening = std::function<void(const SiteAddress&)>;
 
-    // Names the sender of an upload from its parameters and the client's
-    // address; uploads of one name take the picture threads one at a time.
-    // Called on worker threads, several at once.
-    using Uploader = std::function<std::string(const Params& params, const std::string& clientAddress)>;
+    // Names the sender of an upload from its parameters, if they name one
+    // (a user with a valid session); uploads of one name take the picture
+    // threads one at a time, and wait in one sender's bounds. Called on
+    // worker threads, several at once.
+    using Uploader = std::function<std::optional<std::string>(const Params& params)>;
 
     // `site` must outlive the server.
     Server(const ServerSettings& settings, const WebSite& site, Uploader uploader);
@@ -95,8 +105,8 @@ private:
     void onAcceptable(boost::beast::error_code error);
     void admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& client);
     void schedule(std::shared_ptr<const HttpRequest> request, const boost::asio::ip::address& client,
-        std::function<void()> answer);
-    std::string uploaderOf(const HttpRequest& request, const boost::asio::ip::address& client) const;
+        std::function<void(Answering)> answer);
+    std::optional<std::string> uploaderOf(const HttpRequest& request) const;
     HttpResponse respond(const HttpRequest& request, const boost::asio::ip::address& client);
     static HttpResponse envelope(const HttpRequest& request, boost::beast::http::status status, Reply reply);
     std::pair<boost::beast::http::status, Reply> replyTo(

@@ -29,6 +29,12 @@ struct ServerSettings {
     static constexpr std::size_t kDefaultBodyBytesPerAddress = 32 * 1024 * 1024;
     static constexpr std::size_t kDefaultWorkerThreads = 8;
     static constexpr std::size_t kFewestDefaultPictureThreads = 2;
+    // A phone uploads one thing at a time: a place for its retry beside the
+    // one running is room enough for one user.
+    static constexpr std::size_t kDefaultPicturesWaitingPerUser = 2;
+    // Room for a few users of one household, office or carrier's block.
+    static constexpr std::size_t kDefaultPicturesWaitingPerGroup = 16;
+    static constexpr std::chrono::seconds kDefaultPictureWait { 10 };
 
     // Half the machine's cores, so that pictures never take every core from
     // the other requests, and at least kFewestDefaultPictureThreads.
@@ -69,8 +75,16 @@ struct ServerSettings {
     // The threads that run the handlers; reading and writing run elsewhere.
     std::size_t workerThreads = kDefaultWorkerThreads;
     // The threads that run uploads (multipart requests), apart from the
-    // others, shared fairly between the uploads' senders.
+    // others, shared fairly between the uploads' address groups and, within
+    // a group, their senders (see FairPool).
     std::size_t pictureThreads = defaultPictureThreads();
+    // The uploads that may wait for a picture thread, of one sender (the
+    // session's user, else the client address) and of one address group,
+    // and how long each may wait; an upload beyond either bound, or that
+    // waited that long, is refused with 503.
+    std::size_t picturesWaitingPerUser = kDefaultPicturesWaitingPerUser;
+    std::size_t picturesWaitingPerGroup = kDefaultPicturesWaitingPerGroup;
+    std::chrono::milliseconds pictureWait = kDefaultPictureWait;
     ParseLimits parseLimits;
 };
 

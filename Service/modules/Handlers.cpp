@@ -3,9 +3,11 @@
 #include "domain/SessionStore.h"
 #include "modules/RefusalCodes.h"
 #include "modules/RequestTokens.h"
+#include "store/ImageStore.h"
 #include "store/PictureIntake.h"
 #include "store/UploadRefused.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -14,8 +16,8 @@ namespace service {
 namespace {
 
 // Every picture's header is judged before any picture is decoded.
-std::optional<Refusal> decode(const std::vector<ArrivedPicture>& pictures, PictureBudget budget, const PictureRule& rule,
-    Request& request)
+std::variant<std::vector<PictureHeader>, Refusal> admitAll(
+    const std::vector<ArrivedPicture>& pictures, PictureBudget budget, const PictureRule& rule)
 {
     std::vector<PictureHeader> headers;
     for (const auto& picture : pictures) {
@@ -24,6 +26,13 @@ std::optional<Refusal> decode(const std::vector<ArrivedPicture>& pictures, Pictu
             return *refusal;
         headers.push_back(std::get<PictureHeader>(admitted));
     }
+    return headers;
+}
+
+// The pictures decoded go into the request's images until one is refused.
+std::optional<Refusal> decodeAll(
+    const std::vector<ArrivedPicture>& pictures, const std::vector<PictureHeader>& headers, Request& request)
+{
     for (std::size_t index = 0; index < pictures.size(); ++index) {
         auto accepted = PictureIntake::accept(pictures[index].index, pictures[index].bytes, headers[index]);
         if (const auto* refusal = std::get_if<Refusal>(&accepted))
@@ -78,9 +87,22 @@ std::variant<Request, ErrorCode> Handlers::admitted(
         return request;
     if (auto refusal = checkBeforeDecoding(upload->check, request))
         return *refusal;
-    if (auto refusal = decode(call.body.pictures, m_context.config.pictureBudget, upload->pictures, request))
+    const auto headers = admitAll(call.body.pictures, m_context.config.pictureBudget, upload->pictures);
+    if (const auto* refusal = std::get_if<Refusal>(&headers))
         return RefusalCodes::codeOf(*refusal);
+    if (auto refusal = decodeAll(call.body.pictures, std::get<std::vector<PictureHeader>>(headers), request)) {
+        // The picture refused was decoded too.
+        takePlacesOfRefused(request, request.images.size() + 1);
+        return RefusalCodes::codeOf(*refusal);
+    }
     return request;
+}
+
+void Handlers::takePlacesOfRefused(const Request& request, std::size_t pictures) const
+{
+    m_context.database->write([&](SQLite::Database& connection) {
+        ImageStore::takePlacesOfRefused(connection, request.session->userId, static_cast<std::int64_t>(pictures), m_context.now());
+    });
 }
 
 std::optional<ErrorCode> Handlers::checkBeforeDecoding(const UploadCheck& check, const Request& request) const
@@ -111,7 +133,11 @@ Route Handlers::route(SessionPolicy policy, Handler handler, std::optional<Uploa
         auto request = admitted(call, admit, std::get<std::optional<Session>>(std::move(session)), upload ? &*upload : nullptr);
         if (const auto* refusal = std::get_if<ErrorCode>(&request))
             return Reply::failure(*refusal);
-        return answeringRefusals([&] { return handler(std::get<Request>(request), m_context); });
+        const auto& admittedRequest = std::get<Request>(request);
+        auto reply = answeringRefusals([&] { return handler(admittedRequest, m_context); });
+        if (!reply.succeeded() && !admittedRequest.images.empty())
+            takePlacesOfRefused(admittedRequest, admittedRequest.images.size());
+        return reply;
     };
 }
 

@@ -11,7 +11,11 @@
 // of every picture is judged against the configured PictureBudget and the
 // method's PictureRule (a screenshot's shape, a photo's side), and only
 // then are its pictures decoded (PictureIntake); a refused request decodes
-// nothing. Any other method decodes none of the pictures sent to it. A
+// nothing. Pictures that were decoded and then refused, because one of them
+// does not decode whole or because the handler refuses the request after
+// all, take places of the user's pictures of the day as stored ones do
+// (ImageStore), so that a user cannot have pictures decoded without end by
+// having them refused. Any other method decodes none of the pictures sent to it. A
 // refusal of the rules or the store thrown inside a handler (UploadRefused)
 // is answered with its code.
 //
@@ -75,6 +79,7 @@ private:
     std::variant<Request, ErrorCode> admitted(
         ApiRequest& call, const Admission& admit, std::optional<Session> session, const Upload* upload) const;
     std::optional<ErrorCode> checkBeforeDecoding(const UploadCheck& check, const Request& request) const;
+    void takePlacesOfRefused(const Request& request, std::size_t pictures) const;
     Route route(SessionPolicy policy, Handler handler, std::optional<Upload> upload);
     std::variant<Request, ErrorCode> admitted(
         SessionPolicy policy, ApiRequest& call, const Admission& admit, SQLite::Database& connection) const;

@@ -35,13 +35,6 @@ struct Kept {
     std::string reply;
 };
 
-bool succeeded(const Reply& reply)
-{
-    constexpr int kSuccessFlag = 1;
-    const auto document = nlohmann::json::parse(reply.text(), nullptr, false);
-    return document.is_object() && document.value("flag", 0) == kSuccessFlag;
-}
-
 std::string contentDigest(const Request& request)
 {
     auto content = request.params().hasDictionary() ? request.params().dictionary() : nlohmann::json::object();
@@ -169,7 +162,7 @@ Reply RequestTokens::write(const Request& request, ServiceContext& context, cons
         if (const auto refused = refusal(connection))
             return Reply::failure(*refused);
         auto reply = write(connection);
-        if (token->kind == TokenKind::Chosen || succeeded(reply))
+        if (token->kind == TokenKind::Chosen || reply.succeeded())
             keep(connection, userId, method, *token, Kept { content, reply.text() }, now);
         return reply;
     });

@@ -95,6 +95,8 @@ ServiceConfig ServiceConfig::fromEnvironment()
         config.reportKeptDays = std::min(*days, kLongestReportKeptDays);
     if (auto count = positiveNumber<std::size_t>("ZOMARVIK_PICTURE_THREADS"))
         config.pictureThreads = *count;
+    if (auto seconds = deadline("ZOMARVIK_PICTURE_WAIT_SECONDS"))
+        config.pictureWait = *seconds;
     return config;
 }
 

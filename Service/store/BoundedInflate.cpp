@@ -13,20 +13,16 @@ constexpr std::size_t kWindowBytes = 32 * 1024;
 
 }
 
-InflatedStream BoundedInflate::measure(std::span<const std::string_view> fragments, std::size_t most)
+InflatedStream BoundedInflate::measure(std::string_view input, std::size_t most)
 {
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
         return {};
     std::array<Bytef, kWindowBytes> window {};
     InflatedStream measured;
-    auto next = fragments.begin();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream.avail_in = static_cast<uInt>(input.size());
     for (;;) {
-        if (stream.avail_in == 0 && next != fragments.end()) {
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next->data()));
-            stream.avail_in = static_cast<uInt>(next->size());
-            ++next;
-        }
         // Never room for more than one byte past the bound.
         const auto room = std::min(window.size(), most + 1 - measured.bytes);
         stream.next_out = window.data();
@@ -41,10 +37,7 @@ InflatedStream BoundedInflate::measure(std::span<const std::string_view> fragmen
             measured.end = InflatedStream::End::Whole;
             break;
         }
-        // No progress on an empty fragment: the next one follows.
-        if (status == Z_BUF_ERROR && next != fragments.end())
-            continue;
-        // A broken stream, or one whose fragments ran out before its end.
+        // A broken stream, or one cut before its end.
         if (status != Z_OK)
             break;
     }

@@ -2,14 +2,12 @@
 
 // A zlib stream inflated only to learn what it holds, and never further
 // than a given number of bytes: the walk of a PNG's chunks measures with it
-// what a compressed chunk would cost libpng before libpng reads a byte of
-// it, and a stream that holds more than its bound is given up at the bound,
-// its rest left uninflated. The stream may come in fragments, in order (a
-// picture's data spread over its IDAT chunks). What it inflates to goes
-// through a small window and is dropped.
+// what a compressed colour profile would cost libpng before libpng reads a
+// byte of it, and a stream that holds more than its bound is given up at
+// the bound, its rest left uninflated. What it inflates to goes through a
+// small window and is dropped.
 
 #include <cstddef>
-#include <span>
 #include <string_view>
 
 namespace service {
@@ -20,7 +18,7 @@ struct InflatedStream {
         Whole,
         // It inflated past the bound; `bytes` is one past it.
         BeyondBound,
-        // Not a zlib stream, broken, or its fragments ran out before its end.
+        // Not a zlib stream, broken, or cut before its end.
         Broken,
     };
 
@@ -32,7 +30,7 @@ struct InflatedStream {
 class BoundedInflate {
 public:
     // `most` must be below the largest std::size_t.
-    static InflatedStream measure(std::span<const std::string_view> fragments, std::size_t most);
+    static InflatedStream measure(std::string_view stream, std::size_t most);
 };
 
 }

@@ -14,9 +14,13 @@ namespace service {
 
 namespace {
 
-std::int64_t picturesStoredSince(SQLite::Database& connection, std::int64_t userId, std::int64_t since)
+// The places of the user's pictures of the day taken since `since`: the
+// pictures stored and those refused after they were decoded.
+std::int64_t placesTakenSince(SQLite::Database& connection, std::int64_t userId, std::int64_t since)
 {
-    PreparedStatement count(connection, "SELECT COUNT(*) FROM images WHERE user_id = ? AND created_at > ?");
+    PreparedStatement count(connection,
+        "SELECT (SELECT COUNT(*) FROM images WHERE user_id = ?1 AND created_at > ?2)"
+        " + (SELECT COALESCE(SUM(pictures), 0) FROM refused_pictures WHERE user_id = ?1 AND created_at > ?2)");
     count->bind(1, userId);
     count->bind(2, since);
     count->executeStep();
@@ -59,12 +63,25 @@ std::int64_t ImageStore::save(SQLite::Database& connection, std::optional<std::i
 std::optional<Refusal> ImageStore::refusal(SQLite::Database& connection, std::optional<std::int64_t> userId,
     std::int64_t pictures, std::int64_t bytes, std::int64_t now)
 {
-    if (userId && picturesStoredSince(connection, *userId, now - kQuotaWindowSeconds) + pictures
+    if (userId && placesTakenSince(connection, *userId, now - kQuotaWindowSeconds) + pictures
             > Settings::integer(connection, "pictures_per_user_per_day", kDefaultPicturesPerUserPerDay))
         return Refusal::UploadQuotaReached;
     if (storedBytes(connection) + bytes > Settings::integer(connection, "picture_storage_bytes", kDefaultStorageBytes))
         return Refusal::PictureStorageFull;
     return std::nullopt;
+}
+
+void ImageStore::takePlacesOfRefused(SQLite::Database& connection, std::int64_t userId, std::int64_t pictures, std::int64_t now)
+{
+    PreparedStatement forget(connection, "DELETE FROM refused_pictures WHERE user_id = ? AND created_at <= ?");
+    forget->bind(1, userId);
+    forget->bind(2, now - kQuotaWindowSeconds);
+    forget->exec();
+    PreparedStatement insert(connection, "INSERT INTO refused_pictures (user_id, pictures, created_at) VALUES (?, ?, ?)");
+    insert->bind(1, userId);
+    insert->bind(2, pictures);
+    insert->bind(3, now);
+    insert->exec();
 }
 
 std::optional<StoredImage> ImageStore::load(SQLite::Database& connection, std::int64_t imageId)

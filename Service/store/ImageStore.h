@@ -7,7 +7,12 @@
 // any 24 hours, and all stored pictures together take at most
 // "picture_storage_bytes"; a picture beyond either throws UploadRefused.
 // An upload asks the same caps before its pictures are decoded (refusal),
-// so that pictures that will not be stored are not decoded either.
+// so that pictures that will not be stored are not decoded either. A
+// picture that was decoded and then refused (it did not decode whole, or
+// its upload was refused after all) takes a place of the user's pictures
+// of the day as a stored one does (takePlacesOfRefused), so that what a
+// user's pictures cost to decode is bounded by the quota, whether they are
+// kept or not.
 // Runs on a connection the caller holds, inside the caller's transaction.
 
 #include "base/Refusal.h"
@@ -41,6 +46,10 @@ public:
     // would pass now, if any.
     static std::optional<Refusal> refusal(SQLite::Database& connection, std::optional<std::int64_t> userId,
         std::int64_t pictures, std::int64_t bytes, std::int64_t now);
+    // Counts `pictures` decoded for `userId` and refused now against the
+    // user's pictures of the day; the user's places older than the quota's
+    // window are forgotten.
+    static void takePlacesOfRefused(SQLite::Database& connection, std::int64_t userId, std::int64_t pictures, std::int64_t now);
     static std::optional<StoredImage> load(SQLite::Database& connection, std::int64_t imageId);
 };
 

@@ -3,13 +3,9 @@
 #include "store/BoundedInflate.h"
 #include "store/PngHeader.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <optional>
-#include <span>
-#include <vector>
 
 namespace service {
 
@@ -83,34 +79,20 @@ bool profileFits(std::string_view data, PngChunkScan& scan)
     const auto nameEnd = data.find('\0');
     if (nameEnd == std::string_view::npos || nameEnd + 2 > data.size())
         return true;
-    const std::array stream { data.substr(nameEnd + 2) };
-    const auto measured = BoundedInflate::measure(stream, PngChunkBudget::kMostProfileBytes);
+    const auto measured = BoundedInflate::measure(data.substr(nameEnd + 2), PngChunkBudget::kMostProfileBytes);
     scan.inflatedBytes += measured.bytes;
     return measured.end != InflatedStream::End::BeyondBound;
-}
-
-// Whether the picture's data inflates, whole, to what its header needs and
-// at most the slack more.
-bool dataFits(const PngHeader& header, std::span<const std::string_view> data, PngChunkScan& scan)
-{
-    constexpr std::uint64_t kLargestBound = std::numeric_limits<std::size_t>::max() - 1 - PngChunkBudget::kMostDataSlackBytes;
-    const auto needed = header.dataBytes();
-    const auto most = static_cast<std::size_t>(std::min(needed, kLargestBound)) + PngChunkBudget::kMostDataSlackBytes;
-    const auto measured = BoundedInflate::measure(data, most);
-    scan.inflatedBytes += measured.bytes;
-    return measured.end == InflatedStream::End::Whole && measured.bytes >= needed;
 }
 
 // Fills `scan` chunk by chunk; false as soon as the picture is refused.
 bool walk(std::string_view bytes, PngChunkScan& scan)
 {
-    const auto header = PngHeader::read(bytes);
-    if (!header)
+    if (!PngHeader::read(bytes))
         return false;
     scan.decodable.assign(bytes.substr(0, kSignatureBytes));
-    std::vector<std::string_view> data;
     std::size_t ancillary = 0;
     std::size_t profiles = 0;
+    bool dataBegun = false;
     for (auto offset = kSignatureBytes;;) {
         const auto chunk = chunkAt(bytes, offset);
         if (!chunk)
@@ -118,17 +100,18 @@ bool walk(std::string_view bytes, PngChunkScan& scan)
         offset += chunk->bytes.size();
         if (isAncillary(*chunk) && ++ancillary > PngChunkBudget::kMostAncillaryChunks)
             return false;
-        if (!pixelsNeed(*chunk)) {
+        // libpng reads an ancillary chunk after the data as out of place
+        // and drops it.
+        if (!pixelsNeed(*chunk) || (dataBegun && isAncillary(*chunk))) {
             ++scan.leftOut;
             continue;
         }
         if (chunk->type == kProfileType && (++profiles > 1 || !profileFits(chunk->data, scan)))
             return false;
-        if (chunk->type == kDataType)
-            data.push_back(chunk->data);
+        dataBegun = dataBegun || chunk->type == kDataType;
         scan.decodable.append(chunk->bytes);
         if (chunk->type == kEndType)
-            return dataFits(*header, data, scan);
+            return true;
     }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
-// PNG pictures through libpng's simplified interface. Decoding reads the
-// whole picture: a file whose data stops short or fails its checksums is
-// unreadable, not half a picture. The size its header claims is checked
-// against the bounds before anything else is read. Its chunks then pass
-// PngChunkBudget: the decoder reads only those the pixels need, and a
-// picture beyond the budget's caps (a data stream holding more than the
-// header's rows among them) is unreadable. Pictures with transparency
-// decode to RGBA, the others to RGB; encoding writes the samples as they
-// are, so a picture encoded and decoded again has the same pixels.
+// PNG pictures through libpng. Decoding reads the whole picture: a file
+// whose data stops short or fails its checksums is unreadable, not half a
+// picture. The size its header claims is checked against the bounds before
+// anything else is read. Its chunks then pass PngChunkBudget, so the
+// decoder reads only those the pixels need; and the picture's data is
+// inflated once, as it is decoded, a row at a time: a stream that holds
+// anything past its rows (one byte, or gigabytes of zeros) is unreadable as
+// soon as the first of it comes out, at most a row's worth, its rest never
+// inflated. Every layout decodes to 8-bit samples in the sRGB encoding,
+// RGBA for pictures with alpha or transparency and RGB for the others;
+// encoding writes the samples as they are, so a picture encoded and decoded
+// again has the same pixels.
 
 #include "store/DecodedPicture.h"
 

@@ -2,11 +2,7 @@
 
 // A PNG's header chunk (IHDR), read from the picture's first bytes without
 // anything after it: the size, the layout of the samples and the
-// interlacing, each within what the format allows. The header alone tells
-// how many bytes the picture's data inflates to (dataBytes): every row of
-// every interlace pass is one filter byte followed by its samples, packed.
-// A decoder needs exactly that much; a stream that inflates to more carries
-// something besides the picture.
+// interlacing, each within what the format allows.
 
 #include "store/DecodedPicture.h"
 
@@ -28,9 +24,6 @@ struct PngHeader {
     static std::optional<PngHeader> read(std::string_view bytes);
 
     PixelSize size() const;
-    // What the picture's data inflates to, counted up to the largest 64-bit
-    // number (a header may claim sides of two billion pixels).
-    std::uint64_t dataBytes() const;
 };
 
 }

@@ -1014,9 +1014,22 @@ CREATE TRIGGER activity_comments_shown AFTER UPDATE OF hidden ON posts WHEN NEW.
 END;
 )sql";
 
+// Version 20: pictures that were decoded for a user and then refused take
+// places of the user's pictures of the day as stored ones do, so that the
+// work of decoding them is bounded by the same quota.
+constexpr const char* kVersion20 = R"sql(
+CREATE TABLE refused_pictures (
+    id         INTEGER PRIMARY KEY,
+    user_id    INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    pictures   INTEGER NOT NULL CHECK (pictures > 0),
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX refused_pictures_by_user ON refused_pictures (user_id, created_at);
+)sql";
+
 constexpr std::array kMigrations { kVersion1, kVersion2, kVersion3, kVersion4, kVersion5, kVersion6, kVersion7,
     kVersion8, kVersion9, kVersion10, kVersion11, kVersion12, kVersion13, kVersion14, kVersion15,
-    kVersion16, kVersion17, kVersion18, kVersion19 };
+    kVersion16, kVersion17, kVersion18, kVersion19, kVersion20 };
 
 }
 

@@ -49,10 +49,11 @@ class AppDelegate;
 // up has passed.
 //
 // The games pay only a user who may play: `prepareGames`, when given, runs
-// before the games (a test gives the new user chances and beans there).
-// Without it the pictures show what a new user has: a card without chances
-// that no drag clears, a shake the day's free draw answers, a bet the
-// balance does not allow.
+// before the games (the program's operator, TourOperator, gives the new user
+// scratch cards there; a test gives chances and beans). Without it the
+// pictures show what a new user has: a card without chances that no drag
+// clears, a shake the day's free draw answers, a bet the balance does not
+// allow.
 class AppTour {
 public:
     // What the service's operator does for the tour, when it has one.

@@ -35,7 +35,10 @@
 #include "UI/Touch.h"
 #include "Wire/BeanBalance.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,9 @@ constexpr const char* kOfferAddress = "https://zomarvik.example/download";
 constexpr double kPullFromY = 480;
 constexpr double kPullToY = 200;
 constexpr int kPullMoves = 20;
+// The prize list is pulled for its next page this many times at most, until
+// it has no more; the demo's prizes fill two pages.
+constexpr int kPrizePagePullsAtMost = 4;
 
 // What the tour keeps between its steps.
 struct Visit {
@@ -96,6 +102,17 @@ kit::Value ClosingTour::optionalOffer()
     offer.set("Ver", kit::Value(kOfferedVersion));
     offer.set("Delay", kit::Value(0));
     return offer;
+}
+
+int ClosingTour::prizeBeyondBalance(const std::vector<std::shared_ptr<GoodsModel>>& prizes, long long balance)
+{
+    const auto rank = [](const GoodsModel& prize) { return std::pair(prize.stock() != 0, prize.needBean()); };
+    int chosen = -1;
+    for (int index = 0; index < static_cast<int>(prizes.size()); ++index) {
+        if (prizes[index]->needBean() > balance && (chosen < 0 || rank(*prizes[index]) > rank(*prizes[chosen])))
+            chosen = index;
+    }
+    return chosen;
 }
 
 namespace {
@@ -170,18 +187,9 @@ long long balance()
     return BeanBalance::beans().value_or(0);
 }
 
-// The place in the prize list of the dearest prize loaded that costs more
-// than the balance, or -1.
-int dearestPrizeBeyondBalance(const RewardViewController& prizes)
+int loadedPrizeBeyondBalance(const RewardViewController& prizes)
 {
-    const auto& shown = prizes.goodsList().temporaryAllGoodsAry();
-    int dearest = -1;
-    for (int index = 0; index < static_cast<int>(shown.size()); ++index) {
-        const int price = shown[index]->needBean();
-        if (price > balance() && (dearest < 0 || price > shown[dearest]->needBean()))
-            dearest = index;
-    }
-    return dearest;
+    return ClosingTour::prizeBeyondBalance(prizes.goodsList().temporaryAllGoodsAry(), balance());
 }
 
 bool prizeListAtRest(const AppDelegate& delegate)
@@ -190,12 +198,12 @@ bool prizeListAtRest(const AppDelegate& delegate)
     return !prizes->goodsList().temporaryAllGoodsAry().empty() && prizes->footer()->isHidden() && TourScreens::atRest(delegate);
 }
 
-// What a person does for more prizes: scrolls to the end of the list and
-// pulls past it, which asks for the next page when the list has one.
+// What a person does to see every prize: scrolls to the end of the list and
+// pulls past it, which asks for the next page while the list has one.
 void pullForMorePrizes(const AppDelegate& delegate)
 {
     const auto& prizes = delegate.wel()->reward();
-    if (dearestPrizeBeyondBalance(*prizes) >= 0)
+    if (!prizes->goodsList().hasMorePages())
         return;
     const auto& table = prizes->goodsContent();
     const int lastRow = table->numberOfRowsInSection(0) - 1;
@@ -205,10 +213,10 @@ void pullForMorePrizes(const AppDelegate& delegate)
     Tour::drag({x, kPullFromY}, {x, kPullToY}, kPullMoves);
 }
 
-void openDearestPrize(const AppDelegate& delegate)
+void openPrizeBeyondBalance(const AppDelegate& delegate)
 {
     const auto& prizes = delegate.wel()->reward();
-    const int index = dearestPrizeBeyondBalance(*prizes);
+    const int index = loadedPrizeBeyondBalance(*prizes);
     const auto path = kit::IndexPath::indexPathForRowInSection(index / RewardGoodsList::kPrizesPerRow, 0);
     prizes->goodsContent()->scrollToRowAtIndexPath(path, kit::TableViewScrollPosition::Middle, kit::Animated::No);
     kit::Screen::main().layoutIfNeeded();
@@ -220,15 +228,17 @@ void openDearestPrize(const AppDelegate& delegate)
 void addLowBalanceAlert(Tour& tour, const std::shared_ptr<Visit>& visit)
 {
     const auto& delegate = visit->delegate;
-    tour.add({.name = "low-balance-more-prizes",
-              .ready = [delegate] { return !shownPanel() && prizeListAtRest(*delegate); },
-              .action = [delegate] { pullForMorePrizes(*delegate); },
-              .screenshot = false});
+    for (int pull = 0; pull < kPrizePagePullsAtMost; ++pull) {
+        tour.add({.name = "low-balance-more-prizes",
+                  .ready = [delegate] { return !shownPanel() && prizeListAtRest(*delegate); },
+                  .action = [delegate] { pullForMorePrizes(*delegate); },
+                  .screenshot = false});
+    }
     tour.add({.name = "low-balance-prize",
               .ready = [delegate] {
-                  return prizeListAtRest(*delegate) && dearestPrizeBeyondBalance(*delegate->wel()->reward()) >= 0;
+                  return prizeListAtRest(*delegate) && loadedPrizeBeyondBalance(*delegate->wel()->reward()) >= 0;
               },
-              .action = [delegate] { openDearestPrize(*delegate); },
+              .action = [delegate] { openPrizeBeyondBalance(*delegate); },
               .screenshot = false});
     tour.add({.name = "low-balance-exchange",
               .ready = [delegate] {

@@ -40,6 +40,10 @@ constexpr double kSwitchSettleSeconds = ShowPostsTableView::kSwitchRequestDelayS
 // The avatars of the square are waited for this long at most; one that does
 // not load keeps its placeholder.
 constexpr double kAvatarWaitSeconds = 5;
+// A flick runs from this far inside the detail's bottom edge to as far inside
+// its top edge.
+constexpr double kFlickInsetPoints = 40;
+constexpr int kFlickMoves = 10;
 
 // What the tour keeps between its steps.
 struct Visit {
@@ -167,7 +171,26 @@ bool detailLoaded(Visit& visit)
     const auto navigation = visit.delegate->rootNavigation();
     visit.detail = std::dynamic_pointer_cast<ShowPostsDetailViewController>(
         navigation ? navigation->topViewController() : nullptr);
-    return visit.detail && visit.detail->isViewLoaded() && !loadingAnimates();
+    return visit.detail && visit.detail->isViewLoaded() && !visit.detail->pages().isRequesting() && !loadingAnimates();
+}
+
+// The replies lie below the post's text and photos, out of view: a person
+// flicks the detail up to read them, and it glides to the end of the
+// replies loaded.
+void flickToReplies(const Visit& visit)
+{
+    const auto& table = visit.detail->tableView();
+    kit::Screen::main().layoutIfNeeded();
+    const kit::Rect frame = table->convertRectTo(table->bounds(), nullptr);
+    Tour::drag({frame.midX(), frame.maxY() - kFlickInsetPoints}, {frame.midX(), frame.minY() + kFlickInsetPoints},
+               kFlickMoves);
+}
+
+// The detail has come to rest after the flick, and asks for no more replies.
+bool restsOnReplies(const Visit& visit)
+{
+    return !visit.detail->pages().isRequesting() && visit.detail->footer()->isHidden() &&
+           TourScreens::atRest(*visit.delegate);
 }
 
 void typeReply(const Visit& visit)
@@ -211,7 +234,11 @@ void CommunityBoardTour::addTo(Tour& tour, std::shared_ptr<AppDelegate> delegate
               .ready = [visit] { return switchedTo(*visit, false); },
               .action = [visit] { openFirstPost(*visit); },
               .screenshot = false});
-    tour.add({.name = "show-post-detail", .ready = [visit] { return detailLoaded(*visit); }});
+    tour.add({.name = "show-post-replies",
+              .ready = [visit] { return detailLoaded(*visit); },
+              .action = [visit] { flickToReplies(*visit); },
+              .screenshot = false});
+    tour.add({.name = "show-post-detail", .ready = [visit] { return restsOnReplies(*visit); }});
     tour.add({.name = "show-post-reply-box", .action = [visit] { typeReply(*visit); }});
     tour.add({.name = "leave-show-posts", .action = [visit] { leave(*visit); }, .screenshot = false});
 }

@@ -156,4 +156,21 @@ std::optional<std::string> RawClient::bytesUntilClosed(std::chrono::milliseconds
     }
 }
 
+std::vector<std::size_t> RawClient::readableAmong(
+    const std::vector<std::unique_ptr<RawClient>>& clients, std::chrono::milliseconds wait)
+{
+    std::vector<pollfd> watched;
+    // poll() passes over the negative descriptor of a missing client.
+    for (const auto& client : clients)
+        watched.push_back({ client ? client->m_descriptor : -1, POLLIN, 0 });
+    std::vector<std::size_t> readable;
+    if (::poll(watched.data(), watched.size(), static_cast<int>(wait.count())) <= 0)
+        return readable;
+    for (std::size_t index = 0; index < watched.size(); ++index) {
+        if (watched[index].revents != 0)
+            readable.push_back(index);
+    }
+    return readable;
+}
+
 }

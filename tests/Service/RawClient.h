@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace service_test {
 
@@ -40,6 +42,12 @@ public:
     // Everything the service sends until it closes the connection, or
     // nothing when it is still open after `wait`.
     std::optional<std::string> bytesUntilClosed(std::chrono::milliseconds wait);
+
+    // The positions in `clients` (some may be missing) of those the service
+    // has sent bytes to, or closed, waiting at most `wait` for one; empty
+    // when none.
+    static std::vector<std::size_t> readableAmong(
+        const std::vector<std::unique_ptr<RawClient>>& clients, std::chrono::milliseconds wait);
 
 private:
     int m_descriptor;

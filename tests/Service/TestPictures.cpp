@@ -75,6 +75,16 @@ std::string TestPictures::scanBombJpeg(int width, int height, int scans)
     return progressiveJpeg(width, height, scans);
 }
 
+std::string TestPictures::strayEndedJpeg(int width, int height)
+{
+    constexpr std::size_t kEndMarkerBytes = 2;
+    constexpr std::size_t kStrayBytes = 16;
+    auto bytes = progressiveJpeg(
+        width, height, service::JpegCodec::kDefaultMostScans, JpegSamples::Grey, JpegEntropyCoding::Arithmetic);
+    bytes.insert(bytes.size() - kEndMarkerBytes, kStrayBytes, '\x11');
+    return bytes;
+}
+
 std::string TestPictures::jpegClaiming(int width, int height)
 {
     // In the frame header: its marker and length (4 bytes), the precision,

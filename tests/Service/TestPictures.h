@@ -24,6 +24,12 @@ public:
     // Fewer make a progressive picture of that many scans (ProgressiveJpeg).
     static constexpr int kScanBombScans = kProgressiveJpegMostScans;
     static std::string scanBombJpeg(int width, int height, int scans = kScanBombScans);
+    // A grey progressive JPEG of the most scans an upload takes,
+    // arithmetic-coded (about a kilobyte whatever its size), with stray
+    // bytes before its end marker: its markers run whole, so its header is
+    // admitted, and a decoder walks every scan of it before it meets the
+    // stray bytes, so it is refused only after costing what its scans cost.
+    static std::string strayEndedJpeg(int width, int height);
     // A real JPEG of 64 by 64 pixels whose frame header claims the size.
     static std::string jpegClaiming(int width, int height);
     // The PNG signature and a well-formed header chunk claiming the size,

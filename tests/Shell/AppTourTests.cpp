@@ -8,6 +8,7 @@
 #include "Application/AppMilestones.h"
 #include "Application/RVViewController.h"
 #include "Base/MyUserDefault.h"
+#include "Community/ShowPostsDetailCommentCell.h"
 #include "Device/Device.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
@@ -262,6 +263,18 @@ TEST_F(AppTourTest, HeadlessTourLogsInAndPhotographsEachTabAgainstTheLocalServic
         EXPECT_TRUE(near(picture->pixelAt(320, 205), kOrange)) << "the show-off tab's indicator";
         EXPECT_TRUE(near(picture->pixelAt(6, int((barTop + 20) * 2)), RVViewController::kBarColor));
     }
+    // The detail is flicked up to its replies: where the post's photo lies
+    // before the flick, a reply's row shows.
+    EXPECT_TRUE(near(shotNamed("show-post-detail")->pixelAt(600, 900), ShowPostsDetailCommentCell::kBackgroundColor));
+    // The card swept with drags shows its level's red name where the scratch
+    // layer lay before.
+    constexpr kit::Color kLevelRed = kit::Color::rgb(239, 86, 104);
+    const auto cardRows = [&](const char* name) {
+        return pixelsWhere(*kit::Image::fromFile(tourDirectory / name), 500, 640,
+                           [](kit::Color c) { return near(c, kLevelRed); });
+    };
+    EXPECT_EQ(cardRows("19-scratch-card.png"), 0);
+    EXPECT_GT(cardRows("20-scratch-card-scratched.png"), 200);
 
     // --- The invitation screen ---------------------------------------------
     // Its methods tab under the orange bar, its guide tab with the service's

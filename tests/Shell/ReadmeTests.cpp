@@ -1,6 +1,7 @@
-// What the README says of the headless tour and the fuzz targets, held to
-// what the tour and the build have: every stop it names as `NN-name`, the
-// number of PNGs it promises, and the fuzz targets it lists.
+// What the README says of the headless tour, the fuzz targets and the
+// source tree, held to what the tour, the build and the tree have: every
+// stop it names as `NN-name`, the number of PNGs it promises, the fuzz
+// targets it lists, and every file or folder it names by its path.
 
 #include "Application/AppDelegate.h"
 #include "Application/AppTour.h"
@@ -111,6 +112,29 @@ bool hasStop(const std::vector<std::vector<std::string>>& tours, const StopRefer
     });
 }
 
+// A code span that names a place in the source tree by its path from the
+// root ("Class/Wire/AwardUI", "Service/http/ServerSettings.h",
+// "tests/support/"): it starts with one of the tree's top folders and holds
+// no pattern ("<floor>", "*") and no blank.
+std::optional<std::filesystem::path> treePath(const std::string& span)
+{
+    static const std::vector<std::string> kTopFolders = {"Platform/", "Class/",  "Service/", "Shell/",   "Resources/",
+                                                         "tests/",    "bench/",  "fuzz/",    "scripts/", ".ci/"};
+    const bool inTree = std::any_of(kTopFolders.begin(), kTopFolders.end(),
+                                    [&span](const std::string& folder) { return span.starts_with(folder); });
+    if (!inTree || span.find_first_of("<>* \n") != std::string::npos)
+        return std::nullopt;
+    return std::filesystem::path(span);
+}
+
+// A path names a file or folder as it stands, or a class by its header's
+// path without the ".h".
+bool namesSomethingInTheTree(const std::filesystem::path& path)
+{
+    const auto place = kSourceDirectory / path;
+    return std::filesystem::exists(place) || std::filesystem::exists(place.string() + ".h");
+}
+
 using ReadmeTest = ShellTest;
 
 TEST_F(ReadmeTest, EveryStopItNamesHasThatNumberInTheTour)
@@ -155,6 +179,18 @@ TEST_F(ReadmeTest, ItListsTheFuzzTargetsTheBuildMakes)
     }
     EXPECT_FALSE(built.empty());
     EXPECT_EQ(listed, built);
+}
+
+TEST_F(ReadmeTest, EveryFileAndFolderItNamesIsInTheTree)
+{
+    int paths = 0;
+    for (const auto& span : betweenBackticks(readmeText())) {
+        if (const auto path = treePath(span)) {
+            ++paths;
+            EXPECT_TRUE(namesSomethingInTheTree(*path)) << span << " names nothing in the source tree";
+        }
+    }
+    EXPECT_GT(paths, 0);
 }
 
 }

@@ -4,12 +4,14 @@
 #include "ScreenWindow.h"
 #include "ShellTestFixture.h"
 #include "UI/Animation.h"
+#include "UI/Application.h"
 #include "UI/Label.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <thread>
 #include <vector>
 
@@ -149,6 +151,25 @@ TEST_F(ShellLoopTest, QuitEventEndsTheLoop)
     SDL_PushEvent(&quit);
     EXPECT_FALSE(loop->runOnce(0));
     EXPECT_TRUE(loop->isQuitting());
+    EXPECT_TRUE(kit::Application::isTerminationRequested()) << "the window's close asked nothing of the application";
+}
+
+// SIGTERM, as a desktop ends a window's program: the application knows at
+// once, before the loop's next pass fires what is due, and that pass ends
+// the loop as the window's close does.
+TEST_F(ShellLoopTest, ACloseSignalIsNotedAtOnceAndEndsTheLoopAtItsNextPass)
+{
+    // Without SDL's handler, the signal's default action would end the test.
+    if (SDL_GetHintBoolean(SDL_HINT_NO_SIGNAL_HANDLERS, SDL_FALSE))
+        GTEST_SKIP() << "SDL was told to leave SIGTERM alone";
+    bool ranAfterTheSignal = false;
+    kit::RunLoop::main().perform([&] { ranAfterTheSignal = kit::Application::isTerminationRequested(); }, 0);
+    ASSERT_FALSE(kit::Application::isTerminationRequested());
+
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    EXPECT_TRUE(kit::Application::isTerminationRequested()) << "the close was not noted when it came";
+    EXPECT_FALSE(loop->runOnce(0)) << "the close did not end the loop";
+    EXPECT_FALSE(ranAfterTheSignal) << "the pass that saw the close ran what was due";
 }
 
 }

@@ -117,10 +117,12 @@ uLong adlerOf(uLong adler, const std::string& bytes)
     return adler32(adler, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
 }
 
-// The stream of `inflated` followed by `trailingZeros` zeros, with or
-// without its end.
-std::string stream(const std::string& inflated, std::uint64_t trailingZeros, bool ended)
+// The stream of `inflated` followed by the shape's zeros, with or without
+// its end, then the bytes after its end.
+std::string stream(const std::string& inflated, const PngDataShape& shape)
 {
+    std::uint64_t trailingZeros = shape.trailingZeros;
+    const bool ended = shape.ended;
     Deflater deflater;
     const bool runs = trailingZeros >= kZeroRunBytes;
     std::string compressed = deflater.write(inflated, runs ? Z_FULL_FLUSH : Z_NO_FLUSH);
@@ -142,9 +144,9 @@ std::string stream(const std::string& inflated, std::uint64_t trailingZeros, boo
     if (ended) {
         // The copies of the run are this stream's, not zlib's: its checksum.
         compressed.resize(compressed.size() - kAdlerBytes);
-        appendBigEndian32(compressed, static_cast<std::uint32_t>(adler));
+        appendBigEndian32(compressed, static_cast<std::uint32_t>(shape.checksumRight ? adler : ~adler));
     }
-    return compressed;
+    return compressed + std::string(shape.bytesAfterEnd, '\x11');
 }
 
 std::string header(const PngLayout& layout)
@@ -179,7 +181,7 @@ std::string pngWithData(const PngLayout& layout, const PngDataShape& shape)
 {
     std::string inflated = rows(layout);
     inflated.resize(inflated.size() - std::min(shape.rowBytesMissing, inflated.size()));
-    const std::string data = stream(inflated, shape.trailingZeros, shape.ended);
+    const std::string data = stream(inflated, shape);
     std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + header(layout);
     if (layout.colourType == 3) {
         png += palette();
@@ -189,6 +191,11 @@ std::string pngWithData(const PngLayout& layout, const PngDataShape& shape)
         png += pngChunk("IDAT", data.substr(offset, chunkSize));
     }
     return png + pngChunk("IEND", "");
+}
+
+std::uint64_t pngRowBytesAndOneMore(const PngLayout& layout)
+{
+    return pngRowBytes(layout) + rowSizeOf(layout.width, layout);
 }
 
 std::string pngChunk(const std::string& type, const std::string& data)
@@ -203,7 +210,7 @@ std::string pngChunk(const std::string& type, const std::string& data)
     return bytes;
 }
 
-std::vector<PngDataCase> pngDataCases(std::size_t slackBytes)
+std::vector<PngDataCase> pngDataCases()
 {
     constexpr std::uint64_t kMiB = 1024 * 1024;
     constexpr std::uint64_t kGiB = 1024 * kMiB;
@@ -213,10 +220,13 @@ std::vector<PngDataCase> pngDataCases(std::size_t slackBytes)
         {"4 GiB of zeros after the rows", square, {.trailingZeros = 4 * kGiB}, false},
         {"the same in IDAT chunks of 8 KiB", square, {.trailingZeros = 4 * kGiB, .chunkBytes = 8 * 1024}, false},
         {"an interlaced picture's rows and 64 MiB", interlaced, {.trailingZeros = 64 * kMiB}, false},
-        {"a byte past the slack", square, {.trailingZeros = slackBytes + 1}, false},
+        {"a zero after the rows", square, {.trailingZeros = 1}, false},
         {"the rows cut a byte short", square, {.rowBytesMissing = 1}, false},
         {"a stream without its end", square, {.ended = false}, false},
-        {"zeros within the slack", square, {.trailingZeros = slackBytes}, true},
+        {"a wrong checksum", square, {.checksumRight = false}, false},
+        {"bytes after the stream's end", square, {.bytesAfterEnd = 16}, false},
+        {"the rows alone", square, {}, true},
         {"the rows alone in IDAT chunks of 1 KiB", square, {.chunkBytes = 1024}, true},
+        {"an interlaced picture's rows alone", interlaced, {}, true},
     };
 }

@@ -31,8 +31,9 @@ std::vector<jpeg_scan_info> bitByBit(int count)
 
 }
 
-std::string progressiveJpeg(int width, int height, int scanCount)
+std::string progressiveJpeg(int width, int height, int scanCount, JpegSamples samples, JpegEntropyCoding coding)
 {
+    constexpr unsigned char kGrey = 128;
     const auto scans = bitByBit(scanCount);
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -48,12 +49,15 @@ std::string progressiveJpeg(int width, int height, int scanCount)
     jpeg_set_defaults(&info);
     info.scan_info = scans.data();
     info.num_scans = static_cast<int>(scans.size());
+    info.arith_code = coding == JpegEntropyCoding::Arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(width));
     while (info.next_scanline < info.image_height) {
         for (int x = 0; x < width; ++x) {
             row[static_cast<std::size_t>(x)] =
-                static_cast<unsigned char>((x ^ static_cast<int>(info.next_scanline)) % kSampleRange);
+                samples == JpegSamples::Grey
+                    ? kGrey
+                    : static_cast<unsigned char>((x ^ static_cast<int>(info.next_scanline)) % kSampleRange);
         }
         JSAMPROW rowPointer = row.data();
         jpeg_write_scanlines(&info, &rowPointer, 1);

@@ -1,6 +1,7 @@
 #include "LB_Utilities/ToastQueue.h"
 
 #include "LB_Utilities/StatusBar.h"
+#include "UI/Application.h"
 #include "support/Application/ScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,24 @@ TEST_F(ToastQueueTest, AToastCountsAsShownOnlyOnceItHasHadItsWholeTimeOnTheScree
 
     nextToast();
     EXPECT_EQ(shown, (std::vector<std::string>{"paid", "refused"}));
+}
+
+// The program asked to end (a window's close, SIGTERM) goes on running for a
+// moment: a toast it cuts off, or shows only then, was never seen whole.
+TEST_F(ToastQueueTest, AToastCountsAsShownOnlyWhenItsWholeTimeWasOverBeforeTheProgramWasAskedToEnd)
+{
+    std::vector<std::string> shown;
+    ToastQueue::showTipMessageWithStatus("报告金主,奖品限兑", laba, [&] { shown.push_back("before"); });
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    ASSERT_EQ(shown, std::vector<std::string>{"before"});
+    nextToast();
+
+    ToastQueue::showTipMessageWithStatus("恭喜您兑换成功", laba, "-800", bean, [&] { shown.push_back("cut off"); });
+    env.fastForwardBy(StatusBar::kShowSeconds - ToastQueue::kPollSeconds);
+    kit::Application::requestTermination();
+    ToastQueue::showTipMessageWithStatus("报告金主,库存不足", laba, [&] { shown.push_back("after"); });
+    env.fastForwardBy(3 * StatusBar::kShowSeconds);
+    EXPECT_EQ(shown, std::vector<std::string>{"before"}) << "a toast the close cut off or came after counted as seen";
 }
 
 TEST_F(ToastQueueTest, AToastForgottenByAResetIsNeverToldAsShown)

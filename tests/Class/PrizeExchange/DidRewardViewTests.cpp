@@ -6,10 +6,13 @@
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/StatusBar.h"
+#include "PrizeExchange/EarlierOrderAlert.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "PrizeExchange/OrderPayment.h"
-#include "UI/AlertChrome.h"
 #include "UI/AlertView.h"
+#include "UI/Application.h"
+#include "UI/Button.h"
+#include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "UI/ViewController.h"
 #include "Wire/MoneyMoved.h"
@@ -26,8 +29,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,6 +132,7 @@ protected:
         view.setRewardType(5);
         view.setGoods(prize(15, 3, 800));
         view.setNeedBean(800);
+        view.setGoodsName("礼品");
     }
     static void giftCode(DidRewardView& view)
     {
@@ -134,6 +140,7 @@ protected:
         view.setRewardType(3);
         view.setGoods(prize(12, 1, 500));
         view.setNeedBean(500);
+        view.setGoodsName("礼品");
     }
 
     // Numbers that never repeat, so that no two orders share a token (the
@@ -436,10 +443,7 @@ TEST_F(DidRewardViewTest, AnOrderWhoseRepliesNeverComeStaysPendingAndTheNextLaun
         EXPECT_EQ(confirmation->superview(), screen->view());
     }
     env.fastForwardBy(kTimeOutSeconds);
-    ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
-
-    EXPECT_TRUE(toastShows("兑换结果确认中，请勿重复兑换"));
-    EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
+    ASSERT_TRUE(env.runUntil([] { return toastShows("兑换结果确认中，请勿重复兑换"); }));
     EXPECT_TRUE(posted.empty());
     ASSERT_EQ(OrderPayment::pendingOrders().size(), 1u) << "the order waits for its outcome";
     EXPECT_TRUE(OrderPayment::isInDoubt());
@@ -462,11 +466,95 @@ TEST_F(DidRewardViewTest, AnOrderWhoseRepliesNeverComeStaysPendingAndTheNextLaun
     EXPECT_EQ(resent["RequestToken"].stringValue(), tokensSent().front());
     EXPECT_EQ(resent["AwardId"].intValue(), 15);
     EXPECT_EQ(resent["sid"].stringValue(), "sid-of-the-next-launch");
-    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+    EXPECT_TRUE(alertShowing("恭喜您兑换成功", "您之前兑换的“礼品”已兑换成功，扣除800金豆。"))
+        << "the order of a run that ended is named to whatever the user sees now";
+    EXPECT_FALSE(toastShows("恭喜您兑换成功"));
     EXPECT_EQ(posted, std::vector<std::string>{"MoneyMoved"})
         << "an outcome a login learnt opens nothing over the screen in front";
     env.fastForwardBy(StatusBar::kShowSeconds);
+    EXPECT_EQ(OrderPayment::pendingOrders().size(), 1u) << "forgotten before the user read it";
+    ASSERT_TRUE(tapAlertButton(EarlierOrderAlert::kButtonTitle));
     EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
+}
+
+// Where the user is when the outcome of an order whose first round ended in
+// doubt comes, and how it is told there.
+struct OutcomeAfterTheDoubt {
+    const char* name;
+    // Whether another screen covers the order's screen by then.
+    bool screenLeft;
+    // The toast, or the alert's title and message; nothing for none.
+    std::optional<std::string> toast;
+    std::optional<std::pair<std::string, std::string>> alert;
+};
+
+void PrintTo(const OutcomeAfterTheDoubt& outcome, std::ostream* out)
+{
+    *out << outcome.name;
+}
+
+class DidRewardViewOutcomeAfterTheDoubtTest : public DidRewardViewTest,
+                                              public ::testing::WithParamInterface<OutcomeAfterTheDoubt> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DidRewardViewOutcomeAfterTheDoubtTest,
+    ::testing::Values(OutcomeAfterTheDoubt{"OnItsScreen", false, "恭喜您兑换成功", std::nullopt},
+                      OutcomeAfterTheDoubt{"AfterItsScreenWasLeft", true, std::nullopt,
+                                           std::pair<std::string, std::string>{
+                                               "恭喜您兑换成功", "您之前兑换的“礼品”已兑换成功，扣除800金豆。"}}),
+    [](const ::testing::TestParamInfo<OutcomeAfterTheDoubt>& info) { return info.param.name; });
+
+// Three time-outs leave the card in doubt: the screen is the user's again,
+// and says that the order is being checked until its outcome comes, as soon
+// as the service answers; the bare toast only where the order was confirmed.
+TEST_P(DidRewardViewOutcomeAfterTheDoubtTest, TheScreenKeepsSayingSoAndTheOutcomeIsToldAsWhereTheUserIsAsks)
+{
+    for (int send = 0; send <= OrderPayment::kMostSends; ++send)
+        service.replyHeld(kModule, kMethod, paid(800, 9200));
+    int backTaps = 0;
+    const auto back = kit::Button::create({10, 20, 60, 44});
+    back->addAction("back", kit::ControlEvents::TouchUpInside, [&](kit::Control&) { ++backTaps; });
+    screen->view()->addSubview(back);
+    const auto confirmation = present(card);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    for (int send = 1; send <= OrderPayment::kMostSends; ++send) {
+        ASSERT_TRUE(waitForRequests(kModule, kMethod, send));
+        env.fastForwardBy(kTimeOutSeconds);
+    }
+    ASSERT_TRUE(env.runUntil([] { return toastShows("兑换结果确认中，请勿重复兑换"); }));
+
+    // Long after, the screen still says so and takes the user's touches.
+    env.fastForwardBy(15);
+    EXPECT_TRUE(OrderPayment::isInDoubt());
+    EXPECT_NE(labelShowing(DidRewardView::kUnsureText), nullptr) << "the screen says nothing of the order in doubt";
+    EXPECT_NE(LoadingView::showLoadingView().animationView(), nullptr) << "the screen shows no work under way";
+    touch.tap(back);
+    EXPECT_EQ(backTaps, 1) << "the screen is still covered";
+
+    if (GetParam().screenLeft) {
+        navigation->pushViewController(kit::ViewController::create(), false);
+        env.runUntilIdle();
+        EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr) << "the animation followed the user away";
+    }
+    service.releaseAll();
+    ASSERT_TRUE(env.runUntil([] { return !OrderPayment::isInDoubt(); }));
+    env.runUntilIdle();
+
+    EXPECT_EQ(confirmation->superview(), nullptr);
+    EXPECT_EQ(labelShowing(DidRewardView::kUnsureText), nullptr);
+    EXPECT_EQ(LoadingView::showLoadingView().animationView(), nullptr);
+    EXPECT_EQ(toastShows("恭喜您兑换成功"), GetParam().toast.has_value());
+    if (GetParam().toast) {
+        EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "-800");
+    }
+    if (GetParam().alert) {
+        EXPECT_TRUE(alertShowing(GetParam().alert->first, GetParam().alert->second));
+    } else {
+        EXPECT_FALSE(kit::AlertView::visibleAlert());
+    }
+    EXPECT_EQ(posted, std::vector<std::string>{"MoneyMoved"}) << "an outcome nobody waited for opens nothing";
+    const std::vector<std::string> tokens = tokensSent();
+    EXPECT_EQ(std::set<std::string>(tokens.begin(), tokens.end()).size(), 1u) << "one order, asked about again";
 }
 
 TEST_F(DidRewardViewTest, WhileAnOrderIsInDoubtConfirmAsksAboutItAndOnlyTheNextConfirmationOrders)
@@ -482,7 +570,7 @@ TEST_F(DidRewardViewTest, WhileAnOrderIsInDoubtConfirmAsksAboutItAndOnlyTheNextC
         ASSERT_TRUE(waitForRequests(kModule, kMethod, send));
         env.fastForwardBy(kTimeOutSeconds);
     }
-    ASSERT_TRUE(env.runUntil([&] { return cardAsked->superview() == nullptr; }));
+    ASSERT_TRUE(env.runUntil([] { return toastShows("兑换结果确认中，请勿重复兑换"); }));
     ASSERT_TRUE(waitForRequests(kModule, kMethod, OrderPayment::kMostSends + 1));
     env.fastForwardBy(3);
 
@@ -493,6 +581,7 @@ TEST_F(DidRewardViewTest, WhileAnOrderIsInDoubtConfirmAsksAboutItAndOnlyTheNextC
     service.releaseAll();
     ASSERT_TRUE(env.runUntil([&] { return giftCodeAsked->superview() == nullptr; }));
     env.runUntilIdle();
+    EXPECT_EQ(cardAsked->superview(), nullptr) << "the card's confirmation stayed after its outcome";
     for (const kit::Value& params : service.paramsFor(kModule, kMethod))
         EXPECT_EQ(params["AwardId"].intValue(), 15) << "an order went out while another was in doubt";
     EXPECT_TRUE(toastShows("报告金主,库存不足")) << "the card's outcome is told";
@@ -508,6 +597,12 @@ TEST_F(DidRewardViewTest, WhileAnOrderIsInDoubtConfirmAsksAboutItAndOnlyTheNextC
     EXPECT_TRUE(toastShows("恭喜您兑换成功"));
 }
 
+// When a click on "确定" comes after the question showed: its fade of 0.2 s
+// and the half second it is held back for reading are figures of their own,
+// not the constants of the code under test.
+constexpr double kHurriedClickSeconds = 0.6;
+constexpr double kReadClickSeconds = 0.8;
+
 TEST_F(DidRewardViewTest, ConfirmTakesNoTapUntilTheQuestionHasBeenReadForHalfASecond)
 {
     service.reply(kModule, kMethod, paid(500, 9500));
@@ -517,15 +612,16 @@ TEST_F(DidRewardViewTest, ConfirmTakesNoTapUntilTheQuestionHasBeenReadForHalfASe
     const auto confirm = kit::TouchDriver::findAlertButton("确定");
     ASSERT_NE(confirm, nullptr);
 
-    // Faded in, and read for less than the half second a spending question
-    // holds its buttons back: a click there answers nothing.
-    env.fastForwardBy(kit::AlertChrome::kFadeSeconds + kit::AlertView::kDeliberateSeconds / 2);
+    // A fifth of a second to fade in, and then held back for half a second
+    // of reading: a click 0.6 s after the question came answers nothing,
+    // one at 0.8 s spends the beans.
+    env.fastForwardBy(kHurriedClickSeconds);
     touch.tap(confirm);
     env.runUntilIdle();
     EXPECT_TRUE(alertShowing("兑换确认")) << "the click of a hurried hand answered the question";
     EXPECT_EQ(service.requestCount(), 0u);
 
-    env.fastForwardBy(kit::AlertView::kDeliberateSeconds);
+    env.fastForwardBy(kReadClickSeconds - kHurriedClickSeconds);
     touch.tap(confirm);
     ASSERT_TRUE(waitForRequests(kModule, kMethod));
     ASSERT_TRUE(env.runUntil([&] { return confirmation->superview() == nullptr; }));
@@ -556,17 +652,22 @@ TEST_F(DidRewardViewTest, TheOrderIsOnDiskBeforeItGoesAndLeavesOnlyOnceItsOutcom
     EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
 }
 
-// The program closed while a paid order's toast showed, as a close 50 to
-// 150 ms after "确定" leaves it, then started again over what it wrote.
-TEST_F(DidRewardViewTest, AnOutcomeAClosedProgramNeverShowedIsToldAfterTheNextLogin)
+// The program asked to end just before a paid order's toast had its whole
+// time (a close right after "确定" leaves it so), going on for a moment as a
+// program does before it ends, then started again over what it wrote.
+TEST_F(DidRewardViewTest, AnOutcomeWhoseToastACloseCutOffIsNamedAfterTheNextLogin)
 {
     service.reply(kModule, kMethod, paid(500, 9500));
     const auto confirmation = present(giftCode);
     ASSERT_TRUE(confirmAndWaitForTheEnd(confirmation));
     ASSERT_TRUE(toastShows("恭喜您兑换成功"));
-    env.fastForwardBy(StatusBar::kShowSeconds / 4);
+    env.fastForwardBy(StatusBar::kShowSeconds - 0.1);
+    kit::Application::requestTermination();
+    env.fastForwardBy(1);
+    ASSERT_EQ(OrderPayment::pendingOrders().size(), 1u) << "a toast the close cut off counted as seen";
 
     SharedInstances::reset();
+    kit::Application::resetShared();
     const std::filesystem::path file = kit::UserDefaults::standardUserDefaults().filePath();
     kit::UserDefaults::resetStandard(file);
     ASSERT_FALSE(toastShows("恭喜您兑换成功"));
@@ -574,13 +675,13 @@ TEST_F(DidRewardViewTest, AnOutcomeAClosedProgramNeverShowedIsToldAfterTheNextLo
 
     OrderPayment::resumePending();
     env.runUntilIdle();
-    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
-    EXPECT_EQ(StatusBar::sharedView()->coinLabel()->text(), "-500");
-    env.fastForwardBy(StatusBar::kShowSeconds);
+    EXPECT_TRUE(alertShowing("恭喜您兑换成功", "您之前兑换的“礼品”已兑换成功，扣除500金豆。"));
+    EXPECT_FALSE(toastShows("恭喜您兑换成功")) << "a toast there names no prize";
+    ASSERT_TRUE(tapAlertButton(EarlierOrderAlert::kButtonTitle));
     EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
     OrderPayment::resumePending();
     env.runUntilIdle();
-    EXPECT_FALSE(toastShows("恭喜您兑换成功")) << "told twice";
+    EXPECT_FALSE(kit::AlertView::visibleAlert()) << "told twice";
     EXPECT_EQ(service.requestsFor(kModule, kMethod).size(), 1u) << "an outcome known is not asked again";
 }
 

@@ -259,6 +259,60 @@ TEST_F(GoodsDetailsControllerTest, AnEarlierOrderSettledByATapForAnotherPrizeIsN
     EXPECT_TRUE(alertShowing("兑换确认", "您确认用100金豆兑换“视频会员周卡”奖品么？")) << "the next tap orders";
 }
 
+// The card's service hangs: the card stays in doubt through its own round,
+// the user goes back and asks for a gift code, whose question about the card
+// times out too and is answered ("好的，我知道了"). Then the service answers:
+// the card is paid, and the user, who is looking at the gift code, is told
+// of the card by name, never with the bare toast of an order placed there.
+TEST_F(GoodsDetailsControllerTest, AnEarlierOrderSettledAfterItsAlertWasAnsweredIsNamedBesideTheChosenPrize)
+{
+    const auto card = open({.awardId = 15, .introduce = "超市购物卡", .needBean = 800, .stock = -1, .type = 3});
+    service.reply(kModule, "GetLimit", AwardReplies::limit("ok"));
+    ASSERT_TRUE(exchange(card));
+    const std::string paidCard =
+        ServiceReplies::success(kit::Value::fromJson({{"Order", 7}, {"NeedBean", 800}, {"Bean", 200}}));
+    // The card's round, the watch's send, the gift code's question and the watch's next send.
+    constexpr int kSends = 2 * OrderPayment::kMostSends + 1;
+    for (int send = 0; send < kSends; ++send)
+        service.replyHeld(kModule, "PayOrder", paidCard);
+    ASSERT_TRUE(tapAlertButton("确定"));
+    for (int send = 1; send <= OrderPayment::kMostSends; ++send) {
+        ASSERT_TRUE(waitForRequests(kModule, "PayOrder", send));
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    }
+    ASSERT_TRUE(env.runUntil([] { return toastShows("兑换结果确认中，请勿重复兑换"); }));
+    env.fastForwardBy(3);
+    touch.tap(card->headBar()->leftBtn());
+    env.fastForwardBy(1);
+    ASSERT_EQ(navigation->topViewController(), root) << "the card's back button took no touch";
+
+    const auto giftCode = open({.awardId = 12, .introduce = "视频会员周卡", .needBean = 100, .stock = -1, .type = 1});
+    touch.tap(giftCode->exchangeButton());
+    for (int send = OrderPayment::kMostSends + 1; send < kSends; ++send) {
+        ASSERT_TRUE(waitForRequests(kModule, "PayOrder", send));
+        env.fastForwardBy(ServiceRequest::kTimeOutSeconds);
+    }
+    ASSERT_TRUE(env.runUntil([] { return kit::AlertView::visibleAlert() != nullptr; }));
+    env.fastForwardBy(1);
+    ASSERT_TRUE(alertShowing("兑换结果确认中，请勿重复兑换", "您之前兑换的“超市购物卡”还在确认结果。\n"
+                                                            "本次兑换尚未提交，请稍后再兑换。"));
+    ASSERT_TRUE(tapAlertButton(EarlierOrderAlert::kButtonTitle));
+    env.fastForwardBy(1);
+
+    ASSERT_TRUE(waitForRequests(kModule, "PayOrder", kSends));
+    service.releaseAll();
+    ASSERT_TRUE(env.runUntil([] { return !OrderPayment::isInDoubt(); }));
+    env.fastForwardBy(1);
+    EXPECT_FALSE(toastShows("恭喜您兑换成功")) << "the card told as if the gift code had been ordered";
+    EXPECT_TRUE(alertShowing("恭喜您兑换成功", "您之前兑换的“超市购物卡”已兑换成功，扣除800金豆。\n"
+                                              "本次兑换尚未提交，可再次兑换。"));
+    EXPECT_EQ(navigation->topViewController(), giftCode) << "the chosen prize's screen left the front";
+    for (const kit::Value& params : service.paramsFor(kModule, "PayOrder"))
+        EXPECT_EQ(params["AwardId"].intValue(), 15) << "the gift code was ordered";
+    ASSERT_TRUE(tapAlertButton(EarlierOrderAlert::kButtonTitle));
+    EXPECT_TRUE(OrderPayment::pendingOrders().isNothing());
+}
+
 TEST_F(GoodsDetailsControllerTest, GoodsByPostOpenTheAddressFormBeforeAnyConfirmation)
 {
     const auto detail = open({.awardId = 14, .introduce = "保温杯", .stock = 5, .type = 2});

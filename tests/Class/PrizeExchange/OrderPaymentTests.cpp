@@ -5,8 +5,9 @@
 #include "Foundation/UserDefaults.h"
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/StatusBar.h"
-#include "LB_Utilities/ToastQueue.h"
+#include "PrizeExchange/EarlierOrderAlert.h"
 #include "PrizeExchange/RewardViewController.h"
+#include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/AwardReplies.h"
@@ -34,6 +35,7 @@ struct EarlierOrder {
     const char* token;
     int awardId;
     long long cost;
+    const char* name;
 };
 
 // Orders kept pending by an earlier run (an earlier version placed several
@@ -53,6 +55,7 @@ protected:
             kit::Value pending = kit::Value::dictionary();
             pending.set("Order", kit::Value::fromJson({{"Type", 3}, {"AwardId", order.awardId}, {"RequestToken", order.token}}));
             pending.set("Cost", order.cost);
+            pending.set("Name", order.name);
             pending.set("Time", static_cast<long long>(kit::Clock::now()));
             stored.append(pending);
         }
@@ -77,9 +80,11 @@ protected:
 
 TEST_F(OrderPaymentTest, TwoOrdersResumedTogetherAreEachToldAndNothingIsChargedInSilence)
 {
-    keepPending({{"a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1", 12, 800}, {"b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2", 15, 1500}});
-    service.reply(kModule, kMethod, paid(800, 4200));
-    service.reply(kModule, kMethod, paid(1500, 2700));
+    keepPending({{"a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1", 12, 800, "视频会员周卡"},
+                 {"b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2", 15, 1500, "超市购物卡"}});
+    // Whichever is asked first: each paid at the price it was placed at.
+    service.reply(kModule, kMethod, ServiceReplies::success());
+    service.reply(kModule, kMethod, ServiceReplies::success());
     ASSERT_TRUE(OrderPayment::isInDoubt());
 
     OrderPayment::resumePending();
@@ -87,14 +92,18 @@ TEST_F(OrderPaymentTest, TwoOrdersResumedTogetherAreEachToldAndNothingIsChargedI
     ASSERT_TRUE(env.runUntil([] { return !OrderPayment::isInDoubt(); }));
     env.runUntilIdle();
 
+    // Each named, as the orders of a run that ended are, one after the other.
     std::multiset<std::string> told;
-    for (int toast = 0; toast < 2; ++toast) {
-        ASSERT_TRUE(toastShows("恭喜您兑换成功")) << "toast " << toast + 1 << " of 2";
-        told.insert(StatusBar::sharedView()->coinLabel()->text());
-        env.fastForwardBy(StatusBar::kShowSeconds + 2 * ToastQueue::kPollSeconds);
+    for (int alert = 0; alert < 2; ++alert) {
+        env.fastForwardBy(1);
+        ASSERT_NE(kit::AlertView::visibleAlert(), nullptr) << "alert " << alert + 1 << " of 2";
+        told.insert(kit::AlertView::visibleAlert()->message());
+        EXPECT_EQ(OrderPayment::pendingOrders().size(), std::size_t(2 - alert)) << "left before it was read";
+        ASSERT_TRUE(tapAlertButton(EarlierOrderAlert::kButtonTitle));
     }
-    EXPECT_EQ(told, (std::multiset<std::string>{"-800", "-1500"}));
-    EXPECT_FALSE(StatusBar::sharedView()->isShowing());
+    EXPECT_EQ(told, (std::multiset<std::string>{"您之前兑换的“视频会员周卡”已兑换成功，扣除800金豆。",
+                                                "您之前兑换的“超市购物卡”已兑换成功，扣除1500金豆。"}));
+    EXPECT_FALSE(StatusBar::sharedView()->isShowing()) << "a bare toast beside the alerts";
     EXPECT_TRUE(OrderPayment::pendingOrders().isNothing()) << "each left once the user had seen its outcome";
 }
 
@@ -102,7 +111,7 @@ TEST_F(OrderPaymentTest, AResentOrdersOutcomeNeverShowsItsOldBalanceOverTheNewer
 {
     const auto tab = showPrizeTab(18650);
     ASSERT_EQ(tab->headBar()->rightLab()->text(), "18650");
-    keepPending({{"c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3", 12, 800}});
+    keepPending({{"c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3", 12, 800, "视频会员周卡"}});
     // The service placed the order long ago and answers its token with the
     // outcome of then, whose balance is long gone.
     service.reply(kModule, kMethod, paid(800, 4200));
@@ -114,7 +123,7 @@ TEST_F(OrderPaymentTest, AResentOrdersOutcomeNeverShowsItsOldBalanceOverTheNewer
     env.runUntilIdle();
     EXPECT_EQ(tab->headBar()->rightLab()->text(), "18650");
     EXPECT_EQ(settings.getUserBeanNum().longLongValue(), 18650);
-    EXPECT_TRUE(toastShows("恭喜您兑换成功"));
+    EXPECT_TRUE(alertShowing("恭喜您兑换成功", "您之前兑换的“视频会员周卡”已兑换成功，扣除800金豆。"));
 
     balance->release();
     service.releaseAll();

@@ -7,6 +7,7 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
 #include "LB_Utilities/TablePullToLoadingView.h"
+#include "PrizeExchange/EarlierOrderAlert.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
@@ -244,6 +245,9 @@ TEST_F(RewardViewControllerTest, AfterAnOrderAndTheRecordsPageOneReplacesThePriz
     payForAPrize(100);
     ASSERT_TRUE(waitForRepliesToArrive());
     ASSERT_EQ(service.requestsFor(kModule, kPage).size(), 1u) << "nothing is asked while the tab is away";
+    // Paid while its screen was covered, the order is named in an alert.
+    ASSERT_TRUE(env.runUntil([] { return kit::AlertView::visibleAlert() != nullptr; }));
+    ASSERT_TRUE(tapAlertButton(EarlierOrderAlert::kButtonTitle));
 
     std::vector<kit::Value> afterTheOrder = AwardReplies::prizes(6);
     afterTheOrder[0] = AwardReplies::prize({.awardId = 1, .needBean = 150, .stock = 0});

@@ -2,6 +2,7 @@
 
 #include "Graphics/BitmapContext.h"
 #include "Graphics/Image.h"
+#include "support/InflateCounter.h"
 #include "support/PngData.h"
 #include "support/PngTextChunks.h"
 
@@ -30,6 +31,8 @@ Bytes asBytes(const std::string& text)
 }
 
 const std::string kPicture = picture();
+// Its rows: a filter byte and 8 RGBA samples each.
+constexpr std::uint64_t kPictureRowBytes = 6 * (1 + 8 * 4);
 
 TEST(PngChunkFilterTest, FilesOfMoreAncillaryChunksThanTheCapGiveNoPicture)
 {
@@ -75,9 +78,10 @@ TEST(PngChunkFilterTest, TextsAreLeftOutUnreadAndThePixelsAreThePictures)
         const auto filtered = PngChunkFilter::filter(asBytes(row.bytes));
         ASSERT_FALSE(filtered.refused());
         EXPECT_EQ(filtered.ancillaryLeftOut, own.ancillaryLeftOut + row.texts);
-        EXPECT_EQ(filtered.inflatedBytes, own.inflatedBytes);
         EXPECT_EQ(filtered.bytes, own.bytes);
+        InflateCounter counter;
         const auto decoded = Image::decode(asBytes(row.bytes));
+        EXPECT_EQ(counter.inflatedBytes(), kPictureRowBytes);
         ASSERT_NE(decoded, nullptr);
         for (int y = 0; y < 6; ++y) {
             for (int x = 0; x < 8; ++x) {
@@ -102,10 +106,10 @@ TEST(PngChunkFilterTest, PicturesOfEveryLayoutHaveTheirDataInflatedOnceWhole)
         SCOPED_TRACE(testing::Message() << layout.width << "x" << layout.height << " depth " << layout.bitDepth << " type "
                                         << layout.colourType << (layout.interlaced ? " interlaced" : ""));
         const auto bytes = asBytes(pngWithData(layout));
-        const auto filtered = PngChunkFilter::filter(bytes);
-        ASSERT_FALSE(filtered.refused());
-        EXPECT_EQ(filtered.inflatedBytes, pngRowBytes(layout));
+        ASSERT_FALSE(PngChunkFilter::filter(bytes).refused());
+        InflateCounter counter;
         const auto decoded = Image::decode(bytes);
+        EXPECT_EQ(counter.inflatedBytes(), pngRowBytes(layout));
         ASSERT_NE(decoded, nullptr);
         EXPECT_EQ(decoded->pixelWidth(), static_cast<int>(layout.width));
     }
@@ -113,14 +117,13 @@ TEST(PngChunkFilterTest, PicturesOfEveryLayoutHaveTheirDataInflatedOnceWhole)
 
 TEST(PngChunkFilterTest, DataBeyondTheRowsIsRefusedWithoutInflatingTheRest)
 {
-    const auto slack = PngChunkFilter::kMostDataSlackBytes;
-    for (const auto& row : pngDataCases(slack)) {
+    for (const auto& row : pngDataCases()) {
         SCOPED_TRACE(row.name);
         const auto bytes = asBytes(pngWithData(row.layout, row.shape));
-        const auto filtered = PngChunkFilter::filter(bytes);
-        EXPECT_EQ(filtered.refused(), !row.accepted);
-        EXPECT_LE(filtered.inflatedBytes, pngRowBytes(row.layout) + slack + 1);
+        EXPECT_FALSE(PngChunkFilter::filter(bytes).refused());
+        InflateCounter counter;
         EXPECT_EQ(Image::decode(bytes) != nullptr, row.accepted);
+        EXPECT_LE(counter.inflatedBytes(), pngRowBytesAndOneMore(row.layout));
     }
 }
 

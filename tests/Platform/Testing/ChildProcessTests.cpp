@@ -26,6 +26,22 @@ TEST(ChildProcessTest, PassesExtraEnvironmentAndFindsTheLineWithAPrefix)
               "ZOMARVIK_CHILD_TEST=a value; with $(symbols)");
 }
 
+TEST(ChildProcessTest, WritesLinesToTheChildsInputUntilTheChildClosesIt)
+{
+    kit::ChildProcess child({"/bin/sh", "-c",
+                             "read first; echo \"got $first\"; read second; echo \"got $second\"; "
+                             "exec 0<&-; echo closed"});
+
+    ASSERT_TRUE(child.writeLine("one"));
+    EXPECT_EQ(child.readLine(kLineWaitSeconds), "got one");
+    ASSERT_TRUE(child.writeLine("two words"));
+    EXPECT_EQ(child.readLine(kLineWaitSeconds), "got two words");
+    ASSERT_EQ(child.readLine(kLineWaitSeconds), "closed");
+    EXPECT_FALSE(child.writeLine("three")) << "input the child can no longer read was taken";
+    child.terminate();
+    EXPECT_FALSE(child.writeLine("four")) << "a child that has gone takes input";
+}
+
 TEST(ChildProcessTest, AProgramThatCannotRunIsNotRunningAndHasNoOutput)
 {
     kit::ChildProcess child({"/nonexistent/program"});

@@ -35,7 +35,8 @@ constexpr std::size_t kAttackers = service::ServiceConfig::kDefaultWorkerThreads
 // sanitizers' quarantine of freed memory included).
 constexpr std::size_t kResidentGrowthBound = 384 * kMiB;
 // How long a signed-in client waits for the refusal of a picture bomb, the
-// other attackers' bombs queued before it on the service's picture threads.
+// other attackers' bombs queued before it on the service's picture threads
+// (those beyond the user's places there are refused at once as busy).
 constexpr auto kBombRefusal = 20s;
 
 class CostlyRequests : public ::testing::Test {
@@ -146,7 +147,9 @@ TEST_F(CostlyRequests, PictureBombsFromASignedInClientAreRefusedWithinTheirBudge
             const auto started = std::chrono::steady_clock::now();
             const auto reply = uploadQuestion(sid, bomb.pictures);
             EXPECT_LT(std::chrono::steady_clock::now() - started, kBombRefusal) << bomb.name;
-            EXPECT_EQ(reply.value("message", 0), static_cast<int>(bomb.refusal)) << bomb.name << reply.dump();
+            const auto message = reply.value("message", 0);
+            EXPECT_TRUE(message == static_cast<int>(bomb.refusal) || message == static_cast<int>(ErrorCode::ServiceBusy))
+                << bomb.name << reply.dump();
         });
     }
     EXPECT_EQ(harness.countRows("images"), 0);

@@ -3,13 +3,15 @@
 // stalled from many addresses of one group, chunked bodies whose framing
 // never ends, thousands of addresses holding one idle connection each,
 // connections churned at the cap, anonymous writes from rotating
-// addresses, one user's uploads held on the picture threads. While each
+// addresses, one user's uploads held on the picture threads, one user's
+// uploads queued for them on every connection it can open. While each
 // attack runs, another user's request, from another address group, must be
 // served within its bound as often as the case says, and the attack gets
-// no more than its due. A phone on a slow link is served too, however long
-// its upload takes, with or without an attack.
-// The server runs in real time on its own threads; the attacks run on
-// threads of the test and stop when their case ends.
+// no more than its due; the uploads waiting for a picture thread are held
+// to their places and their time. A phone on a slow link is served too,
+// however long its upload takes, with or without an attack. The server
+// runs in real time on its own threads; the attacks run on threads of the
+// test and stop when their case ends.
 
 #include "RawClient.h"
 #include "ServiceHarness.h"
@@ -51,11 +53,17 @@ using service_test::RawClient;
 using service_test::ServiceHarness;
 using service_test::TestPictures;
 using service_test::repliesIn;
+using service::ServerSettings;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kMiB = 1024 * 1024;
 // The demo's first daily activity, which the photo comments go to.
 const std::string kActivityId = "12";
+// The other user's requests come from a /24 of their own.
+constexpr const char* kOtherUsersAddress = "127.0.1.1";
+// The prize the other user orders: a code, unlimited, 1500 beans.
+constexpr int kUnlimitedPrize = 4;
+constexpr int kCodeOrderType = 3;
 // A photo comment of about 250 KB, its bytes mostly in segments a decoder
 // skips, and one of a few KB.
 constexpr std::size_t kLargePhotoBytes = 250'000;
@@ -107,6 +115,23 @@ bool succeeded(const std::optional<HttpReply>& reply)
     return reply && reply->status == 200 && reply->json().value("flag", 0) == 1;
 }
 
+bool refusedAsBusy(const std::optional<HttpReply>& reply)
+{
+    return reply && reply->status == 503
+        && reply->json().value("message", 0) == static_cast<int>(service::ErrorCode::ServiceBusy);
+}
+
+// Both ends of every connection are descriptors of this process: the soft
+// limit is raised as far as the hard one allows.
+void allowDescriptors(rlim_t count)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= count)
+        return;
+    limit.rlim_cur = std::min(count, limit.rlim_max);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // Where the uploads of the held-uploads attack wait, on the service's
 // picture threads, until the case ends.
 class UploadGate {
@@ -129,6 +154,16 @@ public:
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, kSafetyTimeout, [&] { return m_held >= count; });
     }
+    std::size_t held()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    bool isOpen()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_open;
+    }
 
 private:
     std::mutex m_mutex;
@@ -142,6 +177,7 @@ private:
 struct Arena {
     ServiceHarness harness;
     std::string otherSid;
+    Device other;
     std::vector<std::string> attackerSids;
     std::shared_ptr<UploadGate> gate = std::make_shared<UploadGate>();
     // Connections the other user keeps open.
@@ -223,17 +259,6 @@ public:
 private:
     static constexpr rlim_t kSpareDescriptors = 1024;
 
-    // Both ends of every connection are descriptors of this process: the
-    // soft limit is raised as far as the hard one allows.
-    static void allowDescriptors(rlim_t count)
-    {
-        rlimit limit {};
-        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= count)
-            return;
-        limit.rlim_cur = std::min(count, limit.rlim_max);
-        ::setrlimit(RLIMIT_NOFILE, &limit);
-    }
-
     std::vector<std::unique_ptr<RawClient>> m_clients;
 };
 
@@ -298,6 +323,7 @@ private:
 class HeldUploads : public Attack {
 public:
     static constexpr std::size_t kUploads = 4;
+    static constexpr const char* kHoldingAddress = "127.0.2.1";
 
     explicit HeldUploads(Arena& arena)
         : m_gate(arena.gate)
@@ -308,7 +334,7 @@ public:
             const json params { { "sid", sid } };
             const auto body = service_test::clientUploadBody(params.dump(), params.dump(), { { 0, picture } });
             m_threads.emplace_back([this, port = arena.harness.port(), body] {
-                RawClient client(port);
+                RawClient client(port, kHoldingAddress);
                 client.send(postRequest(apiTarget("TestUI", "HeldUpload"), body, service_test::kClientUploadType, "close"));
                 {
                     std::lock_guard lock(m_mutex);
@@ -450,6 +476,79 @@ private:
     std::thread m_thread;
 };
 
+// One user's uploads of two grey JPEGs of 2048 × 2048 pixels and 64 scans
+// each that end in stray bytes (1.2 KB, which a picture thread decodes for
+// a fifth of a second or more before it meets them and refuses the
+// picture), on kConnectionsPerAddress connections
+// from each of kAddresses addresses of one /24: as many as the service's
+// cap in the case allows. Each connection the service closes is opened
+// again at once with the next upload, so the uploads queue for the user's
+// one picture thread for as long as the case runs.
+class QueuedUploads : public Attack {
+public:
+    static constexpr std::size_t kAddresses = 32;
+    static constexpr std::size_t kConnectionsPerAddress = 16;
+    static constexpr std::size_t kConnections = kAddresses * kConnectionsPerAddress;
+    static constexpr int kPictureSide = 2048;
+
+    explicit QueuedUploads(Arena& arena)
+        : m_port(arena.harness.port())
+        , m_request(uploadOf(arena.attackerSids.front()))
+    {
+        allowDescriptors(2 * kConnections + kSpareDescriptors);
+        for (std::size_t index = 0; index < kConnections; ++index)
+            m_clients.push_back(opened(index));
+        m_thread = std::thread([this] { reopenWhileRunning(); });
+    }
+    ~QueuedUploads() override
+    {
+        m_running = false;
+        m_thread.join();
+    }
+
+private:
+    static constexpr rlim_t kSpareDescriptors = 1024;
+
+    static std::string uploadOf(const std::string& sid)
+    {
+        const auto picture = TestPictures::strayEndedJpeg(kPictureSide, kPictureSide);
+        const json params { { "sid", sid }, { "AId", kActivityId }, { "Content", "好活动" } };
+        const auto body = service_test::clientUploadBody(params.dump(), params.dump(), { { 0, picture }, { 1, picture } });
+        return postRequest(apiTarget("ActivityUI", "PostCommit"), body, service_test::kClientUploadType, "close");
+    }
+    // The connection at `index`, from address 127.0.2.x: sixteen apiece.
+    std::unique_ptr<RawClient> opened(std::size_t index) const
+    {
+        try {
+            auto client = std::make_unique<RawClient>(m_port, "127.0.2." + std::to_string(index / kConnectionsPerAddress + 1));
+            client->send(m_request);
+            return client;
+        } catch (const std::runtime_error&) {
+            return nullptr;
+        }
+    }
+    void reopenWhileRunning()
+    {
+        constexpr auto kLook = 10ms;
+        while (m_running) {
+            for (const auto index : RawClient::readableAmong(m_clients, kLook)) {
+                if (m_clients[index]->bytesUntilClosed(kLook))
+                    m_clients[index] = opened(index);
+            }
+            for (std::size_t index = 0; index < m_clients.size(); ++index) {
+                if (!m_clients[index])
+                    m_clients[index] = opened(index);
+            }
+        }
+    }
+
+    int m_port;
+    std::string m_request;
+    std::vector<std::unique_ptr<RawClient>> m_clients;
+    std::atomic<bool> m_running { true };
+    std::thread m_thread;
+};
+
 struct Case {
     // The test's name.
     const char* id;
@@ -481,14 +580,14 @@ std::string photoOfAbout(std::size_t bytes)
 bool photoCommentServed(Arena& arena, const std::string& photo, Clock::duration bound)
 {
     const auto body = photoComment(arena.otherSid, photo);
-    return succeeded(replyWithin(arena.harness.port(), "127.0.0.1",
+    return succeeded(replyWithin(arena.harness.port(), kOtherUsersAddress,
         postRequest(apiTarget("ActivityUI", "PostCommit"), body, service_test::kClientUploadType, "close"), bound));
 }
 
 bool taskListServed(Arena& arena, Clock::duration bound)
 {
     const json params { { "sid", arena.otherSid }, { "PageNum", "1" }, { "Join", "0" } };
-    return succeeded(replyWithin(arena.harness.port(), "127.0.0.1",
+    return succeeded(replyWithin(arena.harness.port(), kOtherUsersAddress,
         postRequest(apiTarget("QuenmoorUI", "GetApps1"), "PARAM=" + params.dump(), {}, "close"), bound));
 }
 
@@ -505,12 +604,26 @@ bool slowPhotoCommentServed(Arena& arena, const std::string& photo, std::size_t 
     return !replies.empty() && succeeded(replies.front());
 }
 
+bool orderServed(Arena& arena, Clock::duration bound)
+{
+    const json params { { "sid", arena.otherSid }, { "Type", kCodeOrderType }, { "AwardId", kUnlimitedPrize } };
+    return succeeded(replyWithin(arena.harness.port(), kOtherUsersAddress,
+        postRequest(apiTarget("AwardUI", "PayOrder"), "PARAM=" + params.dump(), {}, "close"), bound));
+}
+
+bool loginServed(Arena& arena, Clock::duration bound)
+{
+    const auto params = arena.other.loginParams(ServiceHarness::kSignKey, false);
+    return succeeded(replyWithin(arena.harness.port(), kOtherUsersAddress,
+        postRequest(apiTarget("LoginUI", "Login"), "PARAM=" + params.dump(), {}, "close"), bound));
+}
+
 // The task list on a connection of its own that stays open afterwards, so
 // that the next one finds the connections at the cap again.
 bool taskListServedOnANewConnection(Arena& arena, Clock::duration bound)
 {
     const json params { { "sid", arena.otherSid }, { "PageNum", "1" }, { "Join", "0" } };
-    auto client = std::make_unique<RawClient>(arena.harness.port());
+    auto client = std::make_unique<RawClient>(arena.harness.port(), kOtherUsersAddress);
     const auto started = Clock::now();
     if (!client->send(postRequest(apiTarget("QuenmoorUI", "GetApps1"), "PARAM=" + params.dump(), {}, "keep-alive")))
         return false;
@@ -554,6 +667,8 @@ constexpr auto kAcceptBound = 1s;
 // once held.
 constexpr std::size_t kStallingGroupAddresses = 8;
 constexpr std::size_t kStalledBodiesPerAddress = 2;
+constexpr int kQueuedRequests = 50;
+constexpr int kLeastServedBesideQueued = 45;
 
 std::function<std::unique_ptr<Attack>(Arena&)> stalledBodies(const std::string& framing)
 {
@@ -566,6 +681,11 @@ std::function<std::unique_ptr<Attack>(Arena&)> stalledBodies(const std::string& 
 std::vector<Case> cases()
 {
     const auto shortDeadline = [](service::ServiceConfig& config) { config.requestDeadline = kShortRequestDeadline; };
+    const auto queueConnections = [](service::ServiceConfig& config) {
+        config.maxConnections = QueuedUploads::kConnections;
+        config.connectionsPerAddress = QueuedUploads::kConnectionsPerAddress;
+    };
+    const auto queuedUploads = [](Arena& arena) -> std::unique_ptr<Attack> { return std::make_unique<QueuedUploads>(arena); };
     const auto fewPictureThreads = [](service::ServiceConfig& config) { config.pictureThreads = kPictureThreads; };
     const auto largePhoto = [photo = photoOfAbout(kLargePhotoBytes)](Arena& arena) {
         return photoCommentServed(arena, photo, kUploadBound);
@@ -620,12 +740,32 @@ std::vector<Case> cases()
         { "NewConnectionsWhileAnotherAddressChurnsAtTheCap", smallCap, 0, churn,
             [](Arena& arena) { return taskListServed(arena, kAcceptBound); }, 40, 38, kAcceptBound },
         { "EightAddressesOfOneGroupStallingTheLargestBodies", {}, 0, stallingGroup, largePhoto, 20, 19, kUploadBound },
+        { "UploadsQueuedOnEveryConnectionLeavePhotosServed", queueConnections, 1, queuedUploads, smallPhoto,
+            kQueuedRequests, kLeastServedBesideQueued, kUploadBound },
+        { "UploadsQueuedOnEveryConnectionLeaveOrdersServed", queueConnections, 1, queuedUploads,
+            [](Arena& arena) { return orderServed(arena, kUploadBound); }, kQueuedRequests, kLeastServedBesideQueued,
+            kUploadBound },
+        { "UploadsQueuedOnEveryConnectionLeaveLoginsServed", queueConnections, 1, queuedUploads,
+            [](Arena& arena) { return loginServed(arena, kUploadBound); }, kQueuedRequests, kLeastServedBesideQueued,
+            kUploadBound },
     };
 }
 
 void PrintTo(const Case& test, std::ostream* out)
 {
     *out << test.id;
+}
+
+// The other user, with beans for its orders, and the attacker's sessions.
+void signIn(Arena& arena, std::size_t attackerSessions)
+{
+    constexpr std::int64_t kOtherUsersBeans = 1'000'000;
+    arena.other.sharedId = "shared-other";
+    const auto body = arena.harness.login(arena.other);
+    arena.otherSid = body["sid"].get<std::string>();
+    arena.harness.admin().creditBeans(std::stoll(body["UserId"].get<std::string>()), kOtherUsersBeans);
+    for (std::size_t session = 0; session < attackerSessions; ++session)
+        arena.attackerSids.push_back(arena.harness.login(Device {})["sid"].get<std::string>());
 }
 
 class SharedCapacity : public ::testing::TestWithParam<Case> { };
@@ -640,11 +780,7 @@ TEST_P(SharedCapacity, AnotherUserIsServedWhileOneClientTakesWhatItCan)
     if (test.configure)
         test.configure(arena.harness.config());
     arena.harness.start(service::SeedKind::Demo, [&](service::Handlers& handlers) { addHeldUpload(arena, handlers); });
-    Device other;
-    other.sharedId = "shared-other";
-    arena.otherSid = arena.harness.login(other)["sid"].get<std::string>();
-    for (std::size_t session = 0; session < test.attackerSessions; ++session)
-        arena.attackerSids.push_back(arena.harness.login(Device {})["sid"].get<std::string>());
+    signIn(arena, test.attackerSessions);
 
     int served = 0;
     {
@@ -662,5 +798,122 @@ TEST_P(SharedCapacity, AnotherUserIsServedWhileOneClientTakesWhatItCan)
 
 INSTANTIATE_TEST_SUITE_P(Attacks, SharedCapacity, ::testing::ValuesIn(cases()),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.id); });
+
+// Uploads sent each on a connection and a thread of its own; their replies
+// kept in the order they came.
+class SentUploads {
+public:
+    struct Sent {
+        std::optional<HttpReply> reply;
+        // Whether the held upload was still held when the reply came.
+        bool whileHeld = false;
+        Clock::duration took {};
+    };
+
+    explicit SentUploads(std::shared_ptr<UploadGate> gate)
+        : m_gate(std::move(gate))
+    {
+    }
+    ~SentUploads()
+    {
+        for (auto& thread : m_threads)
+            thread.join();
+    }
+
+    void send(int port, const std::string& address, const std::string& request)
+    {
+        m_threads.emplace_back([this, port, address, request] {
+            const auto started = Clock::now();
+            auto reply = replyWithin(port, address, request, kSafetyTimeout);
+            Sent sent { std::move(reply), !m_gate->isOpen(), Clock::now() - started };
+            std::lock_guard lock(m_mutex);
+            m_sent.push_back(std::move(sent));
+            m_changed.notify_all();
+        });
+    }
+    // The replies once `count` have come, or those that came in time.
+    std::vector<Sent> waitFor(std::size_t count)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, kSafetyTimeout, [&] { return m_sent.size() >= count; });
+        return m_sent;
+    }
+
+private:
+    std::shared_ptr<UploadGate> m_gate;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Sent> m_sent;
+    std::vector<std::thread> m_threads;
+};
+
+enum class Senders { TheHoldingUser, OtherUsersOfItsGroup };
+
+std::string heldUploadOf(const std::string& sid)
+{
+    const json params { { "sid", sid } };
+    const auto body = service_test::clientUploadBody(
+        params.dump(), params.dump(), { { 0, TestPictures::jpeg(kPhotoSide, kPhotoSide) } });
+    return postRequest(apiTarget("TestUI", "HeldUpload"), body, service_test::kClientUploadType, "close");
+}
+
+TEST(UploadQueue, AnUploadBeyondItsPlacesOrPastItsWaitIsRefusedAsBusyAndNeverRuns)
+{
+    constexpr auto kLongWait = 60s;
+    constexpr auto kShortWait = 1s;
+    const struct {
+        const char* name;
+        std::chrono::milliseconds pictureWait;
+        // Sent once the first upload is held on its picture thread; the
+        // last of them to find a place finds none.
+        std::size_t uploads;
+        Senders senders;
+        Clock::duration leastWait;
+    } cases[] {
+        { "beyond the user's places", kLongWait, ServerSettings::kDefaultPicturesWaitingPerUser + 1, Senders::TheHoldingUser,
+            0s },
+        { "beyond the group's places", kLongWait, ServerSettings::kDefaultPicturesWaitingPerGroup + 1,
+            Senders::OtherUsersOfItsGroup, 0s },
+        { "past its wait", kShortWait, 1, Senders::TheHoldingUser, kShortWait },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        Arena arena;
+        arena.harness.config().pictureThreads = kPictureThreads;
+        arena.harness.config().pictureWait = row.pictureWait;
+        arena.harness.start(service::SeedKind::Demo, [&](service::Handlers& handlers) { addHeldUpload(arena, handlers); });
+        signIn(arena, 0);
+        std::vector<std::string> senders { arena.harness.login(Device {})["sid"].get<std::string>() };
+        for (std::size_t user = 0; row.senders == Senders::OtherUsersOfItsGroup && user < row.uploads; ++user) {
+            Device device;
+            device.sharedId = "shared-queued-" + std::to_string(user);
+            senders.push_back(arena.harness.login(device)["sid"].get<std::string>());
+        }
+        SentUploads uploads(arena.gate);
+        const auto port = arena.harness.port();
+        uploads.send(port, HeldUploads::kHoldingAddress, heldUploadOf(senders.front()));
+        ASSERT_TRUE(arena.gate->waitUntilHeld(1));
+
+        for (std::size_t upload = 0; upload < row.uploads; ++upload)
+            uploads.send(port, "127.0.2." + std::to_string(upload + 2), heldUploadOf(senders[(upload + 1) % senders.size()]));
+        // The held upload answers only once the gate opens.
+        const auto arrived = uploads.waitFor(1);
+        ASSERT_FALSE(arrived.empty());
+        const auto& first = arrived.front();
+        EXPECT_TRUE(refusedAsBusy(first.reply)) << (first.reply ? first.reply->body : "no reply");
+        EXPECT_TRUE(first.whileHeld);
+        EXPECT_GE(first.took, row.leastWait);
+        EXPECT_TRUE(photoCommentServed(arena, TestPictures::jpeg(kPhotoSide, kPhotoSide), kUploadBound));
+
+        arena.gate->open();
+        const auto all = uploads.waitFor(row.uploads + 1);
+        ASSERT_EQ(all.size(), row.uploads + 1);
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& sent) { return refusedAsBusy(sent.reply); }), 1);
+        EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& sent) { return succeeded(sent.reply); }),
+            static_cast<std::ptrdiff_t>(row.uploads));
+        // The refused one never ran.
+        EXPECT_EQ(arena.gate->held(), row.uploads);
+    }
+}
 
 }

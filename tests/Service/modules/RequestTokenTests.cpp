@@ -48,6 +48,11 @@ int code(service::ErrorCode error)
     return static_cast<int>(error);
 }
 
+bool refusedAsBusy(const json& reply)
+{
+    return reply.value("flag", 0) == 2 && reply.at("message") == code(service::ErrorCode::ServiceBusy);
+}
+
 // One user of the table, logged in with a device of their own.
 struct User {
     std::string sid;
@@ -252,15 +257,23 @@ TEST_F(RequestTokenTest, EveryPayingOrStoringWriteIsDoneOnceWhateverTheRepeats)
         EXPECT_EQ(balance(user), balanceAfter) << where;
         expectLedgerAgrees(user, where);
 
-        // Twenty copies at once, as a client that sent and resent over several connections.
+        // Twenty copies at once, as a client that sent and resent over
+        // several connections; a copy the service is too busy to take now
+        // (an upload beyond its user's places for a picture thread) is sent
+        // again, as the client would.
         auto crowd = newUser();
         if (sent.prepare)
             sent.prepare(crowd);
         const auto crowdBefore = effects(sent, crowd);
         std::vector<json> replies(kParallelSends);
         std::vector<std::thread> clients;
-        for (int client = 0; client < kParallelSends; ++client)
-            clients.emplace_back([&, client] { replies[client] = send(sent, crowd, Content::Action, "action-2"); });
+        for (int client = 0; client < kParallelSends; ++client) {
+            clients.emplace_back([&, client] {
+                do {
+                    replies[client] = send(sent, crowd, Content::Action, "action-2");
+                } while (refusedAsBusy(replies[client]));
+            });
+        }
         for (auto& client : clients)
             client.join();
         ASSERT_EQ(replies.front()["flag"], 1) << where << ": " << replies.front().dump();

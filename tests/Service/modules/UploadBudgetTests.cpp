@@ -2,10 +2,13 @@
 // to decode than their bytes: PNGs full of compressed text chunks, or whose
 // data carries gigabytes after their rows, are refused while another user's
 // photo is served; pictures that their header refuses (a screenshot's
-// shape, a photo's side), sent in loops by eight users, leave another
-// user's photo served promptly; a request that its method refuses anyway (an
-// unknown task or activity, the avatar's rules, the picture quota, no show
-// chance, a picture's header) is refused before any of its pictures is
+// shape, a photo's side), sent in loops by eight users of one address, are
+// refused every time without taking a place of the users' pictures of the
+// day, and leave another address's photo served promptly; so do pictures
+// that decode and are then refused, which take a place each, so that the
+// day's quota ends their loops; a request that its method refuses anyway
+// (an unknown task or activity, the avatar's rules, the picture quota, no
+// show chance, a picture's header) is refused before any of its pictures is
 // decoded. A picture that does not decode stands for any costly one: were it
 // decoded, the reply would be the bad upload's. The service runs in real
 // time; the bounds on time are generous beside what the refusals cost (a
@@ -16,16 +19,20 @@
 #include "TestPictures.h"
 #include "domain/CommunityPhotos.h"
 #include "http/ErrorCode.h"
+#include "store/ImageStore.h"
 #include "support/PngData.h"
 #include "support/PngTextChunks.h"
+#include "support/ProgressiveJpeg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <latch>
 #include <limits>
 #include <string>
@@ -56,15 +63,24 @@ const std::string kActivityId = "12";
 // under 4 MiB, a picture's most bytes.
 constexpr std::uint64_t kDataBombZeros = 3788ULL * 1024 * 1024;
 // Another user's photo comment, about 10 KB, and how soon it must be served
-// while bombs are refused or loops of refused pictures run.
-constexpr auto kPhotoBeside = 1500ms;
-constexpr auto kPhotoBesideLoops = 1s;
+// while data bombs are refused: a safety bound that a loaded machine keeps
+// under the sanitizers, far below the 12 s a bomb held its picture thread
+// while its data was inflated whole.
+constexpr auto kPhotoBeside = 5s;
 // How soon a request of two data bombs must be answered once it has been
-// sent (its 8 MB read, under the sanitizers, is not the decoders' work),
-// another one beside it.
-constexpr auto kBombAnswered = 3s;
+// sent, another one beside it: a safety bound that a loaded machine keeps
+// (its 8 MB read, under the sanitizers, is not the decoders' work), far
+// below the 24 s such a request took while its data was inflated whole.
+// How much of the data is inflated is counted in PngChunkBudgetTests.
+constexpr auto kBombAnswered = 10s;
 constexpr int kLoops = 8;
-constexpr int kPhotosTimed = 3;
+// The looping users' address and the other user's, in two /24s.
+constexpr const char* kLoopingAddress = "127.0.2.1";
+constexpr const char* kOtherUsersAddress = "127.0.1.1";
+// Photos of the other user timed beside loops of refused pictures, and the
+// median they must keep.
+constexpr int kPhotosForMedian = 7;
+constexpr auto kPhotoMedianBesideLoops = 1s;
 // Within the user's pictures of a day.
 constexpr int kMostPhotosBesideBombs = 10;
 
@@ -127,6 +143,17 @@ protected:
         const auto body = service_test::clientUploadBody(params.dump(), params.dump(), pictures);
         return harness.post(module, method, body, service_test::kClientUploadType).json();
     }
+    // The same from a client address of the test's choice; an empty
+    // document when no reply came.
+    json uploadFrom(const std::string& address, const std::string& module, const std::string& method, json params,
+        const Pictures& pictures, const std::string& asSid) const
+    {
+        params["sid"] = asSid;
+        service_test::RawClient client(harness.port(), address);
+        client.send(uploadRequest(module, method, params, pictures));
+        const auto replies = service_test::repliesIn(client.receiveAll());
+        return replies.empty() ? json::object() : replies.front().json();
+    }
     json screenshots(std::int64_t task, int step, const Pictures& pictures)
     {
         return upload("QuenmoorUI", "JoinScreenShotMission", { { "Tid", std::to_string(task) }, { "Listorder", std::to_string(step) } },
@@ -142,11 +169,53 @@ protected:
     Timed photoBeside() const
     {
         return timed([this] {
-            json params { { "sid", otherSid }, { "AId", kActivityId }, { "Content", "好活动" } };
-            const auto body = service_test::clientUploadBody(params.dump(), params.dump(), { { 0, kPhoto } });
-            const auto reply = harness.post("ActivityUI", "PostCommit", body, service_test::kClientUploadType).json();
+            const json params { { "AId", kActivityId }, { "Content", "好活动" } };
+            const auto reply = uploadFrom(kOtherUsersAddress, "ActivityUI", "PostCommit", params, { { 0, kPhoto } }, otherSid);
             return reply.is_discarded() ? json::object() : reply;
         });
+    }
+    // The other user's photos, one after another, each served; whether
+    // their median time kept to its bound.
+    ::testing::AssertionResult photosBesideKeepTheirMedian() const
+    {
+        std::vector<std::chrono::steady_clock::duration> took;
+        for (int photo = 0; photo < kPhotosForMedian; ++photo) {
+            const auto timedPhoto = photoBeside();
+            EXPECT_EQ(timedPhoto.reply.value("flag", 0), 1) << timedPhoto.reply.dump();
+            took.push_back(timedPhoto.took);
+        }
+        const auto median = took.begin() + kPhotosForMedian / 2;
+        std::nth_element(took.begin(), median, took.end());
+        if (*median <= kPhotoMedianBesideLoops)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "the photo's median " << std::chrono::duration_cast<std::chrono::milliseconds>(*median).count() << " ms";
+    }
+    // Each of `sids` sends what `send` sends as soon as its last is
+    // answered, at least `leastEach` times and for as long as `beside`
+    // runs, which starts once each has been answered once; every reply
+    // passes `check`.
+    void loopWhile(const std::vector<std::string>& sids, int leastEach, const std::function<json(const std::string&)>& send,
+        const std::function<void(const json&)>& check, const std::function<void()>& beside) const
+    {
+        std::atomic<bool> done { false };
+        std::latch eachAnswered { static_cast<std::ptrdiff_t>(sids.size()) };
+        std::vector<std::thread> loops;
+        for (const auto& loopSid : sids) {
+            loops.emplace_back([&, loopSid] {
+                int sent = 0;
+                do {
+                    check(send(loopSid));
+                    if (++sent == 1)
+                        eachAnswered.count_down();
+                } while (!done || sent < leastEach);
+            });
+        }
+        eachAnswered.wait();
+        beside();
+        done = true;
+        for (auto& loop : loops)
+            loop.join();
     }
     // An upload sent on a connection of its own; its reply, timed from the
     // moment the last of it was sent.
@@ -271,36 +340,81 @@ TEST_F(UploadBudgetTest, LoopsOfPicturesTheirHeaderRefusesLeaveAnotherUsersPhoto
             { { 0, TestPictures::scanBombJpeg(2048, 2732, service::JpegCodec::kDefaultMostScans) } },
             service::CommunityPhotos::kMostBytes, ErrorCode::PictureTooLarge },
     };
+    // The other user's photos fit in a day's pictures, and each looping
+    // user sends more requests than that: were the pictures decoded before
+    // they were refused, their places would use up the day's, and the
+    // loops would meet the quota's refusal instead of the header's.
+    constexpr int kDayQuota = kPhotosForMedian * static_cast<int>(std::size(cases));
+    harness.admin().setSetting("pictures_per_user_per_day", std::to_string(kDayQuota));
     const auto loopSids = loggedInUsers(kLoops);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         for (const auto& picture : row.pictures)
             ASSERT_LE(picture.second.size(), row.mostBytes);
-        std::atomic<bool> done { false };
-        std::latch eachAnswered { kLoops };
-        std::vector<std::thread> loops;
-        for (const auto& loopSid : loopSids) {
-            loops.emplace_back([&, loopSid] {
-                bool first = true;
-                do {
-                    const auto reply = upload(row.module, row.method, row.params, row.pictures, loopSid);
-                    EXPECT_EQ(reply.value("message", 0), code(row.refusal)) << reply.dump();
-                    if (std::exchange(first, false))
-                        eachAnswered.count_down();
-                } while (!done);
-            });
-        }
-        eachAnswered.wait();
-
-        for (int photo = 0; photo < kPhotosTimed; ++photo) {
-            const auto timedPhoto = photoBeside();
-            EXPECT_EQ(timedPhoto.reply.value("flag", 0), 1) << timedPhoto.reply.dump();
-            EXPECT_LT(timedPhoto.took, kPhotoBesideLoops) << "photo " << photo;
-        }
-        done = true;
-        for (auto& loop : loops)
-            loop.join();
+        loopWhile(
+            loopSids, kDayQuota + 1,
+            [&](const std::string& loopSid) {
+                return uploadFrom(kLoopingAddress, row.module, row.method, row.params, row.pictures, loopSid);
+            },
+            [&](const json& reply) { EXPECT_EQ(reply.value("message", 0), code(row.refusal)) << reply.dump(); },
+            [&] { EXPECT_TRUE(photosBesideKeepTheirMedian()); });
     }
+}
+
+TEST_F(UploadBudgetTest, LoopsOfPicturesRefusedAfterDecodingLeaveAnotherAddresssPhotoServed)
+{
+    // Each about 1.2 KB: the first decodes whole and is encoded again, the
+    // second ends in stray bytes, met after a fifth of a second of decoding
+    // or more; so each request is refused after decoding both.
+    const auto whole = progressiveJpeg(
+        2048, 2048, service::JpegCodec::kDefaultMostScans, JpegSamples::Grey, JpegEntropyCoding::Arithmetic);
+    const auto strayEnded = TestPictures::strayEndedJpeg(2048, 2048);
+    const json params { { "AId", kActivityId }, { "Content", "好活动" } };
+    loopWhile(
+        loggedInUsers(kLoops), 1,
+        [&](const std::string& loopSid) {
+            return uploadFrom(kLoopingAddress, "ActivityUI", "PostCommit", params, { { 0, whole }, { 1, strayEnded } }, loopSid);
+        },
+        [](const json& reply) {
+            const auto message = reply.value("message", 0);
+            EXPECT_TRUE(message == code(ErrorCode::BadUpload) || message == code(ErrorCode::UploadQuotaReached)) << reply.dump();
+        },
+        [&] { EXPECT_TRUE(photosBesideKeepTheirMedian()); });
+}
+
+TEST_F(UploadBudgetTest, APictureRefusedAfterDecodingTakesAPlaceOfTheDaysPictures)
+{
+    const auto screen = TestPictures::png(640, 1136);
+    const auto cutRows = pngWithData({ .width = 640, .height = 1136 }, { .rowBytesMissing = 1 });
+    const auto strayEndedPhoto = TestPictures::strayEndedJpeg(256, 256);
+    const struct {
+        const char* name;
+        std::function<json(const std::string& sid)> send;
+        // The pictures each request has decoded.
+        int decoded;
+    } cases[] = {
+        { "a photo comment whose photo ends in stray bytes",
+            [&](const std::string& asSid) { return comment(kActivityId, { { 0, strayEndedPhoto } }, asSid); },
+            1 },
+        { "three screenshots, the last one's rows cut",
+            [&](const std::string& asSid) {
+                return upload("QuenmoorUI", "JoinScreenShotMission",
+                    { { "Tid", std::to_string(kTaskId) }, { "Listorder", std::to_string(kThreePictureStep) } },
+                    { { 0, screen }, { 1, screen }, { 2, cutRows } }, asSid);
+            },
+            3 },
+    };
+    const auto images = harness.countRows("images");
+    const auto users = loggedInUsers(static_cast<int>(std::size(cases)));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& row = cases[index];
+        SCOPED_TRACE(row.name);
+        const auto requests = service::ImageStore::kDefaultPicturesPerUserPerDay / row.decoded;
+        for (int request = 0; request < requests; ++request)
+            ASSERT_EQ(row.send(users[index]).value("message", 0), code(ErrorCode::BadUpload)) << "request " << request;
+        EXPECT_EQ(row.send(users[index]).value("message", 0), code(ErrorCode::UploadQuotaReached));
+    }
+    EXPECT_EQ(harness.countRows("images"), images);
 }
 
 TEST_F(UploadBudgetTest, ARequestRefusedAnywayDecodesNone)

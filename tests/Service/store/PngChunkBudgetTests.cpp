@@ -2,14 +2,15 @@
 // many megabytes they inflate to, are left out unread and the pixels are
 // the picture's; a picture of more ancillary chunks than the budget, or
 // whose colour profile inflates beyond it, is refused; and its data is
-// inflated no further than its header needs, a stream carrying more being
-// refused there, its rest uninflated.
+// inflated once, as it is decoded, no further than a row past its rows, a
+// stream carrying more being refused there, its rest uninflated.
 
 #include "store/PngChunkBudget.h"
 
 #include "TestPictures.h"
 #include "store/PictureIntake.h"
 #include "store/PngCodec.h"
+#include "support/InflateCounter.h"
 #include "support/PngData.h"
 #include "support/PngTextChunks.h"
 
@@ -79,9 +80,11 @@ TEST(PngChunkBudget, TextChunksAreLeftOutUninflatedAndThePixelsAreThePictures)
         const auto scan = PngChunkBudget::scan(row.bytes);
         ASSERT_FALSE(scan.refused());
         EXPECT_EQ(scan.leftOut, row.texts);
-        EXPECT_EQ(scan.inflatedBytes, kPictureData);
+        EXPECT_EQ(scan.inflatedBytes, 0u);
         EXPECT_EQ(scan.decodable, kPicture);
+        InflateCounter counter;
         const auto result = decoded(row.bytes);
+        EXPECT_EQ(counter.inflatedBytes(), kPictureData);
         ASSERT_TRUE(std::holds_alternative<service::DecodedPicture>(result));
         EXPECT_EQ(std::get<service::DecodedPicture>(result).pixels, plain.pixels);
     }
@@ -92,7 +95,7 @@ TEST(PngChunkBudget, AColourProfileIsInflatedWithinItsBudget)
     const auto profile = pngWithProfile(kPicture, 3000);
     const auto kept = PngChunkBudget::scan(profile);
     ASSERT_FALSE(kept.refused());
-    EXPECT_EQ(kept.inflatedBytes, 3000u + kPictureData);
+    EXPECT_EQ(kept.inflatedBytes, 3000u);
     EXPECT_EQ(kept.decodable, profile);
 
     const std::vector<Case> refused {
@@ -104,7 +107,7 @@ TEST(PngChunkBudget, AColourProfileIsInflatedWithinItsBudget)
         SCOPED_TRACE(row.name);
         const auto scan = PngChunkBudget::scan(row.bytes);
         EXPECT_TRUE(scan.refused());
-        EXPECT_LE(scan.inflatedBytes, PngChunkBudget::kMostProfileBytes + 1 + kPictureData);
+        EXPECT_LE(scan.inflatedBytes, PngChunkBudget::kMostProfileBytes + 1);
         EXPECT_TRUE(std::holds_alternative<PictureFault>(decoded(row.bytes)));
     }
 }
@@ -124,10 +127,10 @@ TEST(PngChunkBudget, PicturesOfEveryLayoutHaveTheirDataInflatedOnceWhole)
         SCOPED_TRACE(testing::Message() << layout.width << "x" << layout.height << " depth " << layout.bitDepth << " type "
                                         << layout.colourType << (layout.interlaced ? " interlaced" : ""));
         const auto bytes = pngWithData(layout);
-        const auto scan = PngChunkBudget::scan(bytes);
-        ASSERT_FALSE(scan.refused());
-        EXPECT_EQ(scan.inflatedBytes, pngRowBytes(layout));
+        ASSERT_FALSE(PngChunkBudget::scan(bytes).refused());
+        InflateCounter counter;
         const auto result = decoded(bytes);
+        EXPECT_EQ(counter.inflatedBytes(), pngRowBytes(layout));
         ASSERT_TRUE(std::holds_alternative<service::DecodedPicture>(result));
         EXPECT_EQ(std::get<service::DecodedPicture>(result).size.width, static_cast<int>(layout.width));
     }
@@ -135,14 +138,13 @@ TEST(PngChunkBudget, PicturesOfEveryLayoutHaveTheirDataInflatedOnceWhole)
 
 TEST(PngChunkBudget, DataBeyondTheRowsIsRefusedWithoutInflatingTheRest)
 {
-    const auto slack = PngChunkBudget::kMostDataSlackBytes;
-    for (const auto& row : pngDataCases(slack)) {
+    for (const auto& row : pngDataCases()) {
         SCOPED_TRACE(row.name);
         const auto bytes = pngWithData(row.layout, row.shape);
-        const auto scan = PngChunkBudget::scan(bytes);
-        EXPECT_EQ(scan.refused(), !row.accepted);
-        EXPECT_LE(scan.inflatedBytes, pngRowBytes(row.layout) + slack + 1);
+        EXPECT_FALSE(PngChunkBudget::scan(bytes).refused());
+        InflateCounter counter;
         EXPECT_EQ(std::holds_alternative<service::DecodedPicture>(decoded(bytes)), row.accepted);
+        EXPECT_LE(counter.inflatedBytes(), pngRowBytesAndOneMore(row.layout));
     }
 }
 

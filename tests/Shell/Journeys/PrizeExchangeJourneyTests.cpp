@@ -10,9 +10,10 @@
 // a deliberate double-click on "确定" places one. An order whose outcome a
 // stopped or hanging service left unknown is asked about by the user's next
 // try instead of a new order, its outcome shows as soon as the service
-// answers, and it is paid and told once, also over a restart. After an order
-// and the return from its records, the wheel pages the prize list to its
-// end: every prize on sale shows, with the stock the service holds.
+// answers, and it is paid and told once, also over a restart; told anywhere
+// but on the form it was confirmed on, it is named. After an order and the
+// return from its records, the wheel pages the prize list to its end: every
+// prize on sale shows, with the stock the service holds.
 
 #include "Application/AppDelegate.h"
 #include "Application/AppMilestones.h"
@@ -24,6 +25,7 @@
 #include "LB_Utilities/HeadToolBar.h"
 #include "LB_Utilities/LoadingView.h"
 #include "PrizeExchange/DidRewardView.h"
+#include "PrizeExchange/ExchangeFormViewController.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/ExchangeQViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
@@ -442,6 +444,72 @@ TEST_F(PrizeExchangeJourneyTest, AnOrderThatMetAHangingServiceShowsItsOutcomeAsS
     EXPECT_EQ(database.ledgerSum(user), database.balance(user));
 }
 
+// How soon after the service answers again an earlier order is told by name.
+constexpr double kNamedWithinSeconds = 10;
+// How long the user stays on the form whose order is in doubt.
+constexpr double kOnTheFormSeconds = 45;
+
+// Phone credit confirmed while the service hangs; 45 s later the form still
+// says that the order is being checked, and the user goes back and asks for
+// the video gift code, whose question about the phone credit times out in
+// turn and is answered. Then the service answers: the phone credit is paid,
+// and the user, on the gift code's detail, is told of the phone credit by
+// name, never as if the gift code had been ordered.
+TEST_F(PrizeExchangeJourneyTest, AnEarlierOrderSettledAfterAnotherPrizesQuestionIsToldByNameAndPlacedOnce)
+{
+    const ServiceDatabase database(service.database());
+    WindowRun& run = launch();
+    const auto order = phoneCreditAtItsConfirmation(run, database);
+    ASSERT_TRUE(order);
+    const std::int64_t user = order->user;
+    ToastCount paidToasts(kPaidToast);
+    const auto watching = [&](const std::function<bool()>& condition) {
+        return [&paidToasts, condition] {
+            paidToasts.look();
+            return condition();
+        };
+    };
+
+    service.pause();
+    ASSERT_TRUE(run.clickAlertButton(kConfirmTitle));
+    const double confirmed = kit::Clock::now();
+    ASSERT_TRUE(run.pumpUntil([&] { return kit::Clock::now() > confirmed + kOnTheFormSeconds; }));
+    EXPECT_NE(ShownViews::label(DidRewardView::kUnsureText), nullptr) << "the form says nothing of the order in doubt";
+    EXPECT_NE(LoadingView::showLoadingView().animationView(), nullptr) << "the form shows no work under way";
+
+    const auto form = shownScreen<ExchangeFormViewController>(run);
+    ASSERT_TRUE(form);
+    run.click(form->headBar()->leftBtn());
+    ASSERT_TRUE(run.pumpUntil([&] { return topScreen(run) == run.delegate()->wel(); })) << "the form's back button";
+    const OrderCase& giftCode = kOrders.back();
+    ASSERT_TRUE(run.clickShowing(giftCode.shownText));
+    std::shared_ptr<GoodsDetailsController> detail;
+    ASSERT_TRUE(run.pumpUntil([&] {
+        detail = shownScreen<GoodsDetailsController>(run);
+        return detail && detail->exchangeButton();
+    }));
+    run.click(detail->exchangeButton());
+    ASSERT_TRUE(run.pumpUntil(watching([] { return ShownViews::alert(kStillPendingToast); })))
+        << "no word of the phone credit still being checked";
+    ASSERT_TRUE(run.clickAlertButton(kDisclaimerButton));
+
+    service.resume();
+    const double resumed = kit::Clock::now();
+    const std::string named = "您之前兑换的“10元话费”已兑换成功，扣除" + std::to_string(order->price) +
+                              "金豆。\n本次兑换尚未提交，可再次兑换。";
+    ASSERT_TRUE(run.pumpUntil(watching([&] { return ShownViews::alert(kPaidToast, named); })))
+        << "the phone credit was not told by name";
+    EXPECT_LT(kit::Clock::now() - resumed, kNamedWithinSeconds) << "the outcome came late";
+    EXPECT_EQ(paidToasts.count(), 0) << "the phone credit was told as if the gift code had been ordered";
+    EXPECT_EQ(shownScreen<GoodsDetailsController>(run), detail) << "the chosen prize left the front";
+    ASSERT_TRUE(run.clickAlertButton(kDisclaimerButton));
+    run.settle();
+    ASSERT_EQ(database.orders(user).size(), 1u) << "not one order";
+    EXPECT_EQ(database.orders(user).front().orderType, kOrders[1].orderType);
+    EXPECT_EQ(database.balance(user), order->balanceBefore - order->price);
+    EXPECT_EQ(database.ledgerSum(user), database.balance(user));
+}
+
 // How long after "确定" people close the window, as the service's answer
 // comes within about 10 ms and its toast shows for two seconds.
 constexpr double kCloseDelaysSeconds[] = {0.05, 0.10, 0.15};
@@ -470,25 +538,22 @@ TEST_F(PrizeExchangeJourneyTest, AWindowClosedRightAfterConfirmTellsTheOrdersOut
         const std::chrono::duration<double> wait(delay);
         ASSERT_TRUE(run->pumpUntil([&] { return std::chrono::steady_clock::now() - confirmed >= wait; }));
 
-        // The window closed, and the program started again.
+        // The window closed, and the program started again: the order is
+        // named, whatever the launch shows.
         run = &launch();
         const double launched = kit::Clock::now();
-        ToastCount paidToasts(kPaidToast);
+        const std::string named = "您之前兑换的“10元话费”已兑换成功，扣除" + std::to_string(*price) + "金豆。";
         ASSERT_TRUE(run->pumpUntilWithRepliesAtOnce([&] {
-            paidToasts.look();
-            return paidToasts.count() > 0 || kit::Clock::now() > launched + kToldWithinSecondsOfTheLaunch;
+            return ShownViews::alert(kPaidToast, named) || kit::Clock::now() > launched + kToldWithinSecondsOfTheLaunch;
         }));
-        EXPECT_EQ(paidToasts.count(), 1) << "the order's outcome was not shown within "
-                                         << kToldWithinSecondsOfTheLaunch << " s of the launch";
+        EXPECT_TRUE(ShownViews::alert(kPaidToast, named))
+            << "the order's outcome was not named within " << kToldWithinSecondsOfTheLaunch << " s of the launch";
         EXPECT_EQ(database.orders(*user).size(), placed + 1) << "not one order";
         EXPECT_EQ(database.balance(*user), before - *price);
         EXPECT_EQ(shownScreen<RewardListViewController>(*run), nullptr) << "the records opened unasked";
 
+        ASSERT_TRUE(run->clickAlertButton(kDisclaimerButton));
         ASSERT_TRUE(run->pumpUntil([&] { return AppMilestones::showsLoadedTaskList(*run->delegate()); }));
-        ASSERT_TRUE(run->pumpUntil([&] {
-            paidToasts.look();
-            return !ShownViews::toast(kPaidToast);
-        }));
         run->settle();
         ASSERT_TRUE(run->clickShowing(kPrizeTab));
     }

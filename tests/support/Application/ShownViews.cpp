@@ -5,6 +5,7 @@
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/Screen.h"
+#include "UI/TextField.h"
 #include "UI/Window.h"
 
 #include <functional>
@@ -53,6 +54,12 @@ std::shared_ptr<kit::Button> ShownViews::button(const std::string& title)
         const auto* button = dynamic_cast<const kit::Button*>(&view);
         return button && button->currentTitle() == title;
     }));
+}
+
+std::shared_ptr<kit::TextField> ShownViews::textField()
+{
+    return std::dynamic_pointer_cast<kit::TextField>(
+        frontMostShowing([](const kit::View& view) { return dynamic_cast<const kit::TextField*>(&view) != nullptr; }));
 }
 
 bool ShownViews::alert(const std::string& title, const std::optional<std::string>& message)

@@ -7,6 +7,7 @@
 namespace kit {
 class Button;
 class Label;
+class TextField;
 }
 
 // What a person sees on the main screen, looked up the way they would find
@@ -20,6 +21,8 @@ public:
     // current title.
     static std::shared_ptr<kit::Label> label(const std::string& text);
     static std::shared_ptr<kit::Button> button(const std::string& title);
+    // The front-most shown text field; nullptr when none shows.
+    static std::shared_ptr<kit::TextField> textField();
 
     // Whether the alert in front has this title (and this message, when
     // given).
