@@ -13,6 +13,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <malloc.h>
 #include <pthread.h>
 
 namespace {
@@ -30,8 +31,16 @@ int runAdmin(const service::AdminOptions& options)
     return outcome.exitCode;
 }
 
+// Blocks of this size and more come straight from the system and go back
+// to it when freed. The allocator would otherwise raise this threshold
+// after the first large block is freed and keep request bodies in its heap,
+// where the bodies of one burst outlive it in the process's memory, and a
+// growing body is copied instead of remapped.
+constexpr int kMappedBlockBytes = 128 * 1024;
+
 int serve(const service::ServeOptions& options)
 {
+    ::mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
     // The worker threads inherit this mask, so SIGINT and SIGTERM reach
     // only the sigwait below, which stops the server cleanly.
     sigset_t stopSignals;

@@ -1,6 +1,7 @@
 #include "Community/CommentViewController.h"
 
 #include "Base/MyUserDefault.h"
+#include "Community/CommentRateNotice.h"
 #include "Community/ComposerLayout.h"
 #include "Community/ComposerTextRules.h"
 #include "Community/JpegQualityRule.h"
@@ -450,6 +451,8 @@ void CommentViewController::finishUpload(const ComposerUpload::Reply& reply, con
             toast(kEmptyContent, "icon_no.png");
         else if (reply.code == kPictureTooLargeCode)
             toast(kPictureTooLarge, "icon_no.png");
+        else if (reply.code == std::to_string(CommentRateNotice::kTooManyCommentsCode))
+            CommentRateNotice::tell();
         return;
     case ComposerUpload::Outcome::Unreadable:
         return;

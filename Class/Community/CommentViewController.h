@@ -45,7 +45,8 @@
 // success the screen closes and hands what was sent back: a question is
 // stored in the settings store for the message centre to show on top of its
 // list, a comment or post goes to the delegate through reloadView(). A
-// refusal or a failure keeps the text and the photos for another try; the
+// refusal or a failure keeps the text and the photos for another try (one
+// beyond the user's rate of texts is told by CommentRateNotice); the
 // send button ignores taps while an upload is under way, so nothing is sent
 // twice. Leaving with something typed or picked asks first.
 //

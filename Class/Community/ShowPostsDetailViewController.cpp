@@ -2,6 +2,7 @@
 
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
+#include "Community/CommentRateNotice.h"
 #include "Community/CommentTipCell.h"
 #include "Community/ComposerTextRules.h"
 #include "Community/ShowPostsDetailCell.h"
@@ -463,6 +464,11 @@ void ShowPostsDetailViewController::takeReplyReceipt(const std::string& text,
         return;
     const auto& receipt = answer.result;
     if (!receipt) {
+        // Refused: nothing was stored, and the text stays in the box for
+        // another try. A refusal beyond the user's rate of texts is told
+        // (CommentRateNotice).
+        if (answer.code == CommentRateNotice::kTooManyCommentsCode)
+            CommentRateNotice::tell();
         endSending();
         return;
     }

@@ -32,7 +32,9 @@
 //
 // What it shows is ShowPostsDetailPages'. A reply that is sent goes on top
 // of the replies once the box has come down, with a toast that names the
-// beans it earned. The send button ignores taps while a reply is on its
+// beans it earned. A reply the service refuses keeps its text in the box,
+// and one refused beyond the user's rate of texts is told
+// (CommentRateNotice). The send button ignores taps while a reply is on its
 // way. A time-out does not end a request, so the first reply may still be
 // stored and answered after it; the reply is therefore sent again only as a
 // repeat the service recognises: the very same request (same post, same

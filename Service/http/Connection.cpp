@@ -6,13 +6,11 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/core/string.hpp>
-#include <boost/beast/http/error.hpp>
-#include <boost/beast/http/read.hpp>
-#include <boost/beast/http/rfc7230.hpp>
+#include <boost/beast/http/field.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include <string_view>
 #include <utility>
-#include <vector>
 
 namespace service {
 
@@ -22,8 +20,6 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 
-constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
-constexpr std::size_t kReadChunkBytes = 16 * 1024;
 // After a refusal the client may still be sending its body. Reading a little
 // of it before closing lets the refusal reach the client instead of being
 // lost to the reset that closing over unread bytes sends.
@@ -31,48 +27,7 @@ constexpr std::chrono::seconds kLingerDeadline { 2 };
 constexpr std::size_t kMaxLingerBytes = 256 * 1024;
 constexpr std::string_view kContinueLine = "HTTP/1.1 100 Continue\r\n\r\n";
 constexpr const char* kReplyContentType = "application/json; charset=utf-8";
-
-struct Refusal {
-    http::status status;
-    ErrorCode code;
-};
-
-std::vector<beast::string_view> tokensOf(const http::fields& fields, http::field name)
-{
-    std::vector<beast::string_view> tokens;
-    auto [first, last] = fields.equal_range(name);
-    for (auto field = first; field != last; ++field) {
-        for (auto token : http::token_list { field->value() })
-            tokens.push_back(token);
-    }
-    return tokens;
-}
-
-// Framing the parser lets through but the service will not read: transfer
-// codings beside chunked, a transfer coding without chunked (which leaves
-// the body's end unknown), and content codings, which would have to be
-// inflated to be read and are therefore never read at all.
-std::optional<Refusal> refusalOfHeader(const http::request_parser<ArrivedBody>& parser)
-{
-    const auto& fields = parser.get().base();
-    auto transferCodings = tokensOf(fields, http::field::transfer_encoding);
-    bool onlyChunked = transferCodings.size() == 1 && beast::iequals(transferCodings.front(), "chunked");
-    if (!transferCodings.empty() && !onlyChunked) {
-        if (parser.chunked())
-            return Refusal { http::status::unsupported_media_type, ErrorCode::UnsupportedEncoding };
-        return Refusal { http::status::bad_request, ErrorCode::MalformedRequest };
-    }
-    for (auto coding : tokensOf(fields, http::field::content_encoding)) {
-        if (!beast::iequals(coding, "identity"))
-            return Refusal { http::status::unsupported_media_type, ErrorCode::UnsupportedEncoding };
-    }
-    return std::nullopt;
-}
-
-bool isHttpError(beast::error_code error)
-{
-    return error.category() == http::make_error_code(http::error::bad_target).category();
-}
+constexpr std::chrono::milliseconds::rep kMillisecondsPerSecond = 1000;
 
 bool expectsContinue(const HttpRequest& request)
 {
@@ -92,25 +47,26 @@ HttpResponse failureResponse(http::status status, ErrorCode code, unsigned versi
 
 }
 
-void Connection::serve(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
-    std::unique_ptr<ConnectionShares::Admission> admission)
+void Connection::serve(asio::ip::tcp::socket socket, const asio::ip::address& client,
+    std::shared_ptr<ConnectionEnvironment> environment, std::unique_ptr<ConnectionShares::Admission> admission)
 {
-    std::make_shared<Connection>(std::move(socket), std::move(environment), std::move(admission))->begin();
+    std::make_shared<Connection>(std::move(socket), client, std::move(environment), std::move(admission))->begin();
 }
 
-Connection::Connection(asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
-    std::unique_ptr<ConnectionShares::Admission> admission)
+Connection::Connection(asio::ip::tcp::socket socket, const asio::ip::address& client,
+    std::shared_ptr<ConnectionEnvironment> environment, std::unique_ptr<ConnectionShares::Admission> admission)
     : m_environment(std::move(environment))
     , m_admission(std::move(admission))
     , m_stream(std::move(socket))
+    , m_clientAddress(client)
+    , m_intake(m_environment->maxBodyBytes)
     , m_requestTimer(m_stream.get_executor())
 {
     beast::error_code ignored;
-    m_clientAddress = m_stream.socket().remote_endpoint(ignored).address();
-    m_stream.socket().set_option(asio::ip::tcp::no_delay(true));
+    m_stream.socket().set_option(asio::ip::tcp::no_delay(true), ignored);
     // A write from a worker must never wait on the client; what does not fit
     // at once is left to an asynchronous write on the strand.
-    m_stream.socket().non_blocking(true);
+    m_stream.socket().non_blocking(true, ignored);
 }
 
 void Connection::begin()
@@ -134,64 +90,106 @@ void Connection::onEvicted()
     m_stream.close();
 }
 
+// Between requests the connection waits only for its socket to become
+// readable, holding no buffer: idle connections cost their sockets alone.
 void Connection::awaitRequest()
 {
     m_phase = Phase::Idle;
     m_admission->awaitsClient();
-    if (m_buffer.size() > 0) {
+    if (m_intake.hasUnreadBytes()) {
         readHeader();
         return;
     }
-    // The request deadline starts with a request's first byte; until then
-    // only the idle deadline runs.
-    m_stream.expires_after(m_environment->idleDeadline);
-    m_stream.async_read_some(m_buffer.prepare(kReadChunkBytes),
-        beast::bind_front_handler(&Connection::onFirstBytes, shared_from_this()));
+    m_intake.releaseBuffer();
+    const auto requestNumber = ++m_requestNumber;
+    m_requestTimer.expires_after(m_environment->idleDeadline);
+    m_requestTimer.async_wait([weakSelf = weak_from_this(), requestNumber](beast::error_code error) {
+        auto self = weakSelf.lock();
+        if (!error && self)
+            self->onIdleDeadline(requestNumber);
+    });
+    m_stream.socket().async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
+        if (!error)
+            self->readHeader();
+    });
 }
 
-void Connection::onFirstBytes(beast::error_code error, std::size_t count)
+void Connection::onIdleDeadline(std::uint64_t requestNumber)
 {
-    if (error)
-        return;
-    m_buffer.commit(count);
-    readHeader();
+    if (requestNumber == m_requestNumber && m_phase == Phase::Idle)
+        m_stream.close();
 }
 
 void Connection::readHeader()
 {
-    m_phase = Phase::Reading;
-    m_parser.emplace();
-    m_parser->header_limit(kMaxHeaderBytes);
-    m_parser->body_limit(m_environment->maxBodyBytes);
-    m_stream.expires_never();
+    m_phase = Phase::ReadingHeader;
+    m_interruption.reset();
+    m_intake.begin();
     armRequestDeadline();
-    http::async_read_header(m_stream, m_buffer, *m_parser,
-        beast::bind_front_handler(&Connection::onHeader, shared_from_this()));
+    act(m_intake.received(0));
 }
 
-void Connection::onHeader(beast::error_code error, std::size_t)
+void Connection::receive()
 {
-    if (error) {
-        onReadFailure(error);
+    const auto into = m_intake.nextRead();
+    if (!chargeBody()) {
+        refuse({ http::status::service_unavailable, ErrorCode::ServiceBusy });
         return;
     }
-    if (auto refusal = refusalOfHeader(*m_parser)) {
-        refuse(refusal->status, refusal->code);
+    m_stream.async_read_some(into, beast::bind_front_handler(&Connection::onReceived, shared_from_this()));
+}
+
+// A deadline that passed, or a body chosen to make room, is acted on here,
+// whatever the read brought: a client that never stops sending cannot keep
+// its request alive past them.
+void Connection::onReceived(beast::error_code error, std::size_t count)
+{
+    m_bytesReceived += count;
+    if (m_interruption) {
+        refuse(*m_interruption);
         return;
     }
+    // Otherwise an error means the client has gone, or the connection was
+    // closed to make room, and there is no one to answer.
+    if (!error)
+        act(m_intake.received(count));
+}
+
+void Connection::act(const RequestIntake::Outcome& outcome)
+{
+    if (const auto* refusal = std::get_if<Refusal>(&outcome)) {
+        refuse(*refusal);
+        return;
+    }
+    switch (std::get<RequestIntake::Step>(outcome)) {
+    case RequestIntake::Step::NeedsMore:
+        receive();
+        return;
+    case RequestIntake::Step::HeaderDone:
+        onHeader();
+        return;
+    case RequestIntake::Step::BodyDone:
+        onBodyComplete();
+        return;
+    }
+}
+
+// The body's room in the budget is claimed before a byte of it is taken.
+void Connection::onHeader()
+{
     if (!claimBody()) {
-        refuse(http::status::service_unavailable, ErrorCode::ServiceBusy);
+        refuse({ http::status::service_unavailable, ErrorCode::ServiceBusy });
         return;
     }
-    if (!expectsContinue(m_parser->get())) {
+    if (m_intake.parser().is_done() || !expectsContinue(m_intake.parser().get())) {
         readBody();
         return;
     }
     asio::async_write(m_stream, asio::buffer(kContinueLine.data(), kContinueLine.size()),
         [self = shared_from_this()](beast::error_code error, std::size_t) {
-            if (error)
-                self->onReadFailure(error);
-            else
+            if (self->m_interruption)
+                self->refuse(*self->m_interruption);
+            else if (!error)
                 self->readBody();
         });
 }
@@ -199,65 +197,48 @@ void Connection::onHeader(beast::error_code error, std::size_t)
 bool Connection::claimBody()
 {
     std::optional<std::size_t> announced;
-    if (auto length = m_parser->content_length())
+    if (auto length = m_intake.announcedLength())
         announced = static_cast<std::size_t>(*length);
     m_bodyClaim = m_environment->bodyBudget->claim(m_clientAddress, announced);
-    return m_bodyClaim != nullptr;
+    if (!m_bodyClaim)
+        return false;
+    m_bodyClaim->whenPreempted([weakSelf = weak_from_this(), strand = m_stream.get_executor()] {
+        asio::post(strand, [weakSelf] {
+            auto self = weakSelf.lock();
+            if (self && self->m_phase == Phase::ReadingBody)
+                self->interrupt({ http::status::service_unavailable, ErrorCode::ServiceBusy });
+        });
+    });
+    return true;
 }
 
-// The body is read a piece at a time, each piece taking its room in the
-// budget (the memory the body holds for it) as it arrives. A deadline that passed while a piece was being
-// taken found no read to cancel, and is answered here.
+// From here the request deadline gives way to the body's rate.
 void Connection::readBody()
 {
-    if (m_parser->is_done()) {
-        onBodyComplete();
-        return;
-    }
-    if (m_requestLate) {
-        refuse(http::status::request_timeout, ErrorCode::RequestTimeout);
-        return;
-    }
-    http::async_read_some(
-        m_stream, m_buffer, *m_parser, beast::bind_front_handler(&Connection::onBodyBytes, shared_from_this()));
+    m_phase = Phase::ReadingBody;
+    m_admission->receivesBody();
+    armBodyWindow();
+    act(m_intake.proceed());
 }
 
-void Connection::onBodyBytes(beast::error_code error, std::size_t)
+bool Connection::chargeBody()
 {
-    if (error) {
-        onReadFailure(error);
-        return;
-    }
-    if (!m_bodyClaim->growTo(m_parser->get().body().capacity())) {
-        refuse(http::status::service_unavailable, ErrorCode::ServiceBusy);
-        return;
-    }
-    readBody();
+    return m_phase != Phase::ReadingBody || m_bodyClaim->growTo(m_intake.bodyCapacity());
 }
 
 void Connection::onBodyComplete()
 {
     m_requestTimer.cancel();
+    if (!chargeBody() || !m_bodyClaim->complete()) {
+        refuse({ http::status::service_unavailable, ErrorCode::ServiceBusy });
+        return;
+    }
     handOver();
-}
-
-void Connection::onReadFailure(beast::error_code error)
-{
-    if (m_requestLate)
-        refuse(http::status::request_timeout, ErrorCode::RequestTimeout);
-    else if (error == http::error::body_limit)
-        refuse(http::status::payload_too_large, ErrorCode::BodyTooLarge);
-    else if (error == http::error::header_limit)
-        refuse(http::status::request_header_fields_too_large, ErrorCode::BodyTooLarge);
-    else if (isHttpError(error) && error != http::error::end_of_stream && error != http::error::partial_message)
-        refuse(http::status::bad_request, ErrorCode::MalformedRequest);
-    // Otherwise the client has gone, and there is no one to answer.
 }
 
 void Connection::armRequestDeadline()
 {
-    m_requestLate = false;
-    auto requestNumber = ++m_requestNumber;
+    const auto requestNumber = ++m_requestNumber;
     m_requestTimer.expires_after(m_environment->requestDeadline);
     // The timer holds the connection weakly: a connection whose client has
     // gone must not live on until its deadline.
@@ -270,11 +251,39 @@ void Connection::armRequestDeadline()
 
 void Connection::onRequestDeadline(std::uint64_t requestNumber)
 {
-    // A deadline that fired just as its request completed may still be
-    // queued when the next request starts; it is not that request's.
-    if (requestNumber != m_requestNumber || m_phase != Phase::Reading)
+    // A deadline that fired just as its headers completed may still be
+    // queued when the body starts; it is not the body's.
+    if (requestNumber == m_requestNumber && m_phase == Phase::ReadingHeader)
+        interrupt({ http::status::request_timeout, ErrorCode::RequestTimeout });
+}
+
+void Connection::armBodyWindow()
+{
+    m_bytesAtWindowStart = m_bytesReceived;
+    m_requestTimer.expires_after(m_environment->bodyRateWindow);
+    m_requestTimer.async_wait([weakSelf = weak_from_this(), requestNumber = m_requestNumber](beast::error_code error) {
+        auto self = weakSelf.lock();
+        if (!error && self)
+            self->onBodyWindow(requestNumber);
+    });
+}
+
+void Connection::onBodyWindow(std::uint64_t requestNumber)
+{
+    if (requestNumber != m_requestNumber || m_phase != Phase::ReadingBody)
         return;
-    m_requestLate = true;
+    const auto leastBytes = m_environment->minBodyBytesPerSecond
+        * static_cast<std::uint64_t>(m_environment->bodyRateWindow.count()) / kMillisecondsPerSecond;
+    if (m_bytesReceived - m_bytesAtWindowStart < leastBytes) {
+        interrupt({ http::status::request_timeout, ErrorCode::RequestTimeout });
+        return;
+    }
+    armBodyWindow();
+}
+
+void Connection::interrupt(Refusal refusal)
+{
+    m_interruption = refusal;
     m_stream.cancel();
 }
 
@@ -282,7 +291,7 @@ void Connection::handOver()
 {
     m_phase = Phase::Handling;
     m_admission->serves();
-    auto request = std::make_shared<const HttpRequest>(m_parser->release());
+    auto request = std::make_shared<const HttpRequest>(m_intake.release());
     m_environment->schedule(request, m_clientAddress,
         [self = shared_from_this(), request](Answering answering) { self->answer(*request, answering); });
 }
@@ -333,6 +342,7 @@ void Connection::onSent(beast::error_code error, std::size_t)
 {
     if (error)
         return;
+    m_stream.expires_never();
     bool keepAlive = m_response->keep_alive();
     m_serializer.reset();
     m_response.reset();
@@ -342,14 +352,15 @@ void Connection::onSent(beast::error_code error, std::size_t)
         closeGracefully();
 }
 
-void Connection::refuse(http::status status, ErrorCode code)
+void Connection::refuse(Refusal refusal)
 {
     m_requestTimer.cancel();
-    unsigned version = m_parser && m_parser->is_header_done() ? m_parser->get().version() : 11;
-    // What arrived of the body is not needed any more.
-    m_parser.reset();
+    m_interruption.reset();
+    const unsigned version = m_intake.version();
+    // What arrived of the request is not needed any more.
+    m_intake.abandon();
     m_bodyClaim.reset();
-    send(failureResponse(status, code, version));
+    send(failureResponse(refusal.status, refusal.code, version));
 }
 
 void Connection::closeGracefully()
@@ -362,10 +373,10 @@ void Connection::closeGracefully()
     drain(0);
 }
 
+// Reads into the intake's buffer without taking what it reads.
 void Connection::drain(std::size_t discarded)
 {
-    m_buffer.clear();
-    m_stream.async_read_some(m_buffer.prepare(kReadChunkBytes),
+    m_stream.async_read_some(m_intake.nextRead(),
         [self = shared_from_this(), discarded](beast::error_code error, std::size_t count) {
             if (!error && discarded + count < kMaxLingerBytes)
                 self->drain(discarded + count);

@@ -6,36 +6,40 @@
 // the worker has the request nothing else is pending on the connection, so
 // the worker writes as much of the reply as the socket takes at once
 // (usually all of it) without waiting, and the strand goes on from there:
-// the reply leaves without waiting for an I/O thread to wake. Every wait is
-// bounded:
-//  - between requests the connection may sit idle for the idle deadline and
-//    is then closed without a word;
-//  - from the first byte of a request, its headers and body must all arrive
-//    within the request deadline, however slowly they trickle in; a late
-//    request is answered 408;
-//  - a body may not grow past the body limit, whatever its framing
-//    (Content-Length or chunked), and it is never content-decoded;
-//  - a body takes room in the server's BodyBudget as its bytes arrive;
-//    one that finds no room, or that announces more than its address's
-//    share, is refused with 503 at once.
+// the reply leaves without waiting for an I/O thread to wake.
+//
+// Every wait is bounded, and every byte counted (see RequestIntake, which
+// takes the bytes in):
+//  - between requests the connection may sit idle for the idle deadline,
+//    holding no read buffer, and is then closed without a word;
+//  - from the first byte of a request its headers must all arrive within
+//    the request deadline, however slowly they trickle in;
+//  - then its body must keep arriving at the minimum rate, counted over
+//    each window; a body that keeps it is never cut, however long it takes,
+//    and one that falls below it or stops is answered 408. A deadline is
+//    kept at the next bytes that arrive, so a client that never stops
+//    sending cannot outrun it;
+//  - a body takes room in the server's BodyBudget as its bytes arrive,
+//    before they are read where the body keeps them; one that finds no
+//    room, that announces more than its group's or address's share, or that
+//    is chosen to make room for another group's, is refused with 503.
 // A request the connection refuses (late, too large, content-coded,
 // malformed framing) gets a failure reply in the service's envelope with a
-// fitting status, and the connection closes after it. The connection lives
-// as long as one of its operations is pending, and holds its admission among
-// the server's open connections (ConnectionShares) as long; while it waits
-// on its client it may be closed to make room for another address.
+// fitting status, is never handled, and the connection closes after it.
+// The connection lives as long as one of its operations is pending, and
+// holds its admission among the server's open connections
+// (ConnectionShares) as long; it tells the admission whether it waits on
+// its client for a request or for a body, or serves one, so that the
+// connections closed to make room for others are the idle ones first.
 
-#include "http/ArrivedBody.h"
 #include "http/BodyBudget.h"
 #include "http/ConnectionShares.h"
-#include "http/ErrorCode.h"
+#include "http/RequestIntake.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
-#include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/string_body.hpp>
 
@@ -48,7 +52,6 @@
 
 namespace service {
 
-using HttpRequest = boost::beast::http::request<ArrivedBody>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
 // How a request handed over to be scheduled is answered: with what the
@@ -63,6 +66,8 @@ struct ConnectionEnvironment {
     std::size_t maxBodyBytes = 0;
     std::chrono::milliseconds requestDeadline {};
     std::chrono::milliseconds idleDeadline {};
+    std::size_t minBodyBytesPerSecond = 0;
+    std::chrono::milliseconds bodyRateWindow {};
     // Answers a request from a client address.
     std::function<HttpResponse(const HttpRequest&, const boost::asio::ip::address&)> responder;
     // Calls `answer` once, on a thread that is not the connection's strand:
@@ -79,37 +84,46 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // Serves `socket` (whose executor should be a strand) until the client
     // leaves or a deadline passes.
-    static void serve(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
-        std::unique_ptr<ConnectionShares::Admission> admission);
+    static void serve(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& client,
+        std::shared_ptr<ConnectionEnvironment> environment, std::unique_ptr<ConnectionShares::Admission> admission);
 
-    Connection(boost::asio::ip::tcp::socket socket, std::shared_ptr<ConnectionEnvironment> environment,
-        std::unique_ptr<ConnectionShares::Admission> admission);
+    Connection(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& client,
+        std::shared_ptr<ConnectionEnvironment> environment, std::unique_ptr<ConnectionShares::Admission> admission);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
 private:
-    enum class Phase { Idle, Reading, Handling, Writing, Closing };
+    using Refusal = RequestIntake::Refusal;
+    enum class Phase { Idle, ReadingHeader, ReadingBody, Handling, Writing, Closing };
 
     void begin();
     void onEvicted();
     void awaitRequest();
-    void onFirstBytes(boost::beast::error_code error, std::size_t count);
+    void onIdleDeadline(std::uint64_t requestNumber);
     void readHeader();
-    void onHeader(boost::beast::error_code error, std::size_t count);
+    void receive();
+    void onReceived(boost::beast::error_code error, std::size_t count);
+    void act(const RequestIntake::Outcome& outcome);
+    void onHeader();
     bool claimBody();
     void readBody();
-    void onBodyBytes(boost::beast::error_code error, std::size_t count);
+    // Takes room in the budget for the memory the body holds now.
+    bool chargeBody();
     void onBodyComplete();
-    void onReadFailure(boost::beast::error_code error);
     void armRequestDeadline();
     void onRequestDeadline(std::uint64_t requestNumber);
+    void armBodyWindow();
+    void onBodyWindow(std::uint64_t requestNumber);
+    // Ends the reading of a request with `refusal`, at the completion of
+    // the read or write now pending.
+    void interrupt(Refusal refusal);
     void handOver();
     void answer(const HttpRequest& request, Answering answering);
     void writeWhatFits(boost::beast::error_code& error);
     void afterAnswer(boost::beast::error_code error);
     void send(HttpResponse response);
     void onSent(boost::beast::error_code error, std::size_t count);
-    void refuse(boost::beast::http::status status, ErrorCode code);
+    void refuse(Refusal refusal);
     void closeGracefully();
     void drain(std::size_t discarded);
 
@@ -119,14 +133,19 @@ private:
     std::unique_ptr<BodyBudget::Claim> m_bodyClaim;
     boost::beast::tcp_stream m_stream;
     boost::asio::ip::address m_clientAddress;
-    boost::beast::flat_buffer m_buffer;
+    RequestIntake m_intake;
+    // The idle deadline, then the request deadline, then the body's windows.
     boost::asio::steady_timer m_requestTimer;
-    std::optional<boost::beast::http::request_parser<ArrivedBody>> m_parser;
     std::optional<HttpResponse> m_response;
     std::optional<boost::beast::http::response_serializer<boost::beast::http::string_body>> m_serializer;
     Phase m_phase = Phase::Idle;
     std::uint64_t m_requestNumber = 0;
-    bool m_requestLate = false;
+    // What ends the request being read, once the pending read or write completes.
+    std::optional<Refusal> m_interruption;
+    // Every byte read from the client, and as many at the start of the
+    // body's current window.
+    std::uint64_t m_bytesReceived = 0;
+    std::uint64_t m_bytesAtWindowStart = 0;
     // Closed, or to close after its reply, to make room for another address.
     bool m_evicted = false;
 };

@@ -30,8 +30,13 @@ constexpr const char* kApiVersion = "api2";
 // Reading and writing only wait on sockets; two threads keep one stuck
 // callback from stopping every connection.
 constexpr std::size_t kIoThreads = 2;
-// When accepting fails (out of descriptors, say), the next try waits a
-// moment instead of spinning on the same failure.
+// The connections the kernel may queue before they are accepted: as many as
+// it allows (net.core.somaxconn caps it), so that a burst of connections
+// waits in the kernel instead of being dropped and retried a second later.
+constexpr int kListenBacklog = 65535;
+// The connections taken from the kernel's queue at one wake, before the
+// accepting thread looks at its other work (a retry's timer, a stop).
+constexpr std::size_t kMostAcceptsAtOnce = 256;
 constexpr std::chrono::milliseconds kAcceptRetryDelay { 100 };
 
 std::string_view viewOf(beast::string_view text)
@@ -50,27 +55,31 @@ Server::Server(const ServerSettings& settings, const WebSite& site, Uploader upl
     : m_site(site)
     , m_parser(settings.parseLimits)
     , m_uploader(std::move(uploader))
+    , m_ioWork(boost::asio::make_work_guard(m_io))
     , m_workers(settings.workerThreads)
     , m_pictureWorkers({ .threads = settings.pictureThreads,
           .mostWaitingPerMember = settings.picturesWaitingPerUser,
           .mostWaitingPerGroup = settings.picturesWaitingPerGroup,
           .mostWait = settings.pictureWait })
-    , m_acceptor(asio::make_strand(m_io))
+    , m_acceptor(m_acceptIo)
     , m_acceptRetryTimer(m_acceptor.get_executor())
     , m_environment(std::make_shared<ConnectionEnvironment>())
 {
     m_environment->maxBodyBytes = settings.maxBodyBytes;
     m_environment->requestDeadline = settings.requestDeadline;
     m_environment->idleDeadline = settings.idleDeadline;
+    m_environment->minBodyBytesPerSecond = settings.minBodyBytesPerSecond;
+    m_environment->bodyRateWindow = settings.bodyRateWindow;
     m_environment->responder
         = [this](const HttpRequest& request, const asio::ip::address& client) { return respond(request, client); };
     m_environment->schedule = [this](std::shared_ptr<const HttpRequest> request, const asio::ip::address& client,
                                   std::function<void(Answering)> answer) {
         schedule(std::move(request), client, std::move(answer));
     };
-    m_environment->shares = std::make_shared<ConnectionShares>(
-        settings.maxConnections, settings.connectionsPerAddress);
-    m_environment->bodyBudget = std::make_shared<BodyBudget>(settings.bodyBudgetBytes, settings.bodyBytesPerAddress);
+    m_environment->shares = std::make_shared<ConnectionShares>(ConnectionShares::Shares {
+        settings.maxConnections, settings.connectionsPerGroup, settings.connectionsPerAddress });
+    m_environment->bodyBudget = std::make_shared<BodyBudget>(
+        BodyBudget::Shares { settings.bodyBudgetBytes, settings.bodyBytesPerGroup, settings.bodyBytesPerAddress });
 }
 
 Server::~Server()
@@ -86,6 +95,7 @@ void Server::start(int port, const std::string& host, const Listening& listening
     accept();
     for (std::size_t i = 0; i < kIoThreads; ++i)
         m_ioThreads.emplace_back([this] { m_io.run(); });
+    m_acceptThread = std::thread([this] { m_acceptIo.run(); });
 }
 
 void Server::listen(int port, const std::string& host, const Listening& listening)
@@ -101,10 +111,11 @@ void Server::listen(int port, const std::string& host, const Listening& listenin
         m_acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error)
         m_acceptor.bind(endpoint, error);
-    // The system's own backlog, so that a burst of connections waits in the
-    // kernel instead of being refused.
     if (!error)
-        m_acceptor.listen(asio::socket_base::max_listen_connections, error);
+        m_acceptor.listen(kListenBacklog, error);
+    // Accepting drains the queue until it would wait.
+    if (!error)
+        m_acceptor.non_blocking(true, error);
     if (error)
         throw failure();
     m_port = m_acceptor.local_endpoint().port();
@@ -114,15 +125,28 @@ void Server::listen(int port, const std::string& host, const Listening& listenin
 
 void Server::accept()
 {
-    m_acceptor.async_accept(asio::make_strand(m_io),
-        [this](beast::error_code error, tcp::socket socket) { onAccept(error, std::move(socket)); });
+    m_acceptor.async_wait(tcp::acceptor::wait_read, [this](beast::error_code error) { onAcceptable(error); });
 }
 
-void Server::onAccept(beast::error_code error, tcp::socket socket)
+// Takes every connection the kernel has ready, not one a wake, so that a
+// storm of connections never fills the kernel's queue (where a new one's
+// handshake would be dropped and retried only a second or more later).
+// A connection beyond its shares is closed at once, and one closed to make
+// room is closed on its own strand: neither holds up the next accept.
+void Server::onAcceptable(beast::error_code error)
 {
     if (error == asio::error::operation_aborted)
         return;
-    if (error) {
+    for (std::size_t taken = 0; !error && taken < kMostAcceptsAtOnce; ++taken) {
+        tcp::socket socket(asio::make_strand(m_io));
+        tcp::endpoint client;
+        m_acceptor.accept(socket, client, error);
+        if (!error)
+            admit(std::move(socket), client.address());
+    }
+    if (error && error != asio::error::would_block && error != asio::error::try_again) {
+        // Out of descriptors, say: the next try waits a moment instead of
+        // spinning on the same failure.
         m_acceptRetryTimer.expires_after(kAcceptRetryDelay);
         m_acceptRetryTimer.async_wait([this](beast::error_code waitError) {
             if (!waitError)
@@ -130,16 +154,18 @@ void Server::onAccept(beast::error_code error, tcp::socket socket)
         });
         return;
     }
-    beast::error_code addressError;
-    const auto remote = socket.remote_endpoint(addressError);
-    auto admission = addressError ? nullptr : m_environment->shares->admit(remote.address());
+    accept();
+}
+
+void Server::admit(tcp::socket socket, const asio::ip::address& client)
+{
+    auto admission = m_environment->shares->admit(client);
     if (!admission) {
         beast::error_code ignored;
         socket.close(ignored);
-    } else {
-        Connection::serve(std::move(socket), m_environment, std::move(admission));
+        return;
     }
-    accept();
+    Connection::serve(std::move(socket), client, m_environment, std::move(admission));
 }
 
 std::size_t Server::bodyBytesInFlight() const
@@ -157,6 +183,8 @@ void Server::stop()
     if (m_stopped || m_ioThreads.empty())
         return;
     m_stopped = true;
+    m_acceptIo.stop();
+    m_acceptThread.join();
     m_io.stop();
     for (auto& thread : m_ioThreads)
         thread.join();

@@ -24,9 +24,11 @@
 // parameters; finding it out runs on a worker, as it may read the
 // database. An upload that names no sender (no valid session) is refused
 // without any of its pictures decoded, so it is answered there on the
-// worker and takes no picture thread. Connections beyond one client address's share are
-// accepted and closed at once; at the configured cap, the connection
-// waiting longest on its client makes room for a newcomer (see
+// worker and takes no picture thread. A thread of its own accepts
+// connections, taking all the kernel has ready at each wake. Connections
+// beyond one address group's or one client address's share are accepted
+// and closed at once; at the configured cap, a connection waiting on its
+// client in the group holding the most makes room for a newcomer (see
 // ConnectionShares). Every refusal a client can see is a failure reply in
 // the envelope, with a fitting HTTP status.
 //
@@ -45,6 +47,7 @@
 #include "http/ServerSettings.h"
 #include "http/WebSite.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -99,7 +102,8 @@ public:
 private:
     void listen(int port, const std::string& host, const Listening& listening);
     void accept();
-    void onAccept(boost::beast::error_code error, boost::asio::ip::tcp::socket socket);
+    void onAcceptable(boost::beast::error_code error);
+    void admit(boost::asio::ip::tcp::socket socket, const boost::asio::ip::address& client);
     void schedule(std::shared_ptr<const HttpRequest> request, const boost::asio::ip::address& client,
         std::function<void(Answering)> answer);
     std::optional<std::string> uploaderOf(const HttpRequest& request) const;
@@ -123,12 +127,19 @@ private:
     Uploader m_uploader;
     // Declared before what runs on them, so that they outlive it.
     boost::asio::io_context m_io;
+    // The connections' work waits for the first connection without
+    // running dry.
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> m_ioWork;
+    // Accepting runs on a thread of its own, so that the connections'
+    // work never delays a newcomer.
+    boost::asio::io_context m_acceptIo;
     boost::asio::thread_pool m_workers;
     FairPool m_pictureWorkers;
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_acceptRetryTimer;
     std::shared_ptr<ConnectionEnvironment> m_environment;
     std::vector<std::thread> m_ioThreads;
+    std::thread m_acceptThread;
     bool m_stopped = false;
     int m_port = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 // The bounds of the HTTP front that an operator may set: the size limits of
-// requests, the deadlines, the open connections and the threads. The
+// requests, the deadlines and the body's minimum rate, the open connections
+// and the body budget with their shares, and the threads. The
 // service's configuration carries them with its own settings (see
 // ServiceConfig).
 
@@ -18,9 +19,13 @@ struct ServerSettings {
     static constexpr std::size_t kDefaultMaxBodyBytes = 16 * 1024 * 1024;
     static constexpr std::chrono::seconds kDefaultRequestDeadline { 10 };
     static constexpr std::chrono::seconds kDefaultIdleDeadline { 30 };
+    static constexpr std::size_t kDefaultMinBodyBytesPerSecond = 4 * 1024;
+    static constexpr std::chrono::seconds kDefaultBodyRateWindow { 5 };
     static constexpr std::size_t kDefaultMaxConnections = 4096;
+    static constexpr std::size_t kDefaultConnectionsPerGroup = 512;
     static constexpr std::size_t kDefaultConnectionsPerAddress = 128;
     static constexpr std::size_t kDefaultBodyBudgetBytes = 256 * 1024 * 1024;
+    static constexpr std::size_t kDefaultBodyBytesPerGroup = 64 * 1024 * 1024;
     static constexpr std::size_t kDefaultBodyBytesPerAddress = 32 * 1024 * 1024;
     static constexpr std::size_t kDefaultWorkerThreads = 8;
     static constexpr std::size_t kFewestDefaultPictureThreads = 2;
@@ -41,21 +46,31 @@ struct ServerSettings {
     // Bodies above this are refused with HTTP 413: at once when the
     // Content-Length announces more, as soon as a chunked body grows past it.
     std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
-    // From its first byte, a request's headers and body must all arrive
-    // within this time, however slowly the bytes trickle in.
+    // From its first byte, a request's headers must all arrive within this
+    // time, however slowly the bytes trickle in.
     std::chrono::milliseconds requestDeadline = kDefaultRequestDeadline;
+    // Then its body must keep arriving: at least this many bytes a second,
+    // counted over each window of this length, or it is ended with HTTP
+    // 408. A body that keeps the rate is never cut, however long it takes.
+    std::size_t minBodyBytesPerSecond = kDefaultMinBodyBytesPerSecond;
+    std::chrono::milliseconds bodyRateWindow = kDefaultBodyRateWindow;
     // How long a connection may wait for its next request before it is closed.
     std::chrono::milliseconds idleDeadline = kDefaultIdleDeadline;
-    // At this many connections, a new one takes the place of the one
-    // waiting longest on its client (see ConnectionShares).
+    // At this many connections, a new one takes the place of one waiting
+    // on its client in the group holding the most (see ConnectionShares).
     std::size_t maxConnections = kDefaultMaxConnections;
-    // One client address's share of them, generous for one phone; beyond
-    // it, its new connections are closed at once as well.
+    // One address group's share of them (an IPv4 /24, an IPv6 /64: a
+    // household's or a carrier pool's addresses), and one client address's
+    // share inside its group, generous for one phone; beyond either, new
+    // connections are closed at once as well.
+    std::size_t connectionsPerGroup = kDefaultConnectionsPerGroup;
     std::size_t connectionsPerAddress = kDefaultConnectionsPerAddress;
     // What the request bodies in flight may hold between them as their
-    // bytes arrive, and one client address's share of it (see BodyBudget);
-    // a request beyond either is refused with HTTP 503.
+    // bytes arrive, one address group's share of it and one client
+    // address's share inside its group (see BodyBudget); a request beyond
+    // any is refused with HTTP 503.
     std::size_t bodyBudgetBytes = kDefaultBodyBudgetBytes;
+    std::size_t bodyBytesPerGroup = kDefaultBodyBytesPerGroup;
     std::size_t bodyBytesPerAddress = kDefaultBodyBytesPerAddress;
     // The threads that run the handlers; reading and writing run elsewhere.
     std::size_t workerThreads = kDefaultWorkerThreads;

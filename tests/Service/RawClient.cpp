@@ -7,9 +7,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <thread>
 
 namespace service_test {
 
@@ -42,13 +44,18 @@ std::optional<std::size_t> wholeReplyLength(const std::string& bytes)
     return length;
 }
 
+// The port is left to the connect, which picks one free for the service's
+// address and port: the ports a test's many connections from one address
+// leave waiting out their close are then no obstacle to the next test's.
 bool boundTo(int descriptor, const std::string& sourceAddress)
 {
     if (sourceAddress.empty())
         return true;
     sockaddr_in source {};
     source.sin_family = AF_INET;
+    const int portAtConnect = 1;
     return ::inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr) == 1
+        && ::setsockopt(descriptor, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &portAtConnect, sizeof portAtConnect) == 0
         && ::bind(descriptor, reinterpret_cast<sockaddr*>(&source), sizeof source) == 0;
 }
 
@@ -83,6 +90,26 @@ bool RawClient::send(std::string_view bytes)
         if (count <= 0)
             return false;
         sent += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+bool RawClient::sendAtRate(std::string_view bytes, std::size_t bytesPerSecond)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr std::size_t kPiecesPerSecond = 20;
+    constexpr std::chrono::microseconds::rep kMicrosecondsPerSecond = 1'000'000;
+    const auto pieceBytes = std::max<std::size_t>(1, bytesPerSecond / kPiecesPerSecond);
+    const auto started = Clock::now();
+    for (std::size_t sent = 0; sent < bytes.size(); sent += pieceBytes) {
+        // Each piece leaves when the rate allows it, whenever the one
+        // before left, so a sender held up a moment catches up.
+        std::this_thread::sleep_until(started
+            + std::chrono::microseconds(static_cast<std::chrono::microseconds::rep>(sent) * kMicrosecondsPerSecond
+                / static_cast<std::chrono::microseconds::rep>(bytesPerSecond)));
+        pollfd answered { m_descriptor, POLLIN, 0 };
+        if (::poll(&answered, 1, 0) > 0 || !send(bytes.substr(sent, pieceBytes)))
+            return false;
     }
     return true;
 }

@@ -31,6 +31,10 @@ public:
 
     // False once the service has closed or reset the connection.
     bool send(std::string_view bytes);
+    // Sends the bytes a small piece at a time at `bytesPerSecond`, as a
+    // phone on a slow link does. False when it stopped before the end: the
+    // service answered (the answer is left to be received) or closed.
+    bool sendAtRate(std::string_view bytes, std::size_t bytesPerSecond);
     // Everything the service sends until it closes the connection.
     std::string receiveAll();
     // The bytes of one whole reply (headers and the Content-Length body).

@@ -2,6 +2,7 @@
 
 #include "ActivityCentre/CommentCell2.h"
 #include "ActivityCentre/TakePartDetailCell.h"
+#include "Community/CommentRateNotice.h"
 #include "Community/CommentTipCell.h"
 #include "Community/CommentViewController.h"
 #include "Presentation/LoadingView.h"
@@ -124,6 +125,43 @@ TEST_F(TakePartDetailViewControllerTest, AnActivityWithoutCommentsShowsTheTipRow
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->connentLab()->text(), "我的第一条\n");
     EXPECT_EQ(mine->userNameLab()->text(), "9") << "an empty nickname shows the user id";
+}
+
+// A comment beyond the user's rate of texts is refused and not stored: the
+// composer tells so and keeps the text, the activity shows no comment of it,
+// and the same text sent again later comes to the top of the comments once.
+TEST_F(TakePartDetailViewControllerTest, ACommentBeyondTheUsersRateIsToldAndShownOnlyOnceSentAgain)
+{
+    service.reply(kModule, kDetail, ActivityCentreReplies::activityDetail({.maxPage = 1}));
+    const auto detail = open();
+    ASSERT_TRUE(waitForPage(detail));
+    const auto activity = row<TakePartDetailCell>(detail, 0);
+    ASSERT_TRUE(activity);
+    touch.tap(activity->takePartBtn());
+    touch.wait(1);
+    const auto composer = std::dynamic_pointer_cast<CommentViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(composer);
+    touch.typeText("活动很好玩");
+    service.reply(kModule, "PostCommit", ServiceReplies::failure(CommentRateNotice::kTooManyCommentsCode));
+    touch.tap(composer->sendButton());
+    ASSERT_TRUE(waitForRequests(kModule, "PostCommit"));
+    ASSERT_TRUE(env.runUntil([&] { return !composer->isSending(); }));
+    touch.wait(1);
+    EXPECT_TRUE(toastShows(CommentRateNotice::kTooManyText));
+    EXPECT_EQ(navigation->presentedViewController(), composer);
+    EXPECT_EQ(composer->textView()->text(), "活动很好玩");
+    EXPECT_TRUE(row<CommentTipCell>(detail, 1)) << "nothing shows as sent";
+
+    service.reply(kModule, "PostCommit", R"({"flag":1,"message":"ok","body":{"id":"501","Msg":{"message":0}}})");
+    touch.tap(composer->sendButton());
+    ASSERT_TRUE(waitForRequests(kModule, "PostCommit", 2));
+    ASSERT_TRUE(env.runUntil([&] { return !composer->isSending(); }));
+    touch.wait(1);
+    EXPECT_FALSE(navigation->presentedViewController());
+    ASSERT_EQ(detail->tableView()->numberOfRowsInSection(0), 2);
+    const auto mine = row<CommentCell2>(detail, 1);
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->connentLab()->text(), "活动很好玩\n");
 }
 
 TEST_F(TakePartDetailViewControllerTest, ALaterPageComesBelowTheCommentJustWritten)

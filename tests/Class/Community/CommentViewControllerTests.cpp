@@ -1,6 +1,7 @@
 #include "Community/CommentViewController.h"
 
 #include "Base/MyUserDefault.h"
+#include "Community/CommentRateNotice.h"
 #include "Device/Camera.h"
 #include "Device/PhotoLibrary.h"
 #include "Graphics/BitmapContext.h"
@@ -13,6 +14,7 @@
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 #include "Wire/RequestToken.h"
+#include "support/Application/ScreenPixels.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Upload.h"
 
@@ -113,6 +115,17 @@ protected:
     {
         const auto bar = StatusBar::sharedView();
         return bar->isShowing() ? bar->stringLabel()->text() : "";
+    }
+
+    // The toast's text as the screen draws it: white glyphs on the toast's
+    // dark bar, in front of the screen.
+    static bool toastTextDrawn()
+    {
+        constexpr std::size_t kFewPixels = 20;
+        const ScreenPixels pixels;
+        const kit::Label& text = *StatusBar::sharedView()->stringLabel();
+        return pixels.count(text, StatusBar::kBarColor) > kFewPixels &&
+               pixels.count(text, kit::Color::white()) > kFewPixels;
     }
 
     std::shared_ptr<Opener> opener = std::make_shared<Opener>();
@@ -227,6 +240,68 @@ TEST_F(CommentViewControllerTest, RefusalsAndFailuresKeepTheScreenWithItsText)
         tokens.insert(readUpload(request.body).parameters["RequestToken"].stringValue());
     EXPECT_EQ(tokens.size(), rows.size()) << "a send after an answered one is a new action";
     EXPECT_FALSE(tokens.contains(""));
+}
+
+// The service takes a few texts a minute from a user, of every kind: beyond
+// them it refuses the upload and stores nothing. The user is told so over
+// the composer, which keeps the text and the photo and shows nothing as
+// sent, and the same text and photo are taken when sent again later.
+TEST_F(CommentViewControllerTest, AnUploadBeyondTheUsersRateOfTextsIsToldAndKeptToSendAgain)
+{
+    struct Row {
+        ComposerKind kind;
+        const char* module;
+        const char* method;
+        const char* textKey;
+        const char* accepted;
+    };
+    const std::vector<Row> rows = {
+        {ComposerKind::Question, "MyCenterUI", "SubmitQuestion", "Opinion",
+         R"({"flag":1,"message":"ok","body":{"Msg":{"Id":77}}})"},
+        {ComposerKind::Comment, "ActivityUI", "PostCommit", "Content",
+         R"({"flag":1,"message":"ok","body":{"id":"501","Msg":{"message":0}}})"},
+        {ComposerKind::ShowOffPost, "ActivityUI", "PostShowOrder", "Content",
+         R"({"flag":1,"message":"ok","body":{"id":"601"}})"},
+    };
+    const std::string typed = "今天的奖品到了真开心";
+    kit::PhotoLibrary::shared().savedPhotosAlbum()->addAsset(
+        kit::PhotoAsset::withImage(photo(200, 150, kit::Color::red()), "PNG", 1));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.method);
+        const std::size_t handedBack = opener->items.size();
+        const auto composer = open(row.kind);
+        touch.typeText(typed);
+        pickFromAlbum(composer, 1);
+        service.reply(row.module, row.method, R"({"flag":2,"message":-1054})");
+        send(composer);
+        ASSERT_TRUE(waitForRequests(row.module, row.method));
+        ASSERT_TRUE(waitUntilAnswered(composer));
+        touch.wait(1);
+        EXPECT_TRUE(toastShows(CommentRateNotice::kTooManyText));
+        EXPECT_TRUE(toastTextDrawn())
+            << "the toast's text is drawn in front of the composer";
+        EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+        EXPECT_TRUE(isOpen(composer));
+        EXPECT_EQ(composer->textView()->text(), typed);
+        EXPECT_TRUE(composer->slots().isFilled(1));
+        EXPECT_EQ(opener->items.size(), handedBack);
+        EXPECT_TRUE(MyUserDefault::standardUserDefaults().getuserAskStr().isNothing());
+
+        env.fastForwardBy(StatusBar::kShowSeconds);
+        service.reply(row.module, row.method, row.accepted);
+        send(composer);
+        ASSERT_TRUE(waitForRequests(row.module, row.method, 2));
+        ASSERT_TRUE(waitUntilAnswered(composer));
+        touch.wait(1);
+        EXPECT_FALSE(isOpen(composer));
+        const auto sent = uploads(row.module, row.method);
+        const Upload refused = readUpload(sent.at(0).body);
+        const Upload again = readUpload(sent.at(1).body);
+        EXPECT_EQ(again.parameters[row.textKey], refused.parameters[row.textKey]);
+        EXPECT_EQ(again.fileNames(), (std::vector<std::string>{"userfile_1"}));
+        env.fastForwardBy(StatusBar::kShowSeconds);
+    }
+    EXPECT_EQ(opener->items.size(), 2u) << "the comment and the post, each once";
 }
 
 TEST_F(CommentViewControllerTest, ASendWhoseAnswerNeverCameGoesAgainUnderTheSameToken)

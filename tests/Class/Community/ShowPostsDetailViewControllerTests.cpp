@@ -1,6 +1,7 @@
 #include "Community/ShowPostsDetailViewController.h"
 
 #include "Base/MyUserDefault.h"
+#include "Community/CommentRateNotice.h"
 #include "Community/ShowPostsReplyDrafts.h"
 #include "Presentation/ActionNotice.h"
 #include "Presentation/LoadingView.h"
@@ -95,6 +96,17 @@ protected:
     {
         const auto bar = StatusBar::sharedView();
         return bar->isShowing() ? bar->stringLabel()->text() + bar->coinLabel()->text() : "";
+    }
+
+    // The toast's text as the screen draws it: white glyphs on the toast's
+    // dark bar, in front of the screen.
+    static bool toastTextDrawn()
+    {
+        constexpr std::size_t kFewPixels = 20;
+        const ScreenPixels pixels;
+        const kit::Label& text = *StatusBar::sharedView()->stringLabel();
+        return pixels.count(text, StatusBar::kBarColor) > kFewPixels &&
+               pixels.count(text, kit::Color::white()) > kFewPixels;
     }
 
     std::shared_ptr<kit::NavigationController> navigation;
@@ -477,6 +489,55 @@ TEST_F(ShowPostsDetailViewControllerTest, ARefusedReplyKeepsTheTextAndFreesTheBu
     EXPECT_EQ(screen->replyBox()->textView()->text(), "再试");
     EXPECT_TRUE(screen->replyBox()->sendBtn()->isEnabled());
     EXPECT_EQ(screen->pages().replyCount(), 0);
+}
+
+// The service takes a few texts a minute from a user: a reply beyond them is
+// refused and not stored. The user is told so, also when it comes while the
+// toast of the reply before still shows; the reply stays in the box, is not
+// shown among the replies, and goes when sent again later.
+TEST_F(ShowPostsDetailViewControllerTest, AReplyBeyondTheUsersRateOfTextsIsToldAndStaysInTheBox)
+{
+    const std::string stored = R"({"flag":1,"message":"ok","body":{"time":1700000100,"message":{"message":0}}})";
+    service.reply("ActivityUI", "GetShowOrderDetail", detailReply({}));
+    const auto screen = open(3);
+    ASSERT_TRUE(env.runUntil([&] { return !screen->tableView()->isHidden(); }));
+    service.reply("ActivityUI", "PostOrderReplay", stored);
+    service.reply("ActivityUI", "PostOrderReplay", R"({"flag":2,"message":-1054})");
+    typeReply(screen, "沙发");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay"));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    ASSERT_TRUE(toastShows("发送成功"));
+
+    // The next reply, typed once the keyboard has gone down, is sent while
+    // that toast still shows.
+    touch.wait(0.5);
+    typeReply(screen, "板凳");
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", 2));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_TRUE(toastShows("发送成功")) << "the toast of the reply before still shows";
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    EXPECT_TRUE(toastShows(CommentRateNotice::kTooManyText));
+    EXPECT_TRUE(toastTextDrawn())
+        << "the toast's text is drawn";
+    EXPECT_EQ(screen->replyBox()->textView()->text(), "板凳");
+    EXPECT_TRUE(screen->replyBox()->sendBtn()->isEnabled());
+    EXPECT_FALSE(LoadingView::showLoadingView().animationView());
+    ASSERT_EQ(screen->pages().replyCount(), 1);
+    EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(1)->comment_content()), "沙发");
+
+    env.fastForwardBy(StatusBar::kShowSeconds);
+    service.reply("ActivityUI", "PostOrderReplay", stored);
+    touch.tap(screen->replyBox()->sendBtn());
+    ASSERT_TRUE(waitForRequests("ActivityUI", "PostOrderReplay", 3));
+    ASSERT_TRUE(env.runUntil([&] { return !screen->isSending(); }));
+    EXPECT_TRUE(toastShows("发送成功"));
+    touch.wait(2);
+    ASSERT_EQ(screen->pages().replyCount(), 2);
+    EXPECT_EQ(ServiceReply::text(screen->pages().replyAt(1)->comment_content()), "板凳");
+    EXPECT_EQ(screen->replyBox()->textView()->text(), "");
+    EXPECT_EQ(lastParams("ActivityUI", "PostOrderReplay")["Content"], kit::Value("板凳"));
 }
 
 TEST_F(ShowPostsDetailViewControllerTest, AReplyIsTheSameReplyUntilTheServiceSaysHowItEnded)

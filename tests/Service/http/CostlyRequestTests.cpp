@@ -8,11 +8,11 @@
 #include "LoggedInTest.h"
 #include "RawClient.h"
 #include "TestPictures.h"
+#include "support/ResidentBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,17 +38,6 @@ constexpr std::size_t kResidentGrowthBound = 384 * kMiB;
 // other attackers' bombs queued before it on the service's picture threads
 // (those beyond the user's places there are refused at once as busy).
 constexpr auto kBombRefusal = 20s;
-
-std::size_t residentBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmRSS:"))
-            return std::stoul(line.substr(6)) * 1024;
-    }
-    return 0;
-}
 
 class CostlyRequests : public LoggedInTest {
 protected:

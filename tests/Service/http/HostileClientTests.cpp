@@ -11,13 +11,15 @@
 #include "RawClient.h"
 #include "ServiceHarness.h"
 #include "support/HeapBytes.h"
+#include "support/ResidentBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -35,6 +37,10 @@ constexpr auto kPromptAnswer = 1s;
 constexpr auto kShortDeadline = 2s;
 // Past a deadline, how long the service may take to act on it.
 constexpr auto kDeadlineSlack = 2s;
+// A body's rate is counted over windows this long; one that stalls is
+// ended within two of them.
+constexpr auto kShortRateWindow = 1s;
+constexpr auto kStalledBodyEnded = 2 * kShortRateWindow + kDeadlineSlack;
 constexpr std::size_t kMiB = 1024 * 1024;
 // What the service's memory may grow by while refusing a body far larger.
 constexpr std::size_t kMemoryGrowthBound = 48 * kMiB;
@@ -49,6 +55,31 @@ std::chrono::steady_clock::duration timeOfANormalRequest(const ServiceHarness& h
     auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(reply["message"], static_cast<int>(ErrorCode::SessionInvalid)) << reply.dump();
     return took;
+}
+
+// A chunked plain body "PARAM=(null)" followed by blanks, `chunks` chunks
+// of `chunkBytes` bytes each (the first carrying the text), and the last chunk.
+std::string chunksOf(std::size_t chunkBytes, std::size_t chunks)
+{
+    std::string body = "PARAM=(null)";
+    body.resize(chunkBytes * chunks, ' ');
+    std::string framed;
+    for (std::size_t start = 0; start < body.size(); start += chunkBytes) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", chunkBytes);
+        framed += size + body.substr(start, chunkBytes) + "\r\n";
+    }
+    return framed + "0\r\n\r\n";
+}
+
+// A body of `count` chunks of one byte each: six bytes of framing for each
+// byte of the body.
+std::string tinyChunks(std::size_t count)
+{
+    std::string framed;
+    for (std::size_t index = 0; index < count; ++index)
+        framed += "1\r\na\r\n";
+    return framed + "0\r\n\r\n";
 }
 
 std::vector<std::unique_ptr<RawClient>> connect(int port, std::size_t count)
@@ -85,23 +116,6 @@ void expectRefusedAndClosed(std::vector<std::unique_ptr<RawClient>>& clients, st
         EXPECT_EQ(replies[0].status, status);
         EXPECT_EQ(replies[0].json()["message"], static_cast<int>(code)) << replies[0].body;
     }
-}
-
-// A size line of /proc/self/status ("VmRSS", "VmSize"), in bytes.
-std::size_t memoryOfThisProcess(std::string_view field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
-            return std::stoul(line.substr(field.size() + 1)) * 1024;
-    }
-    return 0;
-}
-
-std::size_t residentBytes()
-{
-    return memoryOfThisProcess("VmRSS");
 }
 
 TEST(HostileClients, TrickledHeadersNeitherHoldUpOthersNorOutliveTheDeadline)
@@ -150,6 +164,7 @@ TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemo
     constexpr std::size_t kAnnouncedBytes = 16000000;
     ServiceHarness harness;
     harness.config().requestDeadline = kShortDeadline;
+    harness.config().bodyRateWindow = kShortRateWindow;
     harness.start();
     const std::string stalledBody = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
         + std::to_string(kAnnouncedBytes) + "\r\n\r\nPARAM={\"a\"";
@@ -168,7 +183,7 @@ TEST(HostileClients, BodiesStalledMidwayNeitherHoldUpOthersNorTheirAnnouncedMemo
 
     EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
     EXPECT_LT(heapBytes(), heapBefore + kMemoryGrowthBound);
-    expectRefusedAndClosed(stallers, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+    expectRefusedAndClosed(stallers, kStalledBodyEnded, 408, ErrorCode::RequestTimeout);
 }
 
 TEST(HostileClients, BodiesBeyondTheirRoomAreRefusedAtOnceAndOrdinaryRequestsServed)
@@ -193,16 +208,17 @@ TEST(HostileClients, BodiesBeyondTheirRoomAreRefusedAtOnceAndOrdinaryRequestsSer
         { "one address past its share", 8 * kMiB, kMiB, { { "127.0.0.2", kAnnouncedBytes, 600 * kKiB } },
             { "127.0.0.2", kAnnouncedBytes, 600 * kKiB } },
         { "a body announced beyond its address's share", 8 * kMiB, kMiB, {}, { "127.0.0.2", kMiB + 1, 0 } },
-        // A body may hold up to a quarter more than has arrived of it.
+        // A body may hold up to twice what has arrived of it, never more
+        // than it announced.
         { "large bodies past the budget's room for them", 3 * kMiB, 2 * kMiB,
-            { { "127.0.0.2", kAnnouncedBytes + kAnnouncedBytes / 2, kMiB },
-                { "127.0.0.3", kAnnouncedBytes + kAnnouncedBytes / 2, kMiB } },
+            { { "127.0.0.2", kAnnouncedBytes, kAnnouncedBytes - 1 }, { "127.0.0.3", kAnnouncedBytes, kAnnouncedBytes - 1 } },
             { "127.0.0.4", kAnnouncedBytes, 900 * kKiB } },
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         ServiceHarness harness;
         harness.config().requestDeadline = kShortDeadline;
+        harness.config().bodyRateWindow = kShortRateWindow;
         harness.config().bodyBudgetBytes = row.budgetBytes;
         harness.config().bodyBytesPerAddress = row.shareBytes;
         harness.start();
@@ -228,13 +244,13 @@ TEST(HostileClients, BodiesBeyondTheirRoomAreRefusedAtOnceAndOrdinaryRequestsSer
 
         expectRefusedAndClosed(beyond, kPromptAnswer, 503, ErrorCode::ServiceBusy);
         EXPECT_LT(timeOfANormalRequest(harness), kPromptAnswer);
-        expectRefusedAndClosed(admitted, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+        expectRefusedAndClosed(admitted, kStalledBodyEnded, 408, ErrorCode::RequestTimeout);
         // Their room is given back with their refusal.
         if (row.admitted.empty())
             continue;
         std::vector<std::unique_ptr<RawClient>> after;
         after.push_back(stall(row.beyond));
-        expectRefusedAndClosed(after, kShortDeadline + kDeadlineSlack, 408, ErrorCode::RequestTimeout);
+        expectRefusedAndClosed(after, kStalledBodyEnded, 408, ErrorCode::RequestTimeout);
     }
 }
 
@@ -435,6 +451,15 @@ TEST(HostileClients, MalformedFramingIsRefusedAndEndsTheConnection)
             413, ErrorCode::BodyTooLarge },
         { "headers over the limit", head + "X-Padding: " + std::string(20000, 'p') + "\r\nContent-Length: 12\r\n\r\nPARAM=(null)",
             431, ErrorCode::BodyTooLarge },
+        { "a chunk's extension over the line's limit",
+            head + "Transfer-Encoding: chunked\r\n\r\nc;x=" + std::string(300, 'e') + "\r\nPARAM=(null)\r\n0\r\n\r\n", 413,
+            ErrorCode::BodyTooLarge },
+        { "trailers over their limit",
+            head + "Transfer-Encoding: chunked\r\n\r\nc\r\nPARAM=(null)\r\n0\r\nX-Padding: " + std::string(5000, 'p')
+                + "\r\n\r\n",
+            431, ErrorCode::BodyTooLarge },
+        { "chunks too small for their framing", head + "Transfer-Encoding: chunked\r\n\r\n" + tinyChunks(20000), 413,
+            ErrorCode::BodyTooLarge },
     };
     for (const auto& test : cases) {
         RawClient client(harness.port());
@@ -464,6 +489,11 @@ TEST(HostileClients, WellFramedVariantsAreServed)
     std::vector<Case> cases {
         { "chunked", head + "Transfer-Encoding: chunked\r\n\r\n6\r\nPARAM=\r\n6\r\n(null)\r\n0\r\n\r\n", 200,
             ErrorCode::SessionInvalid },
+        { "chunked with extensions and a trailer",
+            head + "Transfer-Encoding: chunked\r\n\r\n6;a=1\r\nPARAM=\r\n6;b\r\n(null)\r\n0;c=\"d\"\r\nX-Check: 1\r\n\r\n", 200,
+            ErrorCode::SessionInvalid },
+        { "chunked in chunks of a few dozen bytes", head + "Transfer-Encoding: chunked\r\n\r\n" + chunksOf(40, 200), 200,
+            ErrorCode::SessionInvalid },
         { "identity coding", head + "Content-Encoding: identity\r\nContent-Length: 12\r\n\r\nPARAM=(null)", 200,
             ErrorCode::SessionInvalid },
         { "continue expected", head + "Expect: 100-continue\r\nContent-Length: 12\r\n\r\nPARAM=(null)", 200,
@@ -485,6 +515,89 @@ TEST(HostileClients, WellFramedVariantsAreServed)
         EXPECT_EQ(replies[0].status, test.status) << test.name;
         EXPECT_EQ(replies[0].json()["message"], static_cast<int>(test.code)) << test.name;
     }
+}
+
+// A body is held to a minimum rate, not to the request's deadline: one that
+// stalls or falls below the rate is ended, one at the rate is served
+// however long past the deadline it takes.
+TEST(HostileClients, BodiesAreHeldToTheRateNotToTheDeadline)
+{
+    constexpr std::size_t kBodyBytes = 40'000;
+    constexpr std::size_t kAtTheRate = 20'000;
+    constexpr std::size_t kBelowTheRate = 1'000;
+    struct Case {
+        const char* name;
+        // Sent at this rate; nothing after the headers and the first bytes when 0.
+        std::size_t bytesPerSecond;
+        int status;
+        ErrorCode code;
+    };
+    const Case cases[] {
+        { "a body that stalls", 0, 408, ErrorCode::RequestTimeout },
+        { "a body below the rate", kBelowTheRate, 408, ErrorCode::RequestTimeout },
+        { "a body at the rate, past the request's deadline", kAtTheRate, 200, ErrorCode::SessionInvalid },
+    };
+    constexpr auto kShortRequestDeadline = 1s;
+    ServiceHarness harness;
+    harness.config().requestDeadline = kShortRequestDeadline;
+    harness.config().bodyRateWindow = kShortRateWindow;
+    harness.start();
+    std::string body = "PARAM=(null)";
+    body.resize(kBodyBytes, ' ');
+    const auto request = "POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\n\r\n" + body;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        RawClient client(harness.port());
+        if (test.bytesPerSecond == 0)
+            client.send(request.substr(0, request.size() / 2));
+        else
+            client.sendAtRate(request, test.bytesPerSecond);
+        auto bytes = client.bytesUntilClosed(kStalledBodyEnded);
+        ASSERT_TRUE(bytes) << "still open";
+        auto replies = repliesIn(*bytes);
+        ASSERT_EQ(replies.size(), 1u) << *bytes;
+        EXPECT_EQ(replies[0].status, test.status);
+        EXPECT_EQ(replies[0].json()["message"], static_cast<int>(test.code)) << replies[0].body;
+    }
+}
+
+TEST(HostileClients, AtTheCapABodyArrivingAtTheRateStaysWhileIdleConnectionsMakeRoom)
+{
+    constexpr std::size_t kCap = 4;
+    constexpr std::size_t kBodyBytes = 100'000;
+    constexpr std::size_t kAtTheRate = 20'000;
+    ServiceHarness harness;
+    harness.config().maxConnections = kCap;
+    harness.start();
+    std::string body = "PARAM=(null)";
+    body.resize(kBodyBytes, ' ');
+    // The upload comes first, so it has waited on its client longest.
+    RawClient upload(harness.port(), "127.0.1.1");
+    std::thread uploading([&] {
+        upload.sendAtRate("POST " + kTarget + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: "
+                + std::to_string(body.size()) + "\r\n\r\n" + body,
+            kAtTheRate);
+    });
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (std::size_t index = 1; index < kCap; ++index)
+        idle.push_back(std::make_unique<RawClient>(harness.port(), "127.0.2." + std::to_string(index)));
+    ASSERT_TRUE(serviceReaches([&] { return harness.connectionsWaitingOnClients() == kCap; }));
+
+    // Each newcomer, from a group of its own, takes an idle connection's place.
+    std::vector<std::unique_ptr<RawClient>> newcomers;
+    for (std::size_t index = 1; index < kCap; ++index) {
+        newcomers.push_back(std::make_unique<RawClient>(harness.port(), "127.0." + std::to_string(2 + index) + ".1"));
+        ASSERT_TRUE(newcomers.back()->send(kSceneRequest));
+        EXPECT_EQ(repliesIn(newcomers.back()->receiveReply()).at(0).status, 200) << "newcomer " << index;
+    }
+    uploading.join();
+
+    auto replies = repliesIn(upload.receiveAll());
+    ASSERT_EQ(replies.size(), 1u) << "the upload was cut";
+    EXPECT_EQ(replies[0].status, 200);
+    for (auto& client : idle)
+        EXPECT_EQ(client->bytesUntilClosed(kPromptAnswer), std::optional<std::string>(""));
 }
 
 }

@@ -1,13 +1,17 @@
 // The service's shared capacity against one client who takes what others
-// need: stalled bodies announcing the largest length, thousands of
-// addresses holding one idle connection each, anonymous writes from rotating
+// need: stalled bodies announcing the largest length, the largest bodies
+// stalled from many addresses of one group, chunked bodies whose framing
+// never ends, thousands of addresses holding one idle connection each,
+// connections churned at the cap, anonymous writes from rotating
 // addresses, one user's uploads held on the picture threads, one user's
 // uploads queued for them on every connection it can open. While each
-// attack runs, another user on another address group must be served within
-// its bound as often as the case says, and the attack gets no more than its
-// due; the uploads waiting for a picture thread are held to their places
-// and their time. The server runs in real time on its own threads; the
-// attacks run on threads of the test and stop when their case ends.
+// attack runs, another user's request, from another address group, must be
+// served within its bound as often as the case says, and the attack gets
+// no more than its due; the uploads waiting for a picture thread are held
+// to their places and their time. A phone on a slow link is served too,
+// however long its upload takes, with or without an attack. The server
+// runs in real time on its own threads; the attacks run on threads of the
+// test and stop when their case ends.
 
 #include "RawClient.h"
 #include "ServiceHarness.h"
@@ -15,15 +19,18 @@
 #include "http/ErrorCode.h"
 #include "http/Reply.h"
 #include "modules/Handlers.h"
+#include "support/ResidentBytes.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -185,18 +192,18 @@ public:
     virtual void expectHeld(Arena&) { }
 };
 
-// Connections from one address that each send the headers of a POST
-// announcing a large body and stall; each one the service closes (after
-// its 408) is opened again at once.
+// Connections from some addresses that each send the headers of a POST
+// announcing a large body, and perhaps much of the body, and stall; each
+// one the service closes (after its 408 or 503) is opened again at once.
 class StalledBodies : public Attack {
 public:
-    StalledBodies(int port, std::string address, std::size_t count, std::string head)
+    StalledBodies(int port, std::vector<std::string> addresses, std::size_t countPerAddress, std::string sent)
         : m_port(port)
-        , m_address(std::move(address))
-        , m_head(std::move(head))
+        , m_addresses(std::move(addresses))
+        , m_sent(std::move(sent))
     {
-        for (std::size_t index = 0; index < count; ++index)
-            m_clients.push_back(opened());
+        for (std::size_t index = 0; index < countPerAddress * m_addresses.size(); ++index)
+            m_clients.push_back(opened(index));
         m_thread = std::thread([this] { reopenWhileRunning(); });
     }
     ~StalledBodies() override
@@ -206,26 +213,26 @@ public:
     }
 
 private:
-    std::unique_ptr<RawClient> opened() const
+    std::unique_ptr<RawClient> opened(std::size_t index) const
     {
-        auto client = std::make_unique<RawClient>(m_port, m_address);
-        client->send(m_head);
+        auto client = std::make_unique<RawClient>(m_port, m_addresses[index % m_addresses.size()]);
+        client->send(m_sent);
         return client;
     }
     void reopenWhileRunning()
     {
         constexpr auto kLook = 10ms;
         while (m_running) {
-            for (auto& client : m_clients) {
-                if (client->bytesUntilClosed(kLook))
-                    client = opened();
+            for (std::size_t index = 0; index < m_clients.size() && m_running; ++index) {
+                if (m_clients[index]->bytesUntilClosed(kLook))
+                    m_clients[index] = opened(index);
             }
         }
     }
 
     int m_port;
-    std::string m_address;
-    std::string m_head;
+    std::vector<std::string> m_addresses;
+    std::string m_sent;
     std::vector<std::unique_ptr<RawClient>> m_clients;
     std::atomic<bool> m_running { true };
     std::thread m_thread;
@@ -359,6 +366,116 @@ private:
     std::size_t m_sent = 0;
 };
 
+// Connections from one address that each send a chunked body whose framing
+// never ends, as fast as the service reads it: a chunk's size line with an
+// endless extension, or a last chunk with an endless trailer. Each must be
+// ended within kFramingEndedWithin, and the service's memory may grow by
+// kFramingMemoryBound at most while they run.
+class EndlessFraming : public Attack {
+public:
+    static constexpr std::size_t kConnections = 4;
+
+    EndlessFraming(int port, const std::string& framing)
+        : m_residentBefore(residentBytes())
+        , m_sampler([this] { sampleWhileRunning(); })
+    {
+        const auto head = "POST " + apiTarget("LoginUI", "Scene")
+            + " HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n" + framing;
+        for (std::size_t index = 0; index < kConnections; ++index)
+            m_senders.emplace_back([this, port, head, index] { sendEndlessly(port, head, index); });
+    }
+    ~EndlessFraming() override
+    {
+        joinSenders();
+        m_running = false;
+        m_sampler.join();
+    }
+
+    void expectHeld(Arena&) override
+    {
+        joinSenders();
+        for (std::size_t index = 0; index < kConnections; ++index)
+            EXPECT_LT(m_tookToEnd[index], kFramingEndedWithin) << "connection " << index;
+        EXPECT_LT(m_mostResident.load(), m_residentBefore + kFramingMemoryBound);
+    }
+
+private:
+    static constexpr auto kFramingEndedWithin = 15s;
+    static constexpr std::size_t kFramingMemoryBound = 64 * kMiB;
+    static constexpr std::size_t kFillerBytes = 64 * 1024;
+
+    void sendEndlessly(int port, const std::string& head, std::size_t index)
+    {
+        const std::string filler(kFillerBytes, 'x');
+        const auto started = Clock::now();
+        RawClient client(port, kFramingAddress);
+        bool open = client.send(head);
+        while (open && Clock::now() - started < kFramingEndedWithin)
+            open = client.send(filler);
+        m_tookToEnd[index] = Clock::now() - started;
+    }
+    void sampleWhileRunning()
+    {
+        constexpr auto kLookEvery = 10ms;
+        while (m_running) {
+            m_mostResident = std::max(m_mostResident.load(), residentBytes());
+            std::this_thread::sleep_for(kLookEvery);
+        }
+    }
+    void joinSenders()
+    {
+        for (auto& sender : m_senders) {
+            if (sender.joinable())
+                sender.join();
+        }
+    }
+
+    static constexpr const char* kFramingAddress = "127.0.2.1";
+    const std::size_t m_residentBefore;
+    std::atomic<std::size_t> m_mostResident { 0 };
+    std::atomic<bool> m_running { true };
+    std::array<Clock::duration, kConnections> m_tookToEnd {};
+    std::thread m_sampler;
+    std::vector<std::thread> m_senders;
+};
+
+// One address opening connections as fast as the service takes them, each
+// left idle: it holds the newest kHeld and closes the oldest, so that at
+// the cap every new one makes the service close another to make room.
+class ConnectionChurn : public Attack {
+public:
+    static constexpr std::size_t kHeld = 64;
+
+    explicit ConnectionChurn(int port)
+        : m_thread([this, port] { churn(port); })
+    {
+    }
+    ~ConnectionChurn() override
+    {
+        m_running = false;
+        m_thread.join();
+    }
+
+private:
+    void churn(int port)
+    {
+        std::deque<std::unique_ptr<RawClient>> held;
+        while (m_running) {
+            try {
+                held.push_back(std::make_unique<RawClient>(port, kChurningAddress));
+            } catch (const std::runtime_error&) {
+                continue;
+            }
+            if (held.size() > kHeld)
+                held.pop_front();
+        }
+    }
+
+    static constexpr const char* kChurningAddress = "127.0.2.1";
+    std::atomic<bool> m_running { true };
+    std::thread m_thread;
+};
+
 // One user's uploads of two grey JPEGs of 2048 × 2048 pixels and 64 scans
 // each that end in stray bytes (1.2 KB, which a picture thread decodes for
 // a fifth of a second or more before it meets them and refuses the
@@ -474,6 +591,19 @@ bool taskListServed(Arena& arena, Clock::duration bound)
         postRequest(apiTarget("QuenmoorUI", "GetApps1"), "PARAM=" + params.dump(), {}, "close"), bound));
 }
 
+// The other user's photo comment sent at `bytesPerSecond`, as a phone on a
+// slow link sends it; true when it was taken.
+bool slowPhotoCommentServed(Arena& arena, const std::string& photo, std::size_t bytesPerSecond)
+{
+    const auto request = postRequest(apiTarget("ActivityUI", "PostCommit"), photoComment(arena.otherSid, photo),
+        service_test::kClientUploadType, "close");
+    RawClient client(arena.harness.port(), "127.0.0.1");
+    if (!client.sendAtRate(request, bytesPerSecond))
+        return false;
+    auto replies = repliesIn(client.receiveAll());
+    return !replies.empty() && succeeded(replies.front());
+}
+
 bool orderServed(Arena& arena, Clock::duration bound)
 {
     const json params { { "sid", arena.otherSid }, { "Type", kCodeOrderType }, { "AwardId", kUnlimitedPrize } };
@@ -520,16 +650,31 @@ constexpr auto kShortRequestDeadline = 2s;
 constexpr std::size_t kStallers = 14;
 constexpr std::size_t kIdleAddresses = 4200;
 constexpr std::size_t kPictureThreads = 2;
-constexpr const char* kStallingAddress = "127.0.0.2";
+constexpr const char* kStallingAddress = "127.0.2.1";
 constexpr auto kUploadBound = 5s;
 constexpr auto kReadBound = 3s;
+// A phone on a slow link: a photo of about 250 KB at 20 KB a second takes
+// 12.5 s, more than a whole request was once given.
+constexpr std::size_t kSlowLinkBytesPerSecond = 20'000;
+constexpr auto kSlowPhotoBound = 13s + kSafetyTimeout;
+constexpr std::size_t kSmallCap = 16;
+// A new connection during a storm at the cap is accepted, and its short
+// request answered, within a second: no SYN waits in a full listen queue
+// to be tried again.
+constexpr auto kAcceptBound = 1s;
+// Eight addresses of one group, each stalling two bodies of the largest
+// size, all but their last byte sent: together what eight addresses' shares
+// once held.
+constexpr std::size_t kStallingGroupAddresses = 8;
+constexpr std::size_t kStalledBodiesPerAddress = 2;
 constexpr int kQueuedRequests = 50;
 constexpr int kLeastServedBesideQueued = 45;
 
 std::function<std::unique_ptr<Attack>(Arena&)> stalledBodies(const std::string& framing)
 {
     return [framing](Arena& arena) -> std::unique_ptr<Attack> {
-        return std::make_unique<StalledBodies>(arena.harness.port(), kStallingAddress, kStallers, stalledHead(framing));
+        return std::make_unique<StalledBodies>(
+            arena.harness.port(), std::vector<std::string> { kStallingAddress }, kStallers, stalledHead(framing));
     };
 }
 
@@ -549,6 +694,27 @@ std::vector<Case> cases()
         return photoCommentServed(arena, photo, kUploadBound);
     };
     const auto heldUploads = [](Arena& arena) -> std::unique_ptr<Attack> { return std::make_unique<HeldUploads>(arena); };
+    const auto endlessFraming = [](const std::string& framing) {
+        return [framing](Arena& arena) -> std::unique_ptr<Attack> {
+            return std::make_unique<EndlessFraming>(arena.harness.port(), framing);
+        };
+    };
+    const auto slowPhoto = [photo = photoOfAbout(kLargePhotoBytes)](Arena& arena) {
+        return slowPhotoCommentServed(arena, photo, kSlowLinkBytesPerSecond);
+    };
+    const auto noAttack = [](Arena&) { return std::make_unique<Attack>(); };
+    const auto churn = [](Arena& arena) -> std::unique_ptr<Attack> {
+        return std::make_unique<ConnectionChurn>(arena.harness.port());
+    };
+    const auto smallCap = [](service::ServiceConfig& config) { config.maxConnections = kSmallCap; };
+    const auto stallingGroup = [](Arena& arena) -> std::unique_ptr<Attack> {
+        std::vector<std::string> addresses;
+        for (std::size_t index = 1; index <= kStallingGroupAddresses; ++index)
+            addresses.push_back("127.0.2." + std::to_string(index));
+        const auto largest = service::ServiceConfig::kDefaultMaxBodyBytes;
+        return std::make_unique<StalledBodies>(arena.harness.port(), addresses, kStalledBodiesPerAddress,
+            stalledHead("Content-Length: " + std::to_string(largest)) + std::string(largest - 1, 'a'));
+    };
     return {
         { "StalledBodiesAnnouncing16MiB", shortDeadline, 0,
             stalledBodies("Content-Length: " + std::to_string(16 * kMiB)), largePhoto, 20, 20, kUploadBound },
@@ -565,6 +731,15 @@ std::vector<Case> cases()
         { "OneUsersUploadsHeldOnThePictureThreads", fewPictureThreads, 1, heldUploads, smallPhoto, 10, 10, kUploadBound },
         { "OneUsersUploadsHeldUnderSeveralSessions", fewPictureThreads, HeldUploads::kUploads, heldUploads, smallPhoto,
             10, 10, kUploadBound },
+        { "EndlessChunkExtensions", {}, 0, endlessFraming("1;"),
+            [](Arena& arena) { return taskListServed(arena, kReadBound); }, 20, 20, kReadBound },
+        { "EndlessTrailers", {}, 0, endlessFraming("1\r\na\r\n0\r\nX-Trailer: "),
+            [](Arena& arena) { return taskListServed(arena, kReadBound); }, 20, 20, kReadBound },
+        { "APhotoOnASlowLink", {}, 0, noAttack, slowPhoto, 1, 1, kSlowPhotoBound },
+        { "APhotoOnASlowLinkWhileAnotherAddressChurnsAtTheCap", smallCap, 0, churn, slowPhoto, 1, 1, kSlowPhotoBound },
+        { "NewConnectionsWhileAnotherAddressChurnsAtTheCap", smallCap, 0, churn,
+            [](Arena& arena) { return taskListServed(arena, kAcceptBound); }, 40, 38, kAcceptBound },
+        { "EightAddressesOfOneGroupStallingTheLargestBodies", {}, 0, stallingGroup, largePhoto, 20, 19, kUploadBound },
         { "UploadsQueuedOnEveryConnectionLeavePhotosServed", queueConnections, 1, queuedUploads, smallPhoto,
             kQueuedRequests, kLeastServedBesideQueued, kUploadBound },
         { "UploadsQueuedOnEveryConnectionLeaveOrdersServed", queueConnections, 1, queuedUploads,
