@@ -1,14 +1,14 @@
 #include "ActivityCentre/CommentCell2.h"
 
 #include "ActivityCentre/PictureFit.h"
-#include "Base/SignedInAvatar.h"
 #include "Community/Comment.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/IsEmply.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/SDWebCacheCategory.h"
+#include "Presentation/ScreenMetrics.h"
+#include "Presentation/SignedInAvatar.h"
 #include "UI/Screen.h"
 #include "Wire/ServiceReply.h"
 

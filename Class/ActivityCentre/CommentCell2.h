@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Graphics/Color.h"
-#include "LB_Utilities/AuthorLayout.h"
+#include "Presentation/AuthorLayout.h"
 #include "UI/ImageView.h"
 #include "UI/TableViewCell.h"
 #include "UI/View.h"

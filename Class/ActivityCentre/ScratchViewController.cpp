@@ -2,11 +2,11 @@
 
 #include "Foundation/Random.h"
 #include "Graphics/Font.h"
-#include "LB_Utilities/ColorChangeTo.h"
-#include "LB_Utilities/MarvikButton.h"
-#include "LB_Utilities/ScreenMetrics.h"
-#include "LB_Utilities/StatusBar.h"
-#include "ScreenWire/ActionNotice.h"
+#include "Presentation/ActionNotice.h"
+#include "Presentation/ColorChangeTo.h"
+#include "Presentation/MarvikButton.h"
+#include "Presentation/ScreenMetrics.h"
+#include "Presentation/StatusBar.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 

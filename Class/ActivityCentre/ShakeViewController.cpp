@@ -4,9 +4,9 @@
 #include "Foundation/Random.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Font.h"
-#include "LB_Utilities/ScreenMetrics.h"
-#include "LB_Utilities/StatusBar.h"
-#include "ScreenWire/ActionNotice.h"
+#include "Presentation/ActionNotice.h"
+#include "Presentation/ScreenMetrics.h"
+#include "Presentation/StatusBar.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"
 

@@ -1,11 +1,11 @@
 #include "ActivityCentre/ShareCell.h"
 
 #include "Graphics/TextFitting.h"
-#include "LB_Utilities/ColorChangeTo.h"
-#include "LB_Utilities/MarvikButton.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ColorChangeTo.h"
+#include "Presentation/MarvikButton.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/SDWebCacheCategory.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/Screen.h"
 
 #include <limits>

@@ -4,7 +4,7 @@
 #include "ActivityCentre/ShareSheetBuilder.h"
 #include "ActivityCentre/SharkContent.h"
 #include "Foundation/Error.h"
-#include "LB_Utilities/LoadingClaim.h"
+#include "Presentation/LoadingClaim.h"
 #include "UI/ViewController.h"
 
 #include <vector>

@@ -3,8 +3,8 @@
 #include "ActivityCentre/ShareCell.h"
 #include "ActivityCentre/ShareFeedDelegate.h"
 #include "ActivityCentre/ShareList.h"
-#include "LB_Utilities/ReloadableListView.h"
-#include "LB_Utilities/TablePullToLoadingView.h"
+#include "Presentation/ReloadableListView.h"
+#include "Presentation/TablePullToLoadingView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 

@@ -2,9 +2,9 @@
 
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/SDWebCacheCategory.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/Screen.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Community/CommentViewController.h"
 #include "Community/ComposerMode.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/Animation.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"

@@ -2,8 +2,8 @@
 
 #include "ActivityCentre/TakePartList.h"
 #include "ActivityCentre/TakePartTableView.h"
-#include "LB_Utilities/ScreenRequests.h"
-#include "ScreenWire/PagedFeed.h"
+#include "Presentation/PagedFeed.h"
+#include "Presentation/ScreenRequests.h"
 #include "Wire/ActivityUI.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "ActivityCentre/TakePartFeedDelegate.h"
 #include "ActivityCentre/TakePartList.h"
-#include "LB_Utilities/ReloadableListView.h"
-#include "LB_Utilities/TablePullToLoadingView.h"
+#include "Presentation/ReloadableListView.h"
+#include "Presentation/TablePullToLoadingView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 

@@ -3,7 +3,7 @@
 #include "ActivityCentre/VisitIntroduction.h"
 #include "ActivityCentre/VisitStatistics.h"
 #include "Graphics/Font.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/Screen.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Graphics/Color.h"
-#include "LB_Utilities/AttributedLabel.h"
-#include "LB_Utilities/CButton.h"
-#include "LB_Utilities/UniversalTip.h"
+#include "Presentation/AttributedLabel.h"
+#include "Presentation/CButton.h"
+#include "Presentation/UniversalTip.h"
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/View.h"

@@ -1,7 +1,7 @@
 #include "Community/CommentRateNotice.h"
 
 #include "Graphics/Image.h"
-#include "LB_Utilities/ToastQueue.h"
+#include "Presentation/ToastQueue.h"
 #include "UI/Screen.h"
 
 void CommentRateNotice::tell()

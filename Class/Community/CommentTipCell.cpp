@@ -1,8 +1,8 @@
 #include "Community/CommentTipCell.h"
 
 #include "Graphics/Image.h"
-#include "LB_Utilities/ScreenMetrics.h"
-#include "LB_Utilities/ViewTip.h"
+#include "Presentation/ScreenMetrics.h"
+#include "Presentation/ViewTip.h"
 #include "UI/Screen.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "Community/CommonQuestionFeed.h"
 
 #include "Base/AsynURLConnection.h"
-#include "Base/NetPrompt.h"
 #include "Foundation/Error.h"
+#include "Presentation/NetPrompt.h"
 #include "Wire/MyCenterUI.h"
 
 std::shared_ptr<CommonQuestionFeed> CommonQuestionFeed::create(ArrivedBlock questionsArrived)

@@ -1,12 +1,12 @@
 #include "Community/MessageCell.h"
 
-#include "Base/SignedInAvatar.h"
 #include "Graphics/Image.h"
 #include "Graphics/TextFitting.h"
-#include "LB_Utilities/ColorChangeTo.h"
-#include "LB_Utilities/MarvikButton.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ColorChangeTo.h"
+#include "Presentation/MarvikButton.h"
+#include "Presentation/SDWebCacheCategory.h"
+#include "Presentation/ScreenMetrics.h"
+#include "Presentation/SignedInAvatar.h"
 #include "UI/LongPressGestureRecognizer.h"
 #include "UI/Screen.h"
 

@@ -1,6 +1,6 @@
 #include "Community/QuestionCell.h"
 
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 
 #include <limits>
 

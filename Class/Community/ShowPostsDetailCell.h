@@ -3,7 +3,7 @@
 #include "Foundation/Value.h"
 #include "Graphics/Color.h"
 #include "Graphics/Geometry.h"
-#include "LB_Utilities/AuthorLayout.h"
+#include "Presentation/AuthorLayout.h"
 #include "UI/ImageView.h"
 #include "UI/TableViewCell.h"
 #include "UI/View.h"

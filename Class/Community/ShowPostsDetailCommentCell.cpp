@@ -1,13 +1,13 @@
 #include "Community/ShowPostsDetailCommentCell.h"
 
-#include "Base/SignedInAvatar.h"
 #include "Community/Comment.h"
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
 #include "LB_Utilities/IsEmply.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/SDWebCacheCategory.h"
+#include "Presentation/ScreenMetrics.h"
+#include "Presentation/SignedInAvatar.h"
 #include "UI/Screen.h"
 #include "Wire/ServiceReply.h"
 

@@ -4,8 +4,8 @@
 #include "Community/ShowPostsBoard.h"
 #include "Community/ShowPostsFeedDelegate.h"
 #include "Community/ShowPostsTableView.h"
-#include "LB_Utilities/ScreenRequests.h"
-#include "ScreenWire/PagedFeed.h"
+#include "Presentation/PagedFeed.h"
+#include "Presentation/ScreenRequests.h"
 
 #include <memory>
 #include <optional>

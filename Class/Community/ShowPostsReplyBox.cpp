@@ -1,11 +1,11 @@
 #include "Community/ShowPostsReplyBox.h"
 
 #include "Graphics/Font.h"
-#include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/IsEmply.h"
-#include "LB_Utilities/MarvikButton.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ColorChangeTo.h"
+#include "Presentation/MarvikButton.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/View.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "Community/ShowPostsCell.h"
 #include "Foundation/RunLoop.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/ColorChangeTo.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ColorChangeTo.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/Animation.h"
 #include "UI/Screen.h"
 

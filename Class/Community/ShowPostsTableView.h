@@ -4,9 +4,9 @@
 #include "Community/ShowPostsFeedDelegate.h"
 #include "Community/ShowPostsHeadView.h"
 #include "Community/ShowPostsRefreshTableHeaderDelegate.h"
-#include "LB_Utilities/ReloadableListView.h"
-#include "LB_Utilities/TablePullToLoadingView.h"
-#include "LB_Utilities/ViewTip.h"
+#include "Presentation/ReloadableListView.h"
+#include "Presentation/TablePullToLoadingView.h"
+#include "Presentation/ViewTip.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LB_Utilities/MScrollVIew.h"
+#include "Presentation/MScrollVIew.h"
 #include "UI/Button.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"

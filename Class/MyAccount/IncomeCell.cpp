@@ -1,8 +1,8 @@
 #include "MyAccount/IncomeCell.h"
 
 #include "Graphics/TextFitting.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/ScreenMetrics.h"
 
 #include <limits>
 

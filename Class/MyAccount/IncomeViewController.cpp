@@ -2,7 +2,7 @@
 
 #include "Base/MyUserDefault.h"
 #include "Foundation/Dispatch.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/Button.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"

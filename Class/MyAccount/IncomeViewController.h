@@ -1,12 +1,12 @@
 #pragma once
 
-#include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/MarvikScrollView.h"
-#include "LB_Utilities/ScreenRequests.h"
 #include "MyAccount/AllTable.h"
 #include "MyAccount/IncomeTable.h"
 #include "MyAccount/OutTable.h"
 #include "MyAccount/UserLogFeed.h"
+#include "Presentation/HeadToolBar.h"
+#include "Presentation/MarvikScrollView.h"
+#include "Presentation/ScreenRequests.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/ViewController.h"
 

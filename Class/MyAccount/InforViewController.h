@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Graphics/Image.h"
-#include "LB_Utilities/PhotoSourceSheet.h"
-#include "LB_Utilities/ScreenRequests.h"
+#include "Presentation/PhotoSourceSheet.h"
+#include "Presentation/ScreenRequests.h"
 #include "UI/ImagePickerController.h"
 #include "UI/ViewController.h"
 #include "Wire/ActionRequest.h"

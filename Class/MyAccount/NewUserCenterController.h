@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Foundation/Error.h"
-#include "LB_Utilities/LoadingClaim.h"
-#include "LB_Utilities/MScrollVIewDelegate.h"
-#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
+#include "Presentation/LoadingClaim.h"
+#include "Presentation/MScrollVIewDelegate.h"
+#include "Presentation/ScreenRequests.h"
 #include "UI/AlertView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"

@@ -2,7 +2,7 @@
 
 #include "Graphics/Font.h"
 #include "LB_Utilities/IsEmply.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"
 #include "UI/Screen.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LB_Utilities/HeadToolBar.h"
 #include "MyAccount/AboutUs.h"
+#include "Presentation/HeadToolBar.h"
 #include "UI/AlertView.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"

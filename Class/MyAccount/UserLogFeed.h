@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LB_Utilities/ScreenRequests.h"
 #include "MyAccount/UserLogList.h"
 #include "MyAccount/UserLogTable.h"
-#include "ScreenWire/PagedFeed.h"
+#include "Presentation/PagedFeed.h"
+#include "Presentation/ScreenRequests.h"
 #include "Wire/MyCenterUI.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "MyAccount/UserLogTable.h"
 
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/IndexPath.h"
 #include "UI/Screen.h"
 

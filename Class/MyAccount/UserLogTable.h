@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LB_Utilities/TablePullToLoadingView.h"
-#include "LB_Utilities/ViewTip.h"
 #include "MyAccount/IncomeCell.h"
 #include "MyAccount/UserLogList.h"
+#include "Presentation/TablePullToLoadingView.h"
+#include "Presentation/ViewTip.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"
 #include "UI/TableViewDelegate.h"

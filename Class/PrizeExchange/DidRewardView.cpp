@@ -2,8 +2,8 @@
 
 #include "Graphics/Image.h"
 #include "Graphics/TextMeasurer.h"
-#include "LB_Utilities/LoadingView.h"
-#include "LB_Utilities/StatusBar.h"
+#include "Presentation/LoadingView.h"
+#include "Presentation/StatusBar.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "UI/Screen.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LB_Utilities/LoadingClaim.h"
+#include "Presentation/LoadingClaim.h"
 #include "PrizeExchange/OrderPayment.h"
 #include "UI/AlertView.h"
 #include "UI/Label.h"

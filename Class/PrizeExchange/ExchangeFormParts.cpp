@@ -2,7 +2,7 @@
 
 #include "Base/AppNotifications.h"
 #include "Foundation/NotificationCenter.h"
-#include "LB_Utilities/StatusBar.h"
+#include "Presentation/StatusBar.h"
 #include "UI/Screen.h"
 #include "Wire/BeanBalance.h"
 

@@ -5,8 +5,8 @@
 #include "Graphics/Font.h"
 #include "Graphics/Geometry.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/CButton.h"
-#include "LB_Utilities/UniversalTip.h"
+#include "Presentation/CButton.h"
+#include "Presentation/UniversalTip.h"
 #include "UI/NavigationController.h"
 #include "UI/View.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "LB_Utilities/CButton.h"
-#include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/LoadingClaim.h"
-#include "LB_Utilities/MScrollVIew.h"
-#include "LB_Utilities/MScrollVIewDelegate.h"
-#include "LB_Utilities/UniversalTip.h"
+#include "Presentation/CButton.h"
+#include "Presentation/HeadToolBar.h"
+#include "Presentation/LoadingClaim.h"
+#include "Presentation/MScrollVIew.h"
+#include "Presentation/MScrollVIewDelegate.h"
+#include "Presentation/UniversalTip.h"
 #include "PrizeExchange/ExchangeChoiceGrid.h"
 #include "PrizeExchange/ExchangePriceRequest.h"
 #include "UI/AlertView.h"

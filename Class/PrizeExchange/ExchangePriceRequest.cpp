@@ -1,6 +1,6 @@
 #include "PrizeExchange/ExchangePriceRequest.h"
 
-#include "Base/NetPrompt.h"
+#include "Presentation/NetPrompt.h"
 
 std::shared_ptr<ExchangePriceRequest> ExchangePriceRequest::create(ServiceRequest request, PricesBlock pricesArrived)
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Base/AsynURLConnection.h"
-#include "LB_Utilities/LoadingClaim.h"
-#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
+#include "Presentation/LoadingClaim.h"
+#include "Presentation/ScreenRequests.h"
 #include "UI/AlertView.h"
 #include "Wire/AwardUI.h"
 #include "Wire/ServiceRequest.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LB_Utilities/LoadingClaim.h"
-#include "LB_Utilities/ScreenRequests.h"
 #include "LB_Utilities/TimeoutRetry.h"
+#include "Presentation/LoadingClaim.h"
+#include "Presentation/ScreenRequests.h"
 #include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/Control.h"

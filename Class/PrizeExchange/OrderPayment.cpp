@@ -7,7 +7,7 @@
 #include "Foundation/RunLoop.h"
 #include "Foundation/UserDefaults.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/ToastQueue.h"
+#include "Presentation/ToastQueue.h"
 #include "PrizeExchange/EarlierOrderAlert.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"

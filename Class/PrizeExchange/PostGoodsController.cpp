@@ -2,7 +2,7 @@
 
 #include "Base/AppNotifications.h"
 #include "Foundation/NotificationCenter.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 #include "PrizeExchange/DeliveryAddress.h"
 #include "PrizeExchange/DidRewardView.h"
 #include "PrizeExchange/ExchangeEntryRules.h"

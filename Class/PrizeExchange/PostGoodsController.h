@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/MScrollVIew.h"
+#include "Presentation/HeadToolBar.h"
+#include "Presentation/MScrollVIew.h"
 #include "PrizeExchange/RegionList.h"
 #include "UI/Label.h"
 #include "UI/PickerView.h"

@@ -2,7 +2,7 @@
 
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
+#include "Presentation/SDWebCacheCategory.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "UI/Screen.h"
 

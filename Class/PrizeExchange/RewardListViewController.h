@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Base/NetPrompt.h"
-#include "LB_Utilities/LoadingClaim.h"
-#include "LB_Utilities/ScreenRequests.h"
+#include "Presentation/LoadingClaim.h"
+#include "Presentation/NetPrompt.h"
+#include "Presentation/PagedFeed.h"
+#include "Presentation/ScreenRequests.h"
 #include "PrizeExchange/RewardRecordList.h"
-#include "ScreenWire/PagedFeed.h"
 #include "UI/GestureRecognizer.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Base/NetPrompt.h"
 #include "Foundation/Value.h"
-#include "LB_Utilities/LoadingClaim.h"
-#include "LB_Utilities/ScreenRequests.h"
+#include "Presentation/LoadingClaim.h"
+#include "Presentation/NetPrompt.h"
+#include "Presentation/PagedFeed.h"
+#include "Presentation/ScreenRequests.h"
 #include "PrizeExchange/RewardGoodsList.h"
-#include "ScreenWire/PagedFeed.h"
 #include "UI/Control.h"
 #include "UI/TableView.h"
 #include "UI/TableViewDataSource.h"

@@ -2,7 +2,7 @@
 
 #include "Device/Device.h"
 #include "Foundation/Dispatch.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/Screen.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "TaskHall/GarnishedCell.h"
 
 #include "Graphics/Font.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 
 namespace {
 

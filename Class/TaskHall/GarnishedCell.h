@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LB_Utilities/MarvikLabel.h"
+#include "Presentation/MarvikLabel.h"
 #include "TaskHall/Guise.h"
 #include "UI/ImageView.h"
 #include "UI/TableViewCell.h"

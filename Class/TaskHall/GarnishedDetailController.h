@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LB_Utilities/HeadToolBar.h"
+#include "Presentation/HeadToolBar.h"
 #include "TaskHall/Guise.h"
 #include "UI/AlertView.h"
 #include "UI/Button.h"

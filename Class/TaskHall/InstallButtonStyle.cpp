@@ -1,6 +1,6 @@
 #include "TaskHall/InstallButtonStyle.h"
 
-#include "LB_Utilities/ColorChangeTo.h"
+#include "Presentation/ColorChangeTo.h"
 #include "TaskHall/GameGroup.h"
 #include "UI/Application.h"
 

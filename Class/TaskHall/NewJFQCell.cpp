@@ -1,7 +1,7 @@
 #include "TaskHall/NewJFQCell.h"
 
 #include "Graphics/Image.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 #include "TaskHall/JFQClass.h"
 #include "UI/Screen.h"
 

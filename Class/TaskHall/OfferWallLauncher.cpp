@@ -3,7 +3,7 @@
 #include "Base/AppConfig.h"
 #include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
-#include "LB_Utilities/CoveringNavigation.h"
+#include "Presentation/CoveringNavigation.h"
 #include "Services/AdNetworks.h"
 #include "UI/Screen.h"
 #include "UI/Window.h"

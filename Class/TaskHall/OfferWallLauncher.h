@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Base/TMAlertView.h"
 #include "Foundation/Value.h"
-#include "LB_Utilities/TMAlertViewDelegate.h"
+#include "Presentation/TMAlertView.h"
+#include "Presentation/TMAlertViewDelegate.h"
 #include "Services/OfferWall.h"
 #include "Services/OfferWallDelegate.h"
 #include "UI/ViewController.h"

@@ -1,6 +1,6 @@
 #include "TaskHall/PhotoViewController.h"
 
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 #include "TaskHall/AssetHelper.h"
 #include "TaskHall/PhotoItemCell.h"
 #include "UI/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/ViewTip.h"
+#include "Presentation/HeadToolBar.h"
+#include "Presentation/ViewTip.h"
 #include "TaskHall/PhotoViewControllerDelegate.h"
 #include "UI/CollectionViewController.h"
 

@@ -1,7 +1,7 @@
 #include "TaskHall/ShowImgView.h"
 
-#include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/SDWebCacheCategory.h"
+#include "Presentation/ScreenMetrics.h"
 #include "UI/ImageView.h"
 #include "UI/Screen.h"
 #include "UI/TapGestureRecognizer.h"

@@ -1,8 +1,8 @@
 #include "TaskHall/TaskAppCell.h"
 
 #include "Graphics/Image.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/SDWebCacheCategory.h"
+#include "Presentation/ScreenMetrics.h"
 #include "TaskHall/GameGroup.h"
 #include "UI/Screen.h"
 

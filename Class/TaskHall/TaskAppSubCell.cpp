@@ -1,9 +1,9 @@
 #include "TaskHall/TaskAppSubCell.h"
 
 #include "Graphics/Font.h"
-#include "LB_Utilities/ColorChangeTo.h"
 #include "LB_Utilities/IsEmply.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ColorChangeTo.h"
+#include "Presentation/ScreenMetrics.h"
 
 #include <limits>
 

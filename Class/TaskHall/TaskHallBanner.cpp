@@ -1,7 +1,7 @@
 #include "TaskHall/TaskHallBanner.h"
 
 #include "Base/AppConfig.h"
-#include "LB_Utilities/ScreenMetrics.h"
+#include "Presentation/ScreenMetrics.h"
 
 std::shared_ptr<TaskHallBanner> TaskHallBanner::create(std::weak_ptr<kit::ViewController> screen)
 {

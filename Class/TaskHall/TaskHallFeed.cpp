@@ -3,9 +3,9 @@
 #include "Base/AppNotifications.h"
 #include "Base/AsynURLConnection.h"
 #include "Base/MyUserDefault.h"
-#include "Base/NetPrompt.h"
 #include "Foundation/NotificationCenter.h"
 #include "LB_Utilities/nowTime.h"
+#include "Presentation/NetPrompt.h"
 #include "TaskHall/GameGroup.h"
 
 namespace {

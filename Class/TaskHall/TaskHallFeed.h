@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Foundation/Value.h"
-#include "LB_Utilities/ScreenRequests.h"
-#include "ScreenWire/PagedFeed.h"
+#include "Presentation/PagedFeed.h"
+#include "Presentation/ScreenRequests.h"
 #include "TaskHall/TaskHallFeedDelegate.h"
 #include "TaskHall/TaskHallPages.h"
 #include "UI/AlertView.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Graphics/Image.h"
-#include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/LoadingClaim.h"
-#include "LB_Utilities/MScrollVIew.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/UniversalTip.h"
+#include "Presentation/HeadToolBar.h"
+#include "Presentation/LoadingClaim.h"
+#include "Presentation/MScrollVIew.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/UniversalTip.h"
 #include "TaskHall/PhotoViewControllerDelegate.h"
 #include "TaskHall/TaskPhoto.h"
 #include "TaskHall/UploadImageSuccessDelegate.h"

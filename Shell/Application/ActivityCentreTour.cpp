@@ -7,7 +7,7 @@
 #include "Application/TourScreens.h"
 #include "Base/AppNotifications.h"
 #include "Foundation/NotificationCenter.h"
-#include "LB_Utilities/LoadingView.h"
+#include "Presentation/LoadingView.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"
 

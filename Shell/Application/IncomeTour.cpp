@@ -1,9 +1,9 @@
 #include "Application/IncomeTour.h"
 
 #include "Application/AppDelegate.h"
-#include "LB_Utilities/LoadingView.h"
 #include "MyAccount/IncomeViewController.h"
 #include "MyAccount/SettingViewController.h"
+#include "Presentation/LoadingView.h"
 #include "UI/Button.h"
 #include "UI/IndexPath.h"
 #include "UI/Label.h"

@@ -2,7 +2,7 @@
 
 #include "ActivityCentre/VisitViewController.h"
 #include "Application/AppDelegate.h"
-#include "LB_Utilities/LoadingView.h"
+#include "Presentation/LoadingView.h"
 #include "UI/NavigationController.h"
 
 #include <string>

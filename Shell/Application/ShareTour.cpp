@@ -5,7 +5,7 @@
 #include "Application/AppDelegate.h"
 #include "Application/RVViewController.h"
 #include "Application/TourScreens.h"
-#include "LB_Utilities/LoadingView.h"
+#include "Presentation/LoadingView.h"
 #include "Services/SocialSharing.h"
 #include "UI/Screen.h"
 

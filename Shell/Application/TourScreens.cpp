@@ -1,8 +1,8 @@
 #include "Application/TourScreens.h"
 
 #include "ActivityCentre/ActivityCenterViewController.h"
-#include "LB_Utilities/LoadingView.h"
 #include "LoopPump.h"
+#include "Presentation/LoadingView.h"
 #include "Tour.h"
 #include "UI/Animation.h"
 #include "UI/ScrollView.h"

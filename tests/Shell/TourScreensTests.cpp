@@ -6,7 +6,7 @@
 #include "Application/RVViewController.h"
 #include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
-#include "LB_Utilities/MarvikScrollView.h"
+#include "Presentation/MarvikScrollView.h"
 #include "TaskHall/TaskTableView.h"
 #include "TaskHall/TaskViewController.h"
 #include "UI/Animated.h"

@@ -4,8 +4,8 @@
 #include "Base/MyUserDefault.h"
 #include "Community/Comment.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/SDWebCacheCategory.h"
 #include "UI/Button.h"
 #include "support/Application/ScreenTest.h"
 

@@ -1,8 +1,8 @@
 #include "ActivityCentre/ScratchViewController.h"
 
-#include "LB_Utilities/LoadingView.h"
-#include "LB_Utilities/StatusBar.h"
-#include "ScreenWire/ActionNotice.h"
+#include "Presentation/ActionNotice.h"
+#include "Presentation/LoadingView.h"
+#include "Presentation/StatusBar.h"
 #include "UI/NavigationController.h"
 #include "support/Application/ScreenTest.h"
 #include "support/Wire/ActivityReplies.h"

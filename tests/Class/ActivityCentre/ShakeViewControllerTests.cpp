@@ -2,8 +2,8 @@
 
 #include "Device/Accelerometer.h"
 #include "Foundation/Clock.h"
-#include "LB_Utilities/LoadingView.h"
-#include "ScreenWire/ActionNotice.h"
+#include "Presentation/ActionNotice.h"
+#include "Presentation/LoadingView.h"
 #include "UI/NavigationController.h"
 #include "Wire/RequestToken.h"
 #include "support/Application/ScreenTest.h"

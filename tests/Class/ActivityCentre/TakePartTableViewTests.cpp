@@ -2,8 +2,8 @@
 
 #include "ActivityCentre/TakePartCell.h"
 #include "ActivityCentre/TakePartFeed.h"
-#include "Base/NetPrompt.h"
-#include "LB_Utilities/MarvikLabel.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/NetPrompt.h"
 #include "UI/AlertView.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"

@@ -1,6 +1,6 @@
 #include "AppDelegateFixture.h"
 #include "Base/MyUserDefault.h"
-#include "Base/NetPrompt.h"
+#include "Presentation/NetPrompt.h"
 #include "UI/AlertView.h"
 #include "support/Wire/LoginReplies.h"
 #include "support/Wire/QuenmoorReplies.h"

@@ -6,7 +6,7 @@
 #include "Device/Device.h"
 #include "Foundation/Keychain.h"
 #include "Foundation/UserDefaults.h"
-#include "LB_Utilities/LoadingView.h"
+#include "Presentation/LoadingView.h"
 #include "UI/Application.h"
 
 #include <algorithm>

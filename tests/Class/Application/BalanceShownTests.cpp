@@ -2,9 +2,9 @@
 
 #include "Application/RvNavigationController.h"
 #include "Base/MyUserDefault.h"
-#include "LB_Utilities/HeadToolBar.h"
 #include "MyAccount/NewUserCenterController.h"
 #include "MyAccount/NewUserTableCell.h"
+#include "Presentation/HeadToolBar.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/GoodsDetailsController.h"
 #include "PrizeExchange/RewardGoodsView.h"

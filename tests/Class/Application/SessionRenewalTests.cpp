@@ -6,8 +6,8 @@
 // again after its renewal is not renewed again.
 
 #include "AppDelegateFixture.h"
-#include "Base/NetPrompt.h"
 #include "Foundation/Value.h"
+#include "Presentation/NetPrompt.h"
 #include "PrizeExchange/ExchangeChoiceGrid.h"
 #include "PrizeExchange/ExchangePViewController.h"
 #include "PrizeExchange/RewardListViewController.h"

@@ -2,7 +2,7 @@
 #include "Community/CommentTipCell.h"
 
 #include "Foundation/Clock.h"
-#include "LB_Utilities/ViewTip.h"
+#include "Presentation/ViewTip.h"
 #include "Testing/UITestEnvironment.h"
 #include "UI/ImageView.h"
 #include "UI/Label.h"

@@ -3,8 +3,8 @@
 #include "Community/UserShowPosts.h"
 #include "Foundation/Clock.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/MarvikLabel.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/SDWebCacheCategory.h"
 #include "UI/Window.h"
 #include "support/Application/ScreenTest.h"
 

@@ -1,10 +1,10 @@
 #include "Community/ShowPostsTableView.h"
 
 #include "Base/MyUserDefault.h"
-#include "Base/NetPrompt.h"
 #include "Community/ShowPostsCell.h"
 #include "Community/ShowPostsFeed.h"
-#include "LB_Utilities/MarvikLabel.h"
+#include "Presentation/MarvikLabel.h"
+#include "Presentation/NetPrompt.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"

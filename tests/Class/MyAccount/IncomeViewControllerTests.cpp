@@ -1,8 +1,8 @@
 #include "MyAccount/IncomeViewController.h"
 
 #include "Base/MyUserDefault.h"
-#include "Base/NetPrompt.h"
-#include "LB_Utilities/LoadingView.h"
+#include "Presentation/LoadingView.h"
+#include "Presentation/NetPrompt.h"
 #include "UI/AlertView.h"
 #include "UI/IndexPath.h"
 #include "UI/NavigationController.h"

@@ -5,7 +5,7 @@
 #include "Base/MyUserDefault.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/UserDefaults.h"
-#include "LB_Utilities/LoadingView.h"
+#include "Presentation/LoadingView.h"
 #include "PrizeExchange/DeliveryAddress.h"
 #include "PrizeExchange/GoodsModel.h"
 #include "UI/Keyboard.h"

@@ -2,9 +2,9 @@
 
 #include "Base/MyUserDefault.h"
 #include "Device/Pasteboard.h"
-#include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/LoadingView.h"
-#include "LB_Utilities/TablePullToLoadingView.h"
+#include "Presentation/HeadToolBar.h"
+#include "Presentation/LoadingView.h"
+#include "Presentation/TablePullToLoadingView.h"
 #include "PrizeExchange/RewardListCell.h"
 #include "UI/AlertView.h"
 #include "UI/NavigationController.h"

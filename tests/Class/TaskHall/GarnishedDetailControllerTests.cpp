@@ -1,6 +1,6 @@
 #include "TaskHall/GarnishedDetailController.h"
 
-#include "LB_Utilities/StatusBar.h"
+#include "Presentation/StatusBar.h"
 #include "TaskHall/Guise.h"
 #include "UI/Application.h"
 #include "UI/NavigationController.h"

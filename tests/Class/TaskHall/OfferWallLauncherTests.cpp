@@ -2,8 +2,8 @@
 
 #include "Base/AppConfig.h"
 #include "Base/MyUserDefault.h"
-#include "Base/TMAlertView.h"
 #include "Foundation/NotificationCenter.h"
+#include "Presentation/TMAlertView.h"
 #include "Services/AdNetworks.h"
 #include "UI/NavigationController.h"
 #include "UI/Screen.h"

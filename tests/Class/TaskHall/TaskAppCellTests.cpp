@@ -1,6 +1,6 @@
 #include "TaskHall/TaskAppCell.h"
 
-#include "LB_Utilities/SDWebCacheCategory.h"
+#include "Presentation/SDWebCacheCategory.h"
 #include "TaskHall/GameGroup.h"
 #include "Testing/TemporaryDirectory.h"
 #include "Testing/TemporaryStores.h"

@@ -1,7 +1,7 @@
 #include "AppTaskFixture.h"
 
 #include "Base/MyUserDefault.h"
-#include "LB_Utilities/StatusBar.h"
+#include "Presentation/StatusBar.h"
 #include "TaskHall/TaskAppSubCell.h"
 #include "TaskHall/TaskViewController.h"
 #include "TaskHall/UploadViewController.h"

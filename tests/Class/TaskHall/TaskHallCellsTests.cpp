@@ -3,7 +3,7 @@
 #include "Graphics/Font.h"
 #include "Graphics/Image.h"
 #include "Graphics/TextMeasurer.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
+#include "Presentation/SDWebCacheCategory.h"
 #include "Rendering/Renderer.h"
 #include "TaskHall/InstallButtonStyle.h"
 #include "TaskHall/NewJFQCell.h"

@@ -6,7 +6,7 @@
 
 #include "Graphics/BitmapContext.h"
 #include "Graphics/Image.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
+#include "Presentation/SDWebCacheCategory.h"
 #include "TaskHall/TaskAppCell.h"
 #include "TaskHall/TaskViewController.h"
 #include "TaskHallDriver.h"

@@ -1,10 +1,10 @@
 #include "TaskHall/UploadViewController.h"
 
 #include "Graphics/BitmapContext.h"
-#include "LB_Utilities/LoadingView.h"
-#include "LB_Utilities/SDWebCacheCategory.h"
-#include "LB_Utilities/StatusBar.h"
 #include "Net/URLConnection.h"
+#include "Presentation/LoadingView.h"
+#include "Presentation/SDWebCacheCategory.h"
+#include "Presentation/StatusBar.h"
 #include "ScreenshotLibrary.h"
 #include "TaskHall/PhotoViewController.h"
 #include "TaskHall/ShowImgView.h"

@@ -5,8 +5,8 @@
 // service's memory stays within a stated bound. The server runs in real time
 // on its own threads; the attacks run on threads of the test.
 
+#include "LoggedInTest.h"
 #include "RawClient.h"
-#include "ServiceHarness.h"
 #include "TestPictures.h"
 #include "support/ResidentBytes.h"
 
@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using service::ErrorCode;
-using service_test::ServiceHarness;
+using service_test::LoggedInTest;
 using service_test::TestPictures;
 
 constexpr auto kPromptAnswer = 1s;
@@ -39,12 +39,11 @@ constexpr std::size_t kResidentGrowthBound = 384 * kMiB;
 // (those beyond the user's places there are refused at once as busy).
 constexpr auto kBombRefusal = 20s;
 
-class CostlyRequests : public ::testing::Test {
+class CostlyRequests : public LoggedInTest {
 protected:
     void SetUp() override
     {
-        harness.start();
-        sid = harness.login(service_test::Device {})["sid"].get<std::string>();
+        startLoggedIn();
     }
 
     // A normal client's first page of tasks, timed.
@@ -59,9 +58,7 @@ protected:
 
     json uploadQuestion(const std::string& asSid, const std::vector<std::pair<int, std::string>>& pictures) const
     {
-        json params { { "sid", asSid }, { "Opinion", "a question" }, { "Token_time", 1 } };
-        const auto body = service_test::clientUploadBody(params.dump(), params.dump(), pictures);
-        return harness.post("MyCenterUI", "SubmitQuestion", body, service_test::kClientUploadType).json();
+        return upload("MyCenterUI", "SubmitQuestion", { { "Opinion", "a question" }, { "Token_time", 1 } }, pictures, asSid);
     }
 
     // Runs `attack` on kAttackers threads; while they run, the task list is
@@ -80,9 +77,6 @@ protected:
         EXPECT_LT(residentBytes(), residentBefore + kResidentGrowthBound);
         EXPECT_LT(timeOfTheTaskList(), kPromptAnswer);
     }
-
-    ServiceHarness harness;
-    std::string sid;
 };
 
 TEST_F(CostlyRequests, UploadHeadersOfMegabytesAreRefusedUnread)

@@ -4,9 +4,7 @@
 // periods on the service's clock, its bets and the close that draws and
 // pays the winners. Every pay-out shows in the bean log.
 
-#include "ServiceHarness.h"
-
-#include "domain/BeanLedger.h"
+#include "LoggedInTest.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -18,6 +16,7 @@ namespace {
 using nlohmann::json;
 using service::AdminCommands;
 using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
 constexpr std::int64_t kChinaUtcOffsetSeconds = 8 * 60 * 60;
@@ -27,33 +26,17 @@ constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 constexpr int kMissingParameter = -1005;
 constexpr int kMalformedRequest = -1001;
 
-class ActivityTest : public ::testing::Test {
+class ActivityTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
         harness.config().utcOffsetSeconds = kChinaUtcOffsetSeconds;
-        harness.start();
-        auto body = harness.login(device);
-        sid = body["sid"].get<std::string>();
-        userId = std::stoll(body["UserId"].get<std::string>());
+        startLoggedIn();
     }
 
     json call(const std::string& method, json params = json::object(), const std::string& asSid = {})
     {
-        return harness.call("ActivityUI", method, std::move(params), asSid.empty() ? sid : asSid);
-    }
-
-    std::int64_t balance(std::int64_t user)
-    {
-        return harness.database()->read([&](SQLite::Database& connection) { return service::BeanLedger::balance(connection, user); });
-    }
-    std::int64_t balance() { return balance(userId); }
-
-    void expectLedgerAgrees(std::int64_t user)
-    {
-        harness.database()->read([&](SQLite::Database& connection) {
-            EXPECT_EQ(service::BeanLedger::loggedTotal(connection, user), service::BeanLedger::balance(connection, user));
-        });
+        return callModule("ActivityUI", method, std::move(params), asSid);
     }
 
     std::int64_t prizeOf(int level)
@@ -65,11 +48,6 @@ protected:
             return query.getColumn(0).getInt64();
         });
     }
-
-    ServiceHarness harness;
-    Device device;
-    std::string sid;
-    std::int64_t userId = 0;
 };
 
 TEST_F(ActivityTest, ScratchInfoListsSevenLevelsAndNoCardWithoutChances)

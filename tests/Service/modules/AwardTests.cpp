@@ -3,7 +3,7 @@
 // paid at the service's own prices, the prices of the exchange forms and the
 // pages of exchange records, with the operator's deliveries reaching them.
 
-#include "ServiceHarness.h"
+#include "LoggedInTest.h"
 
 #include "domain/BeanLedger.h"
 #include "domain/ExchangePrices.h"
@@ -25,6 +25,7 @@ namespace {
 using nlohmann::json;
 using service::ErrorCode;
 using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
 int code(ErrorCode error)
@@ -67,19 +68,16 @@ void expectShape(const json& object, const Shape& shape, const std::string& wher
     EXPECT_EQ(keys, expected) << where;
 }
 
-class AwardTest : public ::testing::Test {
+class AwardTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
-        harness.start();
-        auto body = harness.login(device);
-        sid = body["sid"].get<std::string>();
-        userId = std::stoll(body["UserId"].get<std::string>());
+        startLoggedIn();
     }
 
     json call(const std::string& method, json params, const std::string& asSid)
     {
-        return harness.call("AwardUI", method, std::move(params), asSid);
+        return callModule("AwardUI", method, std::move(params), asSid);
     }
     json call(const std::string& method, json params = json::object()) { return call(method, std::move(params), sid); }
 
@@ -113,11 +111,6 @@ protected:
     }
 
     void credit(std::int64_t beans) { harness.admin().creditBeans(userId, beans); }
-
-    std::int64_t balance()
-    {
-        return harness.database()->read([&](SQLite::Database& connection) { return service::BeanLedger::balance(connection, userId); });
-    }
 
     std::int64_t stockOf(std::int64_t prizeId)
     {
@@ -167,17 +160,7 @@ protected:
         });
     }
 
-    std::string otherUserSid()
-    {
-        Device other = device;
-        other.sharedId = "shared-other";
-        return harness.login(other)["sid"].get<std::string>();
-    }
-
-    ServiceHarness harness;
-    Device device;
-    std::string sid;
-    std::int64_t userId = 0;
+    std::string otherUserSid() { return logInAnother("shared-other")["sid"].get<std::string>(); }
 };
 
 TEST_F(AwardTest, EveryReplyCarriesTheKeysTheClientReadsWithTheirTypes)

@@ -2,8 +2,8 @@
 // list and its deletes, the common questions, activity comments and show-off
 // posts, with their photos and their tokens against double sending.
 
+#include "LoggedInTest.h"
 #include "RawClient.h"
-#include "ServiceHarness.h"
 #include "TestPictures.h"
 #include "domain/CommunityPhotos.h"
 #include "domain/UploadNames.h"
@@ -25,6 +25,7 @@ namespace {
 using nlohmann::json;
 using service::ErrorCode;
 using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
 constexpr int kParallelClients = 6;
@@ -36,34 +37,18 @@ std::string jpeg(int width, int height, std::size_t padding = 0)
     return service_test::TestPictures::jpeg(width, height) + std::string(padding, '\0');
 }
 
-class CommunityTest : public ::testing::Test {
+class CommunityTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
-        harness.start(service::SeedKind::Demo);
-        auto body = harness.login(device);
-        sid = body["sid"].get<std::string>();
-        userId = std::stoll(body["UserId"].get<std::string>());
+        startLoggedIn(service::SeedKind::Demo);
     }
 
-    json call(const std::string& module, const std::string& method, json params, const std::string& asSid)
+    json call(const std::string& module, const std::string& method, json params, const std::string& asSid = {})
     {
-        return harness.call(module, method, std::move(params), asSid);
-    }
-    json call(const std::string& module, const std::string& method, json params)
-    {
-        return harness.call(module, method, std::move(params), sid);
+        return callModule(module, method, std::move(params), asSid);
     }
 
-    // An upload as the client sends it: "PARAM" in the header, the content
-    // line, then the photos by slot.
-    json upload(const std::string& module, const std::string& method, json params,
-        const std::vector<std::pair<int, std::string>>& photos, const std::string& asSid)
-    {
-        params["sid"] = asSid;
-        auto body = service_test::clientUploadBody(params.dump(), params.dump(), photos);
-        return harness.post(module, method, body, service_test::kClientUploadType).json();
-    }
     json ask(const std::string& text, int token, const std::vector<std::pair<int, std::string>>& photos = {})
     {
         return upload("MyCenterUI", "SubmitQuestion", { { "Opinion", text }, { "Token_time", token } }, photos, sid);
@@ -82,11 +67,6 @@ protected:
             return query.getColumn(0).getInt64();
         });
     }
-
-    ServiceHarness harness;
-    Device device;
-    std::string sid;
-    std::int64_t userId = 0;
 };
 
 TEST_F(CommunityTest, AQuestionWithTwoPhotosIsStoredWithBothAndListedFirst)

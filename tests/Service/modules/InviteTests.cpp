@@ -2,7 +2,7 @@
 // own link, the statistics, the reported shares, and the guide page the
 // service's web site serves.
 
-#include "ServiceHarness.h"
+#include "LoggedInTest.h"
 
 #include "domain/BeanLedger.h"
 #include "domain/InviteProgram.h"
@@ -18,33 +18,21 @@ namespace {
 using nlohmann::json;
 using service::ErrorCode;
 using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
-class InviteTest : public ::testing::Test {
+class InviteTest : public LoggedInTest {
 protected:
-    void start(service::SeedKind seed = service::SeedKind::Empty)
-    {
-        harness.start(seed);
-        auto body = harness.login(device);
-        sid = body["sid"].get<std::string>();
-        userId = std::stoll(body["UserId"].get<std::string>());
-    }
+    void start(service::SeedKind seed = service::SeedKind::Empty) { startLoggedIn(seed); }
 
     std::int64_t otherUser(const std::string& sharedId)
     {
-        Device other = device;
-        other.sharedId = sharedId;
-        return std::stoll(harness.login(other)["UserId"].get<std::string>());
+        return std::stoll(logInAnother(sharedId)["UserId"].get<std::string>());
     }
 
     json inviteInfo() { return harness.postParams("MyCenterUI", "GetInviteInfo", { { "sid", sid } }).json(); }
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(harness.port()); }
-
-    ServiceHarness harness;
-    Device device;
-    std::string sid;
-    std::int64_t userId = 0;
 };
 
 TEST_F(InviteTest, TheMethodsCarryTheUsersLinkAndTheStatisticsCountFriendsAndPaidRewards)

@@ -1,14 +1,12 @@
 // The account tab's requests (module "MyCenterUI"): the signed-in user's
 // profile, whose balance the prize tab also reads.
 
+#include "LoggedInTest.h"
 #include "RawClient.h"
-#include "ServiceHarness.h"
 #include "TestPictures.h"
-#include "domain/BeanLedger.h"
 #include "store/JpegCodec.h"
 #include "store/PictureIntake.h"
 
-#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
 #include <variant>
@@ -18,17 +16,14 @@ namespace {
 
 using nlohmann::json;
 using service::ErrorCode;
-using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
-class MyCenterTest : public ::testing::Test {
+class MyCenterTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
-        harness.start();
-        auto body = harness.login(device);
-        sid = body["sid"].get<std::string>();
-        userId = std::stoll(body["UserId"].get<std::string>());
+        startLoggedIn();
     }
 
     json userInfo(json params)
@@ -38,15 +33,8 @@ protected:
 
     std::int64_t otherUser(const std::string& sharedId)
     {
-        Device other = device;
-        other.sharedId = sharedId;
-        return std::stoll(harness.login(other)["UserId"].get<std::string>());
+        return std::stoll(logInAnother(sharedId)["UserId"].get<std::string>());
     }
-
-    ServiceHarness harness;
-    Device device;
-    std::string sid;
-    std::int64_t userId = 0;
 };
 
 TEST_F(MyCenterTest, ProfileTellsBalanceIncomeInvitationsAndUnreadMessages)
@@ -149,15 +137,7 @@ protected:
     // The avatar upload exactly as the client lays it out.
     json changePic(const std::vector<std::pair<int, std::string>>& pictures)
     {
-        const json params = { { "sid", sid } };
-        auto body = service_test::clientUploadBody(params.dump(), params.dump(), pictures);
-        return harness.post("MyCenterUI", "ChangePic", body, service_test::kClientUploadType).json();
-    }
-
-    std::int64_t balance()
-    {
-        return harness.database()->read(
-            [&](SQLite::Database& connection) { return service::BeanLedger::balance(connection, userId); });
+        return upload("MyCenterUI", "ChangePic", json::object(), pictures);
     }
 
     // The body of a GET of `path` on the service.

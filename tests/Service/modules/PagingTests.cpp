@@ -2,7 +2,7 @@
 // too far to count: each gives an empty page or refuses the page, and none
 // wraps round to real rows.
 
-#include "ServiceHarness.h"
+#include "LoggedInTest.h"
 
 #include "http/ErrorCode.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 using service::ErrorCode;
-using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
 constexpr auto kFarthestPage = std::numeric_limits<std::int64_t>::max();
@@ -29,16 +29,12 @@ struct PagedMethod {
     const char* listKey;
 };
 
-class PagingTest : public ::testing::Test {
+class PagingTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
-        harness.start(service::SeedKind::Demo);
-        sid = harness.login(Device {})["sid"].get<std::string>();
+        startLoggedIn(service::SeedKind::Demo);
     }
-
-    ServiceHarness harness;
-    std::string sid;
 };
 
 TEST_F(PagingTest, ThePageTooFarToCountIsEmptyOrRefusedOnEveryPagedList)

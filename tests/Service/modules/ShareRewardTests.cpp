@@ -4,10 +4,9 @@
 // and entry, both refused without the right signature; and the demo entries
 // with the pictures the service serves. Every pay-out shows in the bean log.
 
+#include "LoggedInTest.h"
 #include "RawClient.h"
-#include "ServiceHarness.h"
 
-#include "domain/BeanLedger.h"
 #include "domain/Crypto.h"
 #include "domain/ShareRewards.h"
 
@@ -22,6 +21,7 @@ namespace {
 using nlohmann::json;
 using service::ShareRewards;
 using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
 constexpr int kBadSignature = -1002;
@@ -35,14 +35,11 @@ std::string md5(const std::string& text)
     return service::Crypto::md5Hex(text);
 }
 
-class ShareRewardTest : public ::testing::Test {
+class ShareRewardTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
-        harness.start();
-        auto body = harness.login(Device {});
-        sid = body["sid"].get<std::string>();
-        userId = std::stoll(body["UserId"].get<std::string>());
+        startLoggedIn();
     }
 
     // An entry published `age` seconds before the start, with tasks paying `beans` in platform order.
@@ -66,7 +63,7 @@ protected:
         });
     }
 
-    json call(const std::string& method, json params) { return harness.call("ActivityUI", method, std::move(params), sid); }
+    json call(const std::string& method, json params) { return callModule("ActivityUI", method, std::move(params)); }
 
     json rewardShare(json entry, const std::string& task, const std::string& sign = {})
     {
@@ -83,22 +80,6 @@ protected:
             { { "Shid", entry }, { "Sign", sign.empty() ? md5(entryText + sid) : sign }, { "randNum", 17 } });
     }
 
-    std::int64_t balance()
-    {
-        return harness.database()->read(
-            [&](SQLite::Database& connection) { return service::BeanLedger::balance(connection, userId); });
-    }
-
-    void expectLedgerAgrees()
-    {
-        harness.database()->read([&](SQLite::Database& connection) {
-            EXPECT_EQ(service::BeanLedger::loggedTotal(connection, userId), service::BeanLedger::balance(connection, userId));
-        });
-    }
-
-    ServiceHarness harness;
-    std::string sid;
-    std::int64_t userId = 0;
     std::vector<std::int64_t> taskIds;
 };
 

@@ -8,7 +8,7 @@
 // After a deliberate change of the demo tasks or of the reply, record the
 // replies again with ZOMARVIK_RECORD_TASK_HALL_PAGES=1 and read the change.
 
-#include "ServiceHarness.h"
+#include "LoggedInTest.h"
 
 #include "domain/CalendarDay.h"
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
 constexpr std::int64_t kChinaUtcOffsetSeconds = 8 * 60 * 60;
@@ -57,18 +57,14 @@ void record(const std::vector<std::string>& pages)
         file << page << "\n";
 }
 
-class TaskHallPageTest : public ::testing::Test {
+class TaskHallPageTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
         harness.config().utcOffsetSeconds = kChinaUtcOffsetSeconds;
-        harness.start(service::SeedKind::Demo);
-        auto body = harness.login(Device());
-        sid = body["sid"].get<std::string>();
-        user = body["UserId"].get<std::string>();
-        Device other;
-        other.sharedId = "shared-other";
-        otherUser = harness.login(other)["UserId"].get<std::string>();
+        startLoggedIn(service::SeedKind::Demo);
+        user = std::to_string(userId);
+        otherUser = logInAnother("shared-other")["UserId"].get<std::string>();
     }
 
     static std::string daysAgo(int days) { return std::to_string(ServiceHarness::kStartTime - days * kSecondsPerDay); }
@@ -115,8 +111,6 @@ protected:
         return replies;
     }
 
-    ServiceHarness harness;
-    std::string sid;
     std::string user;
     std::string otherUser;
     // The service's day number of the start time, in China: 2023-11-15.

@@ -3,7 +3,7 @@
 // download report, the daily sign-in on the service's calendar, the wall
 // statistics and the screenshot uploads with their review.
 
-#include "ServiceHarness.h"
+#include "LoggedInTest.h"
 #include "TestPictures.h"
 #include "base/JsonWriter.h"
 #include "domain/BeanLedger.h"
@@ -30,6 +30,7 @@ namespace {
 using nlohmann::json;
 using service::ErrorCode;
 using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
@@ -65,21 +66,18 @@ struct StepSpec {
     int pictures = 1;
 };
 
-class TaskHallTest : public ::testing::Test {
+class TaskHallTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
         harness.config().utcOffsetSeconds = kChinaUtcOffsetSeconds;
         harness.config().signInKey = kSignInKey;
-        harness.start();
-        auto body = harness.login(device);
-        sid = body["sid"].get<std::string>();
-        userId = std::stoll(body["UserId"].get<std::string>());
+        startLoggedIn();
     }
 
     json call(const std::string& method, json params, const std::string& asSid)
     {
-        return harness.call("QuenmoorUI", method, std::move(params), asSid);
+        return callModule("QuenmoorUI", method, std::move(params), asSid);
     }
     json call(const std::string& method, json params = json::object()) { return call(method, std::move(params), sid); }
 
@@ -148,22 +146,7 @@ protected:
         sid = harness.login(device)["sid"].get<std::string>();
     }
 
-    std::int64_t balance()
-    {
-        return harness.database()->read([&](SQLite::Database& connection) { return service::BeanLedger::balance(connection, userId); });
-    }
-
-    std::string otherUserSid()
-    {
-        Device other = device;
-        other.sharedId = "shared-other";
-        return harness.login(other)["sid"].get<std::string>();
-    }
-
-    ServiceHarness harness;
-    Device device;
-    std::string sid;
-    std::int64_t userId = 0;
+    std::string otherUserSid() { return logInAnother("shared-other")["sid"].get<std::string>(); }
 };
 
 TEST_F(TaskHallTest, SpecialMissionGivesTheFlagsAndTheEnabledWallsBesideTheBody)

@@ -14,8 +14,8 @@
 // time; the bounds on time are generous beside what the refusals cost (a
 // few milliseconds), and far below what decoding the pictures costs.
 
+#include "LoggedInTest.h"
 #include "RawClient.h"
-#include "ServiceHarness.h"
 #include "TestPictures.h"
 #include "domain/CommunityPhotos.h"
 #include "http/ErrorCode.h"
@@ -45,7 +45,7 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using service::ErrorCode;
-using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 using service_test::TestPictures;
 using Pictures = std::vector<std::pair<int, std::string>>;
@@ -116,18 +116,15 @@ int code(ErrorCode error)
     return static_cast<int>(error);
 }
 
-class UploadBudgetTest : public ::testing::Test {
+class UploadBudgetTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
         // These cases measure what pictures cost; the rate of a user's texts
         // would refuse their loops of comments before any picture is looked at.
         harness.config().communityTextsPerMinute = std::numeric_limits<std::size_t>::max();
-        harness.start(service::SeedKind::Demo);
-        sid = harness.login(Device {})["sid"].get<std::string>();
-        Device other;
-        other.sharedId = "shared-other";
-        otherSid = harness.login(other)["sid"].get<std::string>();
+        startLoggedIn(service::SeedKind::Demo);
+        otherSid = logInAnother("shared-other")["sid"].get<std::string>();
         harness.exec("INSERT INTO tasks (id, kind, title, url_scheme) VALUES (" + std::to_string(kTaskId)
             + ", 'app', '截图任务', 'budget://')");
         for (const auto& [step, pictures] : { std::pair { kOnePictureStep, 1 }, std::pair { kThreePictureStep, 3 } })
@@ -136,15 +133,8 @@ protected:
                 + std::to_string(pictures) + ")");
     }
 
-    json upload(const std::string& module, const std::string& method, json params, const Pictures& pictures,
-        const std::string& asSid)
-    {
-        params["sid"] = asSid;
-        const auto body = service_test::clientUploadBody(params.dump(), params.dump(), pictures);
-        return harness.post(module, method, body, service_test::kClientUploadType).json();
-    }
-    // The same from a client address of the test's choice; an empty
-    // document when no reply came.
+    // An upload as the client sends it (LoggedInTest::upload) from a client
+    // address of the test's choice; an empty document when no reply came.
     json uploadFrom(const std::string& address, const std::string& module, const std::string& method, json params,
         const Pictures& pictures, const std::string& asSid) const
     {
@@ -231,9 +221,7 @@ protected:
     {
         std::vector<std::string> sids;
         for (int index = 0; index < count; ++index) {
-            Device device;
-            device.sharedId = "shared-loop-" + std::to_string(index);
-            sids.push_back(harness.login(device)["sid"].get<std::string>());
+            sids.push_back(logInAnother("shared-loop-" + std::to_string(index))["sid"].get<std::string>());
         }
         return sids;
     }
@@ -241,8 +229,6 @@ protected:
     // About 10 KB.
     const std::string kPhoto = TestPictures::jpeg(480, 360);
 
-    ServiceHarness harness;
-    std::string sid;
     std::string otherSid;
 };
 

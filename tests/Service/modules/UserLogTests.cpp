@@ -3,7 +3,7 @@
 // with signed amounts; and, with many clients paying and reading at once,
 // the log's amounts always add up to the balance.
 
-#include "ServiceHarness.h"
+#include "LoggedInTest.h"
 
 #include "domain/BeanLedger.h"
 #include "domain/BeanLog.h"
@@ -23,6 +23,7 @@ namespace {
 using nlohmann::json;
 using service::ErrorCode;
 using service_test::Device;
+using service_test::LoggedInTest;
 using service_test::ServiceHarness;
 
 constexpr std::int64_t kPrizePrice = 300;
@@ -30,14 +31,11 @@ constexpr const char* kAll = "0";
 constexpr const char* kIncome = "1";
 constexpr const char* kSpending = "2";
 
-class UserLogTest : public ::testing::Test {
+class UserLogTest : public LoggedInTest {
 protected:
     void SetUp() override
     {
-        harness.start();
-        auto body = harness.login(device);
-        sid = body["sid"].get<std::string>();
-        userId = std::stoll(body["UserId"].get<std::string>());
+        startLoggedIn();
         harness.database()->write([&](SQLite::Database& connection) {
             SQLite::Statement insert(connection,
                 "INSERT INTO prizes (id, kind, name, price, stock, per_user_limit) VALUES (1, 1, '兑换码', ?, 1000, -1)");
@@ -71,11 +69,6 @@ protected:
                 return values;
         }
     }
-
-    ServiceHarness harness;
-    Device device;
-    std::string sid;
-    std::int64_t userId = 0;
 };
 
 TEST_F(UserLogTest, BeansEarnedAndSpentOnAPrizeShowInTheirListsWithTheirSigns)

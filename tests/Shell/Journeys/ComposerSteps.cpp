@@ -5,7 +5,7 @@
 #include "Foundation/StoreFile.h"
 #include "Graphics/BitmapContext.h"
 #include "Journeys/WindowRun.h"
-#include "LB_Utilities/PhotoSourceSheet.h"
+#include "Presentation/PhotoSourceSheet.h"
 #include "UI/Button.h"
 #include "UI/ImagePickerController.h"
 #include "UI/ScrollView.h"

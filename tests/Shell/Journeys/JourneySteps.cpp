@@ -2,8 +2,8 @@
 
 #include "ActivityCentre/ActivityCenterViewController.h"
 #include "Application/AppDelegate.h"
-#include "LB_Utilities/HeadToolBar.h"
-#include "LB_Utilities/LoadingView.h"
+#include "Presentation/HeadToolBar.h"
+#include "Presentation/LoadingView.h"
 #include "UI/Button.h"
 #include "UI/IndexPath.h"
 #include "UI/TableView.h"

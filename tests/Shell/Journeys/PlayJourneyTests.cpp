@@ -19,7 +19,7 @@
 #include "Application/RVViewController.h"
 #include "Journeys/JourneySteps.h"
 #include "Journeys/JourneyTest.h"
-#include "LB_Utilities/HeadToolBar.h"
+#include "Presentation/HeadToolBar.h"
 #include "PrizeExchange/RewardViewController.h"
 #include "Rendering/Renderer.h"
 #include "ScreenWindow.h"

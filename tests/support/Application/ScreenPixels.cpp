@@ -1,6 +1,6 @@
 #include "support/Application/ScreenPixels.h"
 
-#include "LB_Utilities/LoadingView.h"
+#include "Presentation/LoadingView.h"
 #include "Rendering/Renderer.h"
 #include "UI/Screen.h"
 #include "UI/View.h"

@@ -1,6 +1,6 @@
 #include "support/Application/ShownViews.h"
 
-#include "LB_Utilities/StatusBar.h"
+#include "Presentation/StatusBar.h"
 #include "UI/AlertView.h"
 #include "UI/Button.h"
 #include "UI/Label.h"

@@ -1,3 +1,0 @@
-#include "LB_Utilities/ReloadableListView.h"
-
-ReloadableListView::ReloadableListView(Token token, const kit::Rect& frame) : kit::TableView(token, frame) {}
