@@ -117,16 +117,6 @@ protected:
         return bar->isShowing() ? bar->stringLabel()->text() : "";
     }
 
-    // The toast's text as the screen draws it: white glyphs on the toast's
-    // dark bar, in front of the screen.
-    static bool toastTextDrawn()
-    {
-        constexpr std::size_t kFewPixels = 20;
-        const ScreenPixels pixels;
-        const kit::Label& text = *StatusBar::sharedView()->stringLabel();
-        return pixels.count(text, StatusBar::kBarColor) > kFewPixels &&
-               pixels.count(text, kit::Color::white()) > kFewPixels;
-    }
 
     std::shared_ptr<Opener> opener = std::make_shared<Opener>();
     std::shared_ptr<kit::NavigationController> navigation = show(opener);
@@ -278,7 +268,7 @@ TEST_F(CommentViewControllerTest, AnUploadBeyondTheUsersRateOfTextsIsToldAndKept
         ASSERT_TRUE(waitUntilAnswered(composer));
         touch.wait(1);
         EXPECT_TRUE(toastShows(CommentRateNotice::kTooManyText));
-        EXPECT_TRUE(toastTextDrawn())
+        EXPECT_TRUE(ScreenPixels::toastTextDrawn())
             << "the toast's text is drawn in front of the composer";
         EXPECT_FALSE(LoadingView::showLoadingView().animationView());
         EXPECT_TRUE(isOpen(composer));

@@ -98,16 +98,6 @@ protected:
         return bar->isShowing() ? bar->stringLabel()->text() + bar->coinLabel()->text() : "";
     }
 
-    // The toast's text as the screen draws it: white glyphs on the toast's
-    // dark bar, in front of the screen.
-    static bool toastTextDrawn()
-    {
-        constexpr std::size_t kFewPixels = 20;
-        const ScreenPixels pixels;
-        const kit::Label& text = *StatusBar::sharedView()->stringLabel();
-        return pixels.count(text, StatusBar::kBarColor) > kFewPixels &&
-               pixels.count(text, kit::Color::white()) > kFewPixels;
-    }
 
     std::shared_ptr<kit::NavigationController> navigation;
 };
@@ -519,7 +509,7 @@ TEST_F(ShowPostsDetailViewControllerTest, AReplyBeyondTheUsersRateOfTextsIsToldA
     EXPECT_TRUE(toastShows("发送成功")) << "the toast of the reply before still shows";
     env.fastForwardBy(StatusBar::kShowSeconds);
     EXPECT_TRUE(toastShows(CommentRateNotice::kTooManyText));
-    EXPECT_TRUE(toastTextDrawn())
+    EXPECT_TRUE(ScreenPixels::toastTextDrawn())
         << "the toast's text is drawn";
     EXPECT_EQ(screen->replyBox()->textView()->text(), "板凳");
     EXPECT_TRUE(screen->replyBox()->sendBtn()->isEnabled());

@@ -1,6 +1,7 @@
 #include "support/Application/ScreenPixels.h"
 
 #include "Presentation/LoadingView.h"
+#include "Presentation/StatusBar.h"
 #include "Rendering/Renderer.h"
 #include "UI/Screen.h"
 #include "UI/View.h"
@@ -58,4 +59,13 @@ std::size_t ScreenPixels::loadingAnimationInk()
     const std::size_t without = ScreenPixels().count(where, kLoadingOrange);
     animation->setHidden(false);
     return shown > without ? shown - without : 0;
+}
+
+bool ScreenPixels::toastTextDrawn()
+{
+    constexpr std::size_t kFewPixels = 20;
+    const ScreenPixels pixels;
+    const kit::Label& text = *StatusBar::sharedView()->stringLabel();
+    return pixels.count(text, StatusBar::kBarColor) > kFewPixels &&
+           pixels.count(text, kit::Color::white()) > kFewPixels;
 }

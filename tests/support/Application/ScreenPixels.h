@@ -39,6 +39,9 @@ public:
     // render shows there without it: none when no animation is on the
     // screen, or when what lies in front of it covers it.
     static std::size_t loadingAnimationInk();
+    // Whether the application's toast shows its text as the screen draws
+    // it: white glyphs on the toast's dark bar, in front of the screen.
+    static bool toastTextDrawn();
 
     const kit::Image& image() const { return *image_; }
 
