@@ -582,7 +582,10 @@ TEST(HostileClients, AtTheCapABodyArrivingAtTheRateStaysWhileIdleConnectionsMake
     std::vector<std::unique_ptr<RawClient>> idle;
     for (std::size_t index = 1; index < kCap; ++index)
         idle.push_back(std::make_unique<RawClient>(harness.port(), "127.0.2." + std::to_string(index)));
-    ASSERT_TRUE(serviceReaches([&] { return harness.connectionsWaitingOnClients() == kCap; }));
+    // The newcomers come once the upload's body is arriving: before its
+    // first bytes it would be as idle as the others.
+    ASSERT_TRUE(serviceReaches(
+        [&] { return harness.connectionsWaitingOnClients() == kCap && harness.bodyBytesInFlight() > 0; }));
 
     // Each newcomer, from a group of its own, takes an idle connection's place.
     std::vector<std::unique_ptr<RawClient>> newcomers;
