@@ -659,9 +659,12 @@ constexpr std::size_t kSlowLinkBytesPerSecond = 20'000;
 constexpr auto kSlowPhotoBound = 13s + kSafetyTimeout;
 constexpr std::size_t kSmallCap = 16;
 // A new connection during a storm at the cap is accepted, and its short
-// request answered, within a second: no SYN waits in a full listen queue
-// to be tried again.
-constexpr auto kAcceptBound = 1s;
+// request answered, within the other reads' bound: a SYN dropped from a
+// full listen queue is tried again only a second later, and again two
+// seconds after that, so a queue that overflows shows as answers of three
+// seconds and more. (Optimised, every answer came within a second; the
+// sanitizers' build on a loaded machine needs more for the request.)
+constexpr auto kAcceptBound = kReadBound;
 // Eight addresses of one group, each stalling two bodies of the largest
 // size, all but their last byte sent: together what eight addresses' shares
 // once held.
